@@ -1,0 +1,39 @@
+# Shared build settings for every target of the project.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+
+add_library(sonvia_options INTERFACE)
+target_compile_options(sonvia_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(SONVIA_WERROR)
+  target_compile_options(sonvia_options INTERFACE -Werror)
+endif()
+if(SONVIA_SANITIZE)
+  target_compile_options(sonvia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(sonvia_options INTERFACE -fsanitize=address,undefined)
+endif()
+# Qt's keyword macros collide with names the libraries use (signals, slots, emit).
+target_compile_definitions(sonvia_options INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+
+# sonvia_library(<name> <sources...>): one static library per subsystem folder.
+function(sonvia_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC sonvia_options)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# sonvia_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One GoogleTest executable, run by CTest in the headless environment.
+function(sonvia_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main sonvia_options)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${T_LABELS}"
+    TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;SDL_AUDIODRIVER=dummy;SONVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONVIA_PROGRAM_DIR=${SONVIA_PROGRAM_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

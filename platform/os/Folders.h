@@ -1,0 +1,22 @@
+#pragma once
+// The folders the program works in. Every result is an absolute path ending in '/'.
+
+#include <QString>
+
+namespace os {
+
+// The folder of the running executable (the program folder), or the override below.
+QString ProgramFolder();
+// Tests and tools that run outside the program folder point it elsewhere; empty restores.
+void SetProgramFolderOverride(const QString& folder);
+
+// The user's application-data folder for this program: $XDG_DATA_HOME/sonvia/
+// (~/.local/share/sonvia/). Created when missing.
+QString UserDataFolder();
+
+// A temporary folder that only this user can enter: $XDG_RUNTIME_DIR/sonvia/, else a
+// 0700 folder under the system temp folder. A path that is a link, belongs to another
+// user or is open to others is never used. Created when missing; empty when impossible.
+QString PrivateTempFolder();
+
+}  // namespace os

@@ -1,0 +1,65 @@
+#include "platform/text/AnsiText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
+#include <cstring>
+
+namespace text {
+namespace {
+constexpr const char* kAnsiName = "GB18030";
+}
+
+QByteArray ToAnsi(QStringView wide) {
+  // The converters keep state, so each call gets its own (safe from any thread).
+  QStringEncoder encoder(kAnsiName);
+  Q_ASSERT(encoder.isValid());
+  return encoder.encode(wide);
+}
+
+QString FromAnsi(const char* bytes, qsizetype length) {
+  if (!bytes || length <= 0) return QString();
+  QStringDecoder decoder(kAnsiName);
+  Q_ASSERT(decoder.isValid());
+  return decoder.decode(QByteArrayView(bytes, length));
+}
+
+QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }
+
+QString FromAnsiZ(const char* bytes) {
+  return bytes ? FromAnsi(bytes, static_cast<qsizetype>(std::strlen(bytes))) : QString();
+}
+
+QByteArray ToUtf16LE(QStringView wide) {
+  QByteArray out(wide.size() * 2, Qt::Uninitialized);
+  auto* dst = reinterpret_cast<uchar*>(out.data());
+  for (qsizetype i = 0; i < wide.size(); ++i) qToLittleEndian<quint16>(wide[i].unicode(), dst + 2 * i);
+  return out;
+}
+
+QString FromUtf16LE(const QByteArray& bytes) {
+  const qsizetype units = bytes.size() / 2;
+  QString out(units, Qt::Uninitialized);
+  const auto* src = reinterpret_cast<const uchar*>(bytes.constData());
+  for (qsizetype i = 0; i < units; ++i) out[i] = QChar(qFromLittleEndian<quint16>(src + 2 * i));
+  return out;
+}
+
+QByteArray ToUtf8(QStringView wide) { return wide.toUtf8(); }
+QString FromUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QString FromUtf8(const char* bytes, qsizetype length) { return QString::fromUtf8(bytes, length); }
+
+}  // namespace text
+
+#include <cstdarg>
+
+namespace text {
+QString Format(QStringView format, ...) {
+  const QByteArray fmt = format.toUtf8();
+  va_list args;
+  va_start(args, format);
+  QString out = QString::vasprintf(fmt.constData(), args);
+  va_end(args);
+  return out;
+}
+}  // namespace text
