@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="${SONVIA_PLAY_BUILD:-$root/build/play}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}"
 
 program="$build/program"
 if [ -x "$program/sonviaplayer" ]; then
