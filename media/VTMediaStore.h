@@ -24,8 +24,8 @@ class CVTMediaStore {
  public:
   // The one store, created on the first call. Safe from any thread.
   static CVTMediaStore* GetInstance();
-  // Deletes the store (at exit, by the library access object; tests too). The next
-  // GetInstance makes a new, empty one.
+  // Deletes the store (at exit, by the library access object, once no other thread uses
+  // the library; tests too). The next GetInstance makes a new, empty one.
   static void DestroyInstance();
 
   CVTMediaStore();
