@@ -1,12 +1,13 @@
 #include "core/MachineIds.h"
 
-#include "core/SettingsFile.h"
 #include "core/MD5Checksum.h"
+#include "core/SettingsFile.h"
 #include "core/VTConf.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 
 QString FormatMacText(const std::vector<MacAddress>& macs) {
   MacAddress sum;
@@ -24,8 +25,7 @@ void MakeClientIdIfEmpty(CVTConf& conf, IMachineFacts& facts) {
 namespace {
 
 bool IsHostIdText(const QByteArray& bytes) {
-  static const QRegularExpression kHex(QStringLiteral("^[0-9a-fA-F]{32}$"));
-  return kHex.match(QString::fromLatin1(bytes)).hasMatch();
+  return bytes.size() == 32 && std::all_of(bytes.begin(), bytes.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 QString MakeHostId(CVTConf& conf, IMachineFacts& facts) {

@@ -3,6 +3,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <vector>
@@ -198,6 +199,14 @@ TEST(ConfigXml, FailedSaveIsReportedAndKeepsThePreviousFile) {
   // No data folder at all.
   conf->m_strDataPath = p.Program() + QStringLiteral("missing/");
   EXPECT_EQ(conf->SaveConfig(), -1);
+}
+
+TEST(ConfigXml, LoadMakesAReadOnlyDataFolderWritableAgain) {
+  ConfTestProgram p;
+  ASSERT_TRUE(QFile::setPermissions(p.Data(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  auto conf = p.MakeConf();
+  conf->LoadConfig(p.Data());
+  EXPECT_TRUE(QFileInfo(p.Data()).permissions() & QFileDevice::WriteOwner);
 }
 
 TEST(XmlAnsi, IntAttributesReadLikeAtoi) {

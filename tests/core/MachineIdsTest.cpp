@@ -94,6 +94,7 @@ TEST(MachineIds, HostIdFileIsUsedOnlyWhenItHoldsAnId) {
       {"an id", "0123456789abcdef0123456789abcdef", true},
       {"upper-case id", "0123456789ABCDEF0123456789ABCDEF", true},
       {"id and line break", "0123456789abcdef0123456789abcdef\r\n", false},
+      {"id and line feed", "0123456789abcdef0123456789abcdef\n", false},
       {"short", "0123456789abcdef", false},
       {"not hex", "0123456789abcdef0123456789abcdeg", false},
       {"empty", "", false},
