@@ -5,6 +5,12 @@
 
 #include <QDir>
 
+namespace {
+QString WithoutTrailingSlash(const QString& folder) {
+  return folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
+}
+}  // namespace
+
 CVTConf* CVTConf::GetInstance() {
   // Never deleted: worker threads may still read it while the process ends.
   static CVTConf* const instance = new CVTConf;
@@ -20,7 +26,7 @@ CVTConf::CVTConf()
 CVTConf::~CVTConf() = default;
 
 void CVTConf::InitFolders(const QString& programFolder) {
-  m_strAppPath = programFolder.endsWith(u'/') && programFolder.size() > 1 ? programFolder.chopped(1) : programFolder;
+  m_strAppPath = WithoutTrailingSlash(programFolder);
   m_strDataPath = m_strAppPath + QStringLiteral("/data/");
   m_strSkinPath = m_strAppPath + QStringLiteral("/skin/");
   m_strLyricsPath = m_strAppPath + QStringLiteral("/lyrics/");
@@ -29,7 +35,4 @@ void CVTConf::InitFolders(const QString& programFolder) {
   QDir().mkpath(m_strAppPath + QStringLiteral("/coverimage/"));
 }
 
-QString GetModuleFolder() {
-  const QString folder = os::ProgramFolder();
-  return folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
-}
+QString GetModuleFolder() { return WithoutTrailingSlash(os::ProgramFolder()); }
