@@ -97,6 +97,7 @@ QImage PictureBackground(const LayoutPlan& plan) {
   glow.setColorAt(1, d.band);
   p.fillRect(QRect(0, 34, W, 376), glow);
   p.fillRect(0, 1, W, 1, d.bandHighlight);
+  p.fillRect(0, 34, W, 1, d.bandShade);
   p.fillRect(0, 410, W, 1, d.bandShade);
   // The cover's shadow and frame.
   for (int i = 6; i >= 1; --i) {
