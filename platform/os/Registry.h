@@ -15,6 +15,8 @@
 // handles may be shared between threads. A closed or unknown handle gives
 // ERROR_INVALID_HANDLE, never a crash.
 
+#include "platform/os/Win32Errors.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -40,15 +42,6 @@ constexpr std::uint32_t REG_DWORD = 4;
 
 constexpr std::uint32_t REG_CREATED_NEW_KEY = 1;
 constexpr std::uint32_t REG_OPENED_EXISTING_KEY = 2;
-
-constexpr long ERROR_SUCCESS = 0;
-constexpr long ERROR_FILE_NOT_FOUND = 2;
-constexpr long ERROR_ACCESS_DENIED = 5;
-constexpr long ERROR_INVALID_HANDLE = 6;
-constexpr long ERROR_INVALID_PARAMETER = 87;
-constexpr long ERROR_KEY_DELETED = 1018;
-constexpr long ERROR_CANTWRITE = 1013;
-constexpr long ERROR_UNSUPPORTED_TYPE = 1630;
 
 struct RegValue {
   std::uint32_t type = REG_SZ;
