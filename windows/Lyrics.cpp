@@ -82,7 +82,7 @@ qsizetype CLyrics::ReadLine(const QString& text, qsizetype start, QString& line)
   return end - start + (atLineFeed ? 1 : 2);
 }
 
-void CLyrics::ParseLine(QString line) {
+void CLyrics::ParseLine(const QString& line) {
   const qsizetype length = line.size();
   if (length < 6) return;
 

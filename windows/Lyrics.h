@@ -42,7 +42,7 @@ class CLyrics {
   // over the character after it).
   static qsizetype ReadLine(const QString& text, qsizetype start, QString& line);
   // Reads one line: an offset line, a line of time tags, or nothing.
-  void ParseLine(QString line);
+  void ParseLine(const QString& line);
   // Sorts the lines and adds the closing entries (or the no-lyrics entry).
   void Finish();
 
@@ -62,11 +62,16 @@ class CLyrics {
   // True when the lines came from timed lines of a text (not the no-lyrics entry, not empty).
   bool HasTimedLines() const;
 
-  int m_nOffset = 0;                  // offset of the loaded text's offset line, in ms
+  // The loaded text's offset in ms. LoadText has already shifted the lines by it, exactly once;
+  // the views must not shift by it again (a start also comes after every pause and stall).
+  // WriteAdjusted folds it back into the offset line it writes.
+  int m_nOffset = 0;
   QList<CLyrics_Struct> m_arrLines;   // the timed lines, sorted after Finish
   int m_nLastIndex = 0;               // while reading: lines read; after Finish: the last index
-  int m_nCurLine = 0;                 // line being sung; written by the timer and the views
-  int m_bReady = 0;                   // 1 once LoadText has filled the lines
+  int m_nCurLine = 0;                 // line being sung; the timer and the views keep it in range
+  // 1 once LoadText has filled the lines (offset applied): the views may start their displays.
+  // 0 after construction and Clear.
+  int m_bReady = 0;
 
  private:
   void AppendLine(int time, const QString& text);
