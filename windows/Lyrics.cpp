@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/UIText.h"
+#include "media/IMedia.h"
 
 namespace {
 
@@ -48,9 +49,15 @@ int ShiftedTime(const CLyrics_Struct& line, qint64 amount) {
 
 CLyrics::CLyrics() = default;
 
-CLyrics::~CLyrics() = default;
+CLyrics::~CLyrics() { ReleaseMedia(); }
+
+void CLyrics::ReleaseMedia() {
+  if (m_pMedia) m_pMedia->Release();
+  m_pMedia = nullptr;
+}
 
 void CLyrics::Clear() {
+  ReleaseMedia();
   m_arrLines.clear();
   m_nOffset = 0;
   m_nLastIndex = 0;
@@ -58,9 +65,11 @@ void CLyrics::Clear() {
   m_bReady = 0;
 }
 
-void CLyrics::LoadText(const QString& text) {
+void CLyrics::LoadText(const QString& text, IMedia* pMedia) {
   if (text.isEmpty()) return;
+  if (pMedia) pMedia->AddRef();
   Clear();
+  m_pMedia = pMedia;
   QString line;
   for (qsizetype pos = 0; pos < text.size();) {
     line.clear();

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+class IMedia;
+
 // One line of lyrics.
 struct CLyrics_Struct {
   int nTime = 0;     // milliseconds from the start of the song
@@ -30,12 +32,15 @@ class CLyrics {
   CLyrics(const CLyrics&) = delete;
   CLyrics& operator=(const CLyrics&) = delete;
 
-  // Removes every line.
+  // Removes every line and lets go of the song they were loaded for.
   void Clear();
 
-  // Replaces the lines with those of an LRC text. A null or empty text leaves the model as it
-  // was. The text's offset is applied to the lines once here; afterwards m_bReady is 1.
-  void LoadText(const QString& text);
+  // Replaces the lines with those of an LRC text, the lyrics of `pMedia` (may be NULL; the model
+  // keeps a reference until the next load, Clear or its end). A null or empty text leaves the
+  // model as it was. The text's offset is applied to the lines once here; then m_bReady is 1.
+  void LoadText(const QString& text, IMedia* pMedia = nullptr);
+  // The song of the loaded lines (no reference added), or NULL.
+  IMedia* GetMedia() const { return m_pMedia; }
 
   // Copies the characters from `start` up to the first NUL, CR or LF (or the end) into `line`
   // and returns the units consumed: the copied count + 1 at LF, + 2 otherwise (a CR passes
@@ -75,4 +80,7 @@ class CLyrics {
 
  private:
   void AppendLine(int time, const QString& text);
+  void ReleaseMedia();
+
+  IMedia* m_pMedia = nullptr;  // one reference held
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/UIText.h"
+#include "media/IMedia.h"
 #include "platform/text/AnsiText.h"
 
 namespace {
@@ -125,6 +126,44 @@ TEST_F(LyricsTest, EmptyTextLeavesTheModelAndALaterLoadResetsTheOffset) {
   EXPECT_EQ(lyrics.m_nLastIndex, 0);
   EXPECT_EQ(lyrics.m_bReady, 0);
   EXPECT_EQ(lyrics.FindLine(1000), -1);
+}
+
+// References a song holds besides the caller's: AddRef reports the new count.
+long OtherReferences(IMedia* song) {
+  const long count = song->AddRef() - 1;
+  song->Release();
+  return count - 1;
+}
+
+TEST_F(LyricsTest, KeepsTheSongItsLinesWereLoadedFor) {
+  IMedia* first = CreateMedia(0);
+  IMedia* second = CreateMedia(0);
+  {
+    CLyrics model;
+    model.LoadText(u"[00:01.00]a"_qs, first);
+    EXPECT_EQ(model.GetMedia(), first);
+    EXPECT_EQ(OtherReferences(first), 1);
+
+    model.LoadText(u"[00:02.00]b"_qs, first);  // the same song again
+    EXPECT_EQ(OtherReferences(first), 1);
+
+    model.LoadText(QString(), second);  // no text: lines and song stay
+    EXPECT_EQ(model.GetMedia(), first);
+    EXPECT_EQ(OtherReferences(second), 0);
+
+    model.LoadText(u"[00:03.00]c"_qs, second);
+    EXPECT_EQ(OtherReferences(first), 0);
+    EXPECT_EQ(OtherReferences(second), 1);
+
+    model.Clear();
+    EXPECT_EQ(model.GetMedia(), nullptr);
+    EXPECT_EQ(OtherReferences(second), 0);
+
+    model.LoadText(u"[00:04.00]d"_qs, second);
+  }
+  EXPECT_EQ(OtherReferences(second), 0);  // the model's end lets go of it
+  first->Release();
+  second->Release();
 }
 
 TEST_F(LyricsTest, ReadLineCountsTheLineEnd) {
