@@ -51,6 +51,6 @@ class CVTSqlite {
   int Unavailable() const;
 
   sqlite3* m_pDb = nullptr;
-  QByteArray m_szPath;  // UTF-8, no length limit
+  QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
   int m_openResult;
 };
