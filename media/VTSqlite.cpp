@@ -69,4 +69,6 @@ int CVTSqlite::BeginTransaction() { return Exec(QStringLiteral("begin transactio
 int CVTSqlite::CommitTransaction() { return Exec(QStringLiteral("commit transaction")); }
 int CVTSqlite::RollbackTransaction() { return Exec(QStringLiteral("rollback transaction")); }
 
+bool CVTSqlite::InTransaction() const { return m_pDb && sqlite3_get_autocommit(m_pDb) == 0; }
+
 int CVTSqlite::Changes() const { return m_pDb ? sqlite3_changes(m_pDb) : 0; }

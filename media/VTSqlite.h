@@ -41,6 +41,8 @@ class CVTSqlite {
   int BeginTransaction();
   int CommitTransaction();
   int RollbackTransaction();
+  // True while a transaction is open on the connection.
+  bool InTransaction() const;
   // Rows changed by the latest insert, update or delete on this connection.
   int Changes() const;
 

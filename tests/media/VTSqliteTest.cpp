@@ -2,6 +2,7 @@
 #include "media/LibrarySchema.h"
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
+#include "media/VTTransaction.h"
 #include "platform/text/AnsiText.h"
 
 #include "common/TestEnv.h"
@@ -70,6 +71,36 @@ TEST_F(VTSqliteTest, TransactionsReportSqlitesAnswer) {
   ASSERT_EQ(db.Exec(QStringLiteral("insert into t values (1)")), SQLITE_OK);
   EXPECT_EQ(db.CommitTransaction(), SQLITE_OK);
   EXPECT_EQ(Scalar(db, QStringLiteral("select count(*) from t")), QStringLiteral("1"));
+}
+
+TEST_F(VTSqliteTest, TransactionGuardCommitsWholeOrRollsBack) {
+  CVTSqlite db(DbPath());
+  ASSERT_EQ(db.Open(), SQLITE_OK);
+  ASSERT_EQ(db.Exec(QStringLiteral("create table t (a)")), SQLITE_OK);
+  {
+    CVTTransaction outer(&db);
+    ASSERT_EQ(outer.Began(), SQLITE_OK);
+    db.Exec(QStringLiteral("insert into t values (1)"));
+    {
+      CVTTransaction inner(&db);  // joins; its end neither commits nor rolls back
+      EXPECT_EQ(inner.Began(), SQLITE_OK);
+      db.Exec(QStringLiteral("insert into t values (2)"));
+      EXPECT_EQ(inner.Commit(), SQLITE_OK);
+      EXPECT_TRUE(db.InTransaction());
+    }
+    EXPECT_TRUE(db.InTransaction());
+  }  // never committed: both rows go
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Scalar(db, QStringLiteral("select count(*) from t")), QStringLiteral("0"));
+  {
+    CVTTransaction tx(&db);
+    db.Exec(QStringLiteral("insert into t values (3)"));
+    EXPECT_EQ(tx.Commit(), SQLITE_OK);
+  }
+  EXPECT_EQ(Scalar(db, QStringLiteral("select count(*) from t")), QStringLiteral("1"));
+  CVTTransaction none(nullptr);
+  EXPECT_NE(none.Began(), SQLITE_OK);
+  EXPECT_NE(none.Commit(), SQLITE_OK);
 }
 
 TEST_F(VTSqliteTest, BoundTextIsStoredAsAnsiBytesAndReadBack) {
