@@ -47,7 +47,7 @@ int ShiftedTime(const CLyrics_Struct& line, qint64 amount) {
 
 }  // namespace
 
-CLyrics::CLyrics() = default;
+CLyrics::CLyrics(CVTMediaData* pMediaData) : m_pMediaData(pMediaData) {}
 
 CLyrics::~CLyrics() { ReleaseMedia(); }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+class CVTMediaData;
 class IMedia;
 
 // One line of lyrics.
@@ -27,7 +28,9 @@ class CLyrics {
   // The single entry of a text without timed lines.
   static constexpr int kNoLyricsTime = 99999;
 
-  CLyrics();
+  // `pMediaData` is the library whose lyrics table adjusted texts go to (not owned; it outlives
+  // the model). NULL keeps adjusted texts in the song item only.
+  explicit CLyrics(CVTMediaData* pMediaData = nullptr);
   virtual ~CLyrics();
   CLyrics(const CLyrics&) = delete;
   CLyrics& operator=(const CLyrics&) = delete;
@@ -63,6 +66,11 @@ class CLyrics {
   // lines get back the text's own times and m_nOffset becomes 0. Empty, with the model
   // unchanged, when the model holds no timed line.
   QString WriteAdjusted(int adjustment);
+  // WriteAdjusted, then the text goes to the song the lines were loaded for (its lyrics, marked
+  // loaded) and, for a song of the library that is not temporary, into its existing row of the
+  // lyrics table (no row is added). Nothing is stored without that song or without timed lines;
+  // a failed update is traced, not reported.
+  void SaveAdjusted(int adjustment);
 
   // True when the lines came from timed lines of a text (not the no-lyrics entry, not empty).
   bool HasTimedLines() const;
@@ -82,5 +90,6 @@ class CLyrics {
   void AppendLine(int time, const QString& text);
   void ReleaseMedia();
 
+  CVTMediaData* m_pMediaData;
   IMedia* m_pMedia = nullptr;  // one reference held
 };
