@@ -178,11 +178,11 @@ QString CLyrics::WriteAdjusted(int adjustment) {
   const int written = int(std::clamp<qint64>(total, INT_MIN, INT_MAX));
   QString out = QString::asprintf("[DeltalTime:%d]\n", written);
   // The last two entries are the closing ones, which every load adds again.
-  const qsizetype end = m_nLastIndex - 1;
+  const qsizetype closing = m_nLastIndex - 1;
   for (qsizetype i = 0; i < m_nLastIndex; ++i) {
     CLyrics_Struct& line = m_arrLines[i];
     line.nTime = ShiftedTime(line, -qint64(written));
-    if (i == end) continue;
+    if (i == closing) continue;
     const quint32 t = quint32(line.nTime);
     out += QString::asprintf("[%02u:%02u.%02u]", t / 60000, (t % 60000) / 1000, (t % 1000) / 10);
     out += line.strText;

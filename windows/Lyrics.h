@@ -59,7 +59,7 @@ class CLyrics {
   void ShiftTimes(int amount);
 
   // Index of the line current at `time` ms: 0 up to the first line's time, the last index after
-  // the last line's; -1 when no index qualifies (lines out of order) or there are no lines.
+  // the last line's; -1 without lines.
   int FindLine(unsigned int time) const;
 
   // The lines as LRC text with the accumulated adjustment (ms) folded into its offset line; the
