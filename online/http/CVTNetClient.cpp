@@ -49,6 +49,14 @@ size_t CollectReply(char* data, size_t size, size_t count, void* collector) {
   return static_cast<ReplyCollector*>(collector)->Append(data, bytes) ? bytes : 0;
 }
 
+// One line of the header block as libcurl takes it: "name: value" in the ANSI code page. A
+// header without a value is still sent; libcurl wants it written "name;".
+QByteArray HeaderLine(const QString& line) {
+  const qsizetype colon = line.indexOf(u':');
+  if (colon > 0 && line.mid(colon + 1).trimmed().isEmpty()) return text::ToAnsi(line.left(colon)) + ';';
+  return text::ToAnsi(line);
+}
+
 }  // namespace
 
 CVTNetClient::CVTNetClient() = default;
@@ -78,7 +86,7 @@ int CVTNetClient::Post(const QString& body, QByteArray& reply, const QString& ex
   bool ok = request.AddHeader("Content-Type: application/x-www-form-urlencoded");
   // Each line of the block is one header; a line break can never start another one.
   for (const QString& line : QString(extraHeaders).replace(u'\r', u'\n').split(u'\n', Qt::SkipEmptyParts)) {
-    ok = ok && request.AddHeader(text::ToAnsi(line));
+    ok = ok && request.AddHeader(HeaderLine(line));
   }
   // No "100 Continue" round trip for larger bodies.
   ok = ok && request.AddHeader("Expect:");

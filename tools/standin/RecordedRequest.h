@@ -14,7 +14,9 @@ struct RecordedRequest {
   std::string path;     // the path, percent-decoded, without the query
   std::string target;   // the request target as it came: path and query
   std::string method;   // the method endpoint's field "m" (form body first, then query), else empty
-  Fields headers;       // every header in the order received; values are the bytes sent
+  // The headers as cpp-httplib parses them: a header without a value is not kept, and values
+  // have their %XX escapes decoded.
+  Fields headers;
   std::string body;     // the raw body
   Fields query;         // decoded query fields
   Fields form;          // decoded fields of a form body

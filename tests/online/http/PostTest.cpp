@@ -3,6 +3,7 @@
 #include "online/http/CVTCINet.h"
 #include "online/http/HttpLimits.h"
 #include "platform/text/AnsiText.h"
+#include "RawHttpListener.h"
 #include "StandinServer.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,24 @@ TEST_F(PostTest, SendsBodyAndHeaderBlockAndReturnsTheReplyWithoutOuterLineFeeds)
   EXPECT_EQ(sent.Header("User-Agent"), "1.0");
   // Header text travels in the ANSI code page, as the body does.
   EXPECT_EQ(sent.Header("appnickname"), text::ToAnsi(u"张三").toStdString());
+}
+
+TEST_F(PostTest, HeaderLinesGoOutAsWrittenAndEmptyValuesAreKept) {
+  RawHttpListener listener("<o/>");
+  ASSERT_GT(listener.Port(), 0);
+  CVTCINet net;
+  net.SetHeaders(QStringLiteral("appclientid: \r\nappmail: a%41+b\nvuid: 0"));
+  Buffer reply;
+  int length = 0;
+  EXPECT_EQ(net.Post(QStringLiteral("http://127.0.0.1:%1/metadata/enter.do").arg(listener.Port()), reply.bytes,
+                     kCapacity, length, QStringLiteral("m=start")),
+            4);
+  const std::string received = listener.Received();
+  EXPECT_EQ(received.rfind("POST /metadata/enter.do HTTP/1.1\r\n", 0), 0u) << received;
+  EXPECT_NE(received.find("\r\nappclientid:\r\nappmail: a%41+b\r\nvuid: 0\r\n"), std::string::npos) << received;
+  EXPECT_NE(received.find("\r\nUser-Agent: Sonvia\r\n"), std::string::npos) << received;
+  EXPECT_EQ(received.find("Expect:"), std::string::npos) << received;
+  EXPECT_EQ(received.substr(received.size() - 11), "\r\n\r\nm=start") << received;
 }
 
 TEST_F(PostTest, FailedRepliesLeaveTheBufferUntouched) {
