@@ -1,5 +1,6 @@
 #include "online/http/HttpUrl.h"
 
+#include "online/http/CVTUrlEncode.h"
 #include "platform/text/AnsiText.h"
 
 int SplitHttpUrl(const QString& url, QString& host, quint16& port, QString& object) {
@@ -29,16 +30,11 @@ int SplitHttpUrl(const QString& url, QString& host, quint16& port, QString& obje
 QByteArray HttpRequestUrl(const QString& host, quint16 port, const QString& object) {
   QByteArray url = "http://" + text::ToUtf8(host) + ':' + QByteArray::number(port);
   if (object.isEmpty()) return url + '/';
-  static const char kHex[] = "0123456789ABCDEF";
+  const CVTUrlEncode encoder;
   for (const char c : text::ToUtf8(object)) {
     const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || b >= 0x7F) {
-      url += '%';
-      url += kHex[b >> 4];
-      url += kHex[b & 0x0F];
-    } else {
-      url += c;
-    }
+    if (b <= 0x20 || b >= 0x7F) url += encoder.Encode(QByteArray(1, c));
+    else url += c;
   }
   return url;
 }
