@@ -4,7 +4,7 @@
 // window listens on a local socket in the user's private runtime folder (0700, socket
 // 0700), and both ends refuse a peer of another user. The window layer gives each
 // top-level window of the program an endpoint and turns a RemoteWindow into a window
-// handle.
+// handle. wParam and lParam travel as numbers: a pointer means nothing in another process.
 
 #include <QString>
 #include <cstdint>
