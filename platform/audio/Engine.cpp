@@ -19,8 +19,9 @@ namespace audio {
 
 namespace {
 
-// Frames per device callback: about 23 ms.
-constexpr int kDeviceFrames = 1024;
+// Frames per device callback: about 12 ms, which is how long a started stream may wait for
+// its first samples to go out.
+constexpr int kDeviceFrames = 512;
 // How long BASS_Free waits for streams being opened to give up (they are interrupted).
 constexpr auto kPendingWait = std::chrono::seconds(5);
 // FFmpeg protocols an "mms://" address may use.

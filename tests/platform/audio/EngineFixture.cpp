@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
 
 namespace {
-// The disk driver writes a device buffer (about 23 ms) every 5 ms: faster than real time.
-constexpr const char* kDiskDelayMs = "5";
+// The disk driver writes a device buffer (about 12 ms) every 3 ms: faster than real time.
+constexpr const char* kDiskDelayMs = "3";
 }
 
 DiskOutput::DiskOutput() : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
