@@ -43,7 +43,7 @@ bool FormatAllowed(const char* name, bool allowWma) {
 
 }  // namespace
 
-Decoder::Decoder() = default;
+Decoder::Decoder(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
 
 Decoder::~Decoder() {
   av_packet_free(&m_packet);
@@ -132,9 +132,7 @@ const AVInputFormat* Decoder::Probe(const std::string& nameHint) {
   return nullptr;
 }
 
-int Decoder::OpenSource(std::unique_ptr<ByteSource> source, const std::string& nameHint,
-                        bool allowWma) {
-  m_source = std::move(source);
+int Decoder::OpenSource(const std::string& nameHint, bool allowWma) {
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
   if (!buffer) return BASS_ERROR_MEM;
   m_io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Decoder::ReadIo, nullptr,

@@ -25,16 +25,17 @@ namespace audio {
 
 class Decoder final : public Interruptible {
  public:
-  Decoder();
+  // A decoder over `source`, or (without one) over a network address for OpenNetwork.
+  explicit Decoder(std::unique_ptr<ByteSource> source = nullptr);
   ~Decoder() override;
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  // Opens MP3 data (and ASF/WMA when allowWma) from `source`; `nameHint` (a path or an
+  // Opens MP3 data (and ASF/WMA when allowWma) from the source; `nameHint` (a path or an
   // address) helps to recognise a file behind a long tag. Any other format is refused; no
   // data ever makes FFmpeg open another file or address. BASS_OK, BASS_ERROR_FILEFORM,
   // BASS_ERROR_CODEC, BASS_ERROR_MEM, or BASS_ERROR_UNKNOWN when interrupted.
-  int OpenSource(std::unique_ptr<ByteSource> source, const std::string& nameHint, bool allowWma);
+  int OpenSource(const std::string& nameHint, bool allowWma);
   // Opens an ASF stream from a network address through FFmpeg's protocols, limited to
   // `protocols` (a comma-separated list). Waits at most the timeouts. BASS_OK,
   // BASS_ERROR_FILEOPEN, BASS_ERROR_TIMEOUT, BASS_ERROR_CODEC, BASS_ERROR_UNKNOWN.
@@ -77,7 +78,7 @@ class Decoder final : public Interruptible {
   static std::int64_t SeekIo(void* opaque, std::int64_t offset, int whence);
   static int CheckInterrupt(void* opaque);
 
-  std::unique_ptr<ByteSource> m_source;
+  const std::unique_ptr<ByteSource> m_source;
   std::int64_t m_ioOffset = 0;
   AVIOContext* m_io = nullptr;
   AVFormatContext* m_format = nullptr;

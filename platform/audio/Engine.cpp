@@ -210,10 +210,8 @@ int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
   int error = BASS_OK;
   std::unique_ptr<FileSource> source = FileSource::Open(path, &error);
   if (!source) return error;
-  auto decoder = std::make_unique<Decoder>();
-  error = scope.Guard(decoder.get(), [&] {
-    return decoder->OpenSource(std::move(source), path, plugins::WmaEnabled());
-  });
+  auto decoder = std::make_unique<Decoder>(std::move(source));
+  error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(path, plugins::WmaEnabled()); });
   if (error != BASS_OK) return error;
   return Register(std::move(decoder), flags, scope.Epoch(), stream);
 }
@@ -228,10 +226,8 @@ int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
     auto download = std::make_unique<HttpDownload>(url, timeouts);
     error = scope.Guard(download.get(), [&] { return download->WaitForAnswer(); });
     if (error != BASS_OK) return error;
-    decoder = std::make_unique<Decoder>();
-    error = scope.Guard(decoder.get(), [&] {
-      return decoder->OpenSource(std::move(download), url, plugins::WmaEnabled());
-    });
+    decoder = std::make_unique<Decoder>(std::move(download));
+    error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(url, plugins::WmaEnabled()); });
   } else if (StartsWithNoCase(url, "mms://")) {
     if (!plugins::WmaEnabled()) return BASS_ERROR_FILEOPEN;
     // Like the Windows Media client: MMS over TCP first, then MMS over HTTP.

@@ -76,8 +76,9 @@ QByteArray ReadAll(const std::string& path) {
 Samples DecodeFile(const std::string& path, bool allowWma) {
   int error = 0;
   auto source = audio::FileSource::Open(path, &error);
-  audio::Decoder decoder;
-  if (!source || decoder.OpenSource(std::move(source), path, allowWma) != 0) {
+  if (!source) throw std::runtime_error("cannot read " + path);
+  audio::Decoder decoder(std::move(source));
+  if (decoder.OpenSource(path, allowWma) != 0) {
     throw std::runtime_error("cannot decode " + path);
   }
   Samples all;

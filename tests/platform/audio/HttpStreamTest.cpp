@@ -155,4 +155,20 @@ TEST_F(HttpStream, AnMmsAddressNeedsThePluginAndFailsCleanlyWhenNothingAnswers) 
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
 }
 
+TEST_F(HttpStream, AnMmsAddressPlaysOverHttp) {
+  ASSERT_NE(BASS_PluginLoad("./plugins/basswma.dll", 0), 0u);
+  MmshServer server(testaudio::ReadAll(testaudio::ToneWma()).toStdString());
+  // MMS over TCP is tried first; this server only speaks HTTP and does not answer it.
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 500));
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_NET_READTIMEOUT, 500));
+  const HSTREAM stream = OpenUrl(server.Url());
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  EXPECT_EQ(server.PlayRequests(), 1);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 44100 * 4 * 3 / 2; }));
+  const testaudio::Samples played = m_output.Finish();
+  const std::size_t first = testaudio::FirstSoundFrame(played);
+  EXPECT_NEAR(testaudio::LeftFrequency(played, first + 11025, 44100), testaudio::kToneHz, 2);
+}
+
 }  // namespace

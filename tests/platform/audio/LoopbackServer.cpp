@@ -113,6 +113,63 @@ bool LoopbackServer::WaitForGate() {
   return m_gateOpen && !m_stopping;
 }
 
+namespace {
+
+std::uint64_t ReadLe64(const std::string& bytes, std::size_t at) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+// One chunk of the MMS-over-HTTP framing: type, length, then sequence, 2 unused bytes and
+// the length again, then the payload.
+std::string Chunk(char kind, std::uint32_t sequence, const std::string& payload) {
+  const std::size_t length = payload.size() + 8;
+  std::string chunk{'$', kind, char(length & 0xff), char(length >> 8)};
+  for (int i = 0; i < 4; ++i) chunk += char((sequence >> (8 * i)) & 0xff);
+  chunk += std::string{0, 0, char(length & 0xff), char(length >> 8)};
+  return chunk + payload;
+}
+
+}  // namespace
+
+MmshServer::MmshServer(const std::string& asf) {
+  // ASF: the header object (its size at byte 16), then the data object: 50 bytes of head
+  // (its size at byte 16, the packet count at byte 40) and the packets, all of one size.
+  const std::size_t headerSize = ReadLe64(asf, 16);
+  const std::size_t dataSize = ReadLe64(asf, headerSize + 16);
+  const std::size_t packetCount = ReadLe64(asf, headerSize + 40);
+  const std::size_t packetSize = (dataSize - 50) / packetCount;
+  m_header = asf.substr(0, headerSize + 50);
+  for (std::size_t i = 0; i < packetCount; ++i) {
+    m_packets.push_back(asf.substr(headerSize + 50 + i * packetSize, packetSize));
+  }
+  m_server.Get("/live", [this](const httplib::Request& req, httplib::Response& res) {
+    bool play = false;
+    for (const auto& [name, value] : req.headers) {
+      play = play || (name == "Pragma" && value.find("xPlayStrm=1") != std::string::npos);
+    }
+    std::string body = Chunk('H', 0, m_header);
+    if (play) {
+      ++m_playRequests;
+      for (std::size_t i = 0; i < m_packets.size(); ++i) body += Chunk('D', std::uint32_t(i), m_packets[i]);
+    }
+    res.set_content(body, "application/x-mms-framed");
+  });
+  m_port = m_server.bind_to_any_port("127.0.0.1");
+  if (m_port <= 0) throw std::runtime_error("the MMS server cannot bind");
+  m_thread = std::thread([this] { m_server.listen_after_bind(); });
+  while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  httplib::Client("127.0.0.1", m_port).Get("/");
+}
+
+MmshServer::~MmshServer() {
+  m_server.stop();
+  m_thread.join();
+}
+
+std::string MmshServer::Url() const { return "mms://127.0.0.1:" + std::to_string(m_port) + "/live"; }
+
 SilentServer::SilentServer() {
   m_socket = BindLoopback(&m_port);
   // The kernel completes connections into the backlog; nobody ever accepts or answers them.

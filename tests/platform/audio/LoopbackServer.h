@@ -3,11 +3,13 @@
 // may: whole, without a length, slowly, stopped at a gate until the test opens it, broken
 // off halfway, or not at all.
 
+#include <atomic>
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class LoopbackServer {
  public:
@@ -39,6 +41,25 @@ class LoopbackServer {
   bool m_gateOpen = false;
   bool m_stopping = false;
   int m_gatedRequests = 0;
+  std::thread m_thread;
+};
+
+// An MMS-over-HTTP server on 127.0.0.1 that streams one ASF file: the first request gets
+// its header chunk, the play request ("xPlayStrm=1") the header and every data packet.
+class MmshServer {
+ public:
+  explicit MmshServer(const std::string& asf);
+  ~MmshServer();
+  // The address as "mms://127.0.0.1:<port>/live".
+  std::string Url() const;
+  int PlayRequests() const { return m_playRequests; }
+
+ private:
+  std::string m_header;                // the header object and the data object's head
+  std::vector<std::string> m_packets;  // the data packets
+  httplib::Server m_server;
+  int m_port = 0;
+  std::atomic<int> m_playRequests{0};
   std::thread m_thread;
 };
 

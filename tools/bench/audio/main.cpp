@@ -61,8 +61,10 @@ std::string MakeSong(const QTemporaryDir& folder) {
 double EngineDecodeSeconds(const std::string& path) {
   const auto start = Clock::now();
   int error = 0;
-  audio::Decoder decoder;
-  if (decoder.OpenSource(audio::FileSource::Open(path, &error), path, false) != BASS_OK) return -1;
+  auto source = audio::FileSource::Open(path, &error);
+  if (!source) return -1;
+  audio::Decoder decoder(std::move(source));
+  if (decoder.OpenSource(path, false) != BASS_OK) return -1;
   std::vector<std::int16_t> block(8192 * 2);
   std::int64_t frames = 0;
   while (const int n = decoder.Read(block.data(), 8192)) frames += n;
