@@ -10,7 +10,6 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/PeakEq.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>

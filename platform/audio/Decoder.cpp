@@ -124,9 +124,9 @@ const AVInputFormat* Decoder::Probe(const std::string& nameHint) {
     int score = 0;
     const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
     const bool atEnd = have < size;
-    if (format && (score > AVPROBE_SCORE_RETRY || (score == AVPROBE_SCORE_RETRY && (have >= kProbeEnough || atEnd)))) {
-      return format;
-    }
+    const bool sure = score > AVPROBE_SCORE_RETRY ||
+                      (score == AVPROBE_SCORE_RETRY && (have >= kProbeEnough || atEnd));
+    if (format && sure) return format;
     if (atEnd) return nullptr;
   }
   return nullptr;
@@ -303,8 +303,9 @@ void Decoder::Convert(const AVFrame* frame) {
     // Where the seek really landed: decoding goes on from there, dropping up to the target.
     m_alignPending = false;
     m_nextFrame = ptsFrame != AV_NOPTS_VALUE ? ptsFrame - m_ptsLead : m_dropUntil;
-  } else if (m_nextFrame == 0 && m_linear && ptsFrame != AV_NOPTS_VALUE) {
+  } else if (!m_ptsLeadKnown && ptsFrame != AV_NOPTS_VALUE) {
     m_ptsLead = ptsFrame;  // the first block holds the first samples, whatever it is stamped
+    m_ptsLeadKnown = true;
   }
   if (m_pendingPos >= m_pending.size()) {  // all dropped so far
     m_pending.clear();

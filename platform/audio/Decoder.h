@@ -101,6 +101,7 @@ class Decoder final : public Interruptible {
   std::int64_t m_dropUntil = 0;         // frames before this (after a seek) are dropped
   bool m_alignPending = false;          // the next decoded block tells where a seek landed
   std::int64_t m_ptsLead = 0;           // how far the decoder's stamps run ahead of the samples
+  bool m_ptsLeadKnown = false;
   bool m_ended = false;
   bool m_linear = true;
 

@@ -80,14 +80,10 @@ void HttpDownload::Run() {
       return;
     }
     if (!running) break;
+    bool interrupted = false;
     {
       std::lock_guard lock(m_mutex);
-      if (m_interrupted) {
-        m_phase = Phase::Failed;
-        if (!m_answered) m_error = BASS_ERROR_UNKNOWN;
-        m_changed.notify_all();
-        return;
-      }
+      interrupted = m_interrupted;
       const std::int64_t bytes = static_cast<std::int64_t>(m_data.size());
       if (bytes != seenBytes || m_answered != sawAnswer) {
         seenBytes = bytes;
@@ -95,6 +91,10 @@ void HttpDownload::Run() {
         lastActivity = NowMs();
         idleLimit = m_timeouts.readMs;
       }
+    }
+    if (interrupted) {
+      Finish(Phase::Failed, BASS_ERROR_UNKNOWN);
+      return;
     }
     if (NowMs() - lastActivity > idleLimit) {
       Finish(Phase::Failed, BASS_ERROR_TIMEOUT);
