@@ -23,7 +23,9 @@ CVTConf::CVTConf()
       m_nSkin(ReadInfoSkin()),
       m_strUpdateUrl(ReadInfoUdpUrl()) {}
 
-CVTConf::~CVTConf() = default;
+CVTConf::~CVTConf() {
+  if (m_pfnCloseDatabases) m_pfnCloseDatabases(this);
+}
 
 void CVTConf::InitFolders(const QString& programFolder) {
   m_strAppPath = WithoutTrailingSlash(programFolder);

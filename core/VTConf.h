@@ -61,6 +61,26 @@ class CVTConf {
   // empty text when the list is empty. Any thread.
   QString GetServerUrl(const QString& name);
 
+  // The five library databases in the data folder (defined with the library, in
+  // media/ConfDatabases.cpp). Each getter: the connection, or nullptr while its file is not
+  // open. An Open call makes the connection of an unset field and creates the file's tables;
+  // a failed open leaves a connection whose statements fail. Called on the user-interface
+  // thread during start-up and under the library lock afterwards.
+  CVTSqlite* GetMusicOptDb() const;
+  CVTSqlite* GetAllMusicDb() const;
+  CVTSqlite* GetTempMusicDb() const;
+  CVTSqlite* GetTreeDb() const;
+  CVTSqlite* GetLyricDb() const;
+  void OpenMusicOptDb();
+  void OpenTreeDb();
+  void OpenLyricDb();
+  // "AllMusic2.db", then "TempMusic2.db".
+  void OpenMusicDbs();
+  // Every file whose field is unset: statistics, the two song files, tree, lyrics.
+  void OpenDatabases();
+  // Closes every open file (at exit) and unsets the fields.
+  void CloseDatabases();
+
   // Fields, in the order and with the defaults of the configuration's description.
   int m_bLibraryReady = 1;
   QString m_strAppPath;    // program folder, no trailing '/'
@@ -137,6 +157,9 @@ class CVTConf {
   CVTSqlite* m_dbTempMusic = nullptr;
   CVTSqlite* m_dbTree = nullptr;
   CVTSqlite* m_dbLyric = nullptr;
+  // Set by the first Open call, so that the destructor closes what is still open without the
+  // configuration depending on the library.
+  void (*m_pfnCloseDatabases)(CVTConf*) = nullptr;
 
   std::recursive_mutex m_lock;
 };

@@ -162,8 +162,7 @@ int CVTMusic::LoadLyrics() {
   if (!m_lyrics.isEmpty()) return 1;
   if (!m_record) return 0;
   const QString& lrcFile = m_record->LrcFile;
-  // The lyrics table lookup (LoadLyricsFromDb) joins here with the database layer.
-  if (lrcFile.isEmpty()) return 0;
+  if (lrcFile.isEmpty()) return LoadLyricsFromDb();
   if (LoadLyricsFromFile(lrcFile)) return 1;
   return lrcFile == kDeletedLyrics ? 1 : 0;
 }

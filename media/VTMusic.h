@@ -50,6 +50,9 @@ class CVTMusic : public IMedia {
  private:
   // The lyrics text of the lyrics file, once; 1 when it was read.
   int LoadLyricsFromFile(const QString& path);
+  // The lyrics text of the song's row in the Lyrics table; 1 when there was one
+  // (media/VTMusicLyricsDb.cpp).
+  int LoadLyricsFromDb();
   // The lyrics text, loaded first when it is empty.
   QString LyricsForWriting();
 

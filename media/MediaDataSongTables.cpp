@@ -1,0 +1,148 @@
+// The song tables: inserting and updating one song, the bulk save and the start-up load.
+
+#include "core/VTConf.h"
+#include "media/IMedia.h"
+#include "media/LibrarySchema.h"
+#include "media/MusicRecord.h"
+#include "media/SongRow.h"
+#include "media/VTMediaData.h"
+#include "media/VTMediaStore.h"
+#include "media/VTSqlite.h"
+#include "media/VTStatement.h"
+#include "media/VTTransaction.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+const QString kAllMusic = QStringLiteral("AllMusic");
+const QString kTempMusic = QStringLiteral("TempMusic");
+
+bool IsConstraintFailure(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
+
+// A library row whose song can no longer be played, or a temporary network song, leaves the
+// library at the start.
+bool IsDroppedAtLoad(const MusicRecord& record, int state) {
+  if (record.NSrc.isEmpty()) return record.LSrc.isEmpty() || !QFileInfo::exists(record.LSrc);
+  return (state & MEDIA_TEMPORARY) != 0;
+}
+
+}  // namespace
+
+int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
+  if (!song || !song->GetRecord() || !db) return -1;
+  try {
+    CVTStatement insert(db, songrow::InsertStatement(cache ? kTempMusic : kAllMusic));
+    songrow::BindInsert(insert, song);
+    return insert.Run();
+  } catch (const std::exception&) {
+    return -100;
+  }
+}
+
+int CVTMediaData::InsertMedia(IMedia* song, CVTSqlite* db) {
+  Guard guard(m_lock);
+  return InsertSongRow(song, db ? db : CVTConf::GetInstance()->GetAllMusicDb(), false);
+}
+
+int CVTMediaData::InsertCachedMedia(IMedia* song) {
+  Guard guard(m_lock);
+  const int rc = InsertSongRow(song, CVTConf::GetInstance()->GetTempMusicDb(), true);
+  if (rc == SQLITE_OK) Store()->AddCachedMedia(song);
+  return rc;
+}
+
+int CVTMediaData::SaveMedia(IMedia* song, CVTSqlite* db) {
+  if (!song || !song->GetRecord()) return -1;
+  Guard guard(m_lock);
+  CVTConf* conf = CVTConf::GetInstance();
+  const bool inLibrary = db ? db != conf->GetTempMusicDb() : Store()->FindMedia(song->GetRecord()->Gid, 0) != nullptr;
+  if (!db) db = inLibrary ? conf->GetAllMusicDb() : conf->GetTempMusicDb();
+  if (!db) return -1;
+  try {
+    CVTStatement update(db, songrow::UpdateStatement(inLibrary ? kAllMusic : kTempMusic));
+    songrow::BindUpdate(update, song);
+    return update.Run();
+  } catch (const std::exception&) {
+    return -100;
+  }
+}
+
+int CVTMediaData::SaveLibrary() {
+  Guard guard(m_lock);
+  CVTConf* conf = CVTConf::GetInstance();
+  if (!conf->GetAllMusicDb()) conf->OpenMusicDbs();
+  CVTSqlite* db = conf->GetAllMusicDb();
+  if (!db) return -1;
+  try {
+    CVTTransaction transaction(db);
+    if (transaction.Began() != SQLITE_OK) return transaction.Began();
+    CVTStatement insert(db, songrow::InsertStatement(kAllMusic));
+    for (IMedia* song : *Store()->GetLocalMediaList()) {
+      insert.Reset();
+      songrow::BindInsert(insert, song);
+      const int rc = insert.Run();
+      // A song stored already keeps its row; any other failure undoes the whole save.
+      if (rc != SQLITE_OK && !IsConstraintFailure(rc)) return rc;
+    }
+    return transaction.Commit();
+  } catch (const std::exception&) {
+    return -100;
+  }
+}
+
+int CVTMediaData::LoadLibrary() {
+  CVTConf* conf = CVTConf::GetInstance();
+  if (!QFileInfo::exists(conf->m_strDataPath + schema::kAllMusicFile)) return 0;
+  conf->OpenDatabases();
+  LoadLibraryTable();
+  LoadCachedMedia();
+  return 0;
+}
+
+int CVTMediaData::LoadLibraryTable() { return LoadSongTable(CVTConf::GetInstance()->GetAllMusicDb(), true); }
+
+int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance()->GetTempMusicDb(), false); }
+
+int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
+  if (!db) return -1;
+  CVTMediaStore* store = Store();
+  QStringList dropped;
+  try {
+    // Newest first; rows of one bulk save share their AddTime and come in reverse order of
+    // insertion, so that filing each at the front keeps the saved order.
+    CVTStatement select(db, library ? songrow::SelectStatement(kAllMusic, true) + QStringLiteral(", rowid desc")
+                                    : songrow::SelectStatement(kTempMusic, false));
+    while (select.Step() == SQLITE_ROW) {
+      auto record = std::make_unique<MusicRecord>();
+      int state = 0;
+      songrow::ReadRow(select, *record, state);
+      record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
+      if (library && IsDroppedAtLoad(*record, state)) {
+        dropped << record->Gid;
+        continue;
+      }
+      IMedia* song = CreateMedia(0);
+      song->SetFlags(state);
+      song->Attach(record.release(), nullptr);
+      if (library ? !store->AddMedia(song) : !store->AddCachedMedia(song)) song->Release();
+    }
+  } catch (const std::exception&) {
+    return 2;
+  }
+  if (!dropped.isEmpty()) {
+    CVTTransaction transaction(db);
+    CVTStatement remove(db, QStringLiteral("delete from AllMusic where Gid = ?"));
+    for (const QString& gid : dropped) {
+      remove.Reset();
+      remove.Bind(1, gid).Run();
+    }
+    transaction.Commit();
+  }
+  return -1;
+}
