@@ -1,6 +1,7 @@
 #include "KitFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <tinyxml.h>
 
 namespace kit {
@@ -26,6 +27,23 @@ BmpHeader ReadBmpHeader(const QString& path) {
 QImage LoadPicture(const std::string& name) {
   QImage image(SkinFolder() + QString::fromStdString(name));
   return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<std::pair<std::string, unsigned>> SkinSystemColours() {
+  std::vector<std::pair<std::string, unsigned>> colours;
+  QFile file(SkinFolder() + QStringLiteral("sonvia.skin"));
+  if (!file.open(QIODevice::ReadOnly)) return colours;
+  QString text = QString::fromUtf8(file.readAll());
+  text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+  const qsizetype start = text.indexOf(QStringLiteral("@syscolors {"));
+  if (start < 0) return colours;
+  const QString block = text.mid(start, text.indexOf(u'}', start) - start);
+  const QRegularExpression entry(QStringLiteral("^\\s*(\\w+):\\s*#([0-9A-F]{6});\\s*$"), QRegularExpression::MultilineOption);
+  for (auto it = entry.globalMatch(block); it.hasNext();) {
+    const auto m = it.next();
+    colours.emplace_back(m.captured(1).toStdString(), m.captured(2).toUInt(nullptr, 16));
+  }
+  return colours;
 }
 
 LayoutFile LoadLayout(const std::string& fileName) {

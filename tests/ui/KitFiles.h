@@ -37,6 +37,9 @@ struct LayoutFile {
 };
 LayoutFile LoadLayout(const std::string& fileName);
 
+// The system colours of "sonvia.skin" as 0xRRGGBB, by name, in file order; empty when unreadable.
+std::vector<std::pair<std::string, unsigned>> SkinSystemColours();
+
 // Pixel as 0xRRGGBB.
 inline unsigned Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 

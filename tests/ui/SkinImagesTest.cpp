@@ -109,10 +109,12 @@ TEST(KitFixedNames, FitTheirControls) {
 }
 
 // The song list fills each icon and star cell with the row's colour, so every tile is drawn on
-// it: the blue strips on the skin's row colours, every strip's focus tiles on the list's fixed
-// focus colour of its theme.
+// it: the blue strips on the skin file's row colours (COLOR_MENUBAR odd, COLOR_MENU even,
+// COLOR_BTNSHADOW playing), every strip's focus tiles on the list's fixed focus colour of its theme.
 TEST(KitSongListIcons, TilesSitOnTheirRowColours) {
-  const unsigned menuBar = 0xF4F7F9, menu = 0xFFFFFF, btnShadow = 0x3397BE;  // COLOR_MENUBAR, COLOR_MENU, COLOR_BTNSHADOW
+  const auto colours = kit::SkinSystemColours();
+  ASSERT_EQ(colours.size(), 31u);
+  const unsigned menu = colours[4].second, btnShadow = colours[16].second, menuBar = colours[30].second;
   const QImage order = kit::LoadPicture("order_blue.bmp"), stars = kit::LoadPicture("order_star_blue.bmp");
   ASSERT_FALSE(order.isNull());
   ASSERT_FALSE(stars.isNull());

@@ -47,8 +47,8 @@ Inks InksFor(Surface s) {
   const SkinDesign& d = Design();
   switch (s) {
     case Surface::Band: return {d.onBand, d.onBandDim, d.bandHighlight, d.bandShade};
-    case Surface::Light: return {d.accent, QColor(0x93, 0xA6, 0xB2), d.accentPale, QColor(0xC6, 0xDE, 0xE9)};
-    case Surface::Dark: return {QColor(0xD9, 0xDE, 0xE2), QColor(0x9A, 0xA3, 0xAA), d.toolbarDark.lighter(140), d.toolbarDark.darker(130)};
+    case Surface::Light: return {d.accent, d.lightDim, d.accentPale, d.pressedPale};
+    case Surface::Dark: return {d.darkInk, d.darkDim, d.toolbarDark.lighter(140), d.toolbarDark.darker(130)};
   }
   return {};
 }
@@ -108,7 +108,7 @@ QImage Frame(const QImage& backdrop, const ButtonSpec& s, State state, bool chec
         p.setBrush(d.accentLight);
         p.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
       }
-      QColor faceColour = state == Pressed ? QColor(0xD3, 0xE4, 0xEC) : state == Disabled ? d.onBandDim : d.onBand;
+      const QColor faceColour = state == Pressed ? d.pressedFace : state == Disabled ? d.onBandDim : d.onBand;
       p.setPen(Qt::NoPen);
       p.setBrush(faceColour);
       p.drawEllipse(face);
@@ -118,20 +118,16 @@ QImage Frame(const QImage& backdrop, const ButtonSpec& s, State state, bool chec
       break;
     }
     case Look::Badge: {
-      const QColor faces[4] = {QColor(0xE3, 0xEA, 0xEE), QColor(0xFF, 0xFF, 0xFF), QColor(0xC0, 0xCC, 0xD3),
-                               QColor(0xA3, 0xB2, 0xBB)};
-      const QColor inksOf[4] = {QColor(0x4B, 0x58, 0x61), QColor(0x26, 0x32, 0x3A), QColor(0x26, 0x32, 0x3A),
-                                QColor(0x6E, 0x7C, 0x85)};
       p.setPen(Qt::NoPen);
-      p.setBrush(faces[state]);
+      p.setBrush(d.badgeFace[state]);
       p.drawEllipse(disc.adjusted(1, 1, -1, -1));
-      PaintGlyph(p, box, glyph, inksOf[state]);
+      PaintGlyph(p, box, glyph, d.badgeInk[state]);
       break;
     }
     case Look::Swatch: {
-      const QColor ring = state == Disabled ? QColor(0x9A, 0xA3, 0xAA)
-                          : checked || state == Hover ? QColor(0xFF, 0xFF, 0xFF)
-                                                      : (s.surface == Surface::Dark ? QColor(0x7A, 0x84, 0x8B) : d.onBandDim);
+      const QColor ring = state == Disabled ? d.darkDim
+                          : checked || state == Hover ? QColor(Qt::white)
+                                                      : (s.surface == Surface::Dark ? d.darkRing : d.onBandDim);
       p.setPen(Qt::NoPen);
       p.setBrush(ring);
       p.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -144,13 +140,13 @@ QImage Frame(const QImage& backdrop, const ButtonSpec& s, State state, bool chec
       break;
     }
     case Look::Pill: {
-      const QColor fill = state == Hover ? d.accentPale : state == Pressed ? QColor(0xC6, 0xDE, 0xE9) : d.field;
+      const QColor fill = state == Hover ? d.accentPale : state == Pressed ? d.pressedPale : d.field;
       const QColor edge = state == Hover || state == Pressed ? d.accent : d.fieldBorder;
       p.setPen(QPen(edge, 1));
       p.setBrush(fill);
       p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2 - 0.5, r.height() / 2 - 0.5);
-      const QColor ink = state == Disabled ? QColor(0xA9, 0xB5, 0xBD) : d.accent;
-      const QColor text = state == Disabled ? QColor(0xA9, 0xB5, 0xBD) : d.text;
+      const QColor ink = state == Disabled ? d.disabledInk : d.accent;
+      const QColor text = state == Disabled ? d.disabledInk : d.text;
       const QRectF icon(12, (r.height() - s.glyphSize) / 2, s.glyphSize, s.glyphSize);
       PaintGlyph(p, icon.translated(press), glyph, ink);
       QFont font(d.face);
@@ -184,14 +180,14 @@ QImage CollapseTab() {
   std::vector<QImage> frames;
   for (int checked = 0; checked < 2; ++checked)
     for (State state : {Normal, Hover, Pressed, Disabled}) {
-      const QColor face = state == Hover ? d.accentPale : state == Pressed ? QColor(0xC6, 0xDE, 0xE9) : QColor(0xDD, 0xE4, 0xE9);
+      const QColor face = state == Hover ? d.accentPale : state == Pressed ? d.pressedPale : d.tabFace;
       QImage f = NewCanvas(t.width, t.height, face);
       QPainter p(&f);
       Prepare(p);
       p.setPen(QPen(d.border, 1));
       p.setBrush(face);
       p.drawRoundedRect(QRectF(0.5, 0.5, t.width - 1, t.height - 1), 3, 3);
-      const QColor ink = state == Disabled ? QColor(0xA9, 0xB5, 0xBD) : d.accent;
+      const QColor ink = state == Disabled ? d.disabledInk : d.accent;
       PaintGlyph(p, QRectF(-2, t.height / 2.0 - 6, 12, 12), checked ? glyph::ChevronLeft : glyph::ChevronRight, ink);
       p.end();
       frames.push_back(f);

@@ -57,7 +57,7 @@ QImage StarStrip(int theme) {
     const QColor bg = w == 0 ? SkinColour(30, theme) : w == 2 ? SkinColour(4, theme) : w == 4 ? FocusRowColour(theme) : SkinColour(16, theme);
     const bool light = w < 4;
     const QColor filled = light ? Shifted(Design().accent, theme) : InkOn(bg, theme);
-    QColor empty = light ? Shifted(QColor(0xB4, 0xC0, 0xC8), theme) : filled;
+    QColor empty = light ? Shifted(Design().emptyStar, theme) : filled;
     if (!light) empty.setAlphaF(0.55);
     tiles.push_back(Tile(13, bg, glyph::StarOutline, empty, 12));
     tiles.push_back(Tile(13, bg, glyph::StarFilled, filled, 12));

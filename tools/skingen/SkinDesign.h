@@ -32,6 +32,21 @@ struct SkinDesign {
   QColor onBand{0xF4, 0xF8, 0xFA};  // glyphs drawn on a band (pure white is left for keys)
   QColor onBandDim{0xB4, 0xD3, 0xE1};
   QColor toolbarDark{0x33, 0x38, 0x3D};  // the desktop-lyrics toolbar floats over any desktop
+  // Control states.
+  QColor pressedPale{0xC6, 0xDE, 0xE9};    // a pressed plate or pill on a light surface
+  QColor pressedFace{0xD3, 0xE4, 0xEC};    // a pressed play disc or slider thumb
+  QColor lightDim{0x93, 0xA6, 0xB2};       // an unchecked toggle's icon on a light surface
+  QColor disabledInk{0xA9, 0xB5, 0xBD};
+  QColor darkInk{0xD9, 0xDE, 0xE2};        // icons on the dark toolbar
+  QColor darkDim{0x9A, 0xA3, 0xAA};
+  QColor darkRing{0x7A, 0x84, 0x8B};       // an unchecked colour sample's ring on the toolbar
+  QColor tabFace{0xDD, 0xE4, 0xE9};        // the splitter's collapse tab
+  QColor trackBuffered{0x6F, 0xA9, 0xC2};  // the part of a stream that has arrived
+  QColor emptyStar{0xB4, 0xC0, 0xC8};      // an unearned rating star on a light row
+  // Window buttons sit in neutral discs so that they look alike in every colour theme (the exit
+  // button keeps the pictures it was created with); by state: normal, hover, pressed, disabled.
+  std::array<QColor, 4> badgeFace{{{0xE3, 0xEA, 0xEE}, {0xFF, 0xFF, 0xFF}, {0xC0, 0xCC, 0xD3}, {0xA3, 0xB2, 0xBB}}};
+  std::array<QColor, 4> badgeInk{{{0x4B, 0x58, 0x61}, {0x26, 0x32, 0x3A}, {0x26, 0x32, 0x3A}, {0x6E, 0x7C, 0x85}}};
 
   int windowRadius = 8;  // main window corners
   int viewRadius = 12;   // picture window and compact bar (their window regions use 12 x 12)

@@ -42,7 +42,7 @@ QImage Thumb(const QImage& backdrop, int frame) {
     p.drawEllipse(whole);
   }
   p.setPen(QPen(d.bandShade, 1));
-  p.setBrush(frame == 2 ? QColor(0xD3, 0xE4, 0xEC) : d.onBand);
+  p.setBrush(frame == 2 ? d.pressedFace : d.onBand);
   p.drawEllipse(face.adjusted(0.5, 0.5, -0.5, -0.5));
   p.setPen(Qt::NoPen);
   p.setBrush(d.accent);
@@ -70,7 +70,7 @@ void DrawSliders(ImageSet& kit, const LayoutPlan& normal, const LayoutPlan& smal
       kit.pictures[base + "_active.bmp"] = Track(backdrop, d.onBand);
       // Only the seek sliders show how much of a stream has arrived.
       if (FindSkinImage(base + "_buffer.bmp"))
-        kit.pictures[base + "_buffer.bmp"] = Track(backdrop, QColor(0x6F, 0xA9, 0xC2));
+        kit.pictures[base + "_buffer.bmp"] = Track(backdrop, d.trackBuffered);
       kit.pictures[base + "_thumb.bmp"] = JoinFrames({Thumb(backdrop, 0), Thumb(backdrop, 1), Thumb(backdrop, 2)});
     }
 }
