@@ -153,6 +153,17 @@ TEST_P(LayoutFileTest, ControlsFitTheirWindowsWithoutOverlap) {
   for (int id : {1067, 1001, 1260}) EXPECT_TRUE(Place(Entry(1010), {}).contains(Place(Entry(id), {}))) << id;
 }
 
+// The main window and the compact bar place their controls while they still have their dialog
+// template's size and only then take the size of their entry, so an anchor to the right or
+// bottom edge would measure from the wrong edge.
+TEST_P(LayoutFileTest, WindowsSizedAfterPlacingAnchorTopLeft) {
+  for (const Ctrl& c : layout.ctrls) {
+    if (c.wndId == 102 || c.wndId == 162) {
+      EXPECT_EQ(c.aligntype, 0) << c.id;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kit, LayoutFileTest,
                          ::testing::Values("pos.xml", "pos_win7.xml", "pos_small.xml", "pos_win7_small.xml"),
                          [](const ::testing::TestParamInfo<const char*>& info) {

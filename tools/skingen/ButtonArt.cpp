@@ -261,13 +261,8 @@ void DrawButtons(ImageSet& kit, const LayoutPlan& normal, const LayoutPlan& smal
   for (const ButtonSpec& spec : Specs()) {
     const SkinImage* image = FindSkinImage(spec.name);
     if (!image || image->layout != Layout::ButtonStrip) throw std::logic_error(std::string("not a button strip: ") + spec.name);
-    QImage backdrop;
-    try {
-      backdrop = BackdropOf(kit, normal, spec.name);
-    } catch (const std::logic_error&) {
-      backdrop = BackdropOf(kit, small, spec.name);
-    }
-    kit.pictures[spec.name] = Strip(backdrop, spec, image->frames);
+    const LayoutPlan& plan = normal.Shows(spec.name) ? normal : small;
+    kit.pictures[spec.name] = Strip(BackdropOf(kit, plan, spec.name), spec, image->frames);
   }
   kit.pictures["slider_side.bmp"] = CollapseTab();
 }

@@ -55,16 +55,17 @@ LayoutWindow MainWindow(int W, int H, bool small) {
   b.Background(102, "main_bg" + suffix + ".bmp");
   b.Scaled(1431, 0, 0, W, 100, "main_title" + suffix + ".bmp");
 
-  // Header, first row: title-bar buttons, themes and account links anchored to the right edge;
-  // the scan notice after the logo.
-  b.Picture(1016, 34, 7, "exit.bmp", 1);
-  b.Picture(1024, 60, 7, "minimize.bmp", 1);
-  b.Picture(1521, 86, 7, "menu.bmp", 1);
-  b.Picture(1435, 114, 10, "theme_purple.bmp", 1);
-  b.Picture(1434, 134, 10, "theme_orange.bmp", 1);
-  b.Picture(1433, 154, 10, "theme_blue.bmp", 1);
-  b.Rect(1412, 198, 8, 36, 20, 1);
-  b.Rect(1169, 236, 8, 36, 20, 1);
+  // Header, first row: title-bar buttons, themes and account links at the right; the scan notice
+  // after the logo. The window places its controls before it takes the size of entry 102, so
+  // nothing here is anchored to the right or bottom edge.
+  b.Picture(1016, W - 34, 7, "exit.bmp");
+  b.Picture(1024, W - 60, 7, "minimize.bmp");
+  b.Picture(1521, W - 86, 7, "menu.bmp");
+  b.Picture(1435, W - 114, 10, "theme_purple.bmp");
+  b.Picture(1434, W - 134, 10, "theme_orange.bmp");
+  b.Picture(1433, W - 154, 10, "theme_blue.bmp");
+  b.Rect(1412, W - 198, 8, 36, 20);
+  b.Rect(1169, W - 236, 8, 36, 20);
   b.Picture(1162, 124, 10, "scanning.gif");
   b.Rect(1018, 146, 8, 250, 20);
   b.Rect(1164, 400, 6, 56, 24);
@@ -99,7 +100,7 @@ LayoutWindow MainWindow(int W, int H, bool small) {
   b.Rect(1014, 54, 108, 160, 20);
   b.Picture(1030, 216, 108, "search.bmp");
   b.Picture(1163, 256, 110, "loading.gif");
-  b.Rect(1257, 480, 103, 468, 30, 1);
+  b.Rect(1257, W - 480, 103, 468, 30);
 
   // Content: the splitter area with the tree on the left and the list or page beside it.
   const int top = 140, height = H - top - 6;
@@ -199,6 +200,13 @@ const LayoutEntry* LayoutPlan::Find(int id) const {
     for (const LayoutEntry& entry : window.entries)
       if (entry.id == id) return &entry;
   return nullptr;
+}
+
+bool LayoutPlan::Shows(const std::string& name) const {
+  for (const LayoutWindow& window : windows)
+    for (const LayoutEntry& entry : window.entries)
+      if (entry.name == name && entry.id != window.id) return true;
+  return false;
 }
 
 LayoutPlan NormalLayout() {

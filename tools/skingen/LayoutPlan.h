@@ -26,6 +26,8 @@ struct LayoutWindow {
 struct LayoutPlan {
   std::vector<LayoutWindow> windows;
   const LayoutEntry* Find(int id) const;
+  // Whether a control shows the picture (or is the slider) of that name.
+  bool Shows(const std::string& name) const;
 };
 
 LayoutPlan NormalLayout();

@@ -4,11 +4,6 @@
 #include <stdexcept>
 
 namespace skin {
-const QImage& ImageSet::Picture(const std::string& name) const {
-  auto it = pictures.find(name);
-  if (it == pictures.end()) throw std::logic_error("not drawn yet: " + name);
-  return it->second;
-}
 
 QSize WindowSize(const LayoutPlan& plan, int windowId) {
   switch (windowId) {
@@ -50,6 +45,7 @@ QImage PaintedSurface(const ImageSet& kit, const LayoutPlan& plan, int windowId)
     return surface;
   }
   if (self && !self->name.empty()) return NineSliceTo(kit.Picture(self->name), self->x, self->y, size);
+  // A skinned dialog without its picture paints skin colour 5, the window colour.
   QImage plain(size, QImage::Format_RGB32);
   plain.fill(Qt::white);
   return plain;
@@ -58,7 +54,7 @@ QImage PaintedSurface(const ImageSet& kit, const LayoutPlan& plan, int windowId)
 QImage BackdropOf(const ImageSet& kit, const LayoutPlan& plan, const std::string& imageName) {
   for (const LayoutWindow& window : plan.windows)
     for (const LayoutEntry& e : window.entries)
-      if (e.name == imageName && e.id != window.id) {
+      if (e.name == imageName && e.id != window.id) {  // a control, not the window's own background
         const QImage surface = PaintedSurface(kit, plan, window.id);
         return surface.copy(PlaceEntry(e, WindowSize(plan, window.id)));
       }
