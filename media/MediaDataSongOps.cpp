@@ -175,8 +175,13 @@ int CVTMediaData::DeleteNodeByName(const QString& name) {
 int CVTMediaData::DeleteCloudList(IVTNode* node) {
   if (CVTConf::GetInstance()->m_strVuid.isEmpty()) return -1;
   if (!node) return 0;
+  std::function<void(int)> deleter;
+  {
+    Guard guard(m_lock);
+    deleter = m_cloudListDeleter;
+  }
   // The service call gets the group id itself, so it never reads the node, which may go.
-  if (m_cloudListDeleter) m_cloudListDeleter(node->GetGroupInfo()->GroupId);
+  if (deleter) deleter(node->GetGroupInfo()->GroupId);
   Guard guard(m_lock);
   RemoveNodeName(node->GetName());
   DeleteNodeRows(node);

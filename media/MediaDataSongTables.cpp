@@ -12,8 +12,8 @@
 #include "media/VTTransaction.h"
 
 #include <QFileInfo>
-#include <exception>
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -167,9 +167,11 @@ void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, 
   if (newestFirst != scanned) {
     std::unordered_map<qint64, std::size_t> position;
     for (std::size_t i = 0; i < newestFirst.size(); ++i) position.emplace(newestFirst[i], i);
-    std::stable_sort(songs.begin(), songs.end(), [&position](const auto& a, const auto& b) {
-      return position[a.first] < position[b.first];
-    });
+    auto rank = [&position](qint64 rowid) {
+      const auto found = position.find(rowid);
+      return found != position.end() ? found->second : position.size();
+    };
+    std::stable_sort(songs.begin(), songs.end(), [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
   }
   MediaList list;
   list.reserve(songs.size());
