@@ -175,6 +175,9 @@ class CVTMediaData {
   // own thread and must not block.
   void SetCloudListDeleter(std::function<void(int groupId)> deleter);
 
+  // Inserts the node's TreeNode row with `name` as the stored name: SQLite's result.
+  static int WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name);
+
  private:
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
