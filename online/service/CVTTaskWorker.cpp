@@ -1,0 +1,62 @@
+#include "online/service/CVTTaskWorker.h"
+
+#include "online/http/CVTCINet.h"
+#include "online/http/CVTUrlEncode.h"
+#include "online/service/CVTServiceClient.h"
+#include "online/service/LogText.h"
+#include "online/service/PlayBufferLog.h"
+#include "online/service/ServiceThreads.h"
+#include "platform/text/AnsiText.h"
+
+#include <QByteArrayList>
+
+namespace {
+
+constexpr int kLogReplyBytes = 2048;
+// The line ends in ten empty fields and two more tabs.
+constexpr int kTrailingTabs = 12;
+
+QByteArray Value(const QString& text) { return CVTUrlEncode().Encode(text::ToAnsi(text)); }
+QByteArray Value(int number) { return QByteArray::number(number); }
+
+}  // namespace
+
+QByteArray CVTTaskWorker::FormatBufferLogLine(const PlayBufferLog& log) {
+  const QByteArrayList fields = {
+      "00",
+      Value(log.dwOpenTick),
+      Value(log.dwStartTick),
+      Value(log.strPosition),
+      Value(log.strLength),
+      Value(log.nBufferTime),
+      Value(log.nEndKind),
+      "11",
+      Value(log.strArtist),
+      Value(log.strTitle),
+      Value(log.strSysId),
+      Value(log.strCmsId),
+      Value(log.strSource),
+      Value(log.bNetwork),
+      "22",
+  };
+  return fields.join('\t') + QByteArray(kTrailingTabs + 1, '\t');
+}
+
+int CVTTaskWorker::SendBufferLog(const PlayBufferLog* log) {
+  if (!log) return 0;
+  const QString url = LogServerUrl();
+  CVTCINet net;
+  if (net.IsConnected(url) < 1) return 0;
+  const QString body = QStringLiteral("m=bufferlog&r=") + QString::fromLatin1(FormatBufferLogLine(*log));
+  char reply[kLogReplyBytes] = {};
+  return CVTServiceClient::PostRequest(net, url, nullptr, body, reply, kLogReplyBytes, nullptr) == 1 ? 1 : 0;
+}
+
+int BufferLogThreadProc(std::unique_ptr<PlayBufferLog> log) {
+  if (log) CVTTaskWorker().SendBufferLog(log.get());
+  return 0;
+}
+
+bool StartBufferLogThread(const PlayBufferLog& log) {
+  return CVTServiceThreads::Start([copy = log] { BufferLogThreadProc(std::make_unique<PlayBufferLog>(copy)); });
+}

@@ -1,0 +1,20 @@
+#include "online/service/LogText.h"
+
+#include "core/VTConf.h"
+
+QString LogTimeText(const QDateTime& when) {
+  const QDate date = when.date();
+  const QTime time = when.time();
+  return QString::asprintf("%u-%02u-%02u %02u:%02u:%02u", unsigned(date.year()), unsigned(date.month()),
+                           unsigned(date.day()), unsigned(time.hour()), unsigned(time.minute()),
+                           unsigned(time.second()));
+}
+
+QString LogField(QString text) {
+  for (QChar& c : text) {
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+  }
+  return text;
+}
+
+QString LogServerUrl() { return CVTConf::GetInstance()->GetServerUrl(QStringLiteral("logserverurl")); }
