@@ -29,6 +29,9 @@ struct ServiceReply {
 class CVTServiceClient {
  public:
   CVTServiceClient();
+  // Stops the sender thread, if one was started, and waits for it: a request in flight ends
+  // within about a second (a connection still being made, within the connect time-out),
+  // whatever the server does. Events still queued are lost.
   ~CVTServiceClient();
   CVTServiceClient(const CVTServiceClient&) = delete;
   CVTServiceClient& operator=(const CVTServiceClient&) = delete;
@@ -82,7 +85,7 @@ class CVTServiceClient {
   static int SendOperationLogFile();
 
   // The usage-event sender's state: set while the sender thread runs; clearing it stops the
-  // thread, ending a request in flight within about a second (the connect time-out at worst).
+  // thread and ends its request in flight (see the destructor).
   std::atomic<int> m_bRunning {0};
   std::thread m_senderThread;
   CUrlNodePool m_nodePool;

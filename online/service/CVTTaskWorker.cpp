@@ -2,8 +2,7 @@
 
 #include "online/http/CVTCINet.h"
 #include "online/http/CVTUrlEncode.h"
-#include "online/service/CVTServiceClient.h"
-#include "online/service/LogText.h"
+#include "online/service/LogRecords.h"
 #include "online/service/PlayBufferLog.h"
 #include "online/service/ServiceThreads.h"
 #include "platform/text/AnsiText.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-constexpr int kLogReplyBytes = 2048;
 // The line ends in ten empty fields and two more tabs.
 constexpr int kTrailingTabs = 12;
 
@@ -48,8 +46,7 @@ int CVTTaskWorker::SendBufferLog(const PlayBufferLog* log) {
   CVTCINet net;
   if (net.IsConnected(url) < 1) return 0;
   const QString body = QStringLiteral("m=bufferlog&r=") + QString::fromLatin1(FormatBufferLogLine(*log));
-  char reply[kLogReplyBytes] = {};
-  return CVTServiceClient::PostRequest(net, url, nullptr, body, reply, kLogReplyBytes, nullptr) == 1 ? 1 : 0;
+  return PostToLogAddress(net, url, body);
 }
 
 int BufferLogThreadProc(std::unique_ptr<PlayBufferLog> log) {

@@ -7,24 +7,16 @@
 #include "online/http/CVTCINet.h"
 #include "online/http/CVTUrlEncode.h"
 #include "online/service/CVTServiceHost.h"
-#include "online/service/LogText.h"
+#include "online/service/LogRecords.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
 
 namespace {
 
-// The log uploads ignore their reply; this is the buffer it lands in.
-constexpr int kLogReplyBytes = 2048;
 constexpr int kOperationLinesPerUpload = 100;
 
 QString EncodedForm(const QByteArray& bytes) { return QString::fromLatin1(CVTUrlEncode().Encode(bytes)); }
-
-// Posts a form body to the log address; 1 when a reply came.
-int PostToLog(CVTCINet& net, const QString& url, const QString& body) {
-  char reply[kLogReplyBytes] = {};
-  return CVTServiceClient::PostRequest(net, url, nullptr, body, reply, kLogReplyBytes, nullptr);
-}
 
 // Sends the front of the operation log; the lines go back to the front when the post fails.
 int UploadOperationLines(CVTLog& log, CVTCINet& net, const QString& url) {
@@ -33,7 +25,7 @@ int UploadOperationLines(CVTLog& log, CVTCINet& net, const QString& url) {
   QString text = lines.join(QString());
   text.replace(QStringLiteral("ssPostTime"), LogTimeText(QDateTime::currentDateTime()));
   const QString body = QStringLiteral("m=optlog&r=") + EncodedForm(text::ToAnsi(text));
-  if (PostToLog(net, url, body) == 0) log.PutBackFront(lines);
+  if (PostToLogAddress(net, url, body) == 0) log.PutBackFront(lines);
   return 0;
 }
 
@@ -46,7 +38,7 @@ int CVTServiceClient::SendLogRecord(const QString& kind, const QByteArray* recor
   if (net.IsConnected(url) < 1) return -2;
   const QString body =
       QStringLiteral("m=") + EncodedForm(text::ToAnsi(kind)) + QStringLiteral("&r=") + EncodedForm(*record);
-  PostToLog(net, url, body);
+  PostToLogAddress(net, url, body);
   return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "media/MusicRecord.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/CVTServiceHost.h"
-#include "online/service/LogText.h"
+#include "online/service/LogRecords.h"
 #include "online/service/ServiceThreads.h"
 #include "platform/text/AnsiText.h"
 

@@ -175,9 +175,10 @@ int StandinServer::Start(int port) {
   server->Post(".*", [handle](const httplib::Request& request, httplib::Response& response,
                               const httplib::ContentReader& reader) {
     httplib::Request whole = request;
+    bool complete = false;
     if (request.is_multipart_form_data()) {
       httplib::MultipartFormDataMap::iterator current = whole.files.end();
-      reader(
+      complete = reader(
           [&](const httplib::MultipartFormData& file) {
             current = whole.files.emplace(file.name, file);
             return true;
@@ -187,10 +188,14 @@ int StandinServer::Start(int port) {
             return true;
           });
     } else {
-      reader([&](const char* data, size_t length) {
+      complete = reader([&](const char* data, size_t length) {
         whole.body.append(data, length);
         return true;
       });
+    }
+    if (!complete) {
+      response.status = 400;
+      return;
     }
     handle(whole, response);
   });

@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in of the online service: an HTTP server on 127.0.0.1 that answers the player's
 // service calls from fixture replies, can be switched to fail per method or path, and records
-// every request (the logs sent to the log address can be read back as such). Tests start it in-process on a free port; the program `sonvia-standin` runs
-// it for the demo.
+// every request (the logs sent to the log address can be read back as such). Tests start it
+// in-process on a free port; the program `sonvia-standin` runs it for the demo.
 //
 // Threads: every operation is safe from any thread while the server runs; handlers run on the
 // server's own threads. Stop() (or the destructor) ends every delay and joins those threads.

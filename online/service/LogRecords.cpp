@@ -1,6 +1,12 @@
-#include "online/service/LogText.h"
+#include "online/service/LogRecords.h"
 
 #include "core/VTConf.h"
+#include "online/service/CVTServiceClient.h"
+
+namespace {
+// The replies are ignored; this is the buffer they land in.
+constexpr int kLogReplyBytes = 2048;
+}  // namespace
 
 QString LogTimeText(const QDateTime& when) {
   const QDate date = when.date();
@@ -18,3 +24,8 @@ QString LogField(QString text) {
 }
 
 QString LogServerUrl() { return CVTConf::GetInstance()->GetServerUrl(QStringLiteral("logserverurl")); }
+
+int PostToLogAddress(CVTCINet& net, const QString& url, const QString& body) {
+  char reply[kLogReplyBytes] = {};
+  return CVTServiceClient::PostRequest(net, url, nullptr, body, reply, kLogReplyBytes, nullptr);
+}
