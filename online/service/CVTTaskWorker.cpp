@@ -11,8 +11,8 @@
 
 namespace {
 
-// The line ends in ten empty fields and two more tabs.
-constexpr int kTrailingTabs = 12;
+// After "22": its separator, ten empty fields each ended by a tab, and two more tabs.
+constexpr int kTabsAfterLastField = 13;
 
 QByteArray Value(const QString& text) { return CVTUrlEncode().Encode(text::ToAnsi(text)); }
 QByteArray Value(int number) { return QByteArray::number(number); }
@@ -37,7 +37,7 @@ QByteArray CVTTaskWorker::FormatBufferLogLine(const PlayBufferLog& log) {
       Value(log.bNetwork),
       "22",
   };
-  return fields.join('\t') + QByteArray(kTrailingTabs + 1, '\t');
+  return fields.join('\t') + QByteArray(kTabsAfterLastField, '\t');
 }
 
 int CVTTaskWorker::SendBufferLog(const PlayBufferLog* log) {
