@@ -34,7 +34,8 @@ class IScanController {
   // ---- Any thread ----
   // CMainDlg::AddLocalFile: the library's song item of the file, made and filed when it is
   // new (no reference is added for the caller); nullptr for a path that names no file or a
-  // song the library refused.
+  // song the library refused. A scan may call it with the library lock held, so it must not
+  // wait for the user-interface thread.
   virtual IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) = 0;
   virtual CVTMediaData& MediaData() = 0;
 

@@ -3,11 +3,14 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"
+#include "media/LibraryBatch.h"
 #include "media/ScanExclusions.h"
 #include "media/VTMediaData.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -49,6 +52,38 @@ void SetSearchDone() {
   std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
   conf->m_nSearch = kFirstScanDone;
 }
+
+// The scan notice's text, posted to the window: when the window has not shown the previous
+// text yet, it shows only the latest one, so a fast scan never floods or waits for it.
+class LatestNotice {
+ public:
+  explicit LatestNotice(const CScanHost& host) : m_host(host), m_state(std::make_shared<State>()) {}
+
+  void Set(const QString& text) {
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->text = text;
+    if (m_state->pending) return;
+    m_state->pending = true;
+    m_host.Post([state = m_state](IScanController& c) {
+      QString latest;
+      {
+        std::lock_guard<std::mutex> guard(state->lock);
+        latest = state->text;
+        state->pending = false;
+      }
+      c.SetScanNoticeText(latest);
+    });
+  }
+
+ private:
+  struct State {
+    std::mutex lock;
+    QString text;
+    bool pending = false;
+  };
+  const CScanHost& m_host;
+  std::shared_ptr<State> m_state;
+};
 
 // The start-up work between the exclusion list and its end (steps that may end it early).
 class StartupScan {
@@ -121,40 +156,44 @@ class StartupScan {
     return goOn;
   }
 
-  // Files what was found: false when it was cancelled or the program exits.
+  // Files what was found: false when it was cancelled or the program exits. The song-table
+  // writes go in groups of a few milliseconds (one durable commit each), and the notice
+  // follows the count without making the thread wait for the window.
   bool Add() {
     const int search = ConfValue(&CVTConf::m_nSearch);
     const QStringList& paths = m_finder.GetFilePaths();
+    CLibraryBatch batch(m_controller.MediaData());
     if (search == kFirstScanPending) {
       m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
       for (const QString& path : paths) {
         if (m_flags.m_bCancelScan) {
+          batch.Commit();
           Cancelled();
           return false;
         }
+        batch.Open();
         IMedia* song = m_controller.AddLocalFile(path, 1, 0);
+        batch.Note(song);
+        batch.CommitIfDue();
         std::this_thread::yield();
         if (song) {
-          SetNotice(g_UIText.FoundSongsFormat);
+          m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
           if (m_host.IsExiting()) return false;
         }
       }
-      SetNotice(g_UIText.ScanDoneFormat);
+      batch.Commit();
+      m_notice.Set(text::Format(g_UIText.ScanDoneFormat.View(), LocalSongCount(m_controller.MediaData())));
       SetSearchDone();
     } else if (search == kFirstScanDone) {
       for (const QString& path : paths) {
+        batch.CommitIfDue();
         std::this_thread::yield();
         if (m_host.IsExiting()) return false;
-        m_controller.AddLocalFile(path, 0, 1);
+        batch.Open();
+        batch.Note(m_controller.AddLocalFile(path, 0, 1));
       }
     }
     return true;
-  }
-
-  // The notice's text: a format with the number of songs in the library.
-  void SetNotice(const QString& format) {
-    const QString text = text::Format(format, LocalSongCount(m_controller.MediaData()));
-    m_host.Send([text](IScanController& c) { c.SetScanNoticeText(text); });
   }
 
   void Cancelled() {
@@ -171,6 +210,7 @@ class StartupScan {
   ScanFlags& m_flags;
   IScanController& m_controller;
   CFileFinder m_finder;
+  LatestNotice m_notice{m_host};
   bool m_showDoneDialog = false;
 };
 

@@ -10,8 +10,10 @@
 #include <thread>
 
 IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
-  ++adds;
-  return AddLocalFileToLibrary(m_data(), path, noListUpdate, stampDate, this);
+  IMedia* song = AddLocalFileToLibrary(m_data(), path, noListUpdate, stampDate, this);
+  const int count = ++adds;
+  if (onAdd) onAdd(count);
+  return song;
 }
 
 void ScanTestController::StartServiceTask(int task) { Record(QStringLiteral("Task %1").arg(task)); }

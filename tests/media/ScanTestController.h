@@ -39,6 +39,8 @@ class ScanTestController : public IScanController {
   QStringList offThread;
   // Runs after each recorded call, on the user-interface thread (a user's reaction).
   std::function<void(const QString& call)> onCall;
+  // Runs on the calling thread after each AddLocalFile with the number of files added so far.
+  std::function<void(int adds)> onAdd;
   IMedia* current = nullptr;
   int stops = 0;
   std::atomic<int> adds{0};

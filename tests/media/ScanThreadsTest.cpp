@@ -92,13 +92,16 @@ TEST_F(ScanThreadTest, FirstScanOfTheConfiguredFolders) {
   QFile::remove(DataPath() + QStringLiteral("Config.xml"));
 
   EXPECT_EQ(Startup(), 0);
-  EXPECT_EQ(m_controller.calls,
-            QStringList({QStringLiteral("Task 15"), QStringLiteral("Task 17"), QStringLiteral("FirstSearch"),
-                         QStringLiteral("Notice 搜索mp3中..."), QStringLiteral("Show"),
-                         QStringLiteral("Select 1 本地音乐"), QStringLiteral("Notice 已找到1首歌曲"),
-                         QStringLiteral("Notice 已找到2首歌曲"), QStringLiteral("Notice 完成，共找到2首歌曲"),
-                         QStringLiteral("ScanDone 1"), QStringLiteral("Timer 12 60000"),
-                         QStringLiteral("Timer 23 300000")}));
+  // The count on the notice follows the songs; a window that lags behind shows the latest.
+  QStringList calls = m_controller.calls;
+  calls.removeIf([](const QString& call) {
+    return call == QStringLiteral("Notice 已找到1首歌曲") || call == QStringLiteral("Notice 已找到2首歌曲");
+  });
+  EXPECT_EQ(calls, QStringList({QStringLiteral("Task 15"), QStringLiteral("Task 17"), QStringLiteral("FirstSearch"),
+                                QStringLiteral("Notice 搜索mp3中..."), QStringLiteral("Show"),
+                                QStringLiteral("Select 1 本地音乐"), QStringLiteral("Notice 完成，共找到2首歌曲"),
+                                QStringLiteral("ScanDone 1"), QStringLiteral("Timer 12 60000"),
+                                QStringLiteral("Timer 23 300000")}));
   EXPECT_TRUE(m_controller.offThread.isEmpty()) << qPrintable(m_controller.offThread.join(u','));
   EXPECT_EQ(LocalTitles(), QStringList({QStringLiteral("A"), QStringLiteral("b")}));
   // The first scan files songs without dates and offers them to no list.
@@ -159,14 +162,17 @@ TEST_F(ScanThreadTest, NoScanWhenTheUserTurnedItOff) {
 TEST_F(ScanThreadTest, CancelInTheMiddleOfTheFirstScan) {
   for (int i = 0; i < 5; ++i) Make(QStringLiteral("song%1.mp3").arg(i));
   m_flags.m_bBusy = true;
-  m_controller.onCall = [this](const QString& call) {
-    if (call == QStringLiteral("Notice 已找到2首歌曲")) m_flags.m_bCancelScan = true;  // the cancel button
+  // The cancel button, pressed while the second song is added.
+  m_controller.onAdd = [this](int adds) {
+    if (adds == 2) m_flags.m_bCancelScan = true;
   };
   EXPECT_EQ(Startup(), 0);
   EXPECT_EQ(LocalCount(), 2);
-  EXPECT_EQ(m_controller.calls.mid(m_controller.calls.indexOf(QStringLiteral("Notice 已找到2首歌曲"))),
-            QStringList({QStringLiteral("Notice 已找到2首歌曲"), QStringLiteral("Hide"),
-                         QStringLiteral("Timer 12 60000"), QStringLiteral("Timer 23 300000")}));
+  EXPECT_EQ(RawColumn(QStringLiteral("AllMusic2.db"), QStringLiteral("SELECT Song FROM AllMusic")).size(), 2);
+  const QStringList calls = m_controller.calls;
+  EXPECT_EQ(calls.mid(calls.indexOf(QStringLiteral("Hide"))),
+            QStringList({QStringLiteral("Hide"), QStringLiteral("Timer 12 60000"), QStringLiteral("Timer 23 300000")}));
+  EXPECT_FALSE(calls.contains(QStringLiteral("ScanDone 1")));
   EXPECT_FALSE(m_flags.m_bBusy);
   EXPECT_FALSE(m_flags.m_bCancelScan);
   EXPECT_EQ(CVTConf::GetInstance()->m_nSearch, 2);
