@@ -133,10 +133,7 @@ int CVTMediaData::SaveNodeRow(IVTNode* node, const QString& name) {
           .Bind(5, node->GetType()).Bind(6, node->GetIconId()).Bind(7, treekeys::RowKey(node))
           .Bind(8, node->GetName()).Run();
     } else {
-      CVTStatement insert(db, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) "
-                                             "values (?, ?, ?, ?, ?, ?, ?)"));
-      insert.Bind(1, treekeys::RowKey(node)).Bind(2, node->GetId()).Bind(3, stored).Bind(4, node->GetCondition())
-          .Bind(5, node->GetEdit()).Bind(6, node->GetType()).Bind(7, node->GetIconId()).Run();
+      WriteNodeRow(db, node, stored);
     }
   } catch (const std::exception&) {
     return -100;
@@ -175,8 +172,13 @@ int CVTMediaData::DeleteNodeByName(const QString& name) {
 int CVTMediaData::DeleteCloudList(IVTNode* node) {
   if (CVTConf::GetInstance()->m_strVuid.isEmpty()) return -1;
   if (!node) return 0;
+  std::function<void(int)> deleter;
+  {
+    Guard guard(m_lock);
+    deleter = m_cloudListDeleter;
+  }
   // The service call gets the group id itself, so it never reads the node, which may go.
-  if (m_cloudListDeleter) m_cloudListDeleter(node->GetGroupInfo()->GroupId);
+  if (deleter) deleter(node->GetGroupInfo()->GroupId);
   Guard guard(m_lock);
   RemoveNodeName(node->GetName());
   DeleteNodeRows(node);

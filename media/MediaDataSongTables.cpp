@@ -12,8 +12,10 @@
 #include "media/VTTransaction.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace {
@@ -112,17 +114,22 @@ int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance(
 int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   if (!db) return -1;
   CVTMediaStore* store = Store();
+  std::vector<std::pair<qint64, IMedia*>> songs;  // rowid, song
+  std::vector<qint64> scanned;
   QStringList dropped;
+  int result = -1;
   try {
-    // Newest first; rows of one bulk save share their AddTime and come in reverse order of
-    // insertion, so that filing each at the front keeps the saved order.
-    CVTStatement select(db, library ? songrow::SelectStatement(kAllMusic, true) + QStringLiteral(", rowid desc")
-                                    : songrow::SelectStatement(kTempMusic, false));
+    // Library rows are read in reverse order of insertion, which is newest AddTime first
+    // unless clocks or other writers disagree; sorting only the keys for the comparison costs
+    // far less than sorting whole rows.
+    CVTStatement select(db, songrow::SelectStatement(library ? kAllMusic : kTempMusic, library));
     while (select.Step() == SQLITE_ROW) {
       auto record = std::make_unique<MusicRecord>();
       int state = 0;
       songrow::ReadRow(select, *record, state);
       record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
+      const qint64 rowid = select.Int64(schema::kSongColumnCount);
+      scanned.push_back(rowid);
       if (library && IsDroppedAtLoad(*record, state)) {
         dropped << record->Gid;
         continue;
@@ -130,11 +137,16 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
       IMedia* song = CreateMedia(0);
       song->SetFlags(state);
       song->Attach(record.release(), nullptr);
-      if (library ? !store->AddMedia(song) : !store->AddCachedMedia(song)) song->Release();
+      if (library) {
+        songs.emplace_back(rowid, song);
+      } else if (!store->AddCachedMedia(song)) {
+        song->Release();
+      }
     }
   } catch (const std::exception&) {
-    return 2;
+    result = 2;  // the songs read so far are filed all the same
   }
+  if (library) FileNewestFirst(db, songs, scanned);
   if (!dropped.isEmpty()) {
     CVTTransaction transaction(db);
     CVTStatement remove(db, QStringLiteral("delete from AllMusic where Gid = ?"));
@@ -144,5 +156,26 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
     }
     transaction.Commit();
   }
-  return -1;
+  return result;
+}
+
+void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, IMedia*>>& songs,
+                                   const std::vector<qint64>& scanned) {
+  std::vector<qint64> newestFirst;
+  CVTStatement order(db, songrow::NewestFirstStatement(kAllMusic));
+  while (order.Step() == SQLITE_ROW) newestFirst.push_back(order.Int64(0));
+  if (newestFirst != scanned) {
+    std::unordered_map<qint64, std::size_t> position;
+    for (std::size_t i = 0; i < newestFirst.size(); ++i) position.emplace(newestFirst[i], i);
+    auto rank = [&position](qint64 rowid) {
+      const auto found = position.find(rowid);
+      return found != position.end() ? found->second : position.size();
+    };
+    std::stable_sort(songs.begin(), songs.end(), [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+  }
+  MediaList list;
+  list.reserve(songs.size());
+  for (const auto& entry : songs) list.push_back(entry.second);
+  // Each goes to the front, so the local list runs from the oldest row to the newest.
+  for (IMedia* refused : Store()->AddMediaBatch(list)) refused->Release();
 }

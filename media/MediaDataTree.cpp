@@ -85,15 +85,6 @@ std::unique_ptr<IVTNode> NodeFromRow(const NodeRow& row, IVTDataBuilder* builder
   return node;
 }
 
-// Inserts the node's TreeNode row with `name` as the stored name.
-int WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name) {
-  CVTStatement insert(db, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) "
-                                         "values (?, ?, ?, ?, ?, ?, ?)"));
-  insert.Bind(1, RowKey(node)).Bind(2, node->GetId()).Bind(3, name).Bind(4, node->GetCondition())
-      .Bind(5, node->GetEdit()).Bind(6, node->GetType()).Bind(7, node->GetIconId());
-  return insert.Run();
-}
-
 // The Gids stored for one list key.
 QSet<QString> StoredListGids(CVTSqlite* db, const QString& key) {
   QSet<QString> gids;
@@ -120,7 +111,7 @@ void WriteListSongs(CVTSqlite* db, IVTNode* node) {
 // its songs are not written.
 int WriteSubtree(CVTSqlite* db, IVTNode* node, QSet<QString>& listKeys) {
   for (IVTNode* child : *node->GetChildren()) {
-    const int rc = WriteNodeRow(db, child, child->GetName());
+    const int rc = CVTMediaData::WriteNodeRow(db, child, child->GetName());
     if (rc != SQLITE_OK) return rc;
     listKeys.insert(ListKey(child));
     if (child->GetChildCount() > 0) {
@@ -131,6 +122,14 @@ int WriteSubtree(CVTSqlite* db, IVTNode* node, QSet<QString>& listKeys) {
     }
   }
   return SQLITE_OK;
+}
+
+// The tree database, opened when it is not yet; nullptr when it cannot be opened.
+CVTSqlite* OpenedTreeDb() {
+  CVTConf* conf = CVTConf::GetInstance();
+  if (!conf->GetTreeDb()) conf->OpenTreeDb();
+  CVTSqlite* db = conf->GetTreeDb();
+  return db && db->IsOpen() ? db : nullptr;
 }
 
 // Deletes the TreeList rows whose key belongs to no saved list.
@@ -153,6 +152,14 @@ int DeleteRowsOfOtherLists(CVTSqlite* db, const QSet<QString>& listKeys) {
 }
 
 }  // namespace
+
+int CVTMediaData::WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name) {
+  CVTStatement insert(db, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) "
+                                         "values (?, ?, ?, ?, ?, ?, ?)"));
+  insert.Bind(1, RowKey(node)).Bind(2, node->GetId()).Bind(3, name).Bind(4, node->GetCondition())
+      .Bind(5, node->GetEdit()).Bind(6, node->GetType()).Bind(7, node->GetIconId());
+  return insert.Run();
+}
 
 int CVTMediaData::LoadTreeXml(const QString& path) {
   TiXmlDocument document;
@@ -268,10 +275,8 @@ int CVTMediaData::FindNodeRow(IVTNode* node) {
 }
 
 int CVTMediaData::SaveTree() {
-  CVTConf* conf = CVTConf::GetInstance();
-  if (!conf->GetTreeDb()) conf->OpenTreeDb();
-  CVTSqlite* db = conf->GetTreeDb();
-  if (!db || !db->IsOpen()) return -1;
+  CVTSqlite* db = OpenedTreeDb();
+  if (!db) return -1;
   Guard guard(m_lock);
   try {
     CVTTransaction transaction(db);
@@ -301,10 +306,8 @@ int CVTMediaData::SaveChildNodes(IVTNode* node) {
 }
 
 int CVTMediaData::InsertNodeRow(IVTNode* node) {
-  CVTConf* conf = CVTConf::GetInstance();
-  if (!conf->GetTreeDb()) conf->OpenTreeDb();
-  CVTSqlite* db = conf->GetTreeDb();
-  if (!db || !db->IsOpen() || !node) return -1;
+  CVTSqlite* db = OpenedTreeDb();
+  if (!db || !node) return -1;
   try {
     WriteNodeRow(db, node, node->GetName());
     return 0;
@@ -314,10 +317,8 @@ int CVTMediaData::InsertNodeRow(IVTNode* node) {
 }
 
 int CVTMediaData::SaveNodeSongs(IVTNode* node) {
-  CVTConf* conf = CVTConf::GetInstance();
-  if (!conf->GetTreeDb()) conf->OpenTreeDb();
-  CVTSqlite* db = conf->GetTreeDb();
-  if (!db || !db->IsOpen() || !node) return -1;
+  CVTSqlite* db = OpenedTreeDb();
+  if (!db || !node) return -1;
   Guard guard(m_lock);
   CVTTransaction transaction(db);
   if (transaction.Began() != SQLITE_OK) return transaction.Began();

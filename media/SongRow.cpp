@@ -61,9 +61,12 @@ QString UpdateStatement(const QString& table) {
 }
 
 QString SelectStatement(const QString& table, bool newestFirst) {
-  return QStringLiteral("select %1 from %2%3")
-      .arg(SongColumns().join(u", "), table,
-           newestFirst ? QStringLiteral(" order by AddTime desc") : QString());
+  return QStringLiteral("select %1, rowid from %2%3")
+      .arg(SongColumns().join(u", "), table, newestFirst ? QStringLiteral(" order by rowid desc") : QString());
+}
+
+QString NewestFirstStatement(const QString& table) {
+  return QStringLiteral("select rowid from %1 order by AddTime desc, rowid desc").arg(table);
 }
 
 void BindInsert(CVTStatement& statement, IMedia* song) {
@@ -123,7 +126,17 @@ void ReadRow(const CVTStatement& st, MusicRecord& r, int& state) {
 }
 
 int AddDateFromStoredTime(const QString& stored) {
-  const QDate date = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+  // "YYYY-MM-DD", read by hand: a date parser with a format costs more than the rest of a row.
+  if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-') return 0;
+  auto number = [&stored](int from, int length) {
+    int value = 0;
+    for (int i = from; i < from + length; ++i) {
+      if (!stored[i].isDigit()) return -1;
+      value = value * 10 + stored[i].digitValue();
+    }
+    return value;
+  };
+  const QDate date(number(0, 4), number(5, 2), number(8, 2));
   return date.isValid() ? AddDateStamp(date) : 0;
 }
 

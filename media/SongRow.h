@@ -16,8 +16,11 @@ namespace songrow {
 QString InsertStatement(const QString& table);
 // "update <table> set <columns 2 to 48> = ?1.. where Gid = ?48".
 QString UpdateStatement(const QString& table);
-// Every column by position, newest AddTime first when `newestFirst`, else in table order.
+// Every column by position, then the rowid (column 49), in table order or, with `newestFirst`,
+// in reverse order of insertion.
 QString SelectStatement(const QString& table, bool newestFirst);
+// The rowids of a table newest AddTime first, rows of one AddTime in reverse order of insertion.
+QString NewestFirstStatement(const QString& table);
 
 // Binds a song for InsertStatement. The song must have a record.
 void BindInsert(CVTStatement& statement, IMedia* song);

@@ -19,6 +19,8 @@
 #include <QString>
 #include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 class CVTMediaStore;
 class CVTSqlite;
@@ -173,16 +175,18 @@ class CVTMediaData {
   // own thread and must not block.
   void SetCloudListDeleter(std::function<void(int groupId)> deleter);
 
+  // Inserts the node's TreeNode row with `name` as the stored name: SQLite's result.
+  static int WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name);
+
  private:
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
   // Loads the rows of a song table into the store; `library` tells AllMusic from TempMusic.
   int LoadSongTable(CVTSqlite* db, bool library);
-  // The TreeList rows of one list key.
-  int InsertListRow(CVTSqlite* db, const QString& key, const QString& gid);
-  // Writes a node and the rows of its subtree; used by SaveTree.
-  void CollectListKeys(IVTNode* node, QStringList& keys);
+  // Files library songs read in reverse rowid order (`scanned`, every row read) newest
+  // AddTime first.
+  void FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, IMedia*>>& songs, const std::vector<qint64>& scanned);
 
   std::recursive_mutex m_lock;
   std::function<void(int)> m_cloudListDeleter;

@@ -79,7 +79,18 @@ const QString& CVTMediaStore::FilingKeyOf(IMedia* song) {
   return record.CmsID.isEmpty() ? record.Sysid : record.CmsID;
 }
 
-int CVTMediaStore::AddMedia(IMedia* song) {
+int CVTMediaStore::AddMedia(IMedia* song) { return File(song, nullptr); }
+
+MediaList CVTMediaStore::AddMediaBatch(const MediaList& songs) {
+  MediaList newFront;
+  MediaList refused;
+  for (IMedia* song : songs)
+    if (!File(song, &newFront)) refused.push_back(song);
+  m_localList.insert(m_localList.begin(), newFront.rbegin(), newFront.rend());
+  return refused;
+}
+
+int CVTMediaStore::File(IMedia* song, MediaList* newFront) {
   const MusicRecord* record = song ? song->GetRecord(0) : nullptr;
   if (!record) return 0;
   // A song is a duplicate when another local song is filed under its Sysid or its CmsID.
@@ -98,7 +109,8 @@ int CVTMediaStore::AddMedia(IMedia* song) {
     return 1;
   }
   if (m_localMap.contains(record->Gid)) return 0;
-  m_localList.insert(m_localList.begin(), song);
+  if (newFront) newFront->push_back(song);
+  else m_localList.insert(m_localList.begin(), song);
   m_localMap[record->Gid] = song;
   if (const QString& key = FilingKeyOf(song); !key.isEmpty()) m_serviceKeyMap[key] = song;
   m_ownedSongs.insert(song);

@@ -38,6 +38,10 @@ class CVTMediaStore {
   // bit set) for a temporary song or one whose service key a local song has. 1 when filed,
   // 0 without song or record or when its Gid is filed already in that list.
   int AddMedia(IMedia* song);
+  // Files the songs exactly as AddMedia one after the other would, moving the local list once
+  // (a library load files tens of thousands). Returns the songs that were not filed; their
+  // references stay with the caller.
+  MediaList AddMediaBatch(const MediaList& songs);
   // Mode 0: by Gid in the local, then the temporary list; modes 1 and 2: by service key.
   // nullptr for an empty key, an unknown key or another mode.
   IMedia* FindMedia(const QString& key, int mode);
@@ -96,6 +100,9 @@ class CVTMediaStore {
  private:
   // The key a local song is filed under: CmsID, else Sysid.
   static const QString& FilingKeyOf(IMedia* song);
+  // AddMedia; a song for the front of the local list goes to the back of `newFront` instead
+  // when it is given (the caller puts those in front, last first).
+  int File(IMedia* song, MediaList* newFront);
 
   std::map<QString, QString> m_releaseTimeDisplay;
   NodeList m_roots;

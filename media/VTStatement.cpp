@@ -45,11 +45,13 @@ void CVTStatement::Reset() {
 
 QString CVTStatement::Text(int column) const {
   if (!m_statement) return QString();
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-  return text::FromAnsi(bytes, sqlite3_column_bytes(m_statement, column));
+  // Read as the zero-terminated text it is (one call fewer into the serialized connection).
+  return text::FromAnsiZ(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)));
 }
 
 int CVTStatement::Int(int column) const { return m_statement ? sqlite3_column_int(m_statement, column) : 0; }
+
+qint64 CVTStatement::Int64(int column) const { return m_statement ? sqlite3_column_int64(m_statement, column) : 0; }
 
 bool CVTStatement::IsNull(int column) const {
   return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;

@@ -3,8 +3,8 @@
 // reader that stops early or throws never leaks it.
 //
 // Values are bound, never spliced into the text: text as ANSI-code-page bytes, numbers as
-// 32-bit integers. Column text is read back from the ANSI code page; a NULL column reads as
-// empty text or 0. When the statement could not be prepared every call is a no-op and Step
+// 32-bit integers. Column text is read back from the ANSI code page up to its first zero byte;
+// a NULL column reads as empty text or 0. When the statement could not be prepared every call is a no-op and Step
 // returns the preparation's failure code. Used by one thread at a time.
 
 #include <QString>
@@ -37,6 +37,7 @@ class CVTStatement {
 
   QString Text(int column) const;
   int Int(int column) const;
+  qint64 Int64(int column) const;
   bool IsNull(int column) const;
 
  private:

@@ -54,7 +54,7 @@ bool GetDiskFreeSpaceEx(const QString& path, std::uint64_t* freeBytesAvailableTo
                         std::uint64_t* totalFreeBytes);
 
 namespace detail {
-// The parts that read system texts, open for tests.
+// The steps that read system texts, open for tests.
 struct MountEntry {
   QString blockDevice;  // "major:minor" as the table gives it
   QString fsRoot;       // the folder of the file system that is mounted

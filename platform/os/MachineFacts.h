@@ -65,7 +65,7 @@ constexpr std::uint32_t INTERNET_CONNECTION_LAN = 0x02;
 bool InternetGetConnectedState(std::uint32_t* flags, std::uint32_t reserved);
 
 namespace detail {
-// The parts of the above that read system texts, open for tests.
+// The steps of the above that read system texts, open for tests.
 
 // Interface name -> dotted gateway of its first default route, from /proc/net/route.
 std::vector<std::pair<QString, QString>> DefaultGateways(const QByteArray& procNetRoute);

@@ -145,39 +145,46 @@ void ShellChangeWatcher::AddRoot(const QByteArray& path, bool recursive) {
   AddTree(path, int(m_roots.size()) - 1, false);
 }
 
-bool ShellChangeWatcher::AddWatch(const QByteArray& folder, int root) {
+ShellChangeWatcher::WatchResult ShellChangeWatcher::AddWatch(const QByteArray& folder, int root) {
   if (m_watches.size() >= m_watchBudget) {
     m_limitReached = true;
-    return false;
+    return WatchResult::Full;
   }
   const int wd = ::inotify_add_watch(m_inotify, folder.constData(), kWatchMask);
   if (wd < 0) {
-    if (errno == ENOSPC) m_limitReached = true;
-    return false;
+    if (errno != ENOSPC) return WatchResult::Skipped;  // gone already, or not ours to read
+    m_limitReached = true;
+    return WatchResult::Full;
   }
-  if (m_watches.count(wd)) return false;  // the same folder by another way
+  if (m_watches.count(wd)) return WatchResult::Skipped;  // the same folder by another way
   m_watches[wd] = {folder, root};
   m_byPath[folder] = wd;
-  return true;
+  return WatchResult::Added;
 }
 
 void ShellChangeWatcher::AddTree(const QByteArray& folder, int root, bool reportContents) {
   const Root& r = m_roots[root];
   std::deque<QByteArray> queue{folder};
-  while (!queue.empty() && !m_stop && !m_limitReached) {
+  while (!queue.empty() && !m_stop) {
     const QByteArray current = queue.front();
     queue.pop_front();
-    if (!AddWatch(current, root) || !r.recursive) continue;
+    const WatchResult added = AddWatch(current, root);
+    if (added == WatchResult::Full) return;  // shallower folders have theirs; deeper ones go without
+    if (added == WatchResult::Skipped || !r.recursive) continue;
     DIR* dir = ::opendir(current.constData());
     if (!dir) continue;
     while (dirent* entry = ::readdir(dir)) {
       const QByteArray name(entry->d_name);
       if (name == "." || name == "..") continue;
       const QByteArray path = Join(current, name);
-      struct stat st {};
-      if (::lstat(path.constData(), &st) != 0) continue;
-      if (S_ISDIR(st.st_mode)) {
-        if (st.st_dev != r.device) continue;  // another drive
+      bool isDir = entry->d_type == DT_DIR;
+      if (isDir || entry->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) continue;
+        isDir = S_ISDIR(st.st_mode);
+        if (isDir && st.st_dev != r.device) continue;  // another drive
+      }
+      if (isDir) {
         queue.push_back(path);
         if (reportContents) Emit(SHCNE_MKDIR, path);
       } else if (reportContents) {

@@ -56,7 +56,8 @@ class ShellChangeWatcher {
   // system, breadth first. With `reportContents` the folders and files found below are
   // reported as created (files once they are complete).
   void AddTree(const QByteArray& folder, int root, bool reportContents);
-  bool AddWatch(const QByteArray& folder, int root);
+  enum class WatchResult { Added, Skipped, Full };
+  WatchResult AddWatch(const QByteArray& folder, int root);
   void ForgetWatch(int wd);
   void RemoveWatchesUnder(const QByteArray& folder);
   void RenameWatches(const QByteArray& from, const QByteArray& to);
@@ -89,7 +90,7 @@ class ShellChangeWatcher {
   std::map<QByteArray, qint64> m_newFiles;  // created, not yet closed: path -> when to report anyway (ms)
   QList<QByteArray> m_driveRoots;
   std::size_t m_watchBudget = 0;
-  bool m_limitReached = false;
+  bool m_limitReached = false;  // some folder went without a watch
 };
 
 }  // namespace os

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QtEndian>
 #include <cstring>
+#include <vector>
 
 namespace text {
 namespace {
@@ -37,10 +38,12 @@ QString FromAnsi(const char* bytes, qsizetype length) {
   if (!bytes || length <= 0) return QString();
   if (IsAscii(bytes, length)) return QString::fromLatin1(bytes, length);
   thread_local QStringDecoder decoder(kAnsiName);
+  thread_local std::vector<QChar> buffer;  // decoded here so that the result is sized exactly
   Q_ASSERT(decoder.isValid());
-  QString out = decoder.decode(QByteArrayView(bytes, length));
+  buffer.resize(static_cast<size_t>(decoder.requiredSpace(length)));
+  const QChar* end = decoder.appendToBuffer(buffer.data(), QByteArrayView(bytes, length));
   decoder.resetState();  // a cut-off sequence at the end must not reach the next text
-  return out;
+  return QString(buffer.data(), end - buffer.data());
 }
 
 QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }

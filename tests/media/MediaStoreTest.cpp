@@ -239,4 +239,19 @@ TEST_F(MediaStoreTest, ReferenceCountsBalanceThroughTheLibrary) {
   EXPECT_TRUE(watches[1].isNull());
 }
 
+TEST_F(MediaStoreTest, BatchFilingMatchesFilingOneByOne) {
+  IMedia* a = NewSong(QStringLiteral("a"), {}, QStringLiteral("cms"));
+  IMedia* b = NewSong(QStringLiteral("b"), {}, QStringLiteral("cms"));  // a's service key: temporary
+  IMedia* c = NewSong(QStringLiteral("c"));
+  IMedia* again = NewSong(QStringLiteral("a"));
+  EXPECT_EQ(Store().AddMediaBatch({a, b, c, again}), MediaList{again});
+  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{c, a}));
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("b"), 0), b);
+  EXPECT_TRUE(b->GetFlags() & MEDIA_TEMPORARY);
+  IMedia* d = NewSong(QStringLiteral("d"));
+  ASSERT_EQ(Store().AddMedia(d), 1);
+  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{d, c, a}));
+  again->Release();
+}
+
 }  // namespace

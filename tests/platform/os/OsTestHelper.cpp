@@ -2,11 +2,16 @@
 // the environment. Usage: os_test_helper <command> <arguments...>; prints its answer on
 // stdout and exits 0, or exits 2 on a usage error.
 
+#include "WindowTestMessages.h"
 #include "platform/os/NamedMutex.h"
 #include "platform/os/Registry.h"
+#include "platform/os/RemoteWindows.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -57,11 +62,66 @@ int Mutex(const char* name, bool steps) {
   return 0;
 }
 
+void Say(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+// window-serve <title>: a window of this process under the title; prints "ready", then a
+// line for every message it handles (see WindowTestMessages.h); WM_CLOSE ends it.
+int WindowServe(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  os::RemoteWindowHandler handler;
+  handler.onMessage = [&app](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
+    switch (message) {
+      case kMsgAdd:
+        return std::intptr_t(wParam) + lParam;
+      case kMsgRecord:
+        std::printf("got %llu %lld\n", (unsigned long long)wParam, (long long)lParam);
+        std::fflush(stdout);
+        return 1;
+      case kMsgHang:
+        Say("hanging");
+        QThread::sleep(60);  // a peer whose thread no longer answers
+        return 0;
+      case kMsgClose:
+        Say("closed");
+        app.quit();
+        return 0;
+    }
+    return 0;
+  };
+  handler.onBringToTop = [] { Say("top"); };
+  os::WindowEndpoint window(QString::fromUtf8(argv[2]), handler);
+  if (!window.IsListening()) return 1;
+  Say("ready");
+  return app.exec();
+}
+
+// window-send <title> <message> <wParam> <lParam>: finds the window and prints the result
+// of sending it the message, or "no window".
+int WindowSend(char** argv) {
+  const os::RemoteWindow window = os::FindWindow(QString::fromUtf8(argv[2]));
+  if (window.IsNull()) {
+    Say("no window");
+    return 1;
+  }
+  const std::intptr_t result =
+      os::SendMessage(window, std::uint32_t(std::strtoul(argv[3], nullptr, 0)), std::strtoull(argv[4], nullptr, 0),
+                      std::intptr_t(std::strtoll(argv[5], nullptr, 0)));
+  std::printf("%lld\n", (long long)result);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "registry-read") == 0) return RegistryRead(argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "mutex") == 0) return Mutex(argv[2], argc > 3 && std::strcmp(argv[3], "steps") == 0);
-  std::fprintf(stderr, "usage: os_test_helper registry-read <subkey> <value> | mutex <name> [steps]\n");
+  if (argc == 3 && std::strcmp(argv[1], "window-serve") == 0) return WindowServe(argc, argv);
+  if (argc == 6 && std::strcmp(argv[1], "window-send") == 0) return WindowSend(argv);
+  std::fprintf(stderr,
+               "usage: os_test_helper registry-read <subkey> <value> | mutex <name> [steps] | window-serve <title> |"
+               " window-send <title> <message> <wParam> <lParam>\n");
   return 2;
 }
