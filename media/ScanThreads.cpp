@@ -24,7 +24,7 @@ constexpr int kTimerSpare = 23;
 constexpr int kTimerSpareMs = 300000;
 // The tree items the start-up work selects.
 constexpr int kGroupLocal = 1;
-constexpr int kGroupOther = 2;
+constexpr int kGroupPlaylists = 2;
 inline constexpr char16_t kLocalMusicItem[] = u"本地音乐";
 inline constexpr char16_t kNoScanItem[] = u"Vanelist";
 // CVTConf::m_nSearch: the first scan has not run / has run.
@@ -112,7 +112,7 @@ class StartupScan {
       m_host.Send([](IScanController& c) { c.OnShowFirstSearch(); });
       if (m_host.IsExiting()) return false;
       if (ConfValue(&CVTConf::m_nShowSearch) == 0) {
-        m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupOther, QString::fromUtf16(kNoScanItem)); });
+        m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupPlaylists, QString::fromUtf16(kNoScanItem)); });
         ClearFlags();
         return false;
       }

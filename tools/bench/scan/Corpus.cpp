@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
@@ -61,7 +62,9 @@ bool EnsureCorpus(const QString& folder, int count) {
   if (QFile::exists(MarkerOf(folder, count))) return true;
   QDir(folder).removeRecursively();
   if (!QDir().mkpath(folder)) return false;
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  QFile::setPermissions(QFileInfo(folder).absolutePath(), ownerOnly);
+  QFile::setPermissions(folder, ownerOnly);
   const QString templatePath = folder + QStringLiteral("/.template.mp3");
   if (!MakeTemplate(templatePath)) return false;
   QTextStream out(stdout);

@@ -1,7 +1,7 @@
 // bench_scan [--files N] [--corpus FOLDER] [--no-mpd]: the start-up scan of a folder of N
 // generated tagged MP3 files (default 5000) into an empty library, beside mpd updating its
-// database from the same folder. The corpus is kept for later runs (default: a folder of
-// this user under the system temp folder). Prints the figures; exit status 1 when a run
+// database from the same folder. The corpus is kept for later runs (default: in the user's
+// cache folder). Prints the figures; exit status 1 when a run
 // failed or did not find every file.
 
 #include "Corpus.h"
@@ -10,9 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <unistd.h>
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   int files = 5000;
-  QString corpus = QDir::tempPath() + QStringLiteral("/sonvia-bench-scan-%1").arg(getuid());
+  QString corpus = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sonvia-bench-scan");
   bool withMpd = true;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
