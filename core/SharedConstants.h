@@ -19,3 +19,7 @@ constexpr int LyricSchemeIndex(int scheme) { return scheme >= 0 && scheme <= 3 ?
 inline constexpr QStringView g_strMusicRecommand = u"musicrecommand";
 inline constexpr QStringView g_strMusicLikeName = u"musiclikename";
 inline constexpr QStringView g_strSearch = u"search";
+
+// The first field of the updater's command line: the player starts the updater with it, and
+// the updater refuses to run without it.
+inline constexpr QStringView g_strUpdaterLaunchMarker = u"sonvup";

@@ -1,0 +1,15 @@
+#include "updater/UpdaterCommandLine.h"
+
+#include "core/SharedConstants.h"
+
+UpdaterCommandLine ParseUpdaterCommandLine(const QString& commandLine) {
+  UpdaterCommandLine parsed;
+  const qsizetype first = commandLine.indexOf(u'|');
+  const QString marker = first < 0 ? QString() : commandLine.left(first);
+  parsed.launchedByPlayer = marker == g_strUpdaterLaunchMarker;
+  const QString rest = first < 0 ? commandLine : commandLine.mid(first + 1);
+  const qsizetype second = rest.indexOf(u'|');
+  parsed.version = second < 0 ? QString() : rest.left(second);
+  parsed.listUrl = second < 0 ? rest : rest.mid(second + 1);
+  return parsed;
+}
