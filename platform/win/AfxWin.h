@@ -7,6 +7,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/Edit.h"
+#include "platform/win/ForeignWindows.h"
 #include "platform/win/HeaderCtrl.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ProgressCtrl.h"

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <set>
 
+#include "platform/win/ForeignWindows.h"
 #include "platform/win/MessageEvents.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WinUser.h"
@@ -98,12 +99,35 @@ bool SendAcrossThreads(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DW
 }  // namespace
 }  // namespace win::detail
 
+namespace win {
+namespace {
+std::atomic<ForeignWindowProvider*> g_foreign{nullptr};
+}  // namespace
+
+void SetForeignWindowProvider(ForeignWindowProvider* provider) { g_foreign = provider; }
+
+ForeignWindowProvider* InstalledForeignProvider() { return g_foreign; }
+
+ForeignWindowProvider* ForeignProviderFor(HWND hwnd) {
+  // Handles of this process are multiples of 4.
+  return (reinterpret_cast<UINT_PTR>(hwnd) & 3) ? g_foreign.load() : nullptr;
+}
+}  // namespace win
+
 using namespace win::detail;
 
-BOOL IsWindow(HWND hwnd) { return hwnd && WindowRegistry::Instance().IsLive(hwnd); }
+BOOL IsWindow(HWND hwnd) {
+  if (!hwnd) return FALSE;
+  if (win::ForeignWindowProvider* foreign = win::ForeignProviderFor(hwnd)) return foreign->IsWindow(hwnd);
+  return WindowRegistry::Instance().IsLive(hwnd);
+}
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return 0;
+  if (win::ForeignWindowProvider* foreign = win::ForeignProviderFor(hwnd)) {
+    bool delivered = false;
+    return foreign->Send(hwnd, message, wParam, lParam, INFINITE, &delivered);
+  }
   if (OnUiThread()) return Dispatch(RecordOf(hwnd), message, wParam, lParam);
   LRESULT result = 0;
   SendAcrossThreads(hwnd, message, wParam, lParam, INFINITE, &result);
@@ -113,6 +137,12 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT,
                            UINT timeoutMs, DWORD_PTR* result) {
   if (result) *result = 0;
+  if (win::ForeignWindowProvider* foreign = win::ForeignProviderFor(hwnd)) {
+    bool delivered = false;
+    const LRESULT value = foreign->Send(hwnd, message, wParam, lParam, timeoutMs, &delivered);
+    if (delivered && result) *result = static_cast<DWORD_PTR>(value);
+    return delivered ? 1 : 0;
+  }
   if (!IsWindow(hwnd)) return 0;
   LRESULT value = 0;
   if (OnUiThread()) {
@@ -126,6 +156,9 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return FALSE;
+  if (win::ForeignWindowProvider* foreign = win::ForeignProviderFor(hwnd)) {
+    return foreign->Post(hwnd, message, wParam, lParam);
+  }
   auto* event = new MessageEvent(MakeMsg(hwnd, message, wParam, lParam), nullptr);
   return WindowRegistry::Instance().PostToWindow(hwnd, event, Qt::NormalEventPriority) ? TRUE
                                                                                         : FALSE;

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/win/ForeignWindows.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WndBridge.h"
 
@@ -228,6 +229,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 BOOL BringWindowToTop(HWND hwnd) {
+  if (win::ForeignWindowProvider* foreign = win::ForeignProviderFor(hwnd)) return foreign->BringToTop(hwnd);
   WindowRecord* record = RecordOf(hwnd);
   if (!record || !record->widget) return FALSE;
   record->widget->raise();
@@ -500,8 +502,9 @@ QString GetClassName(HWND hwnd) {
 }
 
 HWND FindWindow(const QString& className, const QString& title) {
-  if (!OnUiThread()) return nullptr;
-  for (WindowRecord* r : WindowRegistry::Instance().Snapshot()) {
+  // Other threads see the windows of other processes only: this process's belong to the
+  // user-interface thread.
+  for (WindowRecord* r : OnUiThread() ? WindowRegistry::Instance().Snapshot() : std::vector<WindowRecord*>()) {
     if (!IsTopLevel(r) || r->messageOnly || r->destroying) continue;
     if (!className.isNull() &&
         (!r->wndClass || r->wndClass->info.lpszClassName.compare(className, Qt::CaseInsensitive) != 0)) {
@@ -510,6 +513,7 @@ HWND FindWindow(const QString& className, const QString& title) {
     if (!title.isNull() && r->text != title) continue;
     return r->hwnd;
   }
+  if (win::ForeignWindowProvider* foreign = win::InstalledForeignProvider()) return foreign->Find(className, title);
   return nullptr;
 }
 

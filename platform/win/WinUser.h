@@ -1,7 +1,8 @@
 #pragma once
 // The Win32 window functions on handles. CWnd's members call these.
 //
-// Threads: IsWindow, PostMessage, SendMessage and SendMessageTimeout work from any thread.
+// Threads: IsWindow, PostMessage, SendMessage, SendMessageTimeout and FindWindow work from
+// any thread.
 // Every other function belongs to the user-interface thread and fails (FALSE, 0 or NULL) when
 // called from another one. A handle of a window that is gone makes every function fail the
 // same way; nothing ever dereferences a stale handle.
@@ -103,8 +104,9 @@ QString GetWindowText(HWND hwnd);
 int GetWindowTextLength(HWND hwnd);
 QString GetClassName(HWND hwnd);
 
-// A top-level window of this process by class name and exact title (either may be empty to
-// match any); hidden windows count, message-only windows do not.
+// A top-level window by class name and exact title (a null string matches any); hidden
+// windows count, message-only windows do not. This process's windows come first, then those
+// of other processes (ForeignWindows.h). Any thread; other threads find only the latter.
 HWND FindWindow(const QString& className, const QString& title);
 inline HWND FindWindowW(const QString& c, const QString& t) { return FindWindow(c, t); }
 // Top-level windows in creation order; the callback returns FALSE to stop.

@@ -250,6 +250,11 @@ QWidget* CWnd::GetWidget() const {
   return record ? record->widget : nullptr;
 }
 
+QWidget* CWnd::GetClientWidget() const {
+  WindowRecord* record = RecordOf(m_hWnd);
+  return record && record->bridge ? record->bridge->ClientWidget() : nullptr;
+}
+
 // ---- Messages -----------------------------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {

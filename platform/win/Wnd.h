@@ -220,8 +220,10 @@ class CWnd : public CCmdTarget {
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
 
-  // The Qt widget behind the window, for the layers built on this one (painting, input).
+  // The Qt widget behind the window, for the layers built on this one (painting, input),
+  // and the one that is its client area (where it paints; a scroll area's viewport).
   QWidget* GetWidget() const;
+  QWidget* GetClientWidget() const;
 
  protected:
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { return TRUE; }

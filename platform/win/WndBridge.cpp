@@ -88,7 +88,6 @@ void WndBridge::DeliverPaint(QPaintEvent* e, const std::function<void()>& qtDefa
   record->invalid = false;
   {
     QPainter painter(ClientWidget());
-    painter.setClipRegion(e->region());
     HDC__ dc;
     dc.painter = &painter;
     Dispatch(record, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);

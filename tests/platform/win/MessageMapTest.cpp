@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include "TestWindows.h"
 #include "WinTestApp.h"
+#include "platform/win/DeviceContext.h"
 #include "platform/win/MessageRecorder.h"
 
 namespace wintest {
@@ -236,6 +238,59 @@ TEST(MessageMap, PreTranslateMessageOfAParentCanTakeAControlsKey) {
   QTest::keyClicks(edit.GetWidget(), QStringLiteral("xy"));
   EXPECT_EQ(host.seen, 1);
   EXPECT_EQ(edit.GetWindowText(), QStringLiteral("y"));
+}
+
+// Paints its client area red; notes the erase before the paint and the device it got.
+class PaintingWnd : public CWnd {
+ public:
+  std::vector<UINT> order;
+  bool eraseHadPainter = false;
+
+ protected:
+  afx_msg LRESULT OnErase(WPARAM wParam, LPARAM) {
+    order.push_back(WM_ERASEBKGND);
+    eraseHadPainter = reinterpret_cast<HDC>(wParam)->painter != nullptr;
+    return TRUE;
+  }
+  afx_msg void OnPaint() {
+    order.push_back(WM_PAINT);
+    QPainter painter(GetClientWidget());
+    painter.fillRect(QRect(0, 0, 20, 10), Qt::red);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaintingWnd, CWnd)
+  ON_MESSAGE(WM_ERASEBKGND, &PaintingWnd::OnErase)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, PaintingErasesFirstThenPaintsOnTheClientArea) {
+  PaintingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, QString(), QString(), WS_POPUP, CRect(0, 0, 20, 10), nullptr, 0));
+  const QImage image = wnd.GetWidget()->grab().toImage();
+  EXPECT_EQ(wnd.order, (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
+  EXPECT_TRUE(wnd.eraseHadPainter);
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST(MessageMap, DefaultHandlingOfTextAndClosing) {
+  CWnd wnd;
+  ASSERT_TRUE(CreateHost(wnd));
+  const QString title = QStringLiteral("标题");
+  EXPECT_EQ(wnd.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&title)), TRUE);
+  QString read;
+  EXPECT_EQ(wnd.SendMessage(WM_GETTEXT, 2, reinterpret_cast<LPARAM>(&read)), 1);  // room for 1
+  EXPECT_EQ(read, QStringLiteral("标"));
+  EXPECT_EQ(wnd.SendMessage(WM_GETTEXTLENGTH), 2);
+  const HWND hwnd = wnd.m_hWnd;
+  wnd.GetWidget()->close();  // the window system's close box: SC_CLOSE, then WM_CLOSE
+  EXPECT_FALSE(IsWindow(hwnd));
+
+  CWnd other;
+  ASSERT_TRUE(CreateHost(other));
+  other.SendMessage(WM_CLOSE);  // a plain window's WM_CLOSE destroys it
+  EXPECT_EQ(other.m_hWnd, nullptr);
 }
 
 }  // namespace

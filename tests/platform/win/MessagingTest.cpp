@@ -7,6 +7,7 @@
 
 #include "TestWindows.h"
 #include "WinTestApp.h"
+#include "platform/win/ForeignWindows.h"
 #include "platform/win/MessageRecorder.h"
 #include "platform/win/ModalScript.h"
 
@@ -151,6 +152,54 @@ TEST(Messaging, SendMessageTimeoutGivesUpWhenTheHandlerDoesNotRun) {
   EXPECT_TRUE(PumpUntil([&] { return answer == 6; }));
   again.join();
   EXPECT_EQ(ok, 1);
+}
+
+// Stands in for the layer that reaches other processes.
+class FakeForeignWindows : public win::ForeignWindowProvider {
+ public:
+  const HWND window = reinterpret_cast<HWND>(0x1001);
+  std::vector<UINT> posted;
+  bool raised = false;
+  BOOL IsWindow(HWND hwnd) override { return hwnd == window; }
+  LRESULT Send(HWND hwnd, UINT, WPARAM wParam, LPARAM, DWORD, bool* delivered) override {
+    *delivered = hwnd == window;
+    return *delivered ? static_cast<LRESULT>(wParam + 1) : 0;
+  }
+  BOOL Post(HWND hwnd, UINT message, WPARAM, LPARAM) override {
+    if (hwnd != window) return FALSE;
+    posted.push_back(message);
+    return TRUE;
+  }
+  HWND Find(const QString&, const QString& title) override {
+    return title == QStringLiteral("Elsewhere") ? window : nullptr;
+  }
+  BOOL BringToTop(HWND hwnd) override { return raised = hwnd == window; }
+};
+
+TEST(Messaging, WindowsOfOtherProcessesGoThroughTheirProvider) {
+  FakeForeignWindows foreign;
+  win::SetForeignWindowProvider(&foreign);
+  ProbeWnd local;
+  ASSERT_TRUE(local.CreatePopup());
+  local.SetWindowText(QStringLiteral("Elsewhere"));
+  EXPECT_EQ(FindWindow(QString(), QStringLiteral("Elsewhere")), local.m_hWnd);  // ours first
+  local.DestroyWindow();
+  const HWND remote = FindWindow(QString(), QStringLiteral("Elsewhere"));
+  ASSERT_EQ(remote, foreign.window);
+  EXPECT_TRUE(IsWindow(remote));
+  EXPECT_EQ(SendMessage(remote, WM_TEST_DOUBLE, 5, 0), 6);
+  DWORD_PTR answer = 0;
+  EXPECT_EQ(SendMessageTimeout(remote, WM_TEST_DOUBLE, 8, 0, SMTO_NORMAL, 100, &answer), 1);
+  EXPECT_EQ(answer, 9u);
+  EXPECT_TRUE(PostMessage(remote, WM_CLOSE));
+  EXPECT_EQ(foreign.posted, (std::vector<UINT>{WM_CLOSE}));
+  EXPECT_TRUE(BringWindowToTop(remote));
+  HWND fromWorker = nullptr;
+  std::thread([&] { fromWorker = FindWindow(QString(), QStringLiteral("Elsewhere")); }).join();
+  EXPECT_EQ(fromWorker, remote);
+  win::SetForeignWindowProvider(nullptr);
+  EXPECT_FALSE(IsWindow(remote));
+  EXPECT_FALSE(PostMessage(remote, WM_CLOSE));
 }
 
 }  // namespace
