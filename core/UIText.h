@@ -32,7 +32,7 @@ struct UITextTable {
   UITextSlot WelcomeClientText;  // 113: welcome text shown by the lyrics view
   UITextSlot ArtistLabel;  // 117: label Artist of the lyrics search dialog
   UITextSlot SongLabel;  // 118: label Song of the lyrics search dialog
-  UITextSlot LocalMusic;  // 119: default of the configuration's selected-node name (Part 1.110)
+  UITextSlot LocalMusic;  // 119: default of the configuration's selected-node name
   UITextSlot BloodTypeAB;  // 120: blood-type choice AB of the user information dialog
   UITextSlot BloodTypeO;  // 121: blood-type choice written as the digit zero
   UITextSlot BloodTypeB;  // 122: blood-type choice B

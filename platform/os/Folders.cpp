@@ -49,10 +49,19 @@ void SetProgramFolderOverride(const QString& folder) {
   g_programOverride = folder.isEmpty() ? QString() : WithSlash(QDir(folder).absolutePath());
 }
 
+namespace {
+QString XdgBase(const char* variable, const char* fallback) {
+  const QString base = qEnvironmentVariable(variable);
+  if (!base.isEmpty() && QDir::isAbsolutePath(base)) return QDir::cleanPath(base);
+  return QDir::homePath() + QLatin1String(fallback);
+}
+}  // namespace
+
+QString XdgDataHome() { return XdgBase("XDG_DATA_HOME", "/.local/share"); }
+QString XdgConfigHome() { return XdgBase("XDG_CONFIG_HOME", "/.config"); }
+
 QString UserDataFolder() {
-  QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-  const QString folder = WithSlash(base) + QStringLiteral("sonvia/");
+  const QString folder = WithSlash(XdgDataHome()) + QStringLiteral("sonvia/");
   QDir().mkpath(folder);
   return folder;
 }

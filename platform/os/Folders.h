@@ -10,6 +10,11 @@ QString ProgramFolder();
 // Tests and tools that run outside the program folder point it elsewhere; empty restores.
 void SetProgramFolderOverride(const QString& folder);
 
+// The user's base folders of the desktop: $XDG_DATA_HOME (~/.local/share) and
+// $XDG_CONFIG_HOME (~/.config), without a trailing '/'. Not created.
+QString XdgDataHome();
+QString XdgConfigHome();
+
 // The user's application-data folder for this program: $XDG_DATA_HOME/sonvia/
 // (~/.local/share/sonvia/). Created when missing.
 QString UserDataFolder();

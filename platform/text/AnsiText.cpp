@@ -4,24 +4,46 @@
 #include <QStringEncoder>
 #include <QtEndian>
 #include <cstring>
+#include <vector>
 
 namespace text {
 namespace {
 constexpr const char* kAnsiName = "GB18030";
+
+bool IsAscii(QStringView wide) {
+  for (QChar c : wide)
+    if (c.unicode() >= 0x80) return false;
+  return true;
 }
 
+bool IsAscii(const char* bytes, qsizetype length) {
+  for (qsizetype i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+// ASCII is the same in GB18030. Other text goes through one converter per thread: opening
+// a converter costs more than converting a short text (library loads convert many).
 QByteArray ToAnsi(QStringView wide) {
-  // The converters keep state, so each call gets its own (safe from any thread).
-  QStringEncoder encoder(kAnsiName);
+  if (IsAscii(wide)) return wide.toLatin1();
+  thread_local QStringEncoder encoder(kAnsiName);
   Q_ASSERT(encoder.isValid());
-  return encoder.encode(wide);
+  QByteArray out = encoder.encode(wide);
+  encoder.resetState();
+  return out;
 }
 
 QString FromAnsi(const char* bytes, qsizetype length) {
   if (!bytes || length <= 0) return QString();
-  QStringDecoder decoder(kAnsiName);
+  if (IsAscii(bytes, length)) return QString::fromLatin1(bytes, length);
+  thread_local QStringDecoder decoder(kAnsiName);
+  thread_local std::vector<QChar> buffer;  // decoded here so that the result is sized exactly
   Q_ASSERT(decoder.isValid());
-  return decoder.decode(QByteArrayView(bytes, length));
+  buffer.resize(static_cast<size_t>(decoder.requiredSpace(length)));
+  const QChar* end = decoder.appendToBuffer(buffer.data(), QByteArrayView(bytes, length));
+  decoder.resetState();  // a cut-off sequence at the end must not reach the next text
+  return QString(buffer.data(), end - buffer.data());
 }
 
 QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }

@@ -1,0 +1,123 @@
+#include "core/VTLog.h"
+
+#include "core/VTConf.h"
+#include "platform/text/AnsiText.h"
+
+#include <QFile>
+
+namespace {
+
+// A field never breaks the line into more fields or lines.
+QString Field(QString text) {
+  for (QChar& c : text) {
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+  }
+  return text;
+}
+
+// The file name of a path without its extension; empty when it has no dot.
+QString BareFileName(const QString& path) {
+  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? QString() : name.left(dot);
+}
+
+}  // namespace
+
+CVTLog* CVTLog::GetInstance() {
+  // Never deleted: the upload tasks may still use the queue while the process ends.
+  static CVTLog* const instance = new CVTLog(*CVTConf::GetInstance());
+  return instance;
+}
+
+CVTLog::CVTLog(CVTConf& conf) : m_conf(conf) {}
+
+CVTLog::~CVTLog() = default;
+
+void CVTLog::SetRunId(const QString& runId) {
+  std::lock_guard lock(m_lock);
+  m_strRunId = runId;
+}
+
+QString CVTLog::FormatLine(const QDateTime& when, CVTConf& conf, const QString& runId, int dialogId, int code,
+                           int kind, const OperationSong* song, int controlId) {
+  const OperationSong none;
+  const OperationSong& s = song ? *song : none;
+  const QDate date = when.date();
+  const QTime time = when.time();
+  std::lock_guard lock(conf.m_lock);
+  QStringList fields = {
+      QString::asprintf("%u-%02u-%02u %02u:%02u:%02u", unsigned(date.year()), unsigned(date.month()),
+                        unsigned(date.day()), unsigned(time.hour()), unsigned(time.minute()), unsigned(time.second())),
+      Field(conf.m_strClientId),
+      Field(conf.m_strUserId),
+      QString::number(dialogId),
+      QString::number(code),
+      QString::number(kind),
+      QStringLiteral("0"),
+      Field(runId),
+      QStringLiteral("1.0"),
+      QString(),
+      Field(s.strSong),
+      Field(s.strArtist),
+      Field(s.strAlbum),
+      Field(BareFileName(s.strLocalPath)),
+      Field(s.strLocalPath),
+      Field(s.strSysid),
+      QStringLiteral("ssPostTime"),
+      QString::number(controlId),
+      Field(conf.m_strTpid),
+      Field(conf.m_strMacUserId),
+      Field(conf.m_strHostId),
+  };
+  for (int i = 0; i < 6; ++i) fields.append(QString());
+  return fields.join(u'\t') + QStringLiteral("\r\n");
+}
+
+QString CVTLog::FilePath(CVTConf& conf) {
+  std::lock_guard lock(conf.m_lock);
+  QString clientId = conf.m_strClientId;
+  clientId.replace(u'/', u'_').replace(QChar(0), u'_');
+  return conf.m_strDataPath + clientId + QStringLiteral("_0_opt.log");
+}
+
+void CVTLog::AddLog(int dialogId, int code, int kind, const OperationSong* song, int controlId) {
+  std::lock_guard lock(m_lock);
+  m_queue.append(FormatLine(QDateTime::currentDateTime(), m_conf, m_strRunId, dialogId, code, kind, song, controlId));
+}
+
+bool CVTLog::Flush() {
+  std::lock_guard lock(m_lock);
+  if (m_queue.isEmpty()) return true;
+  QFile file(FilePath(m_conf));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+  while (!m_queue.isEmpty()) {
+    const QByteArray bytes = text::ToAnsi(m_queue.first());
+    if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+    m_queue.removeFirst();
+  }
+  return true;
+}
+
+QStringList CVTLog::TakeFront(int maxLines) {
+  std::lock_guard lock(m_lock);
+  const qsizetype count = std::clamp<qsizetype>(maxLines, 0, m_queue.size());
+  QStringList taken = m_queue.mid(0, count);
+  m_queue.remove(0, count);
+  return taken;
+}
+
+void CVTLog::PutBackFront(const QStringList& lines) {
+  std::lock_guard lock(m_lock);
+  m_queue = lines + m_queue;
+}
+
+void CVTLog::Append(const QStringList& lines) {
+  std::lock_guard lock(m_lock);
+  m_queue += lines;
+}
+
+int CVTLog::QueuedCount() {
+  std::lock_guard lock(m_lock);
+  return static_cast<int>(m_queue.size());
+}

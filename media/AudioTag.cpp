@@ -1,0 +1,181 @@
+#include "media/AudioTag.h"
+
+#include "core/Trace.h"
+#include "platform/text/AnsiText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <taglib/apetag.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/fileref.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+
+namespace {
+
+// Every tag type except APE.
+constexpr int kMpegSaveTags = 0xFFFB;
+
+TagLib::String ToTagString(const QString& text) {
+  return TagLib::String(text.toUtf8().constData(), TagLib::String::UTF8);
+}
+
+TagLib::MPEG::File* MpegFileOf(TagLib::FileRef* ref) {
+  return ref ? dynamic_cast<TagLib::MPEG::File*>(ref->file()) : nullptr;
+}
+
+// The shape shared by the getters: no file or no value gives the fallback; an exception
+// writes the getter's trace line and gives the fallback.
+template <typename Fetch, typename Value>
+Value Guarded(const char* name, Fetch fetch, Value fallback) {
+  try {
+    return fetch();
+  } catch (...) {
+    TraceW("call %s  failed", name);
+    return fallback;
+  }
+}
+
+int AudioNumber(TagLib::FileRef* ref, const char* name, int (TagLib::AudioProperties::*get)() const) {
+  if (!ref) return 0;
+  return Guarded(name, [&] {
+    const TagLib::AudioProperties* p = ref->audioProperties();
+    return p ? (p->*get)() : 0;
+  }, 0);
+}
+
+int TagNumber(TagLib::FileRef* ref, const char* name, unsigned int (TagLib::Tag::*get)() const) {
+  if (!ref) return 0;
+  return Guarded(name, [&] {
+    const TagLib::Tag* t = ref->tag();
+    return t ? static_cast<int>((t->*get)()) : 0;
+  }, 0);
+}
+
+QString TagText(TagLib::FileRef* ref, const char* name, TagLib::String (TagLib::Tag::*get)() const) {
+  if (!ref) return QString();
+  return Guarded(name, [&] {
+    const TagLib::Tag* t = ref->tag();
+    return t ? TagTextToWide((t->*get)()) : QString();
+  }, QString());
+}
+
+}  // namespace
+
+CAudioTag::CAudioTag() = default;
+
+CAudioTag::~CAudioTag() { Close(); }
+
+void CAudioTag::Open(const QString& path) {
+  if (path.size() <= 4 || !QFileInfo(path).isFile()) return;
+  m_file = std::make_unique<TagLib::FileRef>(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+}
+
+void CAudioTag::Close() { m_file.reset(); }
+
+int CAudioTag::GetChannels() { return AudioNumber(m_file.get(), "GetChannels", &TagLib::AudioProperties::channels); }
+int CAudioTag::GetBitrate() { return AudioNumber(m_file.get(), "GetBitrate", &TagLib::AudioProperties::bitrate); }
+int CAudioTag::GetTotalTime() { return AudioNumber(m_file.get(), "GetTotalTime", &TagLib::AudioProperties::lengthInSeconds); }
+int CAudioTag::GetFrequency() { return AudioNumber(m_file.get(), "GetFrequency", &TagLib::AudioProperties::sampleRate); }
+int CAudioTag::GetTrack() { return TagNumber(m_file.get(), "GetTrack", &TagLib::Tag::track); }
+int CAudioTag::GetReleasetime() { return TagNumber(m_file.get(), "GetReleasetime", &TagLib::Tag::year); }
+QString CAudioTag::GetArtist() { return TagText(m_file.get(), "GetArtist", &TagLib::Tag::artist); }
+QString CAudioTag::GetTitle() { return TagText(m_file.get(), "GetTitle", &TagLib::Tag::title); }
+QString CAudioTag::GetAlbum() { return TagText(m_file.get(), "GetAlbum", &TagLib::Tag::album); }
+QString CAudioTag::GetContentType() { return TagText(m_file.get(), "GetContentType", &TagLib::Tag::genre); }
+
+TagLib::Tag* CAudioTag::GetInternalTag(TagLib::APE::Tag** apeTag) {
+  if (!m_file) return nullptr;
+  return Guarded("GetInternalTag", [&]() -> TagLib::Tag* {
+    TagLib::MPEG::File* mpeg = MpegFileOf(m_file.get());
+    if (!mpeg) return m_file->tag();
+    TagLib::APE::Tag* ape = mpeg->APETag(true);
+    if (apeTag) *apeTag = ape;
+    if (TagLib::ID3v2::Tag* v2 = mpeg->ID3v2Tag(true); !v2->isEmpty()) return v2;
+    if (TagLib::ID3v1::Tag* v1 = mpeg->ID3v1Tag(true); !v1->isEmpty()) return v1;
+    return m_file->tag();
+  }, static_cast<TagLib::Tag*>(nullptr));
+}
+
+void CAudioTag::SetTitle(const QString& text) {
+  TagLib::APE::Tag* ape = nullptr;
+  if (TagLib::Tag* tag = GetInternalTag(&ape)) tag->setTitle(ToTagString(text));
+}
+
+void CAudioTag::SetArtist(const QString& text) {
+  TagLib::APE::Tag* ape = nullptr;
+  if (TagLib::Tag* tag = GetInternalTag(&ape)) tag->setArtist(ToTagString(text));
+}
+
+void CAudioTag::SetAlbum(const QString& text) {
+  TagLib::APE::Tag* ape = nullptr;
+  if (TagLib::Tag* tag = GetInternalTag(&ape)) tag->setAlbum(ToTagString(text));
+}
+
+void CAudioTag::SetLyrics(const QString& text) {
+  TagLib::MPEG::File* mpeg = MpegFileOf(m_file.get());
+  if (!mpeg) return;
+  try {
+    TagLib::ID3v2::Tag* v2 = mpeg->ID3v2Tag(false);
+    if (!v2) return;
+    v2->removeFrames("USLT");
+    auto* frame = new TagLib::ID3v2::UnsynchronizedLyricsFrame(TagLib::String::UTF16);
+    frame->setLanguage("chi");
+    frame->setDescription("desc");
+    frame->setText(ToTagString(text));
+    v2->addFrame(frame);  // the tag owns the frame
+    mpeg->save();
+  } catch (...) {
+  }
+}
+
+void CAudioTag::SetCover(const QString& picturePath) {
+  try {
+    QFile picture(picturePath);
+    if (!picture.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = picture.readAll();
+    TagLib::MPEG::File* mpeg = MpegFileOf(m_file.get());
+    if (!mpeg) return;
+    auto* frame = new TagLib::ID3v2::AttachedPictureFrame();
+    frame->setMimeType("image/jpeg");
+    frame->setPicture(TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size())));
+    mpeg->ID3v2Tag(true)->addFrame(frame);
+  } catch (...) {
+  }
+}
+
+void CAudioTag::Save() {
+  if (!m_file || !m_file->file()) return;
+  try {
+    if (TagLib::MPEG::File* mpeg = MpegFileOf(m_file.get()))
+      mpeg->save(kMpegSaveTags, TagLib::MPEG::File::StripOthers, TagLib::ID3v2::v4, TagLib::MPEG::File::Duplicate);
+    else
+      m_file->file()->save();
+  } catch (...) {
+  }
+}
+
+bool HasWideChar(const TagLib::String& text) {
+  for (const wchar_t c : text)
+    if (static_cast<unsigned>(c) > 255) return true;
+  return false;
+}
+
+QString TagTextToWide(const TagLib::String& text) {
+  QString wide;
+  if (text.isAscii()) {
+    wide = text::FromAnsiZ(text.toCString(false));
+  } else if (HasWideChar(text)) {
+    const TagLib::ByteVector utf16 = text.data(TagLib::String::UTF16LE);
+    wide = text::FromUtf16LE(QByteArray(utf16.data(), utf16.size()));
+  } else {
+    const TagLib::ByteVector bytes = text.data(TagLib::String::Latin1);
+    wide = text::FromAnsi(bytes.data(), bytes.size());
+  }
+  const qsizetype nul = wide.indexOf(QChar(u'\0'));
+  if (nul >= 0) wide.truncate(nul);
+  return wide.trimmed();
+}

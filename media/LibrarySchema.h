@@ -1,0 +1,39 @@
+#pragma once
+// The tables of the five library databases, exactly as the player has always created them
+// (declared types "interger" and "nvchar" included; SQLite derives the affinities from them).
+
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+// File names in the data folder.
+inline const QString kMusicOptFile = QStringLiteral("MusicOperate2.db");
+inline const QString kAllMusicFile = QStringLiteral("AllMusic2.db");
+inline const QString kTempMusicFile = QStringLiteral("TempMusic2.db");
+inline const QString kTreeFile = QStringLiteral("Tree2.db");
+inline const QString kLyricFile = QStringLiteral("Lyric2.db");
+
+// The creation statements of each file, in the order they run.
+QStringList MusicOptTables();
+QStringList AllMusicTables();
+QStringList TempMusicTables();
+QStringList TreeTables();
+QStringList LyricTables();
+
+// The 49 columns of AllMusic and TempMusic in table order; readers address them by position.
+const QStringList& SongColumns();
+
+// Positions of the song-table columns.
+enum SongColumn {
+  colGid = 0, colAddTime, colArtistSex, colFrequency, colTotleTime, colBitRate, colTrackNum,
+  colPlayCount, colState, colLrc, colPic, colDefault1, colDefault10 = colDefault1 + 9,
+  colAlbumID, colSong, colArtist, colSysid, colCmsID, colLSrc, colNSrc, colAlbum, colGenre,
+  colReleaseTime, colDownloadID, colStereo, colArtistSpell, colArtistZone, colAlbumType,
+  colAlbumSpell, colSongZone, colSongType, colSongSort, colSongNation, colSongSpell, colSongShort,
+  colAlbumShort, colArtistShort, colTagInfo, colTopic, colPicFile, colLrcFile,
+  kSongColumnCount
+};
+static_assert(kSongColumnCount == 49);
+
+}  // namespace schema

@@ -1,0 +1,193 @@
+#pragma once
+// The library access object: the one way to the music library, that is the in-memory store
+// (CVTMediaStore) with its songs and tree, and the five databases that CVTConf holds.
+//
+// The object is itself the library lock, a recursive mutex: every operation that changes the
+// library or a database holds it, and locked operations call each other freely. The accessors
+// that hand out the store's containers take no lock; whoever walks one while a worker thread
+// may change the library locks the object for the walk (std::lock_guard<CVTMediaData>). The
+// loaders (LoadLibrary, LoadPlayStats, LoadTree, LoadTreeXml) run once during start-up on the
+// user-interface thread, before any worker touches the library, and take no lock.
+//
+// Results: 0 (or a count, or 1 for taken) on success, -1 for a missing song, node or database,
+// -2 when the operation does not apply, -100 when a failure interrupted a statement; SQLite's
+// result codes pass through unchanged.
+
+#include "media/MediaContainers.h"
+#include "media/PlayStat.h"
+
+#include <QString>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class CVTMediaStore;
+class CVTSqlite;
+class IMedia;
+class IVTNode;
+class TiXmlElement;
+
+class CVTMediaData {
+ public:
+  CVTMediaData();
+  // Deletes the store singleton and with it the tree. The databases are closed before.
+  ~CVTMediaData();
+  CVTMediaData(const CVTMediaData&) = delete;
+  CVTMediaData& operator=(const CVTMediaData&) = delete;
+
+  // The library lock (BasicLockable, recursive).
+  void lock() { m_lock.lock(); }
+  void unlock() { m_lock.unlock(); }
+  bool try_lock() { return m_lock.try_lock(); }
+
+  // ---- Node names, top-level nodes, lookup ----
+  // 1 when registered; 0 for nullptr or a name registered already. Locked.
+  int RegisterNode(IVTNode* node);
+  // Locked; nothing when the name is not registered.
+  void RemoveNodeName(const QString& name);
+  // Renames a registered node (and re-registers it unless the new name is taken); a name that
+  // is not registered changes nothing. Always 0. Locked.
+  int RenameNode(const QString& oldName, const QString& newName);
+  int GetNodeCount();  // locked
+  // Mode 0: the song of that Gid in the local, then the temporary list; modes 1 and 2: by
+  // service key; nullptr otherwise. No reference is added. Locked.
+  IMedia* FindMedia(const QString& key, int mode);
+  // Unlocked accessors of the store's containers.
+  NodeMap* GetNodeNameMap();
+  NodeMap* GetCloudListMap();
+  NodeList* GetRoots();
+  MediaList* GetLocalMediaList();
+  // The first top-level node of type 0, or nullptr.
+  IVTNode* GetPlaylistsRoot();
+  int GetCloudGroupsShown();
+
+  // ---- Song tables AllMusic and TempMusic ----
+  // Inserts the song into AllMusic (`db`, else the AllMusic connection): -1 without song or
+  // database, else SQLite's result (a Gid already stored gives SQLITE_CONSTRAINT and keeps
+  // the row), -100 on an exception. Locked.
+  int InsertMedia(IMedia* song, CVTSqlite* db = nullptr);
+  // The same into TempMusic; when inserted the song joins the store's cache. Locked.
+  int InsertCachedMedia(IMedia* song);
+  // Writes the song's values into its row (every column but Gid and AddTime) of AllMusic when
+  // the store has it in its local or temporary list, else of TempMusic, or of `db` when given.
+  // -1 without song or database, else SQLite's result (0 also when no row has the Gid). Locked.
+  int SaveMedia(IMedia* song, CVTSqlite* db = nullptr);
+  // Inserts every song of the local list into AllMusic in one transaction (rows that exist
+  // stay as they are). A failure rolls the whole save back. 0 when committed, else SQLite's
+  // result or -1 without database. Locked.
+  int SaveLibrary();
+  // Start-up: nothing on a first start (no "AllMusic2.db"); else opens the databases and loads
+  // AllMusic then TempMusic. Always 0.
+  int LoadLibrary();
+  // -1 at the end (also without database), 2 when an exception ended it.
+  int LoadLibraryTable();
+  int LoadCachedMedia();
+
+  // ---- Play statistics ----
+  // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
+  // counted. Offers the song to the condition lists afterwards. Locked.
+  int RecordPlay(IMedia* song);
+  // Inserts one MusicOpt row: 0, or -1 for an empty Gid or a failed insert (row exists).
+  int InsertPlayStat(const QString& gid, const PlayStat& stat);
+  // Start-up: every MusicOpt row into the store's statistics. Always 0.
+  int LoadPlayStats();
+  // Sets or clears the favourite mark, saves the song and offers it to the condition lists so
+  // that the favourites list takes or drops it. Not a play: the statistics stay. SaveMedia's
+  // result, -1 without song or record. Locked.
+  int SetFavourite(IMedia* song, int mark);
+
+  // ---- The tree and its database (TreeNode, TreeList) ----
+  // Builds the top-level nodes from "tree.xml": 0, or -1 when it cannot be read or parsed.
+  int LoadTreeXml(const QString& path);
+  int LoadTreeXmlChildren(TiXmlElement* element, IVTNode* parent);
+  // Builds the tree from "Tree2.db": 0, or -1 without tree database.
+  int LoadTree();
+  // Loads the saved songs and then the child nodes of a node (its parent set), recursively.
+  // -1 without node or tree database, else 0.
+  int LoadTreeChildren(IVTNode* node);
+  // Offers the saved songs of the node's list to it. -1 without tree database, else 0.
+  int LoadNodeSongs(IVTNode* node);
+  // 1 when TreeNode has a row with that Key, else 0.
+  int HasNodeRows(const QString& key);
+  // 1 when the node's row exists (its row key, its name ignoring case), else 0.
+  int FindNodeRow(IVTNode* node);
+  // Writes the whole tree: the node rows replace those stored, the saved songs of every list
+  // are completed, rows of lists that no longer exist go; all in one transaction. 0, -1 when
+  // "Tree2.db" cannot be opened, -100 when a failure interrupted the save (nothing changed).
+  // Locked.
+  int SaveTree();
+  int SaveChildNodes(IVTNode* node);
+  // Inserts the node's TreeNode row: 0, -1 when "Tree2.db" cannot be opened or on an exception.
+  int InsertNodeRow(IVTNode* node);
+  // Inserts a TreeList row for every saved song of the node that has none yet, in one
+  // transaction. 0, -1 without node or database, else SQLite's result of the commit.
+  int SaveNodeSongs(IVTNode* node);
+  // add != 0: inserts the (list key, Gid) row; add == 0: deletes the node's rows of the song.
+  // -1 without node, song or database, else SQLite's result. Locked.
+  int SetNodeSong(IVTNode* node, IMedia* song, int add);
+  // Deletes every TreeList row of the node's list: 0, -1 without database, -100 on a failure.
+  // Locked.
+  int DeleteNodeSongs(IVTNode* node);
+  // Deletes the node's TreeNode row and its TreeList rows (not those of its descendants).
+  // -1 without node or tree database, else 0 (-100 on a failure).
+  int DeleteNodeRows(IVTNode* node);
+
+  // ---- Song operations ----
+  // Files the song in the store and, when filed, inserts it into AllMusic: the store's answer
+  // (1 filed, 0 its Gid is there already). Locked.
+  int AddMedia(IMedia* song);
+  // Makes a temporary or missing song a library song: library bit set, temporary and missing
+  // bits cleared, filed in the local list, its AllMusic row written (inserted when missing).
+  // Locked.
+  void KeepMedia(IMedia* song);
+  // Makes a library song temporary: temporary bit set, row written, out of the local list.
+  // Locked.
+  void DropMedia(IMedia* song);
+  // Deletes the song's saved row of the node and takes it out of the node. Locked.
+  void RemoveNodeMedia(IVTNode* node, IMedia* song);
+  // -2 when the node lacks the song, else as RemoveNodeMedia with SetNodeSong's result.
+  int RemoveMediaFromNode(IVTNode* node, IMedia* song);
+  // The lists below a node (service lists and new-list entries left alone): 0, -1 without node.
+  int RemoveMediaFromSubtree(IVTNode* node, IMedia* song);
+  // Every list of the tree: 0, -1 without top-level nodes. Locked.
+  int RemoveMediaFromAllNodes(IMedia* song);
+  // Offers the song to the lists of a subtree that pass the filter (4 condition lists, -1
+  // condition lists and all-local lists, -2 all-local lists, 22 none); a temporary song leaves
+  // every visited list. 0, or the list-row operation's result.
+  int UpdateMediaInSubtree(IVTNode* node, IMedia* song, int filter);
+  // The same over the whole tree: 0, -1 without song or top-level nodes. Locked.
+  int UpdateMediaInAllNodes(IMedia* song, int filter);
+  // Updates the node's TreeNode row (found by row key and current name) or inserts it, with
+  // `name` (when not empty) as the stored name. -1 (also when written), -100 on an exception.
+  // Locked.
+  int SaveNodeRow(IVTNode* node, const QString& name);
+  // A new user play list before the last child of the play lists root; nullptr when a node of
+  // that name is registered. Locked.
+  IVTNode* CreatePlaylist(const QString& name);
+  // Unregisters the name and deletes the node's saved rows; the node object stays. 0. Locked.
+  int DeleteNodeByName(const QString& name);
+  // -1 without a signed-in user; else hands the node's play-group id to the cloud-list
+  // deleter (the service call runs on its own thread), unregisters the name and deletes the
+  // saved rows; 0.
+  int DeleteCloudList(IVTNode* node);
+  // The online layer's service call that deletes a play group by id; it starts and tracks its
+  // own thread and must not block.
+  void SetCloudListDeleter(std::function<void(int groupId)> deleter);
+
+  // Inserts the node's TreeNode row with `name` as the stored name: SQLite's result.
+  static int WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name);
+
+ private:
+  CVTMediaStore* Store() const;
+  // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
+  int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
+  // Loads the rows of a song table into the store; `library` tells AllMusic from TempMusic.
+  int LoadSongTable(CVTSqlite* db, bool library);
+  // Files library songs read in reverse rowid order (`scanned`, every row read) newest
+  // AddTime first.
+  void FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, IMedia*>>& songs, const std::vector<qint64>& scanned);
+
+  std::recursive_mutex m_lock;
+  std::function<void(int)> m_cloudListDeleter;
+};

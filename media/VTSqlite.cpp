@@ -1,0 +1,74 @@
+#include "media/VTSqlite.h"
+
+#include "platform/text/AnsiText.h"
+
+#include <sqlite3.h>
+
+namespace {
+// A writer that finds the file locked (another connection checkpointing) waits this long.
+constexpr int kBusyTimeoutMs = 5000;
+}
+
+CVTSqlite::CVTSqlite(const QString& path) : m_szPath(text::ToUtf8(path)), m_openResult(SQLITE_MISUSE) {}
+
+CVTSqlite::~CVTSqlite() { Close(); }
+
+int CVTSqlite::Open() {
+  Close();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(m_szPath.constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  m_openResult = rc;
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);  // a handle comes back even when the open fails
+    return rc;
+  }
+  m_pDb = db;
+  sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+  // Every commit must survive a crash or a power cut: with a write-ahead journal that costs one
+  // sync per commit instead of several, which keeps adding files one by one fast.
+  sqlite3_exec(m_pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
+void CVTSqlite::Close() {
+  if (!m_pDb) return;
+  sqlite3_close_v2(m_pDb);
+  m_pDb = nullptr;
+}
+
+int CVTSqlite::Unavailable() const { return m_openResult != SQLITE_OK ? m_openResult : SQLITE_MISUSE; }
+
+int CVTSqlite::Exec(const QString& statement, int (*callback)(void*, int, char**, char**), void* argument) {
+  if (!m_pDb) return Unavailable();
+  const QByteArray ansi = text::ToAnsi(statement);
+  return sqlite3_exec(m_pDb, ansi.constData(), callback, argument, nullptr);
+}
+
+int CVTSqlite::Prepare(const char* statement, int length, sqlite3_stmt** out) {
+  if (out) *out = nullptr;
+  if (!m_pDb) return Unavailable();
+  return sqlite3_prepare_v2(m_pDb, statement, length, out, nullptr);
+}
+
+int CVTSqlite::Prepare(const QString& statement, sqlite3_stmt** out) {
+  const QByteArray ansi = text::ToAnsi(statement);
+  return Prepare(ansi.constData(), static_cast<int>(ansi.size()), out);
+}
+
+int CVTSqlite::Step(sqlite3_stmt* statement) {
+  return statement ? sqlite3_step(statement) : SQLITE_MISUSE;
+}
+
+void CVTSqlite::Finalize(sqlite3_stmt* statement) {
+  if (statement) sqlite3_finalize(statement);
+}
+
+int CVTSqlite::BeginTransaction() { return Exec(QStringLiteral("begin transaction")); }
+int CVTSqlite::CommitTransaction() { return Exec(QStringLiteral("commit transaction")); }
+int CVTSqlite::RollbackTransaction() { return Exec(QStringLiteral("rollback transaction")); }
+
+bool CVTSqlite::InTransaction() const { return m_pDb && sqlite3_get_autocommit(m_pDb) == 0; }
+
+int CVTSqlite::Changes() const { return m_pDb ? sqlite3_changes(m_pDb) : 0; }

@@ -1,0 +1,58 @@
+#pragma once
+// One SQLite connection of the library's databases.
+//
+// The connection runs in SQLite's serialized mode, so the user-interface thread and worker
+// threads may share it. The wrapper itself has no lock: a caller that needs several statements
+// to belong together (a transaction) holds the library lock around them, since a transaction
+// belongs to the connection, not to the thread. Every result is SQLite's own result code.
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class CVTSqlite {
+ public:
+  // Keeps the UTF-8 form of the path; no connection yet.
+  explicit CVTSqlite(const QString& path);
+  ~CVTSqlite();  // closes the connection
+  CVTSqlite(const CVTSqlite&) = delete;
+  CVTSqlite& operator=(const CVTSqlite&) = delete;
+
+  // Opens the file, creating an empty database when it does not exist (never a folder).
+  // Also sets the write-ahead journal with full sync and a busy timeout. SQLITE_OK on success.
+  int Open();
+  // Closes the connection when one is held.
+  void Close();
+  bool IsOpen() const { return m_pDb != nullptr; }
+
+  // Runs statement text (composed wide, handed to SQLite in the ANSI code page). Errors texts
+  // are discarded. Without a connection: the open's failure code (SQLITE_MISUSE before Open).
+  int Exec(const QString& statement, int (*callback)(void*, int, char**, char**) = nullptr,
+           void* argument = nullptr);
+  // Compiles one statement of `length` bytes; *statement is null on failure.
+  int Prepare(const char* statement, int length, sqlite3_stmt** out);
+  int Prepare(const QString& statement, sqlite3_stmt** out);
+  // One step; SQLITE_ROW (100) when a row is ready, SQLITE_DONE at the end.
+  int Step(sqlite3_stmt* statement);
+  void Finalize(sqlite3_stmt* statement);
+
+  int BeginTransaction();
+  int CommitTransaction();
+  int RollbackTransaction();
+  // True while a transaction is open on the connection.
+  bool InTransaction() const;
+  // Rows changed by the latest insert, update or delete on this connection.
+  int Changes() const;
+
+  const QByteArray& Path() const { return m_szPath; }
+  sqlite3* Handle() const { return m_pDb; }
+
+ private:
+  int Unavailable() const;
+
+  sqlite3* m_pDb = nullptr;
+  QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
+  int m_openResult;
+};

@@ -1,0 +1,58 @@
+#include "media/VTStatement.h"
+
+#include "media/VTSqlite.h"
+#include "platform/text/AnsiText.h"
+
+#include <sqlite3.h>
+
+CVTStatement::CVTStatement(CVTSqlite* db, const QString& statement)
+    : m_db(db), m_prepareResult(db ? db->Prepare(statement, &m_statement) : SQLITE_MISUSE) {
+  if (m_prepareResult == SQLITE_OK && !m_statement) m_prepareResult = SQLITE_MISUSE;  // empty text
+}
+
+CVTStatement::~CVTStatement() {
+  if (m_statement) m_db->Finalize(m_statement);
+}
+
+CVTStatement& CVTStatement::Bind(int index, const QString& text) {
+  if (m_statement) {
+    const QByteArray ansi = text::ToAnsi(text);
+    sqlite3_bind_text(m_statement, index, ansi.constData(), static_cast<int>(ansi.size()), SQLITE_TRANSIENT);
+  }
+  return *this;
+}
+
+CVTStatement& CVTStatement::Bind(int index, int value) {
+  if (m_statement) sqlite3_bind_int(m_statement, index, value);
+  return *this;
+}
+
+int CVTStatement::Step() { return m_statement ? m_db->Step(m_statement) : m_prepareResult; }
+
+int CVTStatement::Run() {
+  int rc;
+  do {
+    rc = Step();
+  } while (rc == SQLITE_ROW);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void CVTStatement::Reset() {
+  if (!m_statement) return;
+  sqlite3_reset(m_statement);
+  sqlite3_clear_bindings(m_statement);
+}
+
+QString CVTStatement::Text(int column) const {
+  if (!m_statement) return QString();
+  // Read as the zero-terminated text it is (one call fewer into the serialized connection).
+  return text::FromAnsiZ(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)));
+}
+
+int CVTStatement::Int(int column) const { return m_statement ? sqlite3_column_int(m_statement, column) : 0; }
+
+qint64 CVTStatement::Int64(int column) const { return m_statement ? sqlite3_column_int64(m_statement, column) : 0; }
+
+bool CVTStatement::IsNull(int column) const {
+  return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}

@@ -1,0 +1,60 @@
+#include "online/http/CurlEasy.h"
+
+#include "online/http/HttpLimits.h"
+
+#include <mutex>
+
+namespace {
+
+void EnsureGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int AbortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TransfersAborted() ? 1 : 0; }
+
+}  // namespace
+
+CurlEasy::CurlEasy() {
+  EnsureGlobalInit();
+  m_handle = curl_easy_init();
+}
+
+CurlEasy::~CurlEasy() {
+  if (m_handle) curl_easy_cleanup(m_handle);
+  curl_slist_free_all(m_headers);
+}
+
+bool CurlEasy::Prepare(const QByteArray& url, int totalTimeoutMs) {
+  if (!m_handle) return false;
+  const HttpLimits limits = GetHttpLimits();
+  bool ok = curl_easy_setopt(m_handle, CURLOPT_URL, url.constData()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs)) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs)) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, &AbortCheck) == CURLE_OK;
+  return ok;
+}
+
+bool CurlEasy::AddHeader(const QByteArray& line) {
+  if (line.contains('\r') || line.contains('\n')) return false;
+  curl_slist* extended = curl_slist_append(m_headers, line.constData());
+  if (!extended) return false;
+  m_headers = extended;
+  return m_handle && curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers) == CURLE_OK;
+}
+
+CURLcode CurlEasy::Perform() {
+  if (!m_handle) return CURLE_FAILED_INIT;
+  if (TransfersAborted()) return CURLE_ABORTED_BY_CALLBACK;
+  return curl_easy_perform(m_handle);
+}
+
+long CurlEasy::ResponseCode() const {
+  long code = 0;
+  if (m_handle) curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+  return code;
+}

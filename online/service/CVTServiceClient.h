@@ -1,0 +1,97 @@
+#pragma once
+// The service client: the header block, the posting of a request document, the common reply
+// checks of every call, the usage events with their sender thread, and the log uploads.
+//
+// One client is a member of the controller for the program's life; each service thread builds
+// one on its stack for one call. Only the controller's client records usage events and so
+// starts the sender thread. The static operations use no state of the client and run on the
+// calling worker thread; they read CVTConf and CVTServiceHost.
+
+#include "online/service/UrlQueue.h"
+
+#include <QString>
+#include <QStringView>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <tinyxml.h>
+#include <vector>
+
+class CVTCINet;
+
+// The reply of a call that passed the common checks.
+struct ServiceReply {
+  std::vector<char> buffer;  // the reply bytes, zero-terminated, as the call's size allows
+  int nLength = 0;
+  TiXmlDocument document;    // parsed from the buffer
+};
+
+class CVTServiceClient {
+ public:
+  CVTServiceClient();
+  // Stops the sender thread, if one was started, and waits for it: a request in flight ends
+  // within about a second (a connection still being made, within the connect time-out),
+  // whatever the server does. Events still queued are lost.
+  ~CVTServiceClient();
+  CVTServiceClient(const CVTServiceClient&) = delete;
+  CVTServiceClient& operator=(const CVTServiceClient&) = delete;
+
+  // The request header block, built anew from the configuration and the run ids: fifteen
+  // "name: value" lines joined by "\r\n". Empty values are sent as "0", except the client id
+  // and the tpid; no value carries a carriage return or line feed.
+  static void BuildHeaders(QString& headers);
+
+  // Posts one request: the printed document, converted to UTF-8 and percent-encoded, after
+  // `bodyPrefix` ("m=<method>&value="), with the header block, through `net`. The document is
+  // released in every case (it may be null: the prefix alone is sent). 1 when a reply arrived:
+  // it is in `reply` (zero-terminated) and its length in `*replyLength`; then, for a reply
+  // that declares UTF-8, the bytes between its first '>' and the next '<' are blanked. 0 when
+  // the application is exiting (nothing is sent), printing failed or the POST failed
+  // (`*replyLength` 0, `reply` untouched).
+  static int PostRequest(CVTCINet& net, const QString& url, std::unique_ptr<TiXmlDocument> request,
+                         const QString& bodyPrefix, char* reply, int capacity, int* replyLength);
+
+  // The common steps of a service call: the reachability check of `url`, the POST with a
+  // zero-filled reply buffer of `bufferSize` bytes, the parse. 1: `reply` holds the parsed
+  // document with its root. Else 2 (no connection, reports 3025), 3 (request failed or empty
+  // reply, 3026), 0 (not parsable, 3027) or -1 (no root element, no report). Reports go to
+  // CVTServiceHost with `kind` as the kind of call, unless `reportErrors` is false.
+  static int CallService(const QString& url, std::unique_ptr<TiXmlDocument> request, const QString& bodyPrefix,
+                         int bufferSize, int kind, ServiceReply& reply, bool reportErrors = true);
+
+  // Queues one usage event (UsageEvents.h) for the sender thread, which is started by the
+  // first event. Returns at once; the event is dropped when no service host is configured,
+  // its address is longer than a UrlNode holds, or 20 events are already waiting. Called on
+  // the user-interface thread.
+  void AddUsageLog(QStringView type, const QString& f1 = QString(), const QString& f2 = QString(),
+                   const QString& f3 = QString(), const QString& f4 = QString(), const QString& f5 = QString(),
+                   const QString& f6 = QString());
+
+  // Posts "m=<kind>&r=<record>" to the log address, both percent-encoded; the reply is
+  // ignored. -1 for no record, -2 when the log address cannot be reached, else 0 (sent or
+  // not).
+  static int SendLogRecord(const QString& kind, const QByteArray* record);
+
+  // Service task 9: stops the controller's operation-log timer, sends up to 100 lines from
+  // the front of the operation log as "optlog" ("ssPostTime" replaced by the time of
+  // sending), and re-arms the timer with 60 s whatever happened. Lines whose post fails go
+  // back to the front of the log. -1 when the queue emptied before a line could be taken,
+  // else 0.
+  static int SendOperationLog();
+
+  // Service task 8: appends the whole lines of the operation-log file left by an earlier run
+  // to the end of the log and deletes the file (a file that cannot be read stays as it is),
+  // then runs SendOperationLog. Returns 0.
+  static int SendOperationLogFile();
+
+  // The usage-event sender's state: set while the sender thread runs; clearing it stops the
+  // thread and ends its request in flight (see the destructor).
+  std::atomic<int> m_bRunning {0};
+  std::thread m_senderThread;
+  CUrlNodePool m_nodePool;
+  CUrlQueue m_urlQueue;
+};
+
+// The sender thread: posts the queued usage events, oldest first, while `client->m_bRunning`
+// is set; an event whose address cannot be reached is dropped. Returns 0.
+int UsageLogThreadProc(CVTServiceClient* client);

@@ -1,0 +1,258 @@
+#include "platform/audio/Channel.h"
+
+#include "platform/audio/OutputFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace audio {
+
+namespace {
+// The decode thread waits until this much room is free, then decodes at most this much.
+constexpr int kChunkFrames = 4096;
+}  // namespace
+
+Channel::Channel(DWORD handle, DWORD flags, std::unique_ptr<Decoder> decoder)
+    : m_handle(handle),
+      m_flags(flags),
+      m_decoder(std::move(decoder)),
+      m_seekable(m_decoder->Seekable()),
+      m_lengthEstimate(m_decoder->LengthFrames()),
+      m_ring(static_cast<std::size_t>(kRingFrames) * kOutputChannels) {}
+
+Channel::~Channel() { Shutdown(); }
+
+void Channel::StartDecoding() { m_thread = std::thread(&Channel::DecodeLoop, this); }
+
+void Channel::Shutdown() {
+  std::lock_guard shutdown(m_shutdownMutex);
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return;
+    m_freed = true;
+    m_stop = true;
+    m_state = State::Stopped;
+    m_wake.notify_all();
+  }
+  m_decoder->Interrupt();
+  if (m_thread.joinable()) m_thread.join();
+  m_decoder->Shutdown();
+}
+
+void Channel::DecodeLoop() {
+  std::vector<std::int16_t> block(static_cast<std::size_t>(kChunkFrames) * kOutputChannels);
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [this] {
+      return m_stop || m_seekTarget >= 0 || (!m_decodeEnded && FreeFramesLocked() >= kChunkFrames);
+    });
+    if (m_stop) return;
+    const std::uint64_t generation = m_seekGeneration;
+    if (m_seekTarget >= 0) {
+      const std::int64_t target = m_seekTarget;
+      m_seekTarget = -1;
+      lock.unlock();
+      const bool moved = m_decoder->Seek(target);
+      lock.lock();
+      // A decoder that cannot reach the place has nothing to play from there.
+      if (!moved && generation == m_seekGeneration) m_decodeEnded = true;
+      continue;
+    }
+    lock.unlock();
+    const int frames = m_decoder->Read(block.data(), kChunkFrames);
+    lock.lock();
+    if (m_stop || generation != m_seekGeneration) continue;  // a seek made this stale
+    if (frames > 0) {
+      PushLocked(block.data(), frames);
+    } else {
+      m_decodeEnded = true;
+      if (m_decoder->Linear()) m_exactFrames = m_decoder->NextFrame();
+    }
+  }
+}
+
+void Channel::PushLocked(const std::int16_t* samples, int frames) {
+  int write = (m_ringRead + m_ringFill) % kRingFrames;
+  int left = frames;
+  while (left > 0) {
+    const int run = std::min(left, kRingFrames - write);
+    std::memcpy(m_ring.data() + static_cast<std::size_t>(write) * kOutputChannels, samples,
+                static_cast<std::size_t>(run) * kBytesPerFrame);
+    samples += static_cast<std::size_t>(run) * kOutputChannels;
+    left -= run;
+    write = (write + run) % kRingFrames;
+  }
+  m_ringFill += frames;
+}
+
+void Channel::SeekLocked(std::int64_t frame) {
+  m_seekTarget = frame;
+  ++m_seekGeneration;
+  m_ringRead = 0;
+  m_ringFill = 0;
+  m_position = frame;
+  m_decodeEnded = false;
+  m_ended = false;
+  m_stalled = true;  // output resumes once the decoder has refilled a little
+  m_wake.notify_all();
+}
+
+std::int64_t Channel::LengthFramesLocked() const {
+  return m_exactFrames >= 0 ? m_exactFrames : m_lengthEstimate;
+}
+
+int Channel::Play(bool restart) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  if (m_ended || (restart && m_position > 0)) {
+    if (!m_seekable) return BASS_ERROR_NOTAVAIL;
+    SeekLocked(0);
+  }
+  // From a stop, output begins once a little is decoded, not after the first few frames.
+  if (m_state == State::Stopped) m_stalled = true;
+  m_state = State::Playing;
+  return BASS_OK;
+}
+
+int Channel::Pause() {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  if (m_state == State::Paused) return BASS_ERROR_ALREADY;
+  if (m_state != State::Playing) return BASS_ERROR_NOPLAY;
+  m_state = State::Paused;
+  return BASS_OK;
+}
+
+int Channel::Stop() {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  m_state = State::Stopped;
+  m_stalled = false;
+  return BASS_OK;
+}
+
+int Channel::Activity(DWORD* active) {
+  std::lock_guard lock(m_mutex);
+  *active = BASS_ACTIVE_STOPPED;
+  if (m_freed) return BASS_ERROR_HANDLE;
+  if (m_state == State::Playing) *active = m_stalled ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
+  else if (m_state == State::Paused) *active = BASS_ACTIVE_PAUSED;
+  return BASS_OK;
+}
+
+int Channel::Position(QWORD* bytes) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  *bytes = static_cast<QWORD>(m_position) * kBytesPerFrame;
+  return BASS_OK;
+}
+
+int Channel::SetPosition(QWORD bytes) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  const std::int64_t length = LengthFramesLocked();
+  if (length < 0 || !m_seekable) return BASS_ERROR_NOTAVAIL;
+  const QWORD frame = bytes / kBytesPerFrame;
+  if (frame > static_cast<QWORD>(length)) return BASS_ERROR_POSITION;
+  SeekLocked(static_cast<std::int64_t>(frame));
+  return BASS_OK;
+}
+
+int Channel::Length(QWORD* bytes) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  const std::int64_t length = LengthFramesLocked();
+  if (length < 0) return BASS_ERROR_NOTAVAIL;
+  *bytes = static_cast<QWORD>(length) * kBytesPerFrame;
+  return BASS_OK;
+}
+
+int Channel::FilePosition(DWORD mode, QWORD* bytes) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+  }
+  // The source lives as long as the channel; its queries are thread-safe.
+  const ByteSource* source = m_decoder->Source();
+  std::int64_t value = -1;
+  switch (mode) {
+    case BASS_FILEPOS_CURRENT:
+      value = m_decoder->FileOffset();
+      break;
+    case BASS_FILEPOS_DOWNLOAD:
+    case BASS_FILEPOS_BUFFER:
+      if (source) value = source->Available();
+      break;
+    case BASS_FILEPOS_END:
+      if (source) value = source->Size();
+      break;
+    case BASS_FILEPOS_CONNECTED:
+      if (source && source->IsDownload()) value = source->Connected() ? 1 : 0;
+      break;
+    default:
+      return BASS_ERROR_ILLPARAM;
+  }
+  if (value < 0) return BASS_ERROR_NOTAVAIL;
+  *bytes = static_cast<QWORD>(value);
+  return BASS_OK;
+}
+
+int Channel::SetVolume(float volume) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  m_volume = volume;
+  return BASS_OK;
+}
+
+int Channel::AddEffect(std::shared_ptr<PeakEq> effect, int priority) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  const auto at = std::find_if(m_effects.begin(), m_effects.end(),
+                               [priority](const Effect& e) { return e.priority < priority; });
+  m_effects.insert(at, Effect{priority, std::move(effect)});
+  return BASS_OK;
+}
+
+bool Channel::MixInto(std::int32_t* mix, int frames) {
+  std::lock_guard lock(m_mutex);
+  if (m_state != State::Playing) return false;
+  if (m_stalled) {
+    if (m_ringFill < kResumeFrames && !m_decodeEnded) return false;
+    m_stalled = false;
+  }
+  const int take = std::min(frames, m_ringFill);
+  m_scratch.resize(static_cast<std::size_t>(take) * kOutputChannels);
+  for (int done = 0; done < take;) {
+    const int run = std::min(take - done, kRingFrames - m_ringRead);
+    std::memcpy(m_scratch.data() + static_cast<std::size_t>(done) * kOutputChannels,
+                m_ring.data() + static_cast<std::size_t>(m_ringRead) * kOutputChannels,
+                static_cast<std::size_t>(run) * kBytesPerFrame);
+    done += run;
+    m_ringRead = (m_ringRead + run) % kRingFrames;
+  }
+  m_ringFill -= take;
+  m_position += take;
+  for (const Effect& effect : m_effects) effect.eq->Process(m_scratch.data(), take);
+
+  const std::size_t samples = static_cast<std::size_t>(take) * kOutputChannels;
+  if (m_volume == 1.0f) {
+    for (std::size_t i = 0; i < samples; ++i) mix[i] += m_scratch[i];
+  } else {
+    for (std::size_t i = 0; i < samples; ++i) {
+      mix[i] += static_cast<std::int32_t>(std::lrint(m_scratch[i] * m_volume));
+    }
+  }
+  if (FreeFramesLocked() >= kChunkFrames) m_wake.notify_all();
+
+  if (take == frames) return false;
+  if (!m_decodeEnded) {
+    m_stalled = true;  // waiting for data
+    return false;
+  }
+  m_state = State::Stopped;
+  m_ended = true;
+  return true;
+}
+
+}  // namespace audio

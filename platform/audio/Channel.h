@@ -1,0 +1,101 @@
+#pragma once
+// One stream: its decoder, the decode thread that keeps a ring of decoded frames filled
+// ahead of the output, and the play state the output reads.
+//
+// Every public call may come from any thread; MixInto only from the output thread. After
+// Shutdown every call answers BASS_ERROR_HANDLE (the object itself stays valid for callers
+// that still hold it).
+
+#include "platform/audio/Bass.h"
+#include "platform/audio/Decoder.h"
+#include "platform/audio/PeakEq.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace audio {
+
+class Channel {
+ public:
+  // Frames decoded ahead of the output, and how many a stalled (or just started) channel
+  // waits for before it plays on.
+  static constexpr int kRingFrames = 44100;
+  static constexpr int kResumeFrames = 44100 / 4;
+
+  Channel(DWORD handle, DWORD flags, std::unique_ptr<Decoder> decoder);
+  ~Channel();
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  DWORD Handle() const { return m_handle; }
+  bool AutoFree() const { return (m_flags & BASS_STREAM_AUTOFREE) != 0; }
+
+  // Starts the decode thread, which fills the ring before the channel plays.
+  void StartDecoding();
+  // Stops and joins the decode thread and the download under it. Idempotent; never from
+  // the output thread.
+  void Shutdown();
+
+  // These return a BASS error code, BASS_OK on success.
+  int Play(bool restart);
+  int Pause();
+  int Stop();
+  int Activity(DWORD* active);
+  int Position(QWORD* bytes);
+  int SetPosition(QWORD bytes);
+  int Length(QWORD* bytes);
+  int FilePosition(DWORD mode, QWORD* bytes);
+  int SetVolume(float volume);
+  int AddEffect(std::shared_ptr<PeakEq> effect, int priority);
+
+  // Adds the channel's next frames (volume and effects applied) to `mix` (interleaved,
+  // `frames` frames). True when the channel has just played to its end.
+  bool MixInto(std::int32_t* mix, int frames);
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  struct Effect {
+    int priority;
+    std::shared_ptr<PeakEq> eq;
+  };
+
+  void DecodeLoop();
+  void SeekLocked(std::int64_t frame);
+  int FreeFramesLocked() const { return kRingFrames - m_ringFill; }
+  void PushLocked(const std::int16_t* samples, int frames);
+  std::int64_t LengthFramesLocked() const;
+
+  const DWORD m_handle;
+  const DWORD m_flags;
+  const std::unique_ptr<Decoder> m_decoder;  // Read and Seek on the decode thread only
+  const bool m_seekable;
+  const std::int64_t m_lengthEstimate;       // frames, -1 unknown
+
+  std::mutex m_shutdownMutex;
+  std::mutex m_mutex;  // everything below
+  std::condition_variable m_wake;  // the decode thread waits on it
+  bool m_freed = false;
+  bool m_stop = false;
+  State m_state = State::Stopped;
+  bool m_stalled = false;
+  bool m_ended = false;            // played to the end
+  bool m_decodeEnded = false;      // the decoder has nothing more
+  std::int64_t m_exactFrames = -1; // the length, once decoding reached the end
+  std::int64_t m_position = 0;     // frames handed to the output
+  std::int64_t m_seekTarget = -1;  // a seek the decode thread has still to make
+  std::uint64_t m_seekGeneration = 0;
+  std::vector<std::int16_t> m_ring;
+  int m_ringRead = 0;  // frame index
+  int m_ringFill = 0;  // frames
+  float m_volume = 1.0f;
+  std::vector<Effect> m_effects;   // highest priority first
+  std::vector<std::int16_t> m_scratch;  // the output thread's
+
+  std::thread m_thread;
+};
+
+}  // namespace audio

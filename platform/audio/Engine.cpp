@@ -1,0 +1,341 @@
+#include "platform/audio/Engine.h"
+
+#include "platform/audio/BassFx.h"
+#include "platform/audio/FileSource.h"
+#include "platform/audio/HttpDownload.h"
+#include "platform/audio/OutputFormat.h"
+#include "platform/audio/Plugins.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace audio {
+
+namespace {
+
+// Frames per device callback: about 12 ms, which is how long a started stream may wait for
+// its first samples to go out.
+constexpr int kDeviceFrames = 512;
+// How long BASS_Free waits for streams being opened to give up (they are interrupted).
+constexpr auto kPendingWait = std::chrono::seconds(5);
+// FFmpeg protocols an "mms://" address may use.
+constexpr const char* kMmsProtocols = "mmst,mmsh,http,tcp";
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+}  // namespace
+
+// Registers a stream being opened for its whole opening, so that BASS_Free can interrupt it.
+class Engine::OpenScope {
+ public:
+  explicit OpenScope(Engine& engine) : m_engine(engine) {}
+  ~OpenScope() {
+    if (!m_registered) return;
+    std::lock_guard lock(m_engine.m_mutex);
+    std::erase(m_engine.m_pending, &m_pending);
+    m_engine.m_pendingDone.notify_all();
+  }
+  OpenScope(const OpenScope&) = delete;
+  OpenScope& operator=(const OpenScope&) = delete;
+
+  // False when the engine is not initialised.
+  bool Begin() {
+    std::lock_guard lock(m_engine.m_mutex);
+    if (!m_engine.m_initialized) return false;
+    m_epoch = m_engine.m_epoch;
+    m_engine.m_pending.push_back(&m_pending);
+    m_registered = true;
+    return true;
+  }
+  // Runs `step` (which blocks in `target`) so that BASS_Free interrupts it. Returns its
+  // result, or BASS_ERROR_INIT when BASS_Free came meanwhile.
+  template <typename Step>
+  int Guard(Interruptible* target, Step step) {
+    {
+      std::lock_guard lock(m_pending.mutex);
+      if (m_pending.aborted) return BASS_ERROR_INIT;
+      m_pending.target = target;
+    }
+    const int result = step();
+    std::lock_guard lock(m_pending.mutex);
+    m_pending.target = nullptr;
+    return m_pending.aborted ? BASS_ERROR_INIT : result;
+  }
+  std::uint64_t Epoch() const { return m_epoch; }
+
+ private:
+  Engine& m_engine;
+  PendingOpen m_pending;
+  std::uint64_t m_epoch = 0;
+  bool m_registered = false;
+};
+
+Engine& Engine::Instance() {
+  static Engine* engine = new Engine;
+  return *engine;
+}
+
+NetTimeouts Engine::Timeouts() const {
+  std::lock_guard lock(m_mutex);
+  return m_timeouts;
+}
+
+void Engine::SetTimeouts(const NetTimeouts& timeouts) {
+  std::lock_guard lock(m_mutex);
+  m_timeouts = timeouts;
+}
+
+int Engine::Init(int device, DWORD freq, DWORD flags) {
+  std::lock_guard life(m_lifeMutex);
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_initialized) return BASS_ERROR_ALREADY;
+  }
+  if (device != BASS_DEVICE_DEFAULT) return BASS_ERROR_DEVICE;
+  if (freq != static_cast<DWORD>(kOutputRate)) return BASS_ERROR_FORMAT;
+  if (flags != 0) return BASS_ERROR_ILLPARAM;
+
+  av_log_set_level(AV_LOG_ERROR);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kOutputRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = kOutputChannels;
+  wanted.samples = kDeviceFrames;
+  wanted.callback = &Engine::OnDeviceCallback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return BASS_ERROR_DEVICE;
+  }
+  m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
+  m_reaperStop = false;
+  m_reaper = std::thread(&Engine::ReaperLoop, this);
+  {
+    std::lock_guard lock(m_mutex);
+    m_device = id;
+    m_initialized = true;
+    ++m_epoch;
+  }
+  SDL_PauseAudioDevice(id, 0);
+  return BASS_OK;
+}
+
+int Engine::Free() {
+  std::lock_guard life(m_lifeMutex);
+  std::map<DWORD, std::shared_ptr<Channel>> channels;
+  SDL_AudioDeviceID device = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized) return BASS_ERROR_INIT;
+    m_initialized = false;
+    ++m_epoch;
+    channels.swap(m_channels);
+    m_effects.clear();
+    device = m_device;
+    m_device = 0;
+    for (PendingOpen* pending : m_pending) {
+      std::lock_guard hold(pending->mutex);
+      pending->aborted = true;
+      if (pending->target) pending->target->Interrupt();
+    }
+  }
+  {
+    std::lock_guard lock(m_mixMutex);
+    m_mixing.clear();
+  }
+  SDL_CloseAudioDevice(device);  // no callback runs after this
+  for (auto& [handle, channel] : channels) channel->Shutdown();
+  {
+    std::unique_lock lock(m_mutex);
+    m_pendingDone.wait_for(lock, kPendingWait, [this] { return m_pending.empty(); });
+  }
+  {
+    std::lock_guard lock(m_reapMutex);
+    m_reaperStop = true;
+    m_reapWake.notify_all();
+  }
+  m_reaper.join();
+  m_reapQueue.clear();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return BASS_OK;
+}
+
+DWORD Engine::NextHandleLocked() {
+  // Handles are never reused, so a freed one stays invalid.
+  const DWORD handle = m_nextHandle++;
+  if (m_nextHandle == 0) m_nextHandle = 1;
+  return handle;
+}
+
+int Engine::Register(std::unique_ptr<Decoder> decoder, DWORD flags, std::uint64_t epoch,
+                     HSTREAM* stream) {
+  DWORD handle = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized || m_epoch != epoch) return BASS_ERROR_INIT;
+    handle = NextHandleLocked();
+  }
+  auto channel = std::make_shared<Channel>(handle, flags, std::move(decoder));
+  channel->StartDecoding();
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_initialized && m_epoch == epoch) {
+      m_channels.emplace(handle, channel);
+      std::lock_guard mixing(m_mixMutex);
+      m_mixing.push_back(channel);
+      *stream = handle;
+      return BASS_OK;
+    }
+  }
+  channel->Shutdown();  // BASS_Free came while the thread started
+  return BASS_ERROR_INIT;
+}
+
+int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
+  OpenScope scope(*this);
+  if (!scope.Begin()) return BASS_ERROR_INIT;
+  int error = BASS_OK;
+  std::unique_ptr<FileSource> source = FileSource::Open(path, &error);
+  if (!source) return error;
+  auto decoder = std::make_unique<Decoder>(std::move(source));
+  error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(path, plugins::WmaEnabled()); });
+  if (error != BASS_OK) return error;
+  return Register(std::move(decoder), flags, scope.Epoch(), stream);
+}
+
+int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
+  OpenScope scope(*this);
+  if (!scope.Begin()) return BASS_ERROR_INIT;
+  const NetTimeouts timeouts = Timeouts();
+  std::unique_ptr<Decoder> decoder;
+  int error = BASS_ERROR_FILEOPEN;
+  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+    auto download = std::make_unique<HttpDownload>(url, timeouts);
+    error = scope.Guard(download.get(), [&] { return download->WaitForAnswer(); });
+    if (error != BASS_OK) return error;
+    decoder = std::make_unique<Decoder>(std::move(download));
+    error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(url, plugins::WmaEnabled()); });
+  } else if (StartsWithNoCase(url, "mms://")) {
+    if (!plugins::WmaEnabled()) return BASS_ERROR_FILEOPEN;
+    // Like the Windows Media client: MMS over TCP first, then MMS over HTTP.
+    for (const char* scheme : {"mmst://", "mmsh://"}) {
+      decoder = std::make_unique<Decoder>();
+      const std::string address = scheme + url.substr(6);
+      error = scope.Guard(decoder.get(), [&] {
+        return decoder->OpenNetwork(address, kMmsProtocols, timeouts);
+      });
+      if (error == BASS_OK || error == BASS_ERROR_INIT) break;
+    }
+  }
+  if (error != BASS_OK) return error;
+  return Register(std::move(decoder), flags, scope.Epoch(), stream);
+}
+
+std::shared_ptr<Channel> Engine::Find(DWORD handle) {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_channels.find(handle);
+  return it == m_channels.end() ? nullptr : it->second;
+}
+
+int Engine::FreeStream(DWORD handle) {
+  std::shared_ptr<Channel> channel;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_channels.find(handle);
+    if (it == m_channels.end()) return BASS_ERROR_HANDLE;
+    channel = std::move(it->second);
+    m_channels.erase(it);
+    std::erase_if(m_effects, [handle](const auto& entry) { return entry.second.channel == handle; });
+  }
+  {
+    std::lock_guard lock(m_mixMutex);
+    std::erase(m_mixing, channel);
+  }
+  channel->Shutdown();
+  return BASS_OK;
+}
+
+int Engine::StopStream(DWORD handle) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  const int error = channel->Stop();
+  if (error == BASS_OK && channel->AutoFree()) FreeStream(handle);
+  return error;
+}
+
+int Engine::SetEffect(DWORD handle, DWORD type, int priority, HFX* fx) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  if (type != BASS_FX_BFX_PEAKEQ) return BASS_ERROR_ILLTYPE;
+  auto eq = std::make_shared<PeakEq>();
+  const int error = channel->AddEffect(eq, priority);
+  if (error != BASS_OK) return error;
+  std::lock_guard lock(m_mutex);
+  if (!m_channels.count(handle)) return BASS_ERROR_HANDLE;  // freed meanwhile
+  *fx = NextHandleLocked();
+  m_effects.emplace(*fx, EffectEntry{handle, std::move(eq)});
+  return BASS_OK;
+}
+
+int Engine::SetEffectParameters(HFX fx, const void* params) {
+  std::shared_ptr<PeakEq> eq;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_effects.find(fx);
+    if (it == m_effects.end()) return BASS_ERROR_HANDLE;
+    eq = it->second.eq;
+  }
+  if (!params) return BASS_ERROR_ILLPARAM;
+  return eq->SetBand(*static_cast<const BASS_BFX_PEAKEQ*>(params));
+}
+
+void Engine::OnDeviceCallback(void* self, std::uint8_t* stream, int length) {
+  static_cast<Engine*>(self)->Mix(reinterpret_cast<std::int16_t*>(stream), length / kBytesPerFrame);
+}
+
+void Engine::Mix(std::int16_t* out, int frames) {
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  if (m_mixBuffer.size() < samples) m_mixBuffer.resize(samples);
+  std::fill_n(m_mixBuffer.begin(), samples, 0);
+  {
+    std::lock_guard lock(m_mixMutex);
+    for (const auto& channel : m_mixing) {
+      if (channel->MixInto(m_mixBuffer.data(), frames) && channel->AutoFree()) {
+        std::lock_guard reap(m_reapMutex);
+        m_reapQueue.push_back(channel->Handle());
+        m_reapWake.notify_one();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < samples; ++i) {
+    out[i] = static_cast<std::int16_t>(std::clamp(m_mixBuffer[i], -32768, 32767));
+  }
+}
+
+void Engine::ReaperLoop() {
+  std::unique_lock lock(m_reapMutex);
+  for (;;) {
+    m_reapWake.wait(lock, [this] { return m_reaperStop || !m_reapQueue.empty(); });
+    if (m_reaperStop) return;
+    std::vector<DWORD> handles;
+    handles.swap(m_reapQueue);
+    lock.unlock();
+    for (DWORD handle : handles) FreeStream(handle);
+    lock.lock();
+  }
+}
+
+}  // namespace audio

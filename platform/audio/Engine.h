@@ -1,0 +1,89 @@
+#pragma once
+// The engine behind the API: the output device and its mixer, the table of streams and
+// effects, the streams being opened, and the thread that frees auto-free streams.
+//
+// Every member may be called from any thread; the device's callback runs on SDL's audio
+// thread and only reads the mixer list. Methods return a BASS error code (BASS_OK on success).
+
+#include "platform/audio/Bass.h"
+#include "platform/audio/Channel.h"
+#include "platform/audio/NetTimeouts.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace audio {
+
+class Engine {
+ public:
+  // The one engine of the process (never destroyed: threads may still call in at exit).
+  static Engine& Instance();
+
+  int Init(int device, DWORD freq, DWORD flags);
+  int Free();
+
+  NetTimeouts Timeouts() const;
+  void SetTimeouts(const NetTimeouts& timeouts);
+
+  int CreateFile(const std::string& path, DWORD flags, HSTREAM* stream);
+  int CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream);
+  // The stream of `handle`, null when it is not (or no longer) one.
+  std::shared_ptr<Channel> Find(DWORD handle);
+  int FreeStream(DWORD handle);
+  // Stops; an auto-free stream is freed.
+  int StopStream(DWORD handle);
+  int SetEffect(DWORD handle, DWORD type, int priority, HFX* fx);
+  int SetEffectParameters(HFX fx, const void* params);
+
+ private:
+  // A stream being opened: BASS_Free interrupts whatever it is blocked in.
+  struct PendingOpen {
+    std::mutex mutex;
+    Interruptible* target = nullptr;
+    bool aborted = false;
+  };
+  class OpenScope;
+  struct EffectEntry {
+    DWORD channel;
+    std::shared_ptr<PeakEq> eq;
+  };
+
+  Engine() = default;
+  int Register(std::unique_ptr<Decoder> decoder, DWORD flags, std::uint64_t epoch,
+               HSTREAM* stream);
+  DWORD NextHandleLocked();
+  void Mix(std::int16_t* out, int frames);
+  static void OnDeviceCallback(void* self, std::uint8_t* stream, int length);
+  void ReaperLoop();
+
+  std::mutex m_lifeMutex;  // serialises Init and Free
+
+  mutable std::mutex m_mutex;  // the members below, up to the mixer's
+  bool m_initialized = false;
+  std::uint64_t m_epoch = 0;  // changes with every Init and Free
+  DWORD m_nextHandle = 1;
+  std::map<DWORD, std::shared_ptr<Channel>> m_channels;
+  std::map<HFX, EffectEntry> m_effects;
+  std::vector<PendingOpen*> m_pending;
+  std::condition_variable m_pendingDone;
+  NetTimeouts m_timeouts;
+  std::uint32_t m_device = 0;  // SDL_AudioDeviceID
+
+  std::mutex m_mixMutex;  // the streams the output mixes; held for a whole callback
+  std::vector<std::shared_ptr<Channel>> m_mixing;
+  std::vector<std::int32_t> m_mixBuffer;
+
+  std::mutex m_reapMutex;
+  std::condition_variable m_reapWake;
+  std::vector<DWORD> m_reapQueue;
+  bool m_reaperStop = false;
+  std::thread m_reaper;
+};
+
+}  // namespace audio

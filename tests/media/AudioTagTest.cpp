@@ -1,0 +1,157 @@
+#include "media/AudioTag.h"
+
+#include "AudioFixtures.h"
+#include "common/TestEnv.h"
+#include "core/Trace.h"
+#include "platform/text/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+
+namespace {
+
+class AudioTagTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(MakeAudioFile(MonoMp3(), 1));
+    ASSERT_TRUE(MakeAudioFile(s_dir->filePath(QStringLiteral("wma-source.wma")), 2,
+                              {QStringLiteral("-metadata"), QStringLiteral("title=夜曲 "),
+                               QStringLiteral("-metadata"), QStringLiteral("artist=周某")}));
+  }
+  static void TearDownTestSuite() { s_dir.reset(); }
+
+  static QString MonoMp3() { return s_dir->filePath(QStringLiteral("mono.mp3")); }
+  static QString WmaFile() { return s_dir->filePath(QStringLiteral("wma-source.wma")); }
+
+  // A copy of the untagged MP3 to put tags on.
+  QString FreshMp3(const QString& name) {
+    const QString path = s_dir->filePath(name);
+    EXPECT_TRUE(CopyFile(MonoMp3(), path));
+    return path;
+  }
+
+  static std::unique_ptr<QTemporaryDir> s_dir;
+};
+std::unique_ptr<QTemporaryDir> AudioTagTest::s_dir;
+
+// Writes an ID3v2.3 title frame in the given TagLib encoding.
+void WriteId3v2Title(const QString& path, const QString& title, TagLib::String::Type encoding) {
+  TagLib::MPEG::File file(QFile::encodeName(path).constData());
+  auto* frame = new TagLib::ID3v2::TextIdentificationFrame("TIT2", encoding);
+  frame->setText(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+  file.ID3v2Tag(true)->addFrame(frame);
+  ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::MPEG::File::StripOthers, TagLib::ID3v2::v3));
+}
+
+TEST_F(AudioTagTest, Id3v1TitleInAnsiBytesReadsAsChinese) {
+  const QString path = FreshMp3(QStringLiteral("id3v1.mp3"));
+  const QString title = QStringLiteral("月亮代表我的心");
+  QByteArray bytes = ReadFileBytes(path);
+  bytes += Id3v1Block(text::ToAnsi(title), text::ToAnsi(QStringLiteral("歌手")), "Album One", "1999");
+  ASSERT_TRUE(WriteFileBytes(path, bytes));
+
+  CAudioTag tag;
+  tag.Open(path);
+  EXPECT_EQ(tag.GetTitle(), title);
+  EXPECT_EQ(tag.GetArtist(), QStringLiteral("歌手"));
+  EXPECT_EQ(tag.GetAlbum(), QStringLiteral("Album One"));
+  EXPECT_EQ(tag.GetReleasetime(), 1999);
+}
+
+TEST_F(AudioTagTest, Id3v2Utf16TitleReadsUnchanged) {
+  const QString path = FreshMp3(QStringLiteral("id3v2.mp3"));
+  const QString title = QStringLiteral("千里之外 Ω");
+  WriteId3v2Title(path, title, TagLib::String::UTF16);
+  CAudioTag tag;
+  tag.Open(path);
+  EXPECT_EQ(tag.GetTitle(), title);
+}
+
+TEST_F(AudioTagTest, AsciiTitleLosesTrailingBlanks) {
+  const QString path = FreshMp3(QStringLiteral("blanks.mp3"));
+  WriteId3v2Title(path, QStringLiteral("  Blue Moon   "), TagLib::String::Latin1);
+  CAudioTag tag;
+  tag.Open(path);
+  EXPECT_EQ(tag.GetTitle(), QStringLiteral("Blue Moon"));
+}
+
+TEST_F(AudioTagTest, UntaggedFileHasEmptyTagsAndRealProperties) {
+  CAudioTag tag;
+  tag.Open(MonoMp3());
+  EXPECT_TRUE(tag.GetTitle().isEmpty());
+  EXPECT_TRUE(tag.GetArtist().isEmpty());
+  EXPECT_TRUE(tag.GetAlbum().isEmpty());
+  EXPECT_TRUE(tag.GetContentType().isEmpty());
+  EXPECT_EQ(tag.GetReleasetime(), 0);
+  EXPECT_EQ(tag.GetTrack(), 0);
+  EXPECT_EQ(tag.GetFrequency(), 44100);
+  EXPECT_EQ(tag.GetChannels(), 1);
+  EXPECT_EQ(tag.GetTotalTime(), 2);
+  EXPECT_NEAR(tag.GetBitrate(), 128, 8);
+}
+
+TEST_F(AudioTagTest, WmaTagsAndProperties) {
+  CAudioTag tag;
+  tag.Open(WmaFile());
+  EXPECT_EQ(tag.GetTitle(), QStringLiteral("夜曲"));
+  EXPECT_EQ(tag.GetArtist(), QStringLiteral("周某"));
+  EXPECT_EQ(tag.GetFrequency(), 44100);
+  EXPECT_EQ(tag.GetChannels(), 2);
+  EXPECT_EQ(tag.GetTotalTime(), 2);
+  EXPECT_GT(tag.GetBitrate(), 0);
+}
+
+TEST_F(AudioTagTest, UnopenedOrClosedAnswersNothingWithoutTrace) {
+  ScopedTestHome home;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(s_dir->path()));
+  ASSERT_TRUE(CopyFile(MonoMp3(), QStringLiteral("a.mp")));
+  ASSERT_TRUE(WriteFileBytes(s_dir->filePath(QStringLiteral("text.mp3")), "not audio at all"));
+
+  const QString cases[] = {QStringLiteral("a.mp"), s_dir->filePath(QStringLiteral("missing.mp3")),
+                           s_dir->filePath(QStringLiteral("text.mp3")), QString()};
+  for (const QString& path : cases) {
+    CAudioTag tag;
+    tag.Open(path);
+    EXPECT_EQ(tag.GetFrequency(), 0) << qPrintable(path);
+    EXPECT_EQ(tag.GetChannels(), 0) << qPrintable(path);
+    EXPECT_TRUE(tag.GetTitle().isEmpty()) << qPrintable(path);
+    EXPECT_EQ(tag.GetReleasetime(), 0) << qPrintable(path);
+  }
+  CAudioTag closed;
+  closed.Open(MonoMp3());
+  ASSERT_EQ(closed.GetFrequency(), 44100);
+  closed.Close();
+  EXPECT_EQ(closed.GetFrequency(), 0);
+  EXPECT_EQ(closed.GetTotalTime(), 0);
+  EXPECT_TRUE(closed.GetContentType().isEmpty());
+
+  QDir::setCurrent(previous);
+  EXPECT_FALSE(QFile::exists(TraceFilePathW()));
+}
+
+TEST(TagTextToWide, ChoosesTheReadingByCharacterRange) {
+  const QByteArray gbk = text::ToAnsi(QStringLiteral("中文"));
+  const struct {
+    TagLib::String in;
+    QString out;
+  } cases[] = {
+      {TagLib::String("Plain  "), QStringLiteral("Plain")},
+      {TagLib::String(std::string(gbk.constData(), static_cast<size_t>(gbk.size())), TagLib::String::Latin1),
+       QStringLiteral("中文")},
+      {TagLib::String("\t歌 é ", TagLib::String::UTF8), QStringLiteral("歌 é")},
+      {TagLib::String(std::string("ab\0cd", 5), TagLib::String::Latin1), QStringLiteral("ab")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TagTextToWide(c.in), c.out) << qPrintable(c.out);
+  EXPECT_TRUE(HasWideChar(TagLib::String("歌", TagLib::String::UTF8)));
+  EXPECT_FALSE(HasWideChar(TagLib::String("\xE9", TagLib::String::Latin1)));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "LibraryTestEnv.h"
+
+#include "core/VTConf.h"
+#include "media/DayNumber.h"
+#include "media/MusicRecord.h"
+#include "media/VTMediaStore.h"
+#include "media/VTSqlite.h"
+#include "platform/text/AnsiText.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <thread>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kAllMusic = QStringLiteral("AllMusic2.db");
+const QString kTempMusic = QStringLiteral("TempMusic2.db");
+
+class SongTablesTest : public LibraryTest {
+ protected:
+  // The song tables as the player creates them, without any row.
+  void CreateSongTables() {
+    CVTConf::GetInstance()->OpenMusicDbs();
+    CVTConf::GetInstance()->CloseDatabases();
+  }
+  static QString Hex(const QString& text) { return QString::fromLatin1(text::ToAnsi(text).toHex()); }
+  static CVTMediaStore& Store() { return *CVTMediaStore::GetInstance(); }
+  static QStringList Gids(const MediaList& list) {
+    QStringList gids;
+    for (IMedia* song : list) gids << song->GetRecord()->Gid;
+    return gids;
+  }
+};
+
+TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
+  CreateSongTables();
+  WriteFileBytes(MusicPath() + QStringLiteral("it's.mp3"), "x");
+  WriteFileBytes(MusicPath() + QStringLiteral("kept.mp3"), "x");
+  const QString itsPath = MusicPath() + QStringLiteral("it^`^s.mp3");
+  const QString kept = MusicPath() + QStringLiteral("kept.mp3");
+  const QString gone = MusicPath() + QStringLiteral("gone.mp3");
+  const QString title = QStringLiteral("周杰伦的“晴天”");
+  RawExec(kAllMusic, QStringLiteral(
+      "insert into AllMusic (Gid, AddTime, State, Song, Artist, Album, LSrc, NSrc, PlayCount, ReleaseTime, "
+      "Default3, Default10, ArtistSex) values "
+      "('g-ansi', '2011-03-15 10:20:30', 1, cast(x'%1' as text), 'Guns N^`^ Roses', '^`^Live^`^', '%2', '', NULL, "
+      "'2008', 3, 10, 2)").arg(Hex(title), itsPath));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, LSrc) values ('g-null', '2011-03-16 08:00:00', '%1')").arg(kept));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc) values ('g-gone', '2011-03-16 09:00:00', 1, '%1')").arg(gone));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc, NSrc) values ('g-empty', '2011-03-16 09:30:00', 1, '', NULL)"));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, NSrc) values ('g-nettemp', '2011-03-16 10:00:00', 3, 'http://h/a.mp3')"));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc, NSrc) values ('g-net', '2011-03-17 00:00:00', 1, '%1', 'http://h/it^`^s.mp3')").arg(gone));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc, NSrc) values ('g-localtemp', '2011-03-16 11:00:00', 3, '%1', '')").arg(kept));
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc) values ('g-baddate', 'not a date', 1, '%1')").arg(kept));
+  RawExec(kTempMusic, QStringLiteral("insert into TempMusic (Gid, AddTime, State, Song, NSrc) values ('t-1', 'x', 1, 'It^`^s cached', 'http://h/c.mp3')"));
+  RawExec(QStringLiteral("MusicOperate2.db"), QStringLiteral("create table MusicOpt (Gid, Rank, Totle, Year, Month, Day, Hour, Minute)"));
+  RawExec(QStringLiteral("MusicOperate2.db"), QStringLiteral("insert into MusicOpt values ('g-gone', 1, 1, 2011, 3, 16, 9, 0)"));
+
+  EXPECT_EQ(Data().LoadLibrary(), 0);
+
+  // Oldest first; a row whose date cannot be read sorts as text and gets no add date.
+  EXPECT_EQ(Gids(*Store().GetLocalMediaList()),
+            (QStringList{QStringLiteral("g-ansi"), QStringLiteral("g-null"), QStringLiteral("g-net"), QStringLiteral("g-baddate")}));
+  const MusicRecord& ansi = *Store().FindMedia(QStringLiteral("g-ansi"), 0)->GetRecord();
+  EXPECT_EQ(ansi.Song, title);
+  EXPECT_EQ(ansi.Artist, QStringLiteral("Guns N' Roses"));
+  EXPECT_EQ(ansi.Album, QStringLiteral("'Live'"));
+  EXPECT_EQ(ansi.LSrc, MusicPath() + QStringLiteral("it's.mp3"));
+  EXPECT_EQ(ansi.AddTime, 1931);  // 15 March 2011
+  EXPECT_EQ(ansi.PlayCount, 0);
+  EXPECT_EQ(ansi.ReleaseTimeText, QStringLiteral("2008"));
+  EXPECT_EQ(ansi.Default3, 3);
+  EXPECT_EQ(ansi.Default10, 10);
+  EXPECT_EQ(ansi.ArtistSex, 2);
+  const MusicRecord& null = *Store().FindMedia(QStringLiteral("g-null"), 0)->GetRecord();
+  EXPECT_EQ(null.Song, QString());
+  EXPECT_EQ(null.ArtistSex, 0);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("g-null"), 0)->GetFlags(), MEDIA_LIBRARY);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("g-net"), 0)->GetRecord()->NSrc, QStringLiteral("http://h/it's.mp3"));
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("g-net"), 0)->GetRecord()->AddTime, 1933);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("g-baddate"), 0)->GetRecord()->AddTime, 0);
+
+  IMedia* temporary = Store().FindMedia(QStringLiteral("g-localtemp"), 0);
+  ASSERT_NE(temporary, nullptr);
+  EXPECT_TRUE(temporary->GetFlags() & MEDIA_TEMPORARY);
+  EXPECT_EQ(std::find(Store().GetLocalMediaList()->begin(), Store().GetLocalMediaList()->end(), temporary),
+            Store().GetLocalMediaList()->end());
+
+  for (const QString& gid : {QStringLiteral("g-gone"), QStringLiteral("g-empty"), QStringLiteral("g-nettemp")})
+    EXPECT_EQ(Store().FindMedia(gid, 0), nullptr) << qPrintable(gid);
+  EXPECT_EQ(RawColumn(kAllMusic, QStringLiteral("select Gid from AllMusic order by Gid")),
+            (QStringList{QStringLiteral("g-ansi"), QStringLiteral("g-baddate"), QStringLiteral("g-localtemp"),
+                         QStringLiteral("g-net"), QStringLiteral("g-null")}));
+  // Only the song row goes; its statistics stay.
+  EXPECT_EQ(RawText(QStringLiteral("MusicOperate2.db"), QStringLiteral("select count(*) from MusicOpt")), QStringLiteral("1"));
+
+  IMedia* cached = Store().FindCachedMedia(QStringLiteral("t-1"));
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->GetRecord()->Song, QStringLiteral("It's cached"));
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("t-1"), 0), nullptr);
+}
+
+TEST_F(SongTablesTest, FirstStartLoadsNothingAndOpensNoDatabase) {
+  EXPECT_EQ(Data().LoadLibrary(), 0);
+  EXPECT_EQ(CVTConf::GetInstance()->GetAllMusicDb(), nullptr);
+  EXPECT_EQ(CVTConf::GetInstance()->GetTreeDb(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(DataPath() + kAllMusic));
+  EXPECT_TRUE(Store().GetLocalMediaList()->empty());
+}
+
+TEST_F(SongTablesTest, EveryFieldSurvivesASaveAndALoad) {
+  IMedia* song = NewSong(QStringLiteral("all"));
+  MusicRecord& r = *song->GetRecord();
+  r.Song = QStringLiteral("Don't Stop ^`^ 不要停 €😀");  // outside code page 936 too
+  r.Artist = QStringLiteral("O'Neil");
+  r.Album = QStringLiteral("A'lbum");
+  r.NSrc = QStringLiteral("http://h/o'k.mp3");
+  r.Sysid = QStringLiteral("sys");
+  r.CmsID = QStringLiteral("cms");
+  r.AlbumID = QStringLiteral("alb");
+  r.Genre = QStringLiteral("Pop");
+  r.ReleaseTime = QStringLiteral("2010-01");
+  r.DownloadID = QStringLiteral("dl");
+  r.Stereo = QStringLiteral("立体声");
+  r.ArtistSpell = QStringLiteral("as");
+  r.SongZone = QStringLiteral("sz");
+  r.Topic = QStringLiteral("tp");
+  r.PicFile = QStringLiteral("/p.bmp");
+  r.LrcFile = QStringLiteral("deletelrc");
+  r.ArtistSex = 1;
+  r.Frequency = 44100;
+  r.TotleTime = 245;
+  r.BitRate = 320;
+  r.TrackNum = 7;
+  r.PlayCount = 3;
+  r.Lrc = 1;
+  r.Pic = 1;
+  r.Default1 = 1;
+  r.Default2 = 4;
+  r.Default5 = 5;
+  r.Default9 = 9;
+  song->SetFlags(MEDIA_REFRESH);
+  ASSERT_EQ(Data().AddMedia(song), 1);
+  EXPECT_EQ(Data().SaveLibrary(), SQLITE_OK);
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select Song from AllMusic")), QStringLiteral("Don^`^t Stop ^`^ 不要停 €😀"));
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select LSrc || NSrc || Artist || Album from AllMusic")).count(QStringLiteral("^`^")), 3);
+  const MusicRecord before = r;
+
+  Restart();
+  IMedia* loaded = Store().FindMedia(before.Gid, 0);
+  ASSERT_NE(loaded, nullptr);
+  const MusicRecord& l = *loaded->GetRecord();
+  EXPECT_EQ(loaded->GetFlags(), MEDIA_LIBRARY | MEDIA_REFRESH);
+  EXPECT_EQ(l.Song, QStringLiteral("Don't Stop ' 不要停 €😀"));  // a stored "^`^" reads as "'"
+  const QString texts[][2] = {{l.Artist, before.Artist}, {l.Album, before.Album}, {l.LSrc, before.LSrc},
+                              {l.NSrc, before.NSrc}, {l.Sysid, before.Sysid}, {l.CmsID, before.CmsID},
+                              {l.AlbumID, before.AlbumID}, {l.Genre, before.Genre}, {l.ReleaseTime, before.ReleaseTime},
+                              {l.ReleaseTimeText, before.ReleaseTime}, {l.DownloadID, before.DownloadID},
+                              {l.Stereo, before.Stereo}, {l.ArtistSpell, before.ArtistSpell},
+                              {l.SongZone, before.SongZone}, {l.Topic, before.Topic}, {l.PicFile, before.PicFile},
+                              {l.LrcFile, before.LrcFile}};
+  for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
+  const int numbers[][2] = {{l.ArtistSex, 1}, {l.Frequency, 44100}, {l.TotleTime, 245}, {l.BitRate, 320},
+                            {l.TrackNum, 7}, {l.PlayCount, 3}, {l.Lrc, 1}, {l.Pic, 1}, {l.Default1, 1},
+                            {l.Default2, 4}, {l.Default5, 5}, {l.Default9, 9}, {l.Default3, 0}};
+  for (const auto& [got, want] : numbers) EXPECT_EQ(got, want);
+  // The add date comes from the date the database stamped at the insert.
+  const QDate stamped = QDate::fromString(RawText(kAllMusic, QStringLiteral("select substr(AddTime, 1, 10) from AllMusic")),
+                                          QStringLiteral("yyyy-MM-dd"));
+  ASSERT_TRUE(stamped.isValid());
+  EXPECT_EQ(l.AddTime, AddDateStamp(stamped));
+}
+
+TEST_F(SongTablesTest, SecondBulkSaveInsertsNothingAndKeepsTheFirstAddTime) {
+  AddSong(QStringLiteral("a"));
+  AddSong(QStringLiteral("b"));
+  ASSERT_EQ(Data().SaveLibrary(), SQLITE_OK);  // the first start's save opens the song files
+  RawExec(kAllMusic, QStringLiteral("update AllMusic set AddTime = '2011-03-15 10:00:00'"));
+  AddSong(QStringLiteral("c"));
+  EXPECT_EQ(Data().SaveLibrary(), SQLITE_OK);
+  EXPECT_EQ(RawColumn(kAllMusic, QStringLiteral("select Gid || ' ' || substr(AddTime, 1, 4) from AllMusic where Gid != 'gid-c' order by Gid")),
+            (QStringList{QStringLiteral("gid-a 2011"), QStringLiteral("gid-b 2011")}));
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QStringLiteral("3"));
+}
+
+TEST_F(SongTablesTest, BulkSaveKeepsTheListOrderAcrossARestart) {
+  for (const char* name : {"first", "second", "third"}) Data().AddMedia(NewSong(QString::fromLatin1(name)));
+  ASSERT_EQ(Data().SaveLibrary(), SQLITE_OK);
+  const QStringList before = Gids(*Store().GetLocalMediaList());
+  Restart();
+  EXPECT_EQ(Gids(*Store().GetLocalMediaList()), before);
+}
+
+TEST_F(SongTablesTest, AFailingBulkSaveWritesNothing) {
+  AddSong(QStringLiteral("old"));
+  ASSERT_EQ(Data().SaveLibrary(), SQLITE_OK);
+  // Songs filed while the song files were closed (as during the first scan) wait for the save.
+  CVTConf::GetInstance()->CloseDatabases();
+  for (int i = 0; i < 200; ++i) Data().AddMedia(NewSong(QStringLiteral("new%1").arg(i)));
+  CVTConf::GetInstance()->OpenMusicDbs();
+  // The disk fills up part way through the inserts.
+  sqlite3* db = CVTConf::GetInstance()->GetAllMusicDb()->Handle();
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA max_page_count = 4", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Data().SaveLibrary(), SQLITE_FULL);
+  EXPECT_FALSE(CVTConf::GetInstance()->GetAllMusicDb()->InTransaction());
+  EXPECT_EQ(RawColumn(kAllMusic, QStringLiteral("select Gid from AllMusic")), QStringList{QStringLiteral("gid-old")});
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Data().SaveLibrary(), SQLITE_OK);  // nothing was left half done
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QStringLiteral("201"));
+}
+
+TEST_F(SongTablesTest, AKillDuringTheBulkSaveLeavesThePreviousLibraryWhole) {
+  for (int i = 0; i < 3; ++i) AddSong(QStringLiteral("old%1").arg(i));
+  ASSERT_EQ(Data().SaveLibrary(), SQLITE_OK);
+  const QStringList previous = Gids(*Store().GetLocalMediaList());
+  CVTConf::GetInstance()->CloseDatabases();  // no connection may cross the fork
+  constexpr int kNew = 6000;
+  for (int i = 0; i < kNew; ++i) Data().AddMedia(NewSong(QStringLiteral("new%1").arg(i), false));
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The saving process: tells the test when most rows are written (and some have reached the
+    // journal file), then waits inside the transaction to be killed.
+    close(ready[0]);
+    CVTConf::GetInstance()->OpenMusicDbs();
+    sqlite3* db = CVTConf::GetInstance()->GetAllMusicDb()->Handle();
+    sqlite3_exec(db, "PRAGMA cache_size=50", nullptr, nullptr, nullptr);
+    static int s_rows = 0;
+    static int s_fd = ready[1];
+    sqlite3_update_hook(db, [](void*, int, const char*, const char*, sqlite3_int64) {
+      if (++s_rows != kNew - 100) return;
+      const char byte = 1;
+      if (write(s_fd, &byte, 1) != 1) _exit(3);
+      for (;;) pause();
+    }, nullptr);
+    Data().SaveLibrary();
+    _exit(2);
+  }
+  close(ready[1]);
+  pollfd wait{ready[0], POLLIN, 0};
+  const bool saving = poll(&wait, 1, 60000) == 1;
+  char byte = 0;
+  const bool signalled = saving && read(ready[0], &byte, 1) == 1;
+  const qint64 journal = QFileInfo(DataPath() + kAllMusic + QStringLiteral("-wal")).size();
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  ASSERT_TRUE(signalled);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(journal, 0);  // uncommitted rows had reached the disk
+
+  Restart();
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QStringLiteral("3"));
+  EXPECT_EQ(Gids(*Store().GetLocalMediaList()), previous);
+}
+
+TEST_F(SongTablesTest, InsertsAndUpdatesGoToTheRightTable) {
+  CVTConf::GetInstance()->OpenDatabases();
+  IMedia* library = AddSong(QStringLiteral("lib"));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QStringLiteral("1"));
+  // A Gid stored already: the constraint error, the row unchanged, no cache entry.
+  EXPECT_EQ(Data().InsertMedia(library), SQLITE_CONSTRAINT);
+  EXPECT_EQ(Data().InsertMedia(nullptr), -1);
+
+  IMedia* played = NewSong(QStringLiteral("played"), false);
+  played->GetRecord()->NSrc = QStringLiteral("http://h/p.mp3");
+  EXPECT_EQ(Data().InsertCachedMedia(played), SQLITE_OK);  // the cache keeps the reference
+  EXPECT_EQ(Store().FindCachedMedia(QStringLiteral("gid-played")), played);
+  IMedia* again = NewSong(QStringLiteral("played"), false);
+  EXPECT_EQ(Data().InsertCachedMedia(again), SQLITE_CONSTRAINT);
+  EXPECT_EQ(Store().FindCachedMedia(QStringLiteral("gid-played")), played);
+  again->Release();
+
+  library->GetRecord()->Song = QStringLiteral("renamed");
+  played->GetRecord()->Song = QStringLiteral("also renamed");
+  EXPECT_EQ(Data().SaveMedia(library), SQLITE_OK);
+  EXPECT_EQ(Data().SaveMedia(played), SQLITE_OK);  // not in the library lists: TempMusic
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select Song from AllMusic")), QStringLiteral("renamed"));
+  EXPECT_EQ(RawText(kTempMusic, QStringLiteral("select Song from TempMusic")), QStringLiteral("also renamed"));
+  IMedia* unknown = NewSong(QStringLiteral("unknown"), false);
+  EXPECT_EQ(Data().SaveMedia(unknown), SQLITE_OK);  // no row: nothing changes
+  EXPECT_EQ(RawText(kTempMusic, QStringLiteral("select count(*) from TempMusic")), QStringLiteral("1"));
+  unknown->Release();
+}
+
+TEST_F(SongTablesTest, WithoutTheirDatabaseWritersReportMinusOne) {
+  IMedia* song = NewSong(QStringLiteral("x"));
+  EXPECT_EQ(Data().InsertMedia(song), -1);
+  EXPECT_EQ(Data().InsertCachedMedia(song), -1);
+  EXPECT_EQ(Data().SaveMedia(song), -1);
+  EXPECT_EQ(Data().LoadLibraryTable(), -1);
+  song->Release();
+}
+
+TEST_F(SongTablesTest, WorkerThreadsShareTheConnectionsSafely) {
+  CVTConf::GetInstance()->OpenDatabases();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([this, t] {
+      for (int i = 0; i < 50; ++i) {
+        IMedia* song = NewSong(QStringLiteral("t%1-%2").arg(t).arg(i), false);
+        if (Data().AddMedia(song) != 1) song->Release();
+        Data().SaveMedia(song);
+      }
+    });
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QStringLiteral("200"));
+  EXPECT_EQ(Store().GetLocalMediaList()->size(), 200u);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "ServiceTestEnv.h"
+
+#include "online/http/CVTCINet.h"
+#include "online/service/CVTServiceClient.h"
+#include "online/service/ServiceErrors.h"
+#include "platform/text/AnsiText.h"
+
+namespace {
+
+using StandinFixturesTest = ServiceTest;
+
+}  // namespace
+
+TEST_F(StandinFixturesTest, EveryMethodAnswersWithADocument) {
+  for (const char* method : {"start", "update", "getmenu", "addplaygroup", "updateplaygroupname", "deleteplaygroup",
+                             "synsongs2group", "addqukusong2group", "deletesong", "getsongofusersgroup", "getrandom",
+                             "addsongscore", "getpic", "lrc", "addmessage"}) {
+    ServiceReply reply;
+    const QString prefix = QStringLiteral("m=%1&value=").arg(QLatin1String(method));
+    EXPECT_EQ(CVTServiceClient::CallService(MethodUrl(), nullptr, prefix, 102400, kServiceCallGeneral, reply),
+              kServiceHandled)
+        << method;
+  }
+  EXPECT_TRUE(m_report.Taken().empty());
+}
+
+TEST_F(StandinFixturesTest, AccountEndpointsAnswer) {
+  CVTCINet net;
+  char reply[1024] = {};
+  ASSERT_EQ(CVTServiceClient::PostRequest(net, CVTServiceHost::ServiceUrl(kUserInfoPath), nullptr,
+                                          QStringLiteral("id=abc"), reply, sizeof reply, nullptr),
+            1);
+  // The user information comes in the ANSI code page, its fields ended by "$".
+  EXPECT_TRUE(text::FromAnsiZ(reply).startsWith(QStringLiteral("0$13800138000$0$测试用户$")));
+  ASSERT_EQ(CVTServiceClient::PostRequest(net, CVTServiceHost::ServiceUrl(kSessionPath), nullptr,
+                                          QStringLiteral("id="), reply, sizeof reply, nullptr),
+            1);
+  EXPECT_EQ(m_server.Requests().back().body, "id=");
+}

@@ -1,0 +1,31 @@
+#include "EngineFixture.h"
+
+namespace {
+// The disk driver writes a device buffer (about 12 ms) every 3 ms: faster than real time.
+constexpr const char* kDiskDelayMs = "3";
+}
+
+DiskOutput::DiskOutput() : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
+  qputenv("SDL_AUDIODRIVER", "disk");
+  qputenv("SDL_DISKAUDIOFILE", m_folder.filePath(QStringLiteral("out.raw")).toUtf8());
+  qputenv("SDL_DISKAUDIODELAY", kDiskDelayMs);
+  m_ready = BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr) != FALSE;
+}
+
+DiskOutput::~DiskOutput() {
+  if (!m_finished) Finish();
+  qputenv("SDL_AUDIODRIVER", m_savedDriver);
+  qunsetenv("SDL_DISKAUDIOFILE");
+  qunsetenv("SDL_DISKAUDIODELAY");
+}
+
+testaudio::Samples DiskOutput::Finish() {
+  m_finished = true;
+  if (m_ready) BASS_Free();
+  return testaudio::LoadCapture(m_folder.filePath(QStringLiteral("out.raw")));
+}
+
+bool PlayToEnd(HSTREAM stream) {
+  if (!BASS_ChannelPlay(stream, FALSE)) return false;
+  return WaitUntil([&] { return BASS_ChannelIsActive(stream) == BASS_ACTIVE_STOPPED; });
+}

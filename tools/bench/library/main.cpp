@@ -1,0 +1,151 @@
+// Measures the library's database work on a library of 50,000 songs in a temporary data
+// folder: the bulk save of 50,000 new songs, the start-up load (median of warm runs, and
+// resident memory per song), the tree load of a later start, and adding one song to the full
+// library and tree with a durable commit.
+
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "media/DayNumber.h"
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
+#include "media/VTMediaData.h"
+#include "media/VTMediaStore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSongs = 50000;
+constexpr int kLoadRuns = 7;
+constexpr int kAdds = 200;
+
+long ResidentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A song as a scan finds it: a file that exists, tags of typical length.
+IMedia* MakeSong(const QString& musicFolder, int n) {
+  const QString path = musicFolder + QStringLiteral("%1/周杰伦 - 第%2首歌.mp3").arg(n / 1000).arg(n);
+  QFile file(path);
+  if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+  auto* record = new MusicRecord;
+  record->Gid = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
+  record->Song = QStringLiteral("第%1首歌").arg(n);
+  record->Artist = QStringLiteral("周杰伦");
+  record->Album = QStringLiteral("叶惠美 (Yeh Hui-Mei)");
+  record->Genre = QStringLiteral("Pop");
+  record->Stereo = QStringLiteral("立体声");
+  record->LSrc = path;
+  record->Frequency = 44100;
+  record->TotleTime = 200 + n % 100;
+  record->BitRate = 192;
+  record->TrackNum = n % 12 + 1;
+  record->AddTime = AddDateStamp(QDate::currentDate());
+  IMedia* song = CreateMedia(0);
+  song->Attach(record, nullptr);
+  return song;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  SelectUIText(936);
+  QTemporaryDir folder;
+  const QString dataPath = folder.path() + QStringLiteral("/data/");
+  const QString musicPath = folder.path() + QStringLiteral("/music/");
+  for (int d = 0; d <= kSongs / 1000; ++d) QDir().mkpath(musicPath + QString::number(d));
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_strDataPath = dataPath;
+  QDir().mkpath(dataPath);
+
+  // Bulk save of a new library, as at the end of the first scan.
+  auto data = std::make_unique<CVTMediaData>();
+  for (int n = 0; n < kSongs; ++n) data->AddMedia(MakeSong(musicPath, n));
+  QElapsedTimer timer;
+  timer.start();
+  const int saved = data->SaveLibrary();
+  const double saveSeconds = timer.nsecsElapsed() / 1e9;
+  conf->CloseDatabases();
+  data.reset();
+
+  // Start-up loads on a warm cache.
+  std::vector<double> loads;
+  long perSongBytes = 0;
+  std::size_t loaded = 0;
+  for (int run = 0; run < kLoadRuns; ++run) {
+    data = std::make_unique<CVTMediaData>();
+    CVTMediaStore::GetInstance();
+    malloc_trim(0);  // what the previous run freed must not hide this run's growth
+    const long before = ResidentBytes();
+    timer.restart();
+    data->LoadLibrary();
+    loads.push_back(timer.nsecsElapsed() / 1e9);
+    loaded = data->GetLocalMediaList()->size();
+    perSongBytes = (ResidentBytes() - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
+    if (run + 1 < kLoadRuns) {
+      conf->CloseDatabases();
+      data.reset();
+    }
+  }
+
+  // The tree of a later start: the local-music list indexes every song.
+  conf->OpenDatabases();
+  data->LoadTreeXml(QStringLiteral(SONVIA_SOURCE_DIR "/assets/data/tree.xml"));
+  data->SaveTree();
+  conf->CloseDatabases();
+  data = std::make_unique<CVTMediaData>();
+  data->LoadLibrary();
+  malloc_trim(0);
+  const long beforeTree = ResidentBytes();
+  timer.restart();
+  data->LoadPlayStats();
+  data->LoadTree();
+  const double treeSeconds = timer.nsecsElapsed() / 1e9;
+  const long treeBytes = (ResidentBytes() - beforeTree) / kSongs;
+
+  // One more song at a time into the full library and tree, each commit durable.
+  std::vector<double> adds;
+  for (int n = 0; n < kAdds; ++n) {
+    IMedia* song = MakeSong(musicPath, kSongs + n);
+    timer.restart();
+    if (data->AddMedia(song) == 1) {
+      data->UpdateMediaInAllNodes(song, 4);
+      data->UpdateMediaInAllNodes(song, -1);
+    } else {
+      song->Release();
+    }
+    adds.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  conf->CloseDatabases();
+  data.reset();
+
+  std::printf("library of %d songs (journal: write-ahead log, synchronous=FULL)\n", kSongs);
+  std::printf("SaveLibrary, %d new songs:      %.3f s (result %d)\n", kSongs, saveSeconds, saved);
+  std::printf("LoadLibrary, median of %d warm:  %.3f s (%zu songs loaded)\n", kLoadRuns - 1,
+              Median(std::vector<double>(loads.begin() + 1, loads.end())), loaded);
+  std::printf("resident memory per loaded song: %ld bytes\n", perSongBytes);
+  std::printf("LoadTree with the local-music list: %.3f s, %ld more bytes per song\n", treeSeconds, treeBytes);
+  std::printf("adding one song, median of %d:   %.3f ms (slowest %.3f ms)\n", kAdds, Median(adds),
+              *std::max_element(adds.begin(), adds.end()));
+  return 0;
+}
