@@ -1,0 +1,65 @@
+#include "online/service/TaskHost.h"
+
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::atomic<CVTMediaData*> g_library {nullptr};
+std::mutex g_reportLock;
+std::shared_ptr<IVTTaskReport> g_report;
+}  // namespace
+
+void CVTTaskHost::SetLibrary(CVTMediaData* library) { g_library.store(library); }
+
+CVTMediaData* CVTTaskHost::Library() { return g_library.load(); }
+
+void CVTTaskHost::SetReport(std::shared_ptr<IVTTaskReport> report) {
+  std::lock_guard<std::mutex> hold(g_reportLock);
+  g_report = std::move(report);
+}
+
+bool CVTTaskHost::CopyRecord(IMedia* song, MusicRecord& out) {
+  if (!song) return false;
+  CTaskLibraryLock hold;
+  const MusicRecord* record = song->GetRecord();
+  if (!record) return false;
+  out = *record;
+  return true;
+}
+
+std::shared_ptr<IVTTaskReport> CVTTaskHost::Report() {
+  std::lock_guard<std::mutex> hold(g_reportLock);
+  return g_report;
+}
+
+void CVTTaskHost::PostLyricsReady(IMedia* song) {
+  if (const auto report = Report()) report->PostLyricsReady(song);
+}
+
+void CVTTaskHost::PostCoverReady(IMedia* song, int fetched) {
+  if (const auto report = Report()) report->PostCoverReady(song, fetched);
+}
+
+void CVTTaskHost::PostLyricsNotFound(const QString& idleText) {
+  if (const auto report = Report()) report->PostLyricsNotFound(idleText);
+}
+
+void CVTTaskHost::PostSongRating(IMedia* song, int star) {
+  if (const auto report = Report()) report->PostSongRating(song, star);
+}
+
+int CVTTaskHost::MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) {
+  const auto report = Report();
+  return report ? report->MessageBox(owner, text, caption, buttons) : kBoxNotShown;
+}
+
+void CVTTaskHost::EndProcessNow(int exitCode) {
+  if (const auto report = Report()) report->EndProcessNow(exitCode);
+}
+
+CTaskLibraryLock::CTaskLibraryLock() {
+  if (CVTMediaData* library = CVTTaskHost::Library()) m_hold = std::unique_lock<CVTMediaData>(*library);
+}
