@@ -61,7 +61,8 @@ void StoreLyrics(const QString& gid, const QString& lyrics) {
   CVTMediaData* library = hold.Library();
   IMedia* item = library ? library->FindMedia(gid, 0) : nullptr;
   if (!item || (item->GetFlags() & MEDIA_TEMPORARY)) return;
-  CVTStatement insert(CVTConf::GetInstance()->GetLyricDb(), QStringLiteral("insert into Lyrics(Gid, Lrc) values(?, ?)"));
+  CVTStatement insert(CVTConf::GetInstance()->GetLyricDb(),
+                      QStringLiteral("insert into Lyrics(Gid, Lrc) values(?, ?)"));
   insert.Bind(1, gid).Bind(2, lyrics).Run();
   if (MusicRecord* record = item->GetRecord()) record->Lrc = 1;
   library->SaveMedia(item);

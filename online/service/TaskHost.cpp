@@ -51,9 +51,10 @@ void CVTTaskHost::PostSongRating(IMedia* song, int star) {
   if (const auto report = Report()) report->PostSongRating(song, star);
 }
 
-int CVTTaskHost::MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) {
+int CVTTaskHost::ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+                                TaskBoxButtons buttons) {
   const auto report = Report();
-  return report ? report->MessageBox(owner, text, caption, buttons) : kBoxNotShown;
+  return report ? report->ShowMessageBox(owner, text, caption, buttons) : kBoxNotShown;
 }
 
 void CVTTaskHost::EndProcessNow(int exitCode) {

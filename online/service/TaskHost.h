@@ -57,7 +57,8 @@ class IVTTaskReport {
   // worker waits. Returns kBoxOk, kBoxYes or kBoxNo, or kBoxNotShown when it could not be shown
   // or the application started to exit meanwhile (CVTServiceHost::IsExiting): the exit joins
   // the task threads, so the wait must end then.
-  virtual int MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) = 0;
+  virtual int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+                             TaskBoxButtons buttons) = 0;
 
   // A required update was refused: ends the process at once with `exitCode`, without the
   // normal shut-down (the settings of this run are not saved). Does not return.
@@ -79,13 +80,14 @@ class CVTTaskHost {
   static void SetReport(std::shared_ptr<IVTTaskReport> report);
   static std::shared_ptr<IVTTaskReport> Report();
 
-  // The reports, dropped while no report is set. MessageBox then answers kBoxNotShown;
+  // The reports, dropped while no report is set. ShowMessageBox then answers kBoxNotShown;
   // EndProcessNow returns.
   static void PostLyricsReady(IMedia* song);
   static void PostCoverReady(IMedia* song, int fetched);
   static void PostLyricsNotFound(const QString& idleText);
   static void PostSongRating(IMedia* song, int star);
-  static int MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons);
+  static int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+                            TaskBoxButtons buttons);
   static void EndProcessNow(int exitCode);
 };
 

@@ -53,7 +53,9 @@ std::optional<QString> ElementText(const TiXmlElement* root, const char* name) {
   return text::FromAnsiZ(element->GetText());
 }
 
-void Notice(const QString& text) { CVTTaskHost::MessageBox(TaskBoxOwner::Controller, text, kNotice, TaskBoxButtons::Ok); }
+void Notice(const QString& text) {
+  CVTTaskHost::ShowMessageBox(TaskBoxOwner::Controller, text, kNotice, TaskBoxButtons::Ok);
+}
 
 // The request of both checks, posted to the update address. Results as the checks': 1 with
 // the reply's root in `reply`, 2 when the address cannot be reached, 0 or -1 to return.
@@ -115,7 +117,7 @@ int CVTServiceClient::CheckUpdateAuto() {
     }
     const TaskBoxOwner owner = style == 0 ? TaskBoxOwner::MainView : TaskBoxOwner::PictureView;
     const int answer =
-        CVTTaskHost::MessageBox(owner, required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
+        CVTTaskHost::ShowMessageBox(owner, required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
     if (answer == kBoxYes) LaunchUpdater();
     else if (answer == kBoxNo && required) CVTTaskHost::EndProcessNow(0);
   }
@@ -143,7 +145,8 @@ int CVTServiceClient::CheckUpdateManual() {
     return kServiceHandled;
   }
   const QString question = kUpdateConfirm.arg(ConfText(&CVTConf::m_strVersion), ConfText(&CVTConf::m_strLastVersion));
-  if (CVTTaskHost::MessageBox(TaskBoxOwner::Controller, question, kQuestion, TaskBoxButtons::YesNo) != kBoxYes) return 0;
+  const int answer = CVTTaskHost::ShowMessageBox(TaskBoxOwner::Controller, question, kQuestion, TaskBoxButtons::YesNo);
+  if (answer != kBoxYes) return 0;
   // The address is taken only once the user has agreed.
   if (const auto address = ElementText(root, "Address")) {
     if (StoreConfText(&CVTConf::m_strUpdateAddress, *address).isEmpty()) {

@@ -38,9 +38,9 @@ TEST_F(CoverTaskTest, CoverIsFetchedAndReported) {
   const auto requests = m_server.RequestsFor("getpic");
   ASSERT_EQ(requests.size(), 1u);
   const std::map<std::string, std::string> expected = {
-      {"typeid", "c9"},   {"pictype", "2"}, {"artist", "周"}, {"album", "专辑"},
-      {"songname", "夜曲"}, {"filename", ""}, {"fullpath", (m_home.Path() + QStringLiteral("music/夜曲.mp3")).toStdString()},
-      {"offset", "1"},    {"rows", "1"},    {"width", "300"}, {"height", "300"},
+      {"typeid", "c9"},  {"pictype", "2"},  {"artist", "周"},   {"album", "专辑"},    {"songname", "夜曲"},
+      {"filename", ""},  {"offset", "1"},   {"rows", "1"},     {"width", "300"},   {"height", "300"},
+      {"fullpath", (m_home.Path() + QStringLiteral("music/夜曲.mp3")).toStdString()},
   };
   EXPECT_EQ(Params(requests[0]), expected);
 }
@@ -67,9 +67,12 @@ TEST_F(CoverTaskTest, FailuresLeaveNoCover) {
     standin::Fault fault;
     int pic;  // the record's Pic afterwards, from 1: only an answer that names no cover clears it
   };
-  const std::string noAddress = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><url value=\"\"/></response>";
-  const std::string missing = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><url value=\"{base}/no/such.bmp\"/></response>";
-  const std::string tiny = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><url value=\"{base}/tiny.bmp\"/></response>";
+  auto naming = [](const std::string& address) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><url value=\"" + address + "\"/></response>";
+  };
+  const std::string noAddress = naming("");
+  const std::string missing = naming("{base}/no/such.bmp");
+  const std::string tiny = naming("{base}/tiny.bmp");
   m_server.SetFile("/tiny.bmp", "BM12");
   const Case cases[] = {
       {"no address", noAddress, {}, 0},

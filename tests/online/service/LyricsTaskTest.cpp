@@ -90,7 +90,8 @@ TEST_F(LyricsTaskTest, OwnLyricsAreUsedUnlessTheSongIsMarkedForRefresh) {
 
 TEST_F(LyricsTaskTest, StoredRowKeepsItsText) {
   IMedia* song = LibrarySong(QStringLiteral("a"));
-  CVTStatement insert(CVTConf::GetInstance()->GetLyricDb(), QStringLiteral("insert into Lyrics(Gid, Lrc) values(?, ?)"));
+  CVTStatement insert(CVTConf::GetInstance()->GetLyricDb(),
+                      QStringLiteral("insert into Lyrics(Gid, Lrc) values(?, ?)"));
   ASSERT_EQ(insert.Bind(1, song->GetRecord()->Gid).Bind(2, QStringLiteral("旧的")).Run(), SQLITE_OK);
   song->SetFlags(MEDIA_REFRESH);
 
@@ -113,7 +114,8 @@ TEST_F(LyricsTaskTest, SongOutsideTheLibraryGetsTextButNoRow) {
 }
 
 TEST_F(LyricsTaskTest, MusicWithoutContentShowsThatThereAreNone) {
-  m_server.SetMethodReply("lrc", standin::Reply::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><music/></response>"));
+  m_server.SetMethodReply(
+      "lrc", standin::Reply::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?><response><music/></response>"));
   IMedia* song = LibrarySong(QStringLiteral("a"));
   song->GetRecord()->Lrc = 1;
 

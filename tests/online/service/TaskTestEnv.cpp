@@ -25,7 +25,7 @@ void RecordingTaskReport::PostSongRating(IMedia* song, int star) {
   ratings.emplace_back(song, star);
 }
 
-int RecordingTaskReport::MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+int RecordingTaskReport::ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
                                     TaskBoxButtons buttons) {
   std::lock_guard<std::mutex> hold(lock);
   boxes.push_back({owner, text, caption, buttons});

@@ -27,7 +27,8 @@ class RecordingTaskReport : public IVTTaskReport {
   void PostCoverReady(IMedia* song, int fetched) override;
   void PostLyricsNotFound(const QString& idleText) override;
   void PostSongRating(IMedia* song, int star) override;
-  int MessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) override;
+  int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+                     TaskBoxButtons buttons) override;
   void EndProcessNow(int exitCode) override;
 
   // The answers of the next boxes, in order; a box beyond them is answered kBoxNotShown.
