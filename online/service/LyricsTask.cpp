@@ -3,11 +3,11 @@
 
 #include "online/service/CVTTaskWorker.h"
 
+#include "core/VTConf.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "media/VTStatement.h"
-#include "core/VTConf.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/CVTServiceHost.h"
 #include "online/service/ServiceDocuments.h"

@@ -34,12 +34,8 @@ bool StartMediaTask(int nTask, IMedia* song) {
   auto task = std::make_shared<MediaTask>();
   task->nTask = nTask;
   task->pHolder = std::make_unique<CMediaHolder>(song);
-  // The job is copyable, so the record travels in a shared pointer and is handed over whole.
-  return CVTServiceThreads::Start([task]() mutable {
-    auto owned = std::make_unique<MediaTask>(std::move(*task));
-    task.reset();
-    MediaTaskThreadProc(std::move(owned));
-  });
+  // A job must be copyable: the record travels in a shared pointer and is handed over whole.
+  return CVTServiceThreads::Start([task] { MediaTaskThreadProc(std::make_unique<MediaTask>(std::move(*task))); });
 }
 
 int RateSongThreadProc(IMedia* song) {

@@ -22,10 +22,9 @@ class CMediaHolder {
   IMedia* m_song;
 };
 
-// The kinds of song task.
+// The kinds of song task with work here (kind 5, the play log, has none).
 inline constexpr int kMediaTaskLyrics = 3;
 inline constexpr int kMediaTaskCover = 4;
-inline constexpr int kMediaTaskPlayLog = 5;  // has no work of its own here
 // The picture type of the cover task.
 inline constexpr int kCoverPictureType = 2;
 

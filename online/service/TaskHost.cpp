@@ -16,11 +16,6 @@ void CVTTaskHost::SetLibrary(CVTMediaData* library) { g_library.store(library); 
 
 CVTMediaData* CVTTaskHost::Library() { return g_library.load(); }
 
-void CVTTaskHost::SetReport(std::shared_ptr<IVTTaskReport> report) {
-  std::lock_guard<std::mutex> hold(g_reportLock);
-  g_report = std::move(report);
-}
-
 bool CVTTaskHost::CopyRecord(IMedia* song, MusicRecord& out) {
   if (!song) return false;
   CTaskLibraryLock hold;
@@ -28,6 +23,11 @@ bool CVTTaskHost::CopyRecord(IMedia* song, MusicRecord& out) {
   if (!record) return false;
   out = *record;
   return true;
+}
+
+void CVTTaskHost::SetReport(std::shared_ptr<IVTTaskReport> report) {
+  std::lock_guard<std::mutex> hold(g_reportLock);
+  g_report = std::move(report);
 }
 
 std::shared_ptr<IVTTaskReport> CVTTaskHost::Report() {
