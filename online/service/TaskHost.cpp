@@ -1,13 +1,16 @@
 #include "online/service/TaskHost.h"
 
+#include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "platform/win/WinUser.h"
 
 #include <atomic>
 #include <mutex>
 
 namespace {
 std::atomic<CVTMediaData*> g_library {nullptr};
+std::atomic<HWND> g_controller {nullptr};
 std::mutex g_reportLock;
 std::shared_ptr<IVTTaskReport> g_report;
 }  // namespace
@@ -35,8 +38,12 @@ std::shared_ptr<IVTTaskReport> CVTTaskHost::Report() {
   return g_report;
 }
 
+void CVTTaskHost::SetControllerWindow(HWND controller) { g_controller.store(controller); }
+
 void CVTTaskHost::PostLyricsReady(IMedia* song) {
-  if (const auto report = Report()) report->PostLyricsReady(song);
+  if (const HWND controller = g_controller.load()) {
+    ::PostMessage(controller, WM_VT_LYRICS_READY, 1, reinterpret_cast<LPARAM>(song));
+  }
 }
 
 void CVTTaskHost::PostCoverReady(IMedia* song, int fetched) {

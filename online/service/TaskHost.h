@@ -1,13 +1,15 @@
 #pragma once
 // What the song tasks and the update check need of the running application beyond
-// CVTServiceHost: the library (the controller's CVTMediaData) and the user-interface side that
-// their results go to (the controller maps the reports onto its window messages and windows).
+// CVTServiceHost: the library (the controller's CVTMediaData), the controller's window (which
+// receives WM_VT_LYRICS_READY) and the user-interface side that their other results go to
+// (the controller carries the reports over to its windows).
 //
 // Threading: every operation of CVTTaskHost is safe from any thread. The report is held as a
 // shared object: a task takes it, calls it outside any lock and drops it, so clearing it never
 // waits for a message box that is open.
 
 #include "media/VTMediaData.h"
+#include "platform/win/WinTypes.h"
 
 #include <QString>
 #include <memory>
@@ -40,8 +42,6 @@ class IVTTaskReport {
   // the call only: whoever keeps it beyond the call takes a reference (AddRef) and releases it
   // when done (a posted message carries one reference that its handler releases).
 
-  // WM_VT_LYRICS_READY (wParam 1, lParam the song): the song's lyrics text is set on its item.
-  virtual void PostLyricsReady(IMedia* song) = 0;
   // A cover task has ended: `fetched` is 1 when the song's cover file (CoverImagePath) exists
   // now, 0 otherwise. The controller's cover timer may watch for the file as well.
   virtual void PostCoverReady(IMedia* song, int fetched) = 0;
@@ -76,13 +76,19 @@ class CVTTaskHost {
   // an edit on another thread is never seen half-way. False for no song or no record.
   static bool CopyRecord(IMedia* song, MusicRecord& out);
 
+  // The controller's window; nullptr (the default) posts nothing.
+  static void SetControllerWindow(HWND controller);
+  // Posts WM_VT_LYRICS_READY (wParam 1, lParam the song) to the controller's window: the
+  // song's lyrics text is set on its item. No reference travels with the message: the
+  // controller reads the item only when it is its current song, which it holds.
+  static void PostLyricsReady(IMedia* song);
+
   // Where the tasks report; nullptr (the default) drops every report and shows no box.
   static void SetReport(std::shared_ptr<IVTTaskReport> report);
   static std::shared_ptr<IVTTaskReport> Report();
 
   // The reports, dropped while no report is set. ShowMessageBox then answers kBoxNotShown;
   // EndProcessNow returns.
-  static void PostLyricsReady(IMedia* song);
   static void PostCoverReady(IMedia* song, int fetched);
   static void PostLyricsNotFound(const QString& idleText);
   static void PostSongRating(IMedia* song, int star);

@@ -28,11 +28,6 @@ namespace {
 
 class PrintingReport : public IVTTaskReport {
  public:
-  void PostLyricsReady(IMedia* song) override {
-    QString lyrics;
-    song->GetLyricsText(lyrics);
-    std::printf("lyrics ready:\n%s\n", qUtf8Printable(lyrics));
-  }
   void PostCoverReady(IMedia* song, int fetched) override {
     std::printf("cover %s: %s\n", fetched ? "ready" : "missing", qUtf8Printable(CoverImagePath(*song->GetRecord())));
   }
@@ -93,7 +88,10 @@ int main(int argc, char** argv) {
     IMedia* song = Song(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     song->SetFlags(MEDIA_REFRESH);
     if (task == "lyrics") {
-      result = CVTTaskWorker().GetLyrics(song, 1);
+      result = CVTTaskWorker().GetLyrics(song, 0);
+      QString lyrics;
+      song->GetLyricsText(lyrics);
+      std::printf("lyrics:\n%s\n", qUtf8Printable(lyrics));
     } else {
       result = CVTTaskWorker().GetPicture(song, 2);
       CVTTaskHost::PostCoverReady(song, result);

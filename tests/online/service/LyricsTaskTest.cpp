@@ -55,7 +55,7 @@ TEST_F(LyricsTaskTest, ServiceLyricsAreSetStoredAndReported) {
   EXPECT_EQ(song->IsLyricsLoaded(), 1);
   EXPECT_EQ(StoredLyrics(song->GetRecord()->Gid), kFixtureLyrics);
   EXPECT_EQ(song->GetRecord()->Lrc, 1);
-  EXPECT_EQ(m_tasks->lyricsReady, std::vector<IMedia*> {song});
+  EXPECT_EQ(LyricsReady(), std::vector<IMedia*> {song});
 
   const auto requests = m_server.RequestsFor("lrc");
   ASSERT_EQ(requests.size(), 1u);
@@ -79,13 +79,13 @@ TEST_F(LyricsTaskTest, OwnLyricsAreUsedUnlessTheSongIsMarkedForRefresh) {
   EXPECT_EQ(CVTTaskWorker().GetLyrics(song, 1), 1);
   EXPECT_TRUE(m_server.RequestsFor("lrc").empty());
   EXPECT_EQ(Lyrics(song), QStringLiteral("[00:01.00]own"));
-  EXPECT_EQ(m_tasks->lyricsReady.size(), 1u);
+  EXPECT_EQ(LyricsReady().size(), 1u);
 
   song->SetFlags(MEDIA_REFRESH);
   EXPECT_EQ(CVTTaskWorker().GetLyrics(song, 0), 1);
   EXPECT_EQ(m_server.RequestsFor("lrc").size(), 1u);
   EXPECT_EQ(Lyrics(song), kFixtureLyrics);
-  EXPECT_EQ(m_tasks->lyricsReady.size(), 1u) << "no notice without notify";
+  EXPECT_EQ(LyricsReady().size(), 1u) << "no notice without notify";
 }
 
 TEST_F(LyricsTaskTest, StoredRowKeepsItsText) {
@@ -110,7 +110,7 @@ TEST_F(LyricsTaskTest, SongOutsideTheLibraryGetsTextButNoRow) {
     EXPECT_EQ(StoredLyrics(song->GetRecord()->Gid), QStringLiteral("<no row>"));
     EXPECT_EQ(song->GetRecord()->Lrc, 0);
   }
-  EXPECT_EQ(m_tasks->lyricsReady, (std::vector<IMedia*> {notFiled, temporary}));
+  EXPECT_EQ(LyricsReady(), (std::vector<IMedia*> {notFiled, temporary}));
 }
 
 TEST_F(LyricsTaskTest, MusicWithoutContentShowsThatThereAreNone) {
@@ -124,7 +124,7 @@ TEST_F(LyricsTaskTest, MusicWithoutContentShowsThatThereAreNone) {
   EXPECT_EQ(Lyrics(song), QString());
   EXPECT_EQ(song->GetRecord()->Lrc, 0);
   EXPECT_EQ(m_tasks->lyricsNotFound, (std::vector<QString>(2, QStringLiteral("抱歉，找不到歌词！"))));
-  EXPECT_TRUE(m_tasks->lyricsReady.empty());
+  EXPECT_TRUE(LyricsReady().empty());
 }
 
 TEST_F(LyricsTaskTest, FailuresPostNothing) {
@@ -148,7 +148,7 @@ TEST_F(LyricsTaskTest, FailuresPostNothing) {
   EXPECT_EQ(CVTTaskWorker().GetLyrics(song, 1), 1) << "offline";
 
   EXPECT_EQ(Lyrics(song), QString());
-  EXPECT_TRUE(m_tasks->lyricsReady.empty());
+  EXPECT_TRUE(LyricsReady().empty());
   EXPECT_TRUE(m_tasks->lyricsNotFound.empty());
   EXPECT_TRUE(m_report.Taken().empty());
 }

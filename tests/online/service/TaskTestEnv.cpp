@@ -1,14 +1,31 @@
 #include "TaskTestEnv.h"
 
+#include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 
+#include <QApplication>
 #include <tinyxml.h>
 
-void RecordingTaskReport::PostLyricsReady(IMedia* song) {
-  std::lock_guard<std::mutex> hold(lock);
-  lyricsReady.push_back(song);
-}
+namespace {
+
+class TaskTestEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_online_tasks";
+    static char* argv[] = {name, nullptr};
+    m_app = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new TaskTestEnvironment);
+
+}  // namespace
 
 void RecordingTaskReport::PostCoverReady(IMedia* song, int fetched) {
   std::lock_guard<std::mutex> hold(lock);
@@ -53,10 +70,15 @@ void TaskTest::SetUp() {
   m_library = std::make_unique<CVTMediaData>();
   CVTTaskHost::SetLibrary(m_library.get());
   CVTTaskHost::SetReport(m_tasks);
+  m_controller = std::make_unique<win::test::MessageRecorder>();
+  m_controller->Only({WM_VT_LYRICS_READY});
+  CVTTaskHost::SetControllerWindow(m_controller->Hwnd());
 }
 
 void TaskTest::TearDown() {
   ServiceTest::TearDown();
+  CVTTaskHost::SetControllerWindow(nullptr);
+  m_controller.reset();
   CVTTaskHost::SetReport(nullptr);
   CVTTaskHost::SetLibrary(nullptr);
   for (IMedia* song : m_songs) song->Release();
@@ -122,4 +144,16 @@ std::string TaskTest::DeclaredEncoding(const standin::RecordedRequest& request) 
   if (!ParseValue(request, document)) return {};
   const TiXmlDeclaration* declaration = document.FirstChild() ? document.FirstChild()->ToDeclaration() : nullptr;
   return declaration ? declaration->Encoding() : std::string();
+}
+
+std::vector<IMedia*> TaskTest::LyricsReady() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  std::vector<IMedia*> songs;
+  for (const win::test::RecordedMessage& message : m_controller->Messages()) {
+    EXPECT_EQ(message.wParam, 1u);
+    EXPECT_TRUE(message.posted);
+    songs.push_back(reinterpret_cast<IMedia*>(message.lParam));
+  }
+  return songs;
 }

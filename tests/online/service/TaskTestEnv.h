@@ -1,11 +1,14 @@
 #pragma once
 // The song tasks' and the update check's surroundings: the stand-in service (ServiceTest), a
-// library with its databases in the private data folder, and a report that records what the
-// tasks hand to the user-interface side and answers their message boxes from a script.
+// library with its databases in the private data folder, a window standing for the controller's
+// that records the messages posted to it, and a report that records what the tasks hand to the
+// user-interface side and answers their message boxes from a script. The suite runs in a
+// QApplication of its own.
 
 #include "ServiceTestEnv.h"
 #include "media/VTMediaData.h"
 #include "online/service/TaskHost.h"
+#include "platform/win/MessageRecorder.h"
 
 #include <deque>
 #include <map>
@@ -23,7 +26,6 @@ class RecordingTaskReport : public IVTTaskReport {
     TaskBoxButtons buttons;
   };
 
-  void PostLyricsReady(IMedia* song) override;
   void PostCoverReady(IMedia* song, int fetched) override;
   void PostLyricsNotFound(const QString& idleText) override;
   void PostSongRating(IMedia* song, int star) override;
@@ -35,7 +37,6 @@ class RecordingTaskReport : public IVTTaskReport {
   void Answer(std::initializer_list<int> answers);
 
   std::mutex lock;
-  std::vector<IMedia*> lyricsReady;
   std::vector<std::pair<IMedia*, int>> coversReady;
   std::vector<QString> lyricsNotFound;
   std::vector<std::pair<IMedia*, int>> ratings;
@@ -63,7 +64,12 @@ class TaskTest : public ServiceTest {
   // The declaration's encoding of a received document.
   static std::string DeclaredEncoding(const standin::RecordedRequest& request);
 
+  // The songs of the WM_VT_LYRICS_READY messages the controller's window has received, once
+  // the messages posted so far are delivered.
+  std::vector<IMedia*> LyricsReady();
+
   std::shared_ptr<RecordingTaskReport> m_tasks = std::make_shared<RecordingTaskReport>();
   std::unique_ptr<CVTMediaData> m_library;
+  std::unique_ptr<win::test::MessageRecorder> m_controller;
   std::vector<IMedia*> m_songs;
 };
