@@ -20,6 +20,7 @@ inline constexpr QStringView g_strMusicRecommand = u"musicrecommand";
 inline constexpr QStringView g_strMusicLikeName = u"musiclikename";
 inline constexpr QStringView g_strSearch = u"search";
 
-// The first field of the updater's command line: the player starts the updater with it, and
-// the updater refuses to run without it.
-inline constexpr QStringView g_strUpdaterLaunchMarker = u"sonvup";
+// The first field of the updater's command line: the updater refuses to run without it. The
+// player passes one argument "<marker>|<new version>|<address of the update list>".
+inline constexpr char g_szUpdaterLaunchMarker[] = "sonvup";
+inline constexpr char g_chUpdaterFieldSeparator = '|';

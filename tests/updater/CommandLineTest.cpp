@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 TEST(UpdaterCommandLineTest, SplitsTheThreeFields) {
-  const QString marker = g_strUpdaterLaunchMarker.toString();
+  const QString marker = QLatin1String(g_szUpdaterLaunchMarker);
   const struct {
     QString line;
     bool launched;
