@@ -10,7 +10,7 @@ int CUpdateEngine::ClosePlayer() {
       return 0;
     }
     // The window was found among this user's own windows, and only it is asked to close.
-    os::PostMessage(player, update::kWmClose, 0, 0);
+    os::PostMessage(player, WM_CLOSE, 0, 0);
     if (!SleepUnlessStopped(1000)) return 0;
     while (!FindPlayerWindow().IsNull()) {
       if (Ask(QStringLiteral(u"Sonvia客户端正在运行，自动关闭失败，请将其手动关闭并重试?"), PromptButtons::RetryCancel) !=

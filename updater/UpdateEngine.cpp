@@ -18,15 +18,6 @@ QString ExeFolder() {
   return folder;
 }
 
-PromptAnswer NegativeAnswer(PromptButtons buttons) {
-  switch (buttons) {
-    case PromptButtons::Ok: return PromptAnswer::Ok;
-    case PromptButtons::YesNo: return PromptAnswer::No;
-    case PromptButtons::RetryCancel: return PromptAnswer::Cancel;
-  }
-  return PromptAnswer::Cancel;
-}
-
 }  // namespace
 
 CUpdateEngine::CUpdateEngine(IUpdatePrompt& prompt) : m_strFolder(ExeFolder()), m_prompt(&prompt) {

@@ -1,18 +1,13 @@
 #pragma once
-// The updater's own window messages (private to it), and what it sends to the player.
+// The updater's own window messages, private to it (wParam 0, lParam 0 unless noted).
 
-#include <cstdint>
+#include "platform/win/WinMessages.h"
 
-namespace update {
-constexpr std::uint32_t kWmUser = 0x0400;
-constexpr std::uint32_t kWmClose = 0x0010;
-// Posted to the player's window when the update is installed; the player ignores it.
-constexpr std::uint32_t kWmVtUpdaterDone = kWmUser + 1000;
-}  // namespace update
-
-// Posted by the engine to the dialog (wParam 0, lParam 0).
-constexpr std::uint32_t WM_UPDATE_PROGRESS = update::kWmUser + 100;  // the byte counters changed
-constexpr std::uint32_t WM_UPDATE_FINISHED = update::kWmUser + 101;  // installed, version written
-constexpr std::uint32_t WM_UPDATE_LOG = update::kWmUser + 102;       // one more line waits in the log queue
-// The tray icon's callback (icon id, mouse message).
-constexpr std::uint32_t WM_UPDATE_TRAY = update::kWmUser + 201;
+// Posted by the engine to the dialog.
+constexpr UINT WM_UPDATE_PROGRESS = WM_USER + 100;  // the byte counters changed
+constexpr UINT WM_UPDATE_FINISHED = WM_USER + 101;  // installed, version written
+constexpr UINT WM_UPDATE_LOG = WM_USER + 102;       // one more line waits in the log queue
+// Posted by the worker's questions (UpdatePromptRelay): a question waits for the user.
+constexpr UINT WM_UPDATE_ASK = WM_USER + 103;
+// The tray icon's callback: wParam the icon id, lParam the mouse message.
+constexpr UINT WM_UPDATE_TRAY = WM_USER + 201;

@@ -14,3 +14,10 @@ class IUpdatePrompt {
   virtual ~IUpdatePrompt() = default;
   virtual PromptAnswer Ask(const QString& text, PromptButtons buttons) = 0;
 };
+
+// The answer of a box nobody can answer: its negative button.
+constexpr PromptAnswer NegativeAnswer(PromptButtons buttons) {
+  return buttons == PromptButtons::YesNo ? PromptAnswer::No
+         : buttons == PromptButtons::Ok  ? PromptAnswer::Ok
+                                         : PromptAnswer::Cancel;
+}

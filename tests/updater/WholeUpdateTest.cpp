@@ -109,7 +109,7 @@ TEST_F(WholeUpdateTest, ClosesThePlayerInstallsEverythingAndRecordsTheVersion) {
   ASSERT_TRUE(StartPlayer(m_site.Folder()));
   ASSERT_TRUE(WaitForPlayerLog(m_site.Folder(), 3));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()).back(), QStringLiteral("started"));
-  os::PostMessage(FindPlayerWindow(), update::kWmClose, 0, 0);
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 4));
 }
 
@@ -125,7 +125,7 @@ TEST_F(WholeUpdateTest, APlayerKeptOpenStopsTheRunBeforeAnythingIsInstalled) {
   EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("whatsnew.txt"))));
   EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});
-  os::PostMessage(FindPlayerWindow(), update::kWmClose, 0, 0);
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
 }
 
