@@ -55,8 +55,9 @@ int CUpdateEngine::DownloadAll() {
   // Nothing is fetched for a list that names a place outside the program folder.
   for (const auto& entry : m_listFiles) {
     if (entry->HasContainedPaths()) continue;
-    Ask(QStringLiteral(u"升级列表中的文件路径无效:%1").arg(entry->m_strFolder + u'\\' + entry->m_strName),
-        PromptButtons::Ok);
+    const QString place =
+        entry->m_strFolder.isEmpty() ? entry->m_strName : entry->m_strFolder + u'\\' + entry->m_strName;
+    Ask(QStringLiteral(u"升级列表中的文件路径无效:%1").arg(place), PromptButtons::Ok);
     Log(QStringLiteral(u"文件下载失败,请稍后重试!"));
     return 0;
   }
