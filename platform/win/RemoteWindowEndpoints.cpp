@@ -55,21 +55,21 @@ bool IsReachable(const WindowRecord* record) {
   return !(record->style & WS_CHILD) && !record->messageOnly && !record->destroying && !record->text.isEmpty();
 }
 
-std::unique_ptr<os::WindowEndpoint> Forget(HWND hwnd) {
+}  // namespace
+
+void RemoteWindowGone(HWND hwnd) {
+  std::unique_ptr<os::WindowEndpoint> closing;  // closed after the lock is released
   std::lock_guard lock(g_reachableLock);
   const auto it = g_reachable.find(reinterpret_cast<UINT_PTR>(hwnd));
-  if (it == g_reachable.end()) return nullptr;
-  std::unique_ptr<os::WindowEndpoint> endpoint = std::move(it->second.endpoint);
+  if (it == g_reachable.end()) return;
+  closing = std::move(it->second.endpoint);
   g_reachable.erase(it);
-  return endpoint;
 }
-
-}  // namespace
 
 void RemoteTitleChanged(WindowRecord* record) {
   if (!g_connected || !record) return;
   if (!IsReachable(record)) {
-    Forget(record->hwnd);
+    RemoteWindowGone(record->hwnd);
     return;
   }
   std::lock_guard lock(g_reachableLock);
@@ -82,8 +82,6 @@ void RemoteTitleChanged(WindowRecord* record) {
   }
   entry.title = record->text;
 }
-
-void RemoteWindowGone(HWND hwnd) { Forget(hwnd); }
 
 HWND FindReachableWindow(const QString& className, const QString& title) {
   std::lock_guard lock(g_reachableLock);

@@ -1,14 +1,11 @@
 // Handles for the windows of other processes, over the OS layer's remote windows.
 
-#include "platform/win/RemoteWindowProvider.h"
-
 #include <climits>
 #include <map>
 #include <mutex>
 
 #include "platform/os/RemoteWindows.h"
 #include "platform/win/ForeignWindows.h"
-#include "platform/win/WinCodes.h"
 #include "platform/win/WindowRecord.h"
 
 namespace win::detail {
