@@ -125,7 +125,7 @@ class CVTServiceClient {
   // current, else 0.
   static int FetchRandomSongs();
   // Task 17, the recommendation menu ("m=getmenu&r=null"): hands the entries to the controller
-  // (CVTServiceTasks::PostMenuItems) and asks for the recommendation node to be selected.
+  // (CVTServiceTasks::PostMenuItems), which then selects the recommendation node.
   // 0 when done, and with no message when the address cannot be reached or the request
   // failed; -1 for a reply that cannot be parsed or has no root element.
   static int GetMenu();

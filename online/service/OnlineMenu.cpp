@@ -37,6 +37,6 @@ int CVTServiceClient::GetMenu() {
     item.OpenType = LeadingNumber(ChildText(element, "OpenType"));
     items[item.Id] = item;
   }
-  CVTServiceTasks::PostMenuItems(std::move(items), true);
+  CVTServiceTasks::PostMenuItems(std::move(items));
   return 0;
 }

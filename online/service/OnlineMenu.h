@@ -4,6 +4,7 @@
 // an entry's Url for the service page node of the same Id.
 
 #include <QString>
+#include <QStringView>
 #include <map>
 
 struct OnlineMenuItem {
@@ -19,4 +20,4 @@ using OnlineMenuItems = std::map<QString, OnlineMenuItem>;
 
 // The tree entry that the controller selects once the menu has arrived: group 0, item 0, no
 // sub-item, for the node of this name (CMainDlg::SelectTreeNode).
-inline constexpr const char16_t* kRecommendationNodeName = u"音乐推荐";
+inline constexpr QStringView kRecommendationNodeName = u"音乐推荐";

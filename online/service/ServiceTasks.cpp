@@ -28,8 +28,8 @@ IVTNode* CVTServiceTasks::GetCurNode() {
   return report ? report->GetCurNode() : nullptr;
 }
 
-void CVTServiceTasks::PostMenuItems(OnlineMenuItems items, bool selectRecommendation) {
-  if (const auto report = Report()) report->PostMenuItems(std::move(items), selectRecommendation);
+void CVTServiceTasks::PostMenuItems(OnlineMenuItems items) {
+  if (const auto report = Report()) report->PostMenuItems(std::move(items));
 }
 
 int ServiceTaskThreadProc(int task) {

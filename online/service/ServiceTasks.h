@@ -37,10 +37,10 @@ class IVTServiceTaskReport {
 
   // The recommendation menu has arrived. On the user-interface thread the controller stores
   // every entry in CMainDlg::m_mapMenuItems under its Id (replacing an entry stored there) and
-  // then, when `selectRecommendation` is true, selects the tree entry (0, 0, -1,
-  // kRecommendationNodeName) with CMainDlg::SelectTreeNode. Called on the task's thread: it
-  // must only queue the work and return.
-  virtual void PostMenuItems(OnlineMenuItems items, bool selectRecommendation) = 0;
+  // then selects the tree entry (0, 0, -1, kRecommendationNodeName) with
+  // CMainDlg::SelectTreeNode. Called on the task's thread: it must only queue the work and
+  // return.
+  virtual void PostMenuItems(OnlineMenuItems items) = 0;
 };
 
 class CVTServiceTasks {
@@ -49,7 +49,7 @@ class CVTServiceTasks {
   // the menu. Held as a shared object, so that clearing it never waits for a task.
   static void SetReport(std::shared_ptr<IVTServiceTaskReport> report);
   static IVTNode* GetCurNode();
-  static void PostMenuItems(OnlineMenuItems items, bool selectRecommendation);
+  static void PostMenuItems(OnlineMenuItems items);
 };
 
 // Runs task `task`: 5 CVTServiceClient::CheckPlayGroups, 6 FetchCurrentGroupSongs,

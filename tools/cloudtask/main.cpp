@@ -36,12 +36,12 @@ class PrintingFailures : public IVTServiceReport {
 class PrintingTaskReport : public IVTServiceTaskReport {
  public:
   IVTNode* GetCurNode() override { return nullptr; }
-  void PostMenuItems(OnlineMenuItems items, bool selectRecommendation) override {
+  void PostMenuItems(OnlineMenuItems items) override {
     for (const auto& [id, item] : items) {
       std::printf("menu %s \"%s\" type %d open %d: %s\n", qUtf8Printable(id), qUtf8Printable(item.Name), item.Type,
                   item.OpenType, qUtf8Printable(item.Url));
     }
-    if (selectRecommendation) std::printf("select \"%s\"\n", qUtf8Printable(QString::fromUtf16(kRecommendationNodeName)));
+    std::printf("select \"%s\"\n", qUtf8Printable(kRecommendationNodeName.toString()));
   }
 };
 

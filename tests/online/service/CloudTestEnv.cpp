@@ -10,6 +10,7 @@
 #include "online/service/ServiceThreads.h"
 
 #include <thread>
+#include <tinyxml.h>
 
 BEGIN_MESSAGE_MAP(FakeControllerWnd, CWnd)
   ON_MESSAGE(WM_VT_ONLINE_SONGS, &FakeControllerWnd::OnOnlineSongs)
@@ -57,9 +58,9 @@ void FakeControllerWnd::ReleaseLists() {
   while (!m_filled.empty()) ReleaseList(*m_filled.begin());
 }
 
-void RecordingServiceTaskReport::PostMenuItems(OnlineMenuItems items, bool selectRecommendation) {
+void RecordingServiceTaskReport::PostMenuItems(OnlineMenuItems items) {
   std::lock_guard<std::mutex> hold(lock);
-  menus.emplace_back(std::move(items), selectRecommendation);
+  menus.push_back(std::move(items));
 }
 
 void CloudTest::SetUp() {

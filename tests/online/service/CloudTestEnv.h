@@ -11,9 +11,9 @@
 #include "platform/win/AfxWin.h"
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
-#include <tinyxml.h>
 #include <vector>
 
 // Stands in for the controller's window: WM_VT_ONLINE_SONGS moves the songs into the node's
@@ -34,7 +34,7 @@ class FakeControllerWnd : public CWnd {
 
   std::vector<SongsReport> reports;
   int userInfoReady = 0;
-  // Whether the account fields were stored when WM_VT_USER_INFO_READY arrived.
+  // The nickname stored when WM_VT_USER_INFO_READY arrived.
   QString nickNameWhenReady;
 
  protected:
@@ -50,11 +50,11 @@ class FakeControllerWnd : public CWnd {
 class RecordingServiceTaskReport : public IVTServiceTaskReport {
  public:
   IVTNode* GetCurNode() override { return curNode.load(); }
-  void PostMenuItems(OnlineMenuItems items, bool selectRecommendation) override;
+  void PostMenuItems(OnlineMenuItems items) override;
 
   std::atomic<IVTNode*> curNode {nullptr};
   std::mutex lock;
-  std::vector<std::pair<OnlineMenuItems, bool>> menus;
+  std::vector<OnlineMenuItems> menus;
 };
 
 // One element of a received "o" document: its name, its text and whether it has type="string".

@@ -37,7 +37,7 @@ class ServiceTaskTest : public CloudTest {
     }
     return found;
   }
-  std::vector<std::pair<OnlineMenuItems, bool>> Menus() {
+  std::vector<OnlineMenuItems> Menus() {
     std::lock_guard<std::mutex> hold(m_taskReport->lock);
     return m_taskReport->menus;
   }
@@ -156,7 +156,7 @@ TEST_F(ServiceTaskTest, PlayGroupCheckNeverFetchesTheGroups) {
   EXPECT_TRUE(m_server.Requests().empty());
 }
 
-TEST_F(ServiceTaskTest, MenuEntriesGoToTheControllerWithTheRecommendationSelected) {
+TEST_F(ServiceTaskTest, MenuEntriesGoToTheController) {
   m_server.SetMethodReply(
       "getmenu", standin::Reply::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<menus>"
                                      "<menu><Id>1</Id><Name>音乐推荐</Name><Type>2x</Type><Url>u1</Url>"
@@ -173,8 +173,7 @@ TEST_F(ServiceTaskTest, MenuEntriesGoToTheControllerWithTheRecommendationSelecte
   EXPECT_EQ(requests[0].body, "m=getmenu&r=null");
   const auto menus = Menus();
   ASSERT_EQ(menus.size(), 1u);
-  EXPECT_TRUE(menus[0].second);
-  const OnlineMenuItems& items = menus[0].first;
+  const OnlineMenuItems& items = menus[0];
   ASSERT_EQ(items.size(), 2u);
   const OnlineMenuItem& first = items.at(QStringLiteral("1"));
   EXPECT_EQ(first.Url, QStringLiteral("u1b")) << "the later entry of the same Id";
@@ -186,7 +185,7 @@ TEST_F(ServiceTaskTest, MenuEntryKeepsItsFields) {
   EXPECT_EQ(CVTServiceClient::GetMenu(), 0);
   const auto menus = Menus();
   ASSERT_EQ(menus.size(), 1u);
-  const OnlineMenuItem& entry = menus[0].first.at(QStringLiteral("1001"));
+  const OnlineMenuItem& entry = menus[0].at(QStringLiteral("1001"));
   EXPECT_EQ(entry.Name, QStringLiteral("音乐推荐"));
   EXPECT_EQ(entry.Type, 1);
   EXPECT_EQ(entry.OpenType, 1);
