@@ -48,7 +48,8 @@ void BindValues(CVTStatement& st, IMedia* song, int first) {
 
 QString InsertStatement(const QString& table) {
   QStringList params;
-  for (qsizetype i = 0; i < ValueColumns().size(); ++i) params << u'?' + QString::number(i + 2);
+  const qsizetype count = ValueColumns().size();
+  for (qsizetype i = 0; i < count; ++i) params << u'?' + QString::number(i + 2);
   return QStringLiteral("insert into %1 (%2) values (?1, datetime('now','localtime'), %3)")
       .arg(table, SongColumns().join(u", "), params.join(u", "));
 }

@@ -7,6 +7,7 @@ namespace {
 std::mutex g_limitsLock;
 HttpLimits g_limits;
 std::atomic<bool> g_aborted {false};
+thread_local const std::atomic<int>* t_keepRunning = nullptr;
 }  // namespace
 
 HttpLimits GetHttpLimits() {
@@ -21,4 +22,10 @@ void SetHttpLimits(const HttpLimits& limits) {
 
 void SetTransfersAborted(bool aborted) { g_aborted.store(aborted); }
 
-bool TransfersAborted() { return g_aborted.load(); }
+bool TransfersAborted() { return g_aborted.load() || (t_keepRunning && t_keepRunning->load() == 0); }
+
+ScopedTransferStop::ScopedTransferStop(const std::atomic<int>& keepRunning) : m_previous(t_keepRunning) {
+  t_keepRunning = &keepRunning;
+}
+
+ScopedTransferStop::~ScopedTransferStop() { t_keepRunning = m_previous; }

@@ -1,14 +1,16 @@
 #pragma once
 // The service client: the header block, the posting of a request document, the common reply
-// checks of every call, and the containers of the usage-event sender.
+// checks of every call, the usage events with their sender thread, and the log uploads.
 //
 // One client is a member of the controller for the program's life; each service thread builds
-// one on its stack for one call. BuildHeaders, PostRequest and CallService use no state of the
-// client and run on the calling worker thread; they read CVTConf and CVTServiceHost.
+// one on its stack for one call. Only the controller's client records usage events and so
+// starts the sender thread. The static operations use no state of the client and run on the
+// calling worker thread; they read CVTConf and CVTServiceHost.
 
 #include "online/service/UrlQueue.h"
 
 #include <QString>
+#include <QStringView>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -27,6 +29,9 @@ struct ServiceReply {
 class CVTServiceClient {
  public:
   CVTServiceClient();
+  // Stops the sender thread, if one was started, and waits for it: a request in flight ends
+  // within about a second (a connection still being made, within the connect time-out),
+  // whatever the server does. Events still queued are lost.
   ~CVTServiceClient();
   CVTServiceClient(const CVTServiceClient&) = delete;
   CVTServiceClient& operator=(const CVTServiceClient&) = delete;
@@ -54,9 +59,39 @@ class CVTServiceClient {
   static int CallService(const QString& url, std::unique_ptr<TiXmlDocument> request, const QString& bodyPrefix,
                          int bufferSize, int kind, ServiceReply& reply, bool reportErrors = true);
 
-  // The usage-event sender's state: set while the sender thread runs.
+  // Queues one usage event (UsageEvents.h) for the sender thread, which is started by the
+  // first event. Returns at once; the event is dropped when no service host is configured,
+  // its address is longer than a UrlNode holds, or 20 events are already waiting. Called on
+  // the user-interface thread.
+  void AddUsageLog(QStringView type, const QString& f1 = QString(), const QString& f2 = QString(),
+                   const QString& f3 = QString(), const QString& f4 = QString(), const QString& f5 = QString(),
+                   const QString& f6 = QString());
+
+  // Posts "m=<kind>&r=<record>" to the log address, both percent-encoded; the reply is
+  // ignored. -1 for no record, -2 when the log address cannot be reached, else 0 (sent or
+  // not).
+  static int SendLogRecord(const QString& kind, const QByteArray* record);
+
+  // Service task 9: stops the controller's operation-log timer, sends up to 100 lines from
+  // the front of the operation log as "optlog" ("ssPostTime" replaced by the time of
+  // sending), and re-arms the timer with 60 s whatever happened. Lines whose post fails go
+  // back to the front of the log. -1 when the queue emptied before a line could be taken,
+  // else 0.
+  static int SendOperationLog();
+
+  // Service task 8: appends the whole lines of the operation-log file left by an earlier run
+  // to the end of the log and deletes the file (a file that cannot be read stays as it is),
+  // then runs SendOperationLog. Returns 0.
+  static int SendOperationLogFile();
+
+  // The usage-event sender's state: set while the sender thread runs; clearing it stops the
+  // thread and ends its request in flight (see the destructor).
   std::atomic<int> m_bRunning {0};
   std::thread m_senderThread;
   CUrlNodePool m_nodePool;
   CUrlQueue m_urlQueue;
 };
+
+// The sender thread: posts the queued usage events, oldest first, while `client->m_bRunning`
+// is set; an event whose address cannot be reached is dropped. Returns 0.
+int UsageLogThreadProc(CVTServiceClient* client);

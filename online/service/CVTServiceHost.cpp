@@ -12,6 +12,8 @@ RunIds g_runIds;
 std::atomic<bool> g_exiting {false};
 std::mutex g_reportLock;
 IVTServiceReport* g_report = nullptr;
+std::mutex g_timersLock;
+IVTControllerTimers* g_timers = nullptr;
 }  // namespace
 
 void CVTServiceHost::SetRunIds(const RunIds& ids) {
@@ -39,6 +41,21 @@ void CVTServiceHost::SetReport(IVTServiceReport* report) {
 void CVTServiceHost::PostServiceError(int failure, int kind) {
   std::lock_guard<std::mutex> hold(g_reportLock);
   if (g_report) g_report->PostServiceError(failure, kind);
+}
+
+void CVTServiceHost::SetTimers(IVTControllerTimers* timers) {
+  std::lock_guard<std::mutex> hold(g_timersLock);
+  g_timers = timers;
+}
+
+void CVTServiceHost::KillTimer(unsigned id) {
+  std::lock_guard<std::mutex> hold(g_timersLock);
+  if (g_timers) g_timers->KillTimer(id);
+}
+
+void CVTServiceHost::SetTimer(unsigned id, unsigned elapseMs) {
+  std::lock_guard<std::mutex> hold(g_timersLock);
+  if (g_timers) g_timers->SetTimer(id, elapseMs);
 }
 
 QString CVTServiceHost::ServiceUrl(const char* path) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the service calls need of the running application: the controller's run ids (read by
 // the header block), the exiting flag (every request returns at once while it is set), the
-// address of the service, and where failures are reported (the controller's window receives
-// them as WM_VT_SERVICE_ERROR). The controller fills it during start-up and clears the report
-// target before its window goes. Every operation is safe from any thread.
+// address of the service, where failures are reported (the controller's window receives
+// them as WM_VT_SERVICE_ERROR) and the controller's timers that tasks stop and re-arm. The
+// controller fills it during start-up and clears the report target and the timers before its
+// window goes. Every operation is safe from any thread.
 
 #include "core/MachineIds.h"
 
@@ -15,6 +16,19 @@ class IVTServiceReport {
   // One failed call (ServiceErrors.h). Runs on the calling worker thread: it must only post.
   virtual void PostServiceError(int failure, int kind) = 0;
 };
+
+class IVTControllerTimers {
+ public:
+  virtual ~IVTControllerTimers() = default;
+  // Stops the controller's timer `id`, or (re)arms it with `elapseMs`. Run on the calling
+  // worker thread: the implementation must only post to the controller's window.
+  virtual void KillTimer(unsigned id) = 0;
+  virtual void SetTimer(unsigned id, unsigned elapseMs) = 0;
+};
+
+// The controller's timer of the periodic operation-log upload, and its period.
+inline constexpr unsigned kOperationLogTimerId = 12;
+inline constexpr unsigned kOperationLogIntervalMs = 60000;
 
 class CVTServiceHost {
  public:
@@ -30,6 +44,12 @@ class CVTServiceHost {
   // registration: clearing it waits for a report in progress.
   static void SetReport(IVTServiceReport* report);
   static void PostServiceError(int failure, int kind);
+
+  // The controller's timers; nullptr (the default) makes the two calls do nothing. The same
+  // lifetime rule as for the report target.
+  static void SetTimers(IVTControllerTimers* timers);
+  static void KillTimer(unsigned id);
+  static void SetTimer(unsigned id, unsigned elapseMs);
 
   // The address of `path` on the service host: the "serviceurl" template of "server.xml" with
   // the next host of its host list, followed by the path; empty when no host is configured.

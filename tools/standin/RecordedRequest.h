@@ -13,7 +13,9 @@ struct RecordedRequest {
   std::string verb;     // "GET", "POST"
   std::string path;     // the path, percent-decoded, without the query
   std::string target;   // the request target as it came: path and query
-  std::string method;   // the method endpoint's field "m" (form body first, then query), else empty
+  // The field "m" (form body first, then query) on the method endpoint (the method) and on the
+  // log address (the log kind); empty elsewhere.
+  std::string method;
   // The headers as cpp-httplib parses them: a header without a value is not kept, and values
   // have their %XX escapes decoded.
   Fields headers;

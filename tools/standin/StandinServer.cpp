@@ -71,7 +71,7 @@ RecordedRequest Record(const httplib::Request& request) {
   if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
     record.form = DecodeFormFields(request.body);
   }
-  if (record.path == kMethodPath) record.method = record.Field("m");
+  if (record.path == kMethodPath || record.path == kLogPath) record.method = record.Field("m");
   return record;
 }
 
@@ -170,7 +170,35 @@ int StandinServer::Start(int port) {
     Send(fault, reply, response);
   };
   server->Get(".*", handle);
-  server->Post(".*", handle);
+  // The body is read here: the library itself refuses form bodies over 8 KiB, and an
+  // operation-log upload of 100 lines is larger.
+  server->Post(".*", [handle](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+    httplib::Request whole = request;
+    bool complete = false;
+    if (request.is_multipart_form_data()) {
+      httplib::MultipartFormDataMap::iterator current = whole.files.end();
+      complete = reader(
+          [&](const httplib::MultipartFormData& file) {
+            current = whole.files.emplace(file.name, file);
+            return true;
+          },
+          [&](const char* data, size_t length) {
+            if (current != whole.files.end()) current->second.content.append(data, length);
+            return true;
+          });
+    } else {
+      complete = reader([&](const char* data, size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+    }
+    if (!complete) {
+      response.status = 400;
+      return;
+    }
+    handle(whole, response);
+  });
 
   const int bound = port == 0 ? server->bind_to_any_port("127.0.0.1")
                               : (server->bind_to_port("127.0.0.1", port) ? port : -1);
@@ -242,6 +270,16 @@ std::vector<RecordedRequest> StandinServer::RequestsFor(const std::string& metho
     if (request.path == kMethodPath && request.method == method) matching.push_back(request);
   }
   return matching;
+}
+
+std::vector<ReceivedLog> StandinServer::Logs(const std::string& kind) const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  std::vector<ReceivedLog> logs;
+  for (const RecordedRequest& request : m_requests) {
+    if (request.path != kLogPath || (!kind.empty() && request.method != kind)) continue;
+    logs.push_back({request.method, request.Field("r")});
+  }
+  return logs;
 }
 
 bool StandinServer::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in of the online service: an HTTP server on 127.0.0.1 that answers the player's
 // service calls from fixture replies, can be switched to fail per method or path, and records
-// every request. Tests start it in-process on a free port; the program `sonvia-standin` runs
-// it for the demo.
+// every request (the logs sent to the log address can be read back as such). Tests start it
+// in-process on a free port; the program `sonvia-standin` runs it for the demo.
 //
 // Threads: every operation is safe from any thread while the server runs; handlers run on the
 // server's own threads. Stop() (or the destructor) ends every delay and joins those threads.
@@ -50,6 +50,12 @@ struct Reply {
     reply.headers.emplace_back("Location", std::move(location));
     return reply;
   }
+};
+
+// One log as the log address received it.
+struct ReceivedLog {
+  std::string kind;    // the field "m"
+  std::string record;  // the field "r", percent-decoded: the bytes the player encoded
 };
 
 // Faults switched on for one method of the method endpoint, or for one path.
@@ -106,6 +112,8 @@ class StandinServer {
   std::vector<RecordedRequest> Requests() const;
   // The recorded requests of one method of the method endpoint, oldest first.
   std::vector<RecordedRequest> RequestsFor(const std::string& method) const;
+  // The logs received on the log address, oldest first; only those of `kind` unless it is empty.
+  std::vector<ReceivedLog> Logs(const std::string& kind = std::string()) const;
   // Waits until at least `count` requests were recorded; false after `timeout`.
   bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
   void ClearRequests();

@@ -1,0 +1,18 @@
+#pragma once
+// Adding one local file to the library, as the controller's CMainDlg::AddLocalFile does it;
+// it reads no controller state, so the scan threads and the controller share it.
+
+#include <QString>
+
+class CVTMediaData;
+class IMedia;
+
+// The library's song item of the file at `path`: the one the library holds under the path's
+// key, unchanged, else a new item with the file's tags (title: the file name without folder
+// and extension when the tags have none), today's add date when `stampDate` is set, filed in
+// the library and, unless `noListUpdate` is set, offered to the condition lists (with
+// `stampDate`) and to the whole tree. No reference is added for the caller: the library keeps
+// the item. nullptr for an empty path, a path that names no file, or a song the library
+// refused because its key was filed meanwhile. `owner` is kept in the new item's record.
+// Any thread: the library operations take the library lock.
+IMedia* AddLocalFileToLibrary(CVTMediaData& data, const QString& path, int noListUpdate, int stampDate, void* owner);

@@ -1,0 +1,50 @@
+#include "media/ScanFolder.h"
+
+#include "platform/os/Drives.h"
+
+int ScanFolder(CFileFinder& finder, const QString& folder, const QString& masks, int recursive, int depth) {
+  ScanOptions options;
+  options.baseFolder = folder;
+  options.maskList = masks;
+  options.recursive = recursive;
+  options.depth = depth;
+  options.optionBits |= ScanOptions::kSizeFilter;
+  options.minSize = kScanMinFileSize;
+  options.maxSize = kScanMaxFileSize;
+  return finder.FindFiles(options);
+}
+
+namespace {
+
+class SystemDrives final : public IDriveInfo {
+ public:
+  QStringList DriveRoots() override {
+    QStringList roots;
+    for (const os::DriveInfo& drive : os::GetDrives()) roots << drive.root;
+    return roots;
+  }
+  unsigned DriveType(const QString& root) override { return os::GetDriveType(root); }
+  int BusType(const QString& root) override { return os::QueryStorageBusType(root); }
+};
+
+}  // namespace
+
+IDriveInfo& SystemDriveInfo() {
+  static SystemDrives drives;
+  return drives;
+}
+
+int IsRemovableDrive(const QString& root, IDriveInfo& drives) {
+  const unsigned type = drives.DriveType(root);
+  if (type == os::DRIVE_REMOVABLE) return 1;
+  if (type != os::DRIVE_FIXED) return 0;
+  return drives.BusType(root) == os::BusTypeUsb ? 1 : 0;
+}
+
+bool ScanDrives(CFileFinder& finder, IDriveInfo& drives, const std::function<bool()>& afterDrive) {
+  for (const QString& root : drives.DriveRoots()) {
+    if (!IsRemovableDrive(root, drives)) ScanFolder(finder, root, QString::fromUtf16(kScanMasks), 1, kScanDepth);
+    if (!afterDrive()) return false;
+  }
+  return true;
+}

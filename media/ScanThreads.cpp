@@ -1,0 +1,327 @@
+#include "media/ScanThreads.h"
+
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "media/IMedia.h"
+#include "media/LibraryBatch.h"
+#include "media/ScanExclusions.h"
+#include "media/VTMediaData.h"
+#include "platform/text/AnsiText.h"
+
+#include <QFile>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// Service tasks the start-up work starts: the start report and the menu request.
+constexpr int kTaskStartReport = 15;
+constexpr int kTaskMenuRequest = 17;
+// Controller timers the start-up work sets at its end: the operation-log upload and a spare.
+constexpr int kTimerLogUpload = 12;
+constexpr int kTimerLogUploadMs = 60000;
+constexpr int kTimerSpare = 23;
+constexpr int kTimerSpareMs = 300000;
+// The tree items the start-up work selects.
+constexpr int kGroupLocal = 1;
+constexpr int kGroupPlaylists = 2;
+inline constexpr char16_t kLocalMusicItem[] = u"本地音乐";
+inline constexpr char16_t kNoScanItem[] = u"Vanelist";
+// CVTConf::m_nSearch: the first scan has not run / has run.
+constexpr int kFirstScanPending = 0;
+constexpr int kFirstScanDone = 2;
+
+// Add-all scan filters of the library's list offers.
+constexpr int kFilterConditionLists = 4;
+constexpr int kFilterLocalLists = -2;
+
+int LocalSongCount(CVTMediaData& data) {
+  std::lock_guard<CVTMediaData> guard(data);
+  return static_cast<int>(data.GetLocalMediaList()->size());
+}
+
+template <class T>
+T ConfValue(T CVTConf::*field) {
+  CVTConf* conf = CVTConf::GetInstance();
+  std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+  return conf->*field;
+}
+
+void SetSearchDone() {
+  CVTConf* conf = CVTConf::GetInstance();
+  std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+  conf->m_nSearch = kFirstScanDone;
+}
+
+// The scan notice's text, posted to the window: when the window has not shown the previous
+// text yet, it shows only the latest one, so a fast scan never floods or waits for it.
+class LatestNotice {
+ public:
+  explicit LatestNotice(const CScanHost& host) : m_host(host), m_state(std::make_shared<State>()) {}
+
+  void Set(const QString& text) {
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->text = text;
+    if (m_state->pending) return;
+    m_state->pending = true;
+    m_host.Post([state = m_state](IScanController& c) {
+      QString latest;
+      {
+        std::lock_guard<std::mutex> guard(state->lock);
+        latest = state->text;
+        state->pending = false;
+      }
+      c.SetScanNoticeText(latest);
+    });
+  }
+
+ private:
+  struct State {
+    std::mutex lock;
+    QString text;
+    bool pending = false;
+  };
+  const CScanHost& m_host;
+  std::shared_ptr<State> m_state;
+};
+
+// The start-up work between the exclusion list and its end (steps that may end it early).
+class StartupScan {
+ public:
+  explicit StartupScan(const CScanHost& host)
+      : m_host(host), m_flags(host.Flags()), m_controller(*host.Controller()) {
+    m_finder.SetAbortFlag(&host.ExitingFlag());
+  }
+
+  void Run() {
+    if (!Decide()) return;
+    if (!Search()) return;
+    if (!Add()) return;
+    if (m_flags.m_bCancelScan) return Cancelled();
+    if (!m_host.IsExiting()) {
+      const int showDone = m_showDoneDialog ? 1 : 0;
+      m_host.Send([showDone](IScanController& c) { c.OnScanDone(showDone); });
+    }
+  }
+
+ private:
+  // The first-search decision: false when nothing is to be scanned.
+  bool Decide() {
+    const bool firstScan = ConfValue(&CVTConf::m_nSearch) == kFirstScanPending;
+    if (firstScan && LocalSongCount(m_controller.MediaData()) == 0) {
+      m_host.Send([](IScanController& c) { c.OnShowFirstSearch(); });
+      if (m_host.IsExiting()) return false;
+      if (ConfValue(&CVTConf::m_nShowSearch) == 0) {
+        m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupPlaylists, QString::fromUtf16(kNoScanItem)); });
+        ClearFlags();
+        return false;
+      }
+      const QString text = g_UIText.SearchingMp3;
+      m_host.Send([text](IScanController& c) {
+        c.SetScanNoticeText(text);
+        c.ShowScanNotice(true);
+      });
+      m_showDoneDialog = true;
+      return true;
+    }
+    if (ConfValue(&CVTConf::m_nShowSearch) == 0) {
+      ClearFlags();
+      return false;
+    }
+    return true;
+  }
+
+  // The configured folders, else the drives: false when it was cancelled or the program exits.
+  bool Search() {
+    const QStringList folders = ConfValue(&CVTConf::m_arrAutoScanPaths);
+    if (!folders.isEmpty()) {
+      for (const QString& folder : folders) {
+        ScanFolder(m_finder, folder, QString::fromUtf16(kScanMasks), 1, kScanDepth);
+        if (m_flags.m_bCancelScan) {
+          Cancelled();
+          return false;
+        }
+      }
+      return true;
+    }
+    bool goOn = true;
+    ScanDrives(m_finder, m_host.Drives(), [&] {
+      if (m_host.IsExiting()) goOn = false;
+      else if (m_flags.m_bCancelScan) {
+        Cancelled();
+        goOn = false;
+      }
+      return goOn;
+    });
+    return goOn;
+  }
+
+  // Files what was found: false when it was cancelled or the program exits. The song-table
+  // writes go in groups of a few milliseconds (one durable commit each), and the notice
+  // follows the count without making the thread wait for the window.
+  bool Add() {
+    const int search = ConfValue(&CVTConf::m_nSearch);
+    const QStringList& paths = m_finder.GetFilePaths();
+    CLibraryBatch batch(m_controller.MediaData());
+    if (search == kFirstScanPending) {
+      m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
+      for (const QString& path : paths) {
+        if (m_flags.m_bCancelScan) {
+          batch.Commit();
+          Cancelled();
+          return false;
+        }
+        batch.Open();
+        IMedia* song = m_controller.AddLocalFile(path, 1, 0);
+        batch.Note(song);
+        batch.CommitIfDue();
+        std::this_thread::yield();
+        if (song) {
+          m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
+          if (m_host.IsExiting()) return false;
+        }
+      }
+      batch.Commit();
+      m_notice.Set(text::Format(g_UIText.ScanDoneFormat.View(), LocalSongCount(m_controller.MediaData())));
+      SetSearchDone();
+    } else if (search == kFirstScanDone) {
+      for (const QString& path : paths) {
+        batch.CommitIfDue();
+        std::this_thread::yield();
+        if (m_host.IsExiting()) return false;
+        batch.Open();
+        batch.Note(m_controller.AddLocalFile(path, 0, 1));
+      }
+    }
+    return true;
+  }
+
+  void Cancelled() {
+    m_host.Send([](IScanController& c) { c.ShowScanNotice(false); });
+    ClearFlags();
+  }
+
+  void ClearFlags() {
+    m_flags.m_bBusy = false;
+    m_flags.m_bCancelScan = false;
+  }
+
+  const CScanHost& m_host;
+  ScanFlags& m_flags;
+  IScanController& m_controller;
+  CFileFinder m_finder;
+  LatestNotice m_notice{m_host};
+  bool m_showDoneDialog = false;
+};
+
+}  // namespace
+
+int StartupWorkThreadProc(const CScanHost& host) {
+  if (host.IsExiting()) {
+    host.Flags().m_bStartupDone = true;
+    return 0;
+  }
+  IScanController* controller = host.Controller();
+  if (!controller) return 0;
+  host.Post([](IScanController& c) { c.StartServiceTask(kTaskStartReport); });
+  host.Post([](IScanController& c) { c.StartServiceTask(kTaskMenuRequest); });
+
+  CVTConf* conf = CVTConf::GetInstance();
+  const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
+  g_scanExclusions.Load(dataPath + QStringLiteral("filtermap.xml"));
+
+  StartupScan(host).Run();
+
+  SetSearchDone();
+  if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
+  if (!QFile::exists(dataPath + QStringLiteral("AllMusic2.db"))) controller->MediaData().SaveLibrary();
+  host.Flags().m_bStartupDone = true;
+  host.Post([](IScanController& c) {
+    c.SetControllerTimer(kTimerLogUpload, kTimerLogUploadMs);
+    c.SetControllerTimer(kTimerSpare, kTimerSpareMs);
+  });
+  return 0;
+}
+
+int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
+  IScanController* controller = host.Controller();
+  if (host.IsExiting() || !controller) return 0;
+  ScanFlags& flags = host.Flags();
+  auto progress = [&host](int state) { host.Send([state](IScanController& c) { c.OnAddProgress(state, nullptr, 0); }); };
+  progress(kAddProgressBusy);
+
+  CFileFinder finder;
+  finder.SetAbortFlag(&host.ExitingFlag());
+  int stopped = 0;
+  ScanDrives(finder, host.Drives(), [&] {
+    if (host.IsExiting()) stopped = -1;
+    else if (flags.m_bCancelScan) {
+      progress(kAddProgressCancelled);
+      stopped = -2;
+    }
+    return stopped == 0;
+  });
+  if (stopped) return stopped;
+
+  progress(kAddProgressAdding);
+  if (host.IsExiting()) return -2;
+  if (flags.m_bCancelScan) {
+    progress(kAddProgressCancelled);
+    return -2;
+  }
+
+  CVTMediaData& data = controller->MediaData();
+  const int stampDate = mode == 1 ? 1 : 0;
+  for (const QString& path : finder.GetFilePaths()) {
+    IMedia* song = controller->AddLocalFile(path, 0, stampDate);
+    if (!song) continue;
+    song->AddRef();
+    host.Send([song](IScanController& c) { c.OnAddProgress(kAddProgressSong, song, 0); });
+    std::this_thread::yield();
+    if (song->GetFlags() & MEDIA_TEMPORARY) {
+      if (flags.m_bScanOption) {
+        song->Release();
+        continue;
+      }
+      data.KeepMedia(song);
+      data.UpdateMediaInAllNodes(song, kFilterLocalLists);
+    }
+    ++flags.addedSongs;
+    if (host.IsExiting()) {
+      song->Release();
+      return 0;
+    }
+    if (flags.m_bCancelScan) {
+      song->Release();
+      break;
+    }
+    data.UpdateMediaInAllNodes(song, kFilterConditionLists);
+    song->Release();
+  }
+  host.Post([stampDate](IScanController& c) { c.OnAddProgress(kAddProgressDone, nullptr, stampDate); });
+  return 0;
+}
+
+CScanThreads::~CScanThreads() { Join(); }
+
+void CScanThreads::StartStartupWork() {
+  Start([this] { StartupWorkThreadProc(m_host); });
+}
+
+void CScanThreads::StartScanAllDisks(int mode) {
+  Start([this, mode] { ScanAllDisksThreadProc(m_host, mode); });
+}
+
+void CScanThreads::Start(std::function<void()> work) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_threads.emplace_back(std::move(work));
+}
+
+void CScanThreads::Join() {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    threads.swap(m_threads);
+  }
+  for (std::thread& thread : threads) thread.join();
+}

@@ -1,0 +1,77 @@
+// The log records, the operation-log upload and the upload of a left-over operation-log file.
+
+#include "online/service/CVTServiceClient.h"
+
+#include "core/VTConf.h"
+#include "core/VTLog.h"
+#include "online/http/CVTCINet.h"
+#include "online/http/CVTUrlEncode.h"
+#include "online/service/CVTServiceHost.h"
+#include "online/service/LogRecords.h"
+#include "platform/text/AnsiText.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kOperationLinesPerUpload = 100;
+
+QString EncodedForm(const QByteArray& bytes) { return QString::fromLatin1(CVTUrlEncode().Encode(bytes)); }
+
+// Sends the front of the operation log; the lines go back to the front when the post fails.
+int UploadOperationLines(CVTLog& log, CVTCINet& net, const QString& url) {
+  const QStringList lines = log.TakeFront(kOperationLinesPerUpload);
+  if (lines.isEmpty()) return -1;
+  QString text = lines.join(QString());
+  text.replace(QStringLiteral("ssPostTime"), LogTimeText(QDateTime::currentDateTime()));
+  const QString body = QStringLiteral("m=optlog&r=") + EncodedForm(text::ToAnsi(text));
+  if (PostToLogAddress(net, url, body) == 0) log.PutBackFront(lines);
+  return 0;
+}
+
+}  // namespace
+
+int CVTServiceClient::SendLogRecord(const QString& kind, const QByteArray* record) {
+  if (!record) return -1;
+  const QString url = LogServerUrl();
+  CVTCINet net;
+  if (net.IsConnected(url) < 1) return -2;
+  const QString body =
+      QStringLiteral("m=") + EncodedForm(text::ToAnsi(kind)) + QStringLiteral("&r=") + EncodedForm(*record);
+  PostToLogAddress(net, url, body);
+  return 0;
+}
+
+int CVTServiceClient::SendOperationLog() {
+  CVTServiceHost::KillTimer(kOperationLogTimerId);
+  const QString url = LogServerUrl();
+  CVTLog& log = *CVTLog::GetInstance();
+  int result = 0;
+  CVTCINet net;
+  if (log.QueuedCount() > 0 && net.IsConnected(url) >= 1) result = UploadOperationLines(log, net, url);
+  CVTServiceHost::SetTimer(kOperationLogTimerId, kOperationLogIntervalMs);
+  return result;
+}
+
+int CVTServiceClient::SendOperationLogFile() {
+  CVTLog& log = *CVTLog::GetInstance();
+  QFile file(CVTLog::FilePath(*CVTConf::GetInstance()));
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    file.close();
+    if (readWhole) {
+      // Only whole lines count: a last piece without its line break is dropped.
+      QStringList lines;
+      qsizetype start = 0;
+      for (qsizetype end = bytes.indexOf("\r\n", start); end >= 0; end = bytes.indexOf("\r\n", start)) {
+        lines.append(text::FromAnsi(bytes.mid(start, end + 2 - start)));
+        start = end + 2;
+      }
+      log.Append(lines);
+      file.remove();
+    }
+  }
+  SendOperationLog();
+  return 0;
+}

@@ -1,0 +1,102 @@
+#include "ScanTestController.h"
+
+#include "media/IMedia.h"
+#include "media/LocalFileAdder.h"
+#include "media/MusicRecord.h"
+#include "platform/os/Drives.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <thread>
+
+IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
+  IMedia* song = AddLocalFileToLibrary(m_data(), path, noListUpdate, stampDate, this);
+  const int count = ++adds;
+  if (onAdd) onAdd(count);
+  return song;
+}
+
+void ScanTestController::StartServiceTask(int task) { Record(QStringLiteral("Task %1").arg(task)); }
+void ScanTestController::OnShowFirstSearch() { Record(QStringLiteral("FirstSearch")); }
+void ScanTestController::OnScanDone(int showDoneDialog) { Record(QStringLiteral("ScanDone %1").arg(showDoneDialog)); }
+
+void ScanTestController::OnAddProgress(int state, IMedia* song, int datesStamped) {
+  if (state == kAddProgressSong)
+    Record(QStringLiteral("Progress 1 ") + (song && song->GetRecord() ? song->GetRecord()->Song : QStringLiteral("<none>")));
+  else if (state == kAddProgressDone)
+    Record(QStringLiteral("Progress 3 stamped %1").arg(datesStamped));
+  else
+    Record(QStringLiteral("Progress %1").arg(state));
+}
+
+void ScanTestController::SelectTreeItem(int group, const QString& name) {
+  Record(QStringLiteral("Select %1 ").arg(group) + name);
+}
+void ScanTestController::ShowScanNotice(bool show) { Record(show ? QStringLiteral("Show") : QStringLiteral("Hide")); }
+void ScanTestController::SetScanNoticeText(const QString& text) { Record(QStringLiteral("Notice ") + text); }
+void ScanTestController::SetControllerTimer(int id, int milliseconds) {
+  Record(QStringLiteral("Timer %1 %2").arg(id).arg(milliseconds));
+}
+
+IMedia* ScanTestController::GetCurMedia() {
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << QStringLiteral("GetCurMedia");
+  return current;
+}
+
+void ScanTestController::StopPlay() {
+  Record(QStringLiteral("StopPlay"));
+  ++stops;
+}
+
+void ScanTestController::Record(const QString& call) {
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << call;
+  calls << call;
+  if (onCall) onCall(call);
+}
+
+QStringList FakeDrives::DriveRoots() {
+  QStringList roots;
+  for (const Drive& drive : m_drives) roots << drive.root;
+  return roots;
+}
+
+unsigned FakeDrives::DriveType(const QString& root) {
+  const Drive* drive = Find(root);
+  return drive ? drive->type : os::DRIVE_NO_ROOT_DIR;
+}
+
+int FakeDrives::BusType(const QString& root) {
+  const Drive* drive = Find(root);
+  return drive ? drive->bus : -1;
+}
+
+const FakeDrives::Drive* FakeDrives::Find(const QString& root) const {
+  for (const Drive& drive : m_drives)
+    if (drive.root == root) return &drive;
+  return nullptr;
+}
+
+void EnsureCoreApplication() {
+  static int argc = 1;
+  static char name[] = "test_media_scan";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QCoreApplication(argc, argv);
+  (void)app;
+}
+
+int RunScanThread(const std::function<int()>& work) {
+  EnsureCoreApplication();
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread worker([&] {
+    result = work();
+    done = true;
+  });
+  while (!done) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+  QCoreApplication::processEvents();
+  return result;
+}

@@ -1,0 +1,96 @@
+#include "Corpus.h"
+
+#include "media/ScanFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tstring.h>
+
+namespace {
+
+constexpr int kFilesPerAlbum = 20;
+constexpr int kAlbumsPerArtist = 5;
+
+TagLib::String Wide(const QString& text) { return TagLib::String(text.toStdWString()); }
+
+QString MarkerOf(const QString& folder, int count) {
+  return folder + QStringLiteral("/.complete-%1").arg(count);
+}
+
+// One CBR file of 34 seconds (about 544 KB): just above the scans' minimum size.
+bool MakeTemplate(const QString& path) {
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=34"),
+                QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                QStringLiteral("-b:a"), QStringLiteral("128k"), path});
+  if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
+    return false;
+  }
+  const qint64 size = QFileInfo(path).size();
+  return size >= static_cast<qint64>(kScanMinFileSize) && size <= static_cast<qint64>(kScanMaxFileSize);
+}
+
+bool MakeSong(const QString& templatePath, const QString& path, int index) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile::remove(path);
+  if (!QFile::copy(templatePath, path)) return false;
+  TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+  if (!file.isValid()) return false;
+  TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+  const int album = index / kFilesPerAlbum;
+  tag->setTitle(Wide(QStringLiteral("歌曲 %1").arg(index)));
+  tag->setArtist(Wide(QStringLiteral("歌手 %1").arg(album / kAlbumsPerArtist)));
+  tag->setAlbum(Wide(QStringLiteral("专辑 %1").arg(album)));
+  tag->setGenre(Wide(QStringLiteral("Pop")));
+  tag->setYear(2000 + index % 20);
+  tag->setTrack(static_cast<unsigned>(index % kFilesPerAlbum + 1));
+  return file.save(TagLib::MPEG::File::ID3v2);
+}
+
+}  // namespace
+
+bool EnsureCorpus(const QString& folder, int count) {
+  if (QFile::exists(MarkerOf(folder, count))) return true;
+  QDir(folder).removeRecursively();
+  if (!QDir().mkpath(folder)) return false;
+  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  QFile::setPermissions(QFileInfo(folder).absolutePath(), ownerOnly);
+  QFile::setPermissions(folder, ownerOnly);
+  const QString templatePath = folder + QStringLiteral("/.template.mp3");
+  if (!MakeTemplate(templatePath)) return false;
+  QTextStream out(stdout);
+  out << "making " << count << " tagged MP3 files in " << folder << " ..." << Qt::endl;
+  for (int i = 0; i < count; ++i) {
+    const int album = i / kFilesPerAlbum;
+    const QString path = folder + QStringLiteral("/Artist %1/Album %2/%3 Track.mp3")
+                                      .arg(album / kAlbumsPerArtist, 3, 10, QLatin1Char('0'))
+                                      .arg(album, 4, 10, QLatin1Char('0'))
+                                      .arg(i % kFilesPerAlbum + 1, 2, 10, QLatin1Char('0'));
+    if (!MakeSong(templatePath, path, i)) {
+      QTextStream(stderr) << "could not write " << path << '\n';
+      return false;
+    }
+  }
+  QFile::remove(templatePath);
+  QFile marker(MarkerOf(folder, count));
+  return marker.open(QIODevice::WriteOnly);
+}
+
+qint64 WarmCorpus(const QString& folder) {
+  qint64 total = 0;
+  QDirIterator it(folder, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly)) total += file.readAll().size();
+  }
+  return total;
+}

@@ -1,0 +1,136 @@
+#include "MpdRun.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kReplyTimeoutMs = 10000;
+constexpr int kUpdateTimeoutMs = 600000;
+constexpr int kPollMs = 5;
+
+// One connection speaking mpd's line protocol.
+class MpdClient {
+ public:
+  bool Connect(const QString& socketPath) {
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+      m_socket.connectToServer(socketPath);
+      if (m_socket.waitForConnected(1000)) return ReadLine().startsWith("OK MPD");
+      QThread::msleep(20);
+    }
+    return false;
+  }
+  // The reply's "key: value" lines up to "OK"; empty with `ok` false on "ACK" or a timeout.
+  QList<QByteArray> Command(const QByteArray& command, bool* ok) {
+    m_socket.write(command + '\n');
+    m_socket.flush();
+    QList<QByteArray> lines;
+    for (;;) {
+      const QByteArray line = ReadLine();
+      if (line == "OK") {
+        *ok = true;
+        return lines;
+      }
+      if (line.isEmpty() || line.startsWith("ACK")) {
+        *ok = false;
+        return {};
+      }
+      lines << line;
+    }
+  }
+  static QByteArray Value(const QList<QByteArray>& lines, const QByteArray& key) {
+    for (const QByteArray& line : lines)
+      if (line.startsWith(key + ": ")) return line.mid(key.size() + 2);
+    return {};
+  }
+
+ private:
+  QByteArray ReadLine() {
+    while (!m_socket.canReadLine())
+      if (!m_socket.waitForReadyRead(kReplyTimeoutMs)) return {};
+    return m_socket.readLine().trimmed();
+  }
+  QLocalSocket m_socket;
+};
+
+// Waits until no database update runs; false on a protocol failure or the timeout.
+bool WaitIdle(MpdClient& client, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!deadline.hasExpired()) {
+    bool ok = false;
+    const QList<QByteArray> status = client.Command("status", &ok);
+    if (!ok) return false;
+    if (MpdClient::Value(status, "updating_db").isEmpty()) return true;
+    QThread::msleep(kPollMs);
+  }
+  return false;
+}
+
+QString Quoted(const QString& path) { return u'"' + path + u'"'; }
+
+}  // namespace
+
+QString FindMpd() { return QStandardPaths::findExecutable(QStringLiteral("mpd")); }
+
+MpdFigures RunMpd(const QString& mpd, const QString& musicFolder, const QString& workFolder) {
+  MpdFigures figures;
+  const QString root = workFolder + QStringLiteral("/music");
+  const QString socketPath = workFolder + QStringLiteral("/socket");
+  QDir().mkpath(root);
+  QFile conf(workFolder + QStringLiteral("/mpd.conf"));
+  if (!conf.open(QIODevice::WriteOnly)) {
+    figures.message = QStringLiteral("cannot write mpd.conf");
+    return figures;
+  }
+  conf.write(QStringLiteral("music_directory %1\n"
+                            "db_file %2\n"
+                            "log_file %3\n"
+                            "bind_to_address %4\n"
+                            "auto_update \"no\"\n"
+                            "zeroconf_enabled \"no\"\n"
+                            "filesystem_charset \"UTF-8\"\n"
+                            "audio_output {\n  type \"null\"\n  name \"null\"\n}\n")
+                 .arg(Quoted(root), Quoted(workFolder + QStringLiteral("/database")),
+                      Quoted(workFolder + QStringLiteral("/log")), Quoted(socketPath))
+                 .toUtf8());
+  conf.close();
+
+  QProcess daemon;
+  daemon.setProcessChannelMode(QProcess::MergedChannels);
+  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf.fileName()});
+  if (!daemon.waitForStarted(kStartTimeoutMs)) {
+    figures.message = QStringLiteral("mpd did not start");
+    return figures;
+  }
+  MpdClient client;
+  bool ok = client.Connect(socketPath) && WaitIdle(client, kStartTimeoutMs);
+  if (ok) {
+    // The music appears only now, so that the timed update is the whole of mpd's work on it.
+    ok = QFile::link(musicFolder, root + QStringLiteral("/songs"));
+    QElapsedTimer clock;
+    clock.start();
+    if (ok) client.Command("update", &ok);
+    if (ok) ok = WaitIdle(client, kUpdateTimeoutMs);
+    figures.seconds = clock.nsecsElapsed() / 1e9;
+    if (ok) {
+      const QList<QByteArray> stats = client.Command("stats", &ok);
+      figures.songs = MpdClient::Value(stats, "songs").toInt();
+    }
+  }
+  figures.ran = ok;
+  if (!ok) figures.message = QStringLiteral("mpd failed: ") + QString::fromUtf8(daemon.readAll().right(2000));
+  daemon.terminate();
+  if (!daemon.waitForFinished(10000)) {
+    daemon.kill();
+    daemon.waitForFinished(5000);
+  }
+  return figures;
+}

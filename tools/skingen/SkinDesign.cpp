@@ -1,0 +1,21 @@
+#include "SkinDesign.h"
+
+namespace skin {
+
+const std::array<const char*, 31> kSystemColorNames = {
+    "COLOR_SCROLLBAR",   "COLOR_BACKGROUND",     "COLOR_ACTIVECAPTION",     "COLOR_INACTIVECAPTION",
+    "COLOR_MENU",        "COLOR_WINDOW",         "COLOR_WINDOWFRAME",       "COLOR_MENUTEXT",
+    "COLOR_WINDOWTEXT",  "COLOR_CAPTIONTEXT",    "COLOR_ACTIVEBORDER",      "COLOR_INACTIVEBORDER",
+    "COLOR_APPWORKSPACE", "COLOR_HIGHLIGHT",     "COLOR_HIGHLIGHTTEXT",     "COLOR_BTNFACE",
+    "COLOR_BTNSHADOW",   "COLOR_GRAYTEXT",       "COLOR_BTNTEXT",           "COLOR_INACTIVECAPTIONTEXT",
+    "COLOR_BTNHIGHLIGHT", "COLOR_3DDKSHADOW",    "COLOR_3DLIGHT",           "COLOR_INFOTEXT",
+    "COLOR_INFOBK",      "COLOR_RESERVED25",     "COLOR_HOTLIGHT",          "COLOR_GRADIENTACTIVECAPTION",
+    "COLOR_GRADIENTINACTIVECAPTION", "COLOR_MENUHILIGHT", "COLOR_MENUBAR",
+};
+
+const SkinDesign& Design() {
+  static const SkinDesign design;
+  return design;
+}
+
+}  // namespace skin
