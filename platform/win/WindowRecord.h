@@ -2,7 +2,6 @@
 // Inside the window layer: the state of one window and the registry that hands out handles.
 // Not for code outside platform/win.
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -55,7 +54,6 @@ struct WindowRecord {
   bool layerMinimized = false;   // the layer itself minimised it (no SC_MINIMIZE to report)
   CSize lastSize{-1, -1};    // the client size WM_SIZE last reported
   CPoint lastPos{-32768, -32768};
-  MINMAXINFO minMax{};
   std::map<UINT_PTR, TimerSlot> timers;
   std::vector<MessageHook*> hooks;
   // Modal loop state (CWnd::RunModalLoop).
