@@ -40,7 +40,7 @@ IMedia* ReadSong(const TiXmlElement* element, SongListKind kind, int& key) {
     record->Album = Utf8Child(element, "AlbumName");
     record->NSrc = text::FromAnsiZ(address->GetText());
   } else {
-    record->NSrc = Utf8Child(element, "SongAdress");
+    record->NSrc = Utf8Text(address->GetText());
   }
   if (!record->NSrc.isEmpty()) record->Gid = SongKey(record->NSrc);
   record->Default2 = LeadingNumber(ChildText(element, "Star"));
