@@ -28,6 +28,11 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance();
   virtual int Run();
 
+  // The program's cursor and icon resources by number, and the system's cursors (Cursors.h).
+  HCURSOR LoadCursor(UINT id) const;
+  HCURSOR LoadStandardCursor(const QString& name) const;
+  HICON LoadIcon(UINT id) const;
+
   CWnd* m_pMainWnd = nullptr;
   QString m_pszAppName;
   // The arguments after the program's path, as received, joined by blanks.
