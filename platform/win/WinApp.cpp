@@ -17,6 +17,29 @@ CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
+os::AppProfile& CWinApp::Profile() const {
+  if (!m_profile) m_profile = std::make_unique<os::AppProfile>(m_pszAppName);
+  return *m_profile;
+}
+
+void CWinApp::SetRegistryKey(const QString& registryKey) { Profile().SetRegistryKey(registryKey); }
+
+UINT CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const {
+  return Profile().GetProfileInt(section, entry, defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value) {
+  return Profile().WriteProfileInt(section, entry, value);
+}
+
+QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue) const {
+  return Profile().GetProfileString(section, entry, defaultValue);
+}
+
+BOOL CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value) {
+  return Profile().WriteProfileString(section, entry, value);
+}
+
 int CWinApp::ExitInstance() { return win::detail::QuitCode(); }
 
 int CWinApp::Run() {

@@ -15,7 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/os/AppProfile.h"
 #include "platform/win/Wnd.h"
+
+#include <memory>
 
 class CWinApp : public CCmdTarget {
  public:
@@ -28,11 +31,23 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance();
   virtual int Run();
 
+  // The application's profile (os::AppProfile under the program's name): after
+  // SetRegistryKey in the registry, before it in an INI file of the user folder.
+  void SetRegistryKey(const QString& registryKey);
+  UINT GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
+  BOOL WriteProfileInt(const QString& section, const QString& entry, int value);
+  QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = QString()) const;
+  BOOL WriteProfileString(const QString& section, const QString& entry, const QString& value);
+
   CWnd* m_pMainWnd = nullptr;
   QString m_pszAppName;
   // The arguments after the program's path, as received, joined by blanks.
   QString m_lpCmdLine;
   QStringList m_arguments;  // the same, one entry per argument
+
+ private:
+  os::AppProfile& Profile() const;
+  mutable std::unique_ptr<os::AppProfile> m_profile;  // made on first use, under the program's name
 };
 
 CWinApp* AfxGetApp();

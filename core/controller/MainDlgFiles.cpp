@@ -1,0 +1,58 @@
+// Opening files: those of the command line at start-up and those a second start hands over.
+
+#include "core/controller/MainDlg.h"
+
+#include "core/MD5Checksum.h"
+#include "core/controller/SingleInstance.h"
+#include "media/IMedia.h"
+#include "media/IVTNode.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+// Offers a song made a library song again to every list but the condition lists.
+constexpr int kFilterAllButConditionLists = -2;
+}  // namespace
+
+void CMainDlg::OpenFiles(const QStringList& paths) {
+  bool first = true;
+  for (const QString& path : paths) {
+    if (!QFileInfo(path).isFile()) continue;
+    IMedia* song = m_mediaData.FindMedia(SongKey(path), 0);
+    if (!song) {
+      song = AddLocalFile(path, 0, 1);
+    } else if (song->GetFlags() & (MEDIA_TEMPORARY | MEDIA_MISSING)) {
+      m_mediaData.KeepMedia(song);
+      m_mediaData.UpdateMediaInAllNodes(song, kFilterAllButConditionLists);
+    }
+    if (!song || !m_pCurNode) continue;
+    const MediaList& list = *m_pCurNode->GetMediaList();
+    m_pViews->SetSongCount(static_cast<int>(list.size()));
+    const auto row = std::find(list.begin(), list.end(), song);
+    if (row == list.end()) continue;
+    m_pViews->RevealSong(static_cast<int>(row - list.begin()), first);
+    first = false;
+  }
+}
+
+LRESULT CMainDlg::OnShowMain(WPARAM, LPARAM) {
+  const HWND main = m_pViews->MainWindow();
+  if (main && ::IsWindowVisible(main)) ::ShowWindow(main, SW_SHOW);
+  return 0;
+}
+
+LRESULT CMainDlg::OnOpenHandedFiles(WPARAM, LPARAM) {
+  const std::optional<QStringList> names = ReadHandoverFile(HandoverFilePath());
+  if (!names) return 1;
+  if (!names->isEmpty()) {
+    StopPlay();
+    m_nPlayIndex = -1;
+    m_pViews->SetPlayingRow(-1);
+  }
+  m_pViews->ClearSongSelection();
+  m_pViews->SelectTreeEntry(DirectUIPath{1, 0, -1, QString()});
+  OpenFiles(*names);
+  m_pViews->RunPlayCommand();
+  return 0;
+}
