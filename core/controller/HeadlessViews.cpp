@@ -4,6 +4,7 @@
 #include "media/IVTNode.h"
 #include "media/NodeTypes.h"
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -47,6 +48,7 @@ IVTNode* CHeadlessViews::NodeOf(const DirectUIPath& path) const {
 }
 
 void CHeadlessViews::SelectTreeEntry(const DirectUIPath& path) {
+  std::lock_guard<CVTMediaData> guard(m_controller.MediaData());  // the lists may be filled meanwhile
   IVTNode* node = NodeOf(path);
   if (!node) return;
   DirectUIPath& entry = m_entries[{path.nGroup, path.nItem, path.nSubItem}];
@@ -59,6 +61,7 @@ void CHeadlessViews::SelectTreeEntry(const DirectUIPath& path) {
 }
 
 void CHeadlessViews::SelectTreeItemByName(int group, const QString& name) {
+  std::lock_guard<CVTMediaData> guard(m_controller.MediaData());
   IVTNode* groupNode = At(*m_controller.MediaData().GetRoots(), group);
   if (!groupNode) return;
   const std::vector<IVTNode*> items = TreeItems(groupNode);

@@ -120,8 +120,10 @@ class CMainDlg : public CDialog, public IScanController {
   // ---- Opening files (MainDlgFiles.cpp) ----
   // Opens each file as the command line and the hand-over do: found or added, made a library
   // song again when temporary or missing, and its row shown; the first one's row becomes the
-  // start row of the play command.
+  // start row of the play command. Paths that name no file are left out.
   void OpenFiles(const QStringList& paths);
+  // Shows the song's row in the current node's list; false when the list lacks it.
+  bool RevealOpenedSong(IMedia* song, bool startRow);
 
   // ---- IScanController, user-interface side ----
   void StartServiceTask(int task) override;
@@ -208,7 +210,7 @@ class CMainDlg : public CDialog, public IScanController {
   // cover task with timer 50.
   void ShowCoverOf(IMedia* media);
   // The song at the index of the playing list, or null outside it.
-  IMedia* PlayListEntry(int index) const;
+  IMedia* PlayListEntry(int index);
   // Makes `media` the current song (a reference of its own), releasing the previous one.
   void SetCurMedia(IMedia* media);
   // Whether the node is still part of the tree.

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 // Offers a song made a library song again to every list but the condition lists.
@@ -16,7 +17,7 @@ constexpr int kFilterAllButConditionLists = -2;
 }  // namespace
 
 void CMainDlg::OpenFiles(const QStringList& paths) {
-  bool first = true;
+  IMedia* first = nullptr;
   for (const QString& path : paths) {
     if (!QFileInfo(path).isFile()) continue;
     IMedia* song = m_mediaData.FindMedia(SongKey(path), 0);
@@ -26,14 +27,28 @@ void CMainDlg::OpenFiles(const QStringList& paths) {
       m_mediaData.KeepMedia(song);
       m_mediaData.UpdateMediaInAllNodes(song, kFilterAllButConditionLists);
     }
-    if (!song || !m_pCurNode) continue;
-    const MediaList& list = *m_pCurNode->GetMediaList();
-    m_pViews->SetSongCount(static_cast<int>(list.size()));
-    const auto row = std::find(list.begin(), list.end(), song);
-    if (row == list.end()) continue;
-    m_pViews->RevealSong(static_cast<int>(row - list.begin()), first);
-    first = false;
+    if (!song || !RevealOpenedSong(song, false)) continue;
+    if (!first) first = song;
   }
+  // The files added after the first one go in front of it: its row is known only now.
+  if (first) RevealOpenedSong(first, true);
+}
+
+bool CMainDlg::RevealOpenedSong(IMedia* song, bool startRow) {
+  if (!m_pCurNode) return false;
+  int count = 0;
+  int row = -1;
+  {
+    std::lock_guard<CVTMediaData> guard(m_mediaData);  // a scan may be filing songs into the list
+    const MediaList& list = *m_pCurNode->GetMediaList();
+    count = static_cast<int>(list.size());
+    const auto found = std::find(list.begin(), list.end(), song);
+    if (found != list.end()) row = static_cast<int>(found - list.begin());
+  }
+  m_pViews->SetSongCount(count);
+  if (row < 0) return false;
+  m_pViews->RevealSong(row, startRow);
+  return true;
 }
 
 LRESULT CMainDlg::OnShowMain(WPARAM, LPARAM) {

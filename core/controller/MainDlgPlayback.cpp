@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -61,7 +62,8 @@ void CMainDlg::SetCurMedia(IMedia* media) {
   m_pCurMedia = media;
 }
 
-IMedia* CMainDlg::PlayListEntry(int index) const {
+IMedia* CMainDlg::PlayListEntry(int index) {
+  std::lock_guard<CVTMediaData> guard(m_mediaData);  // the list may be one a scan files songs into
   if (!m_pPlayList || index < 0 || index >= static_cast<int>(m_pPlayList->size())) return nullptr;
   return (*m_pPlayList)[static_cast<size_t>(index)];
 }
@@ -207,6 +209,10 @@ LRESULT CMainDlg::OnAddToTempList(WPARAM wParam, LPARAM lParam) {
     m_pPlayList = &m_tempList;
     m_nPlayIndex = -1;
     PlayMedia(media);
+  } else if (m_nTempIndex >= 0) {
+    // The index keeps naming its song: the list goes on from it, and the songs put in front are
+    // reached by previous.
+    ++m_nTempIndex;
   }
   return 0;
 }
@@ -225,10 +231,15 @@ void CMainDlg::SelectNodeToPlay() {
   } else {
     return;
   }
-  if (!m_pShowList || m_pShowList->empty()) return;
+  IMedia* first = nullptr;
+  {
+    std::lock_guard<CVTMediaData> guard(m_mediaData);
+    if (!m_pShowList || m_pShowList->empty()) return;
+    first = m_pShowList->front();
+  }
   m_pPlayList = m_pShowList;
   m_nPlayIndex = 0;
-  PlayMedia(m_pShowList->front());
+  PlayMedia(first);
   m_pViews->SetPlayButtonPressed();
   m_pPlayItem = m_pShowItem;
   SetPlayNode(m_pCurNode);
@@ -236,17 +247,20 @@ void CMainDlg::SelectNodeToPlay() {
 
 int CMainDlg::PlayFromShownList(int startRow) {
   if (m_pCurMedia) return PlayMedia(m_pCurMedia);
-  if (!m_pShowList || m_pShowList->empty()) return -1;
-  if (m_nPlayIndex == -1) m_nPlayIndex = startRow;
   IMedia* entry = nullptr;
-  if (m_pPlayList == &m_tempList) {
-    if (m_tempList.empty()) return -1;
-    m_nTempIndex = std::clamp(m_nTempIndex, 0, static_cast<int>(m_tempList.size()) - 1);
-    entry = m_tempList[static_cast<size_t>(m_nTempIndex)];
-  } else {
-    m_pPlayList = m_pShowList;
-    m_nPlayIndex = std::clamp(m_nPlayIndex, 0, static_cast<int>(m_pShowList->size()) - 1);
-    entry = (*m_pShowList)[static_cast<size_t>(m_nPlayIndex)];
+  {
+    std::lock_guard<CVTMediaData> guard(m_mediaData);  // the shown list may be one a scan files songs into
+    if (!m_pShowList || m_pShowList->empty()) return -1;
+    if (m_nPlayIndex == -1) m_nPlayIndex = startRow;
+    if (m_pPlayList == &m_tempList) {
+      if (m_tempList.empty()) return -1;
+      m_nTempIndex = std::clamp(m_nTempIndex, 0, static_cast<int>(m_tempList.size()) - 1);
+      entry = m_tempList[static_cast<size_t>(m_nTempIndex)];
+    } else {
+      m_pPlayList = m_pShowList;
+      m_nPlayIndex = std::clamp(m_nPlayIndex, 0, static_cast<int>(m_pShowList->size()) - 1);
+      entry = (*m_pShowList)[static_cast<size_t>(m_nPlayIndex)];
+    }
   }
   m_pPlayItem = m_pShowItem;
   SetPlayNode(GetCurNode());
