@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "platform/os/AppProfile.h"
+#include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "platform/win/WindowRecord.h"
 
@@ -15,29 +17,6 @@ CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName) { g_app = this;
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
-}
-
-os::AppProfile& CWinApp::Profile() const {
-  if (!m_profile) m_profile = std::make_unique<os::AppProfile>(m_pszAppName);
-  return *m_profile;
-}
-
-void CWinApp::SetRegistryKey(const QString& registryKey) { Profile().SetRegistryKey(registryKey); }
-
-UINT CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const {
-  return Profile().GetProfileInt(section, entry, defaultValue);
-}
-
-BOOL CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value) {
-  return Profile().WriteProfileInt(section, entry, value);
-}
-
-QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue) const {
-  return Profile().GetProfileString(section, entry, defaultValue);
-}
-
-BOOL CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value) {
-  return Profile().WriteProfileString(section, entry, value);
 }
 
 int CWinApp::ExitInstance() { return win::detail::QuitCode(); }
@@ -66,10 +45,12 @@ int AfxWinMain(int argc, char** argv) {
   if (app->m_pszAppName.isEmpty() && argc > 0) {
     app->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
   }
+  win::ConnectRemoteWindows();
   app->m_arguments = QApplication::arguments().mid(1);
   app->m_lpCmdLine = app->m_arguments.join(QLatin1Char(' '));
   const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
   win::detail::DestroyAllWindows();
+  win::DisconnectRemoteWindows();
   win::RequestThreadsStop();
   win::JoinThreads(kThreadStopTimeoutMs);
   return exitCode;

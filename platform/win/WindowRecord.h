@@ -15,6 +15,10 @@
 class CWnd;
 class QEvent;
 
+namespace win {
+class ForeignWindowProvider;
+}
+
 namespace win::detail {
 
 class WndBridge;
@@ -142,6 +146,15 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
 // Qt delays the resize and move events of hidden widgets; Win32 reports at once.
 void FlushPendingGeometryEvents(QWidget* widget);
 bool IsDialogClass(const WindowRecord* record);
+
+// Windows of other processes (RemoteWindowProvider.cpp, RemoteWindowEndpoints.cpp).
+ForeignWindowProvider& RemoteWindowProviderInstance();
+// Keeps a top-level window's endpoint in line with its title, once connected.
+void RemoteTitleChanged(WindowRecord* record);
+void RemoteWindowGone(HWND hwnd);
+// This process's window that other processes find under `title` (null strings match any).
+// Any thread.
+HWND FindReachableWindow(const QString& className, const QString& title);
 
 // PostQuitMessage's request (ModalLoop.cpp).
 bool QuitRequested();
