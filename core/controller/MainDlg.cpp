@@ -9,7 +9,6 @@
 #include "core/controller/CloseOnSignal.h"
 #include "core/controller/LayoutChoice.h"
 #include "core/controller/ServiceBridge.h"
-#include "core/controller/ServiceTasks.h"
 #include "core/controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -17,9 +16,13 @@
 #include "media/PlayCore.h"
 #include "media/VTMediaStore.h"
 #include "online/service/CVTServiceHost.h"
+#include "online/service/LiveNode.h"
+#include "online/service/ServiceTasks.h"
 #include "online/service/ServiceThreads.h"
 #include "online/service/UpdateCheck.h"
 #include "platform/os/MachineFacts.h"
+#include "platform/win/RemoteWindowProvider.h"
+#include "platform/win/WinThread.h"
 #include "windows/Lyrics.h"
 
 #include <cstdlib>
@@ -39,11 +42,13 @@ constexpr UINT_PTR kTimerExitWait = 42;
 constexpr UINT_PTR kTimerManualUpdate = 45;
 constexpr UINT_PTR kTimerCover = 50;
 constexpr UINT_PTR kTimerAutoUpdate = 52;
+constexpr UINT_PTR kTimerSession = 104;
 constexpr UINT kTrimMs = 10000;
 constexpr UINT kConnectionMs = 1000;
 constexpr UINT kGroupsSyncMs = 60000;
 constexpr UINT kExitWaitMs = 200;
 constexpr UINT kAutoUpdateMs = 1000;
+constexpr UINT kSessionMs = 900000;
 
 // The system menu's About command.
 constexpr UINT kSysCommandAbout = 0x10;
@@ -84,6 +89,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
   ON_MESSAGE(WM_VT_LIST_DELETE_KEY, &CMainDlg::OnListDeleteKey)
   ON_MESSAGE(WM_VT_FIRST_SEARCH, &CMainDlg::OnShowFirstSearchMessage)
   ON_MESSAGE(WM_VT_SCAN_DONE, &CMainDlg::OnScanDoneMessage)
+  ON_MESSAGE(WM_VT_LOGIN_RESULT, &CMainDlg::OnLoginResult)
   ON_MESSAGE(WM_VT_USER_INFO_READY, &CMainDlg::OnUserInfo)
 END_MESSAGE_MAP()
 
@@ -110,7 +116,7 @@ CMainDlg::~CMainDlg() {
   for (IMedia* song : m_heldSongs) song->Release();
   m_heldSongs.clear();
   for (IVTNode* node : m_filledNetNodes) {
-    if (!IsTreeNode(node)) continue;
+    if (!IsLibraryNode(node)) continue;
     for (IMedia* song : *node->GetMediaList()) song->Release();
     node->GetMediaList()->clear();
   }
@@ -126,8 +132,13 @@ BOOL CMainDlg::OnInitDialog() {
   CVTTaskHost::SetLibrary(&m_mediaData);
   CVTTaskHost::SetControllerWindow(m_hWnd);
   CVTTaskHost::SetReport(m_pServiceBridge);
+  CVTServiceTasks::SetReport(m_pServiceBridge);
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
+  SetTimer(kTimerSession, kSessionMs);
 
+  // A second start reaches the running player with these two (their parameters are 0).
+  ::ChangeWindowMessageFilter(WM_VT_OPEN_FILES, MSGFLT_ADD);
+  ::ChangeWindowMessageFilter(WM_VT_SHOW_MAIN, MSGFLT_ADD);
   ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
   MoveWindow(0, 0, 0, 0);
   SetWindowText(QString::fromUtf16(kWindowTitle));
@@ -171,7 +182,7 @@ void CMainDlg::SettleIds() {
   m_strGatewayIp = ids.strGatewayIp;
   CVTServiceHost::SetRunIds(ids);
   CVTLog::GetInstance()->SetRunId(m_strRunId);
-  StartServiceTask(kTaskLeftoverOperationLog);
+  StartServiceTask(kTaskUploadLogFile);
   WriteClientIdFile(*conf);
 }
 
@@ -207,7 +218,7 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent) {
     case kTimerMonitor: return MonitorPlayback();
     case kTimerTrim: return TrimWorkingSet();
     case kTimerConnection: return CheckConnection();
-    case kTimerLogUpload: return StartServiceTask(kTaskOperationLogUpload);
+    case kTimerLogUpload: return StartServiceTask(kTaskUploadLog);
     case kTimerLyrics: return CheckLyricsReady();
     case kTimerGroupsSync: return CheckGroupsSync();
     case kTimerCover: return CheckCover();
@@ -217,6 +228,9 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent) {
     case kTimerAutoUpdate:
       KillTimer(kTimerAutoUpdate);
       return StartServiceTask(kTaskAutoUpdateCheck);
+    case kTimerSession:
+      StartSessionThread();
+      return;
     case kTimerExitWait:
       if (!m_scanFlags.m_bStartupDone) return;
       KillTimer(kTimerExitWait);
@@ -243,7 +257,7 @@ void CMainDlg::PostToViews(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool CMainDlg::IsExiting() const { return m_app.m_bExiting; }
 
-void CMainDlg::StartServiceTask(int task) { StartServiceTaskThread(task); }
+void CMainDlg::StartServiceTask(int task) { ::StartServiceTask(task); }
 
 void CMainDlg::SetControllerTimer(int id, int milliseconds) {
   SetTimer(static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds));
@@ -325,10 +339,12 @@ void CMainDlg::Shutdown() {
   // Sends to the windows return at once from here on, so no worker can wait for this thread.
   m_arrViews.clear();
   if (m_hWnd) DestroyWindow();
+  win::RequestThreadsStop();
   CVTServiceHost::SetReport(nullptr);
   CVTServiceHost::SetTimers(nullptr);
   CVTTaskHost::SetReport(nullptr);
   CVTTaskHost::SetControllerWindow(nullptr);
+  CVTServiceTasks::SetReport(nullptr);
   CVTServiceThreads::JoinAll();
   m_scanThreads.Join();
   CVTTaskHost::SetLibrary(nullptr);

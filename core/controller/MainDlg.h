@@ -24,6 +24,7 @@
 #include "media/ShellChangeHandler.h"
 #include "media/VTMediaData.h"
 #include "online/service/CVTServiceClient.h"
+#include "online/service/OnlineMenu.h"
 #include "platform/win/Dialog.h"
 
 #include <QObject>
@@ -108,7 +109,12 @@ class CMainDlg : public CDialog, public IScanController {
   int AddSongsToNode(const MediaList& songs, IVTNode* node);
   IVTNode* AddCloudListNode(IVTNode* parent, const QString& name, int unused);
   IVTNode* GetCurNode() const { return m_pCurNode; }
-  void SetCurNode(IVTNode* node) { m_pCurNode = node; }
+  void SetCurNode(IVTNode* node) {
+    m_pCurNode = node;
+    m_pCurNodeForThreads = node;
+  }
+  // The shown node for the service threads (CMainDlg::GetCurNode from any thread).
+  IVTNode* GetCurNodeFromAnyThread() const { return m_pCurNodeForThreads; }
   IVTNode* GetPlayNode() const { return m_pPlayNode; }
   void SetPlayNode(IVTNode* node) { m_pPlayNode = node; }
   void SelectTreeNode(int group, int item, int subItem, const QString& name);
@@ -138,6 +144,8 @@ class CMainDlg : public CDialog, public IScanController {
 
   // A cover task has fetched the song's picture.
   void OnCoverReady(IMedia* media);
+  // The recommendation menu has arrived: kept by Id, then its node is selected.
+  void OnMenuItems(OnlineMenuItems items);
 
   IControllerViews& Views() { return *m_pViews; }
   bool IsExiting() const;
@@ -168,6 +176,7 @@ class CMainDlg : public CDialog, public IScanController {
   unsigned long m_nShellNotifyId = 0;
   IVTNode* m_pCurNode = nullptr;
   IVTNode* m_pPlayNode = nullptr;
+  OnlineMenuItems m_mapMenuItems;  // the service's recommendation menu by Id
   DWORD m_dwOpenTick = 0;
   DWORD m_dwStartTick = 0;
 
@@ -191,7 +200,7 @@ class CMainDlg : public CDialog, public IScanController {
   afx_msg LRESULT OnListDeleteKey(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowFirstSearchMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnScanDoneMessage(WPARAM wParam, LPARAM lParam);
-  // wParam a QString* with the login session text.
+  // wParam a const QString* with the login session id; the sender keeps it (the message is sent).
   afx_msg LRESULT OnLoginResult(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUserInfo(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -213,8 +222,6 @@ class CMainDlg : public CDialog, public IScanController {
   IMedia* PlayListEntry(int index);
   // Makes `media` the current song (a reference of its own), releasing the previous one.
   void SetCurMedia(IMedia* media);
-  // Whether the node is still part of the tree.
-  bool IsTreeNode(IVTNode* node);
   // The play with the usage event of next, previous or random.
   void SwitchTo(IMedia* entry, const char16_t* usageValue, bool usageFirst);
   // Stops the window's threads and the library's users, then closes what they used.
@@ -233,6 +240,7 @@ class CMainDlg : public CDialog, public IScanController {
   CShellChangeHandler m_shellHandler;
   std::unique_ptr<CShellChangeRelay> m_pShellRelay;
   std::unique_ptr<CCloseOnSignal> m_pCloseOnSignal;
+  std::atomic<IVTNode*> m_pCurNodeForThreads{nullptr};
   // References the controller keeps for lists that hold songs of a service list.
   MediaList m_heldSongs;
   // Service lists filled by WM_VT_ONLINE_SONGS: their lists hold the songs' references.

@@ -14,7 +14,9 @@
 #include "media/NodeTypes.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaStore.h"
-#include "online/service/OnlineSongsReport.h"
+#include "online/service/LiveNode.h"
+#include "online/service/OnlineSongs.h"
+#include "online/service/ServiceTasks.h"
 
 #include <QDate>
 #include <QFile>
@@ -31,7 +33,6 @@ constexpr UINT_PTR kTimerLogUpload = 12;
 constexpr UINT_PTR kTimerSpare = 23;
 constexpr UINT_PTR kTimerGroupsSync = 40;
 constexpr UINT kGroupsSyncMs = 60000;
-constexpr int kTaskGroupsSync = 5;
 
 // The cloud-lists node: the node of this name below the first top-level node of type 20.
 constexpr char16_t kCloudListsName[] = u"Nubiq";
@@ -206,23 +207,24 @@ LRESULT CMainDlg::OnFillCloudNode(WPARAM, LPARAM) {
 void CMainDlg::CheckGroupsSync() {
   KillTimer(kTimerGroupsSync);
   if (CVTMediaStore::GetInstance()->GetCloudGroupsLoaded()) return;
-  StartServiceTask(kTaskGroupsSync);
+  StartServiceTask(kTaskCheckPlayGroups);
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
 }
 
 LRESULT CMainDlg::OnFillNetList(WPARAM, LPARAM lParam) {
   const auto* report = reinterpret_cast<const OnlineSongsReport*>(lParam);
-  if (!report || !report->pNode) return -1;
   std::lock_guard<CVTMediaData> guard(m_mediaData);
+  // The user may have deleted the list since the task began.
+  if (!report || !IsLibraryNode(report->pNode)) return -1;
   MediaList* list = report->pNode->GetMediaList();
-  if (report->nAction == kOnlineSongsClear) {
+  if (report->nCode == kOnlineSongsClear) {
     if (list == m_pShowList) m_pViews->SetSongCount(0);
     for (IMedia* song : *list) song->Release();
     list->clear();
-  } else if (report->nAction == kOnlineSongsFill) {
+  } else if (report->nCode == kOnlineSongsFill) {
     m_pViews->HideLoadingNotice();
     if (report->pSongs) {
-      for (const auto& [order, song] : *report->pSongs) list->insert(list->begin(), song);
+      for (IMedia* song : report->pSongs->TakeAll()) list->insert(list->begin(), song);
       m_filledNetNodes.insert(report->pNode);
     }
     if (list == m_pShowList) m_pViews->SetSongCount(static_cast<int>(list->size()));
@@ -254,6 +256,16 @@ LRESULT CMainDlg::OnListDeleteKey(WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT CMainDlg::OnLoginResult(WPARAM wParam, LPARAM) {
+  if (const auto* session = reinterpret_cast<const QString*>(wParam)) StartUserInfoThread(*session);
+  return 0;
+}
+
+void CMainDlg::OnMenuItems(OnlineMenuItems items) {
+  for (auto& [id, item] : items) m_mapMenuItems[id] = std::move(item);
+  SelectTreeNode(0, 0, -1, kRecommendationNodeName.toString());
+}
+
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
   CVTConf* conf = CVTConf::GetInstance();
   m_pViews->ShowSignedInUser(conf->m_strNickName.isEmpty() ? conf->m_strUserId : conf->m_strNickName);
@@ -266,15 +278,4 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
   KillTimer(kTimerLogUpload);
   KillTimer(kTimerSpare);
   if (showDoneDialog) m_pViews->RunAddMusicDoneDialog();
-}
-
-bool CMainDlg::IsTreeNode(IVTNode* node) {
-  std::vector<IVTNode*> pending(m_mediaData.GetRoots()->begin(), m_mediaData.GetRoots()->end());
-  while (!pending.empty()) {
-    IVTNode* next = pending.back();
-    pending.pop_back();
-    if (next == node) return true;
-    for (int i = 0; i < next->GetChildCount(); ++i) pending.push_back(next->GetChild(i));
-  }
-  return false;
 }

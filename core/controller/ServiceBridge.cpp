@@ -101,3 +101,9 @@ int CControllerServiceBridge::ShowMessageBox(TaskBoxOwner owner, const QString& 
 }
 
 void CControllerServiceBridge::EndProcessNow(int exitCode) { std::_Exit(exitCode); }
+
+IVTNode* CControllerServiceBridge::GetCurNode() { return m_controller.GetCurNodeFromAnyThread(); }
+
+void CControllerServiceBridge::PostMenuItems(OnlineMenuItems items) {
+  Queue([items = std::move(items)](CMainDlg& c) { c.OnMenuItems(items); });
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the online service's threads report to the controller: failed calls, the controller's
-// timers they stop and re-arm, and the results of song tasks and update checks. Every call comes
+// timers they stop and re-arm, the results of song tasks and update checks, the shown node and
+// the recommendation menu. Every call comes
 // on a service thread; it only posts to the controller's window or queues work for the
 // user-interface thread (a message box waits there for its answer).
 //
@@ -8,6 +9,7 @@
 // the service threads, so no call reaches the bridge once the controller goes.
 
 #include "online/service/CVTServiceHost.h"
+#include "online/service/ServiceTasks.h"
 #include "online/service/TaskHost.h"
 
 #include <atomic>
@@ -15,7 +17,10 @@
 class CMainDlg;
 class QObject;
 
-class CControllerServiceBridge : public IVTServiceReport, public IVTControllerTimers, public IVTTaskReport {
+class CControllerServiceBridge : public IVTServiceReport,
+                                 public IVTControllerTimers,
+                                 public IVTTaskReport,
+                                 public IVTServiceTaskReport {
  public:
   // `uiContext` lives on the user-interface thread as long as the controller.
   CControllerServiceBridge(CMainDlg& controller, QObject& uiContext);
@@ -34,6 +39,9 @@ class CControllerServiceBridge : public IVTServiceReport, public IVTControllerTi
   void PostSongRating(IMedia* song, int star) override;
   int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) override;
   void EndProcessNow(int exitCode) override;
+  // IVTServiceTaskReport
+  IVTNode* GetCurNode() override;
+  void PostMenuItems(OnlineMenuItems items) override;
 
  private:
   template <class Call>

@@ -7,6 +7,7 @@
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "platform/os/Folders.h"
+#include "platform/win/WinThread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,7 @@ void ControllerTest::StartController(const QStringList& files) {
   m_app.m_argv = QStringList{QStringLiteral("sonviaplayer")} + files;
   m_app.m_argc = static_cast<int>(m_app.m_argv.size());
   m_app.m_bExiting = false;
+  win::test::ResetThreadsStop();  // the previous controller's exit asked every worker to stop
   m_controller = std::make_unique<CMainDlg>(m_app);
   ASSERT_TRUE(m_controller->Create(CMainDlg::IDD));
 }

@@ -10,7 +10,9 @@
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaStore.h"
-#include "online/service/OnlineSongsReport.h"
+#include "media/VTCommonNode.h"
+#include "online/service/OnlineSongs.h"
+#include "online/service/ServiceTasks.h"
 
 namespace {
 
@@ -53,24 +55,29 @@ TEST_F(LibraryCommandsTest, NetworkAddressIsFiledOnce) {
 TEST_F(LibraryCommandsTest, ServiceListFillsInReverseOrderAndLetsGoWhenEmptied) {
   IVTNode* list = m_controller->AddCloudListNode(CloudLists(), QStringLiteral("cloud"), 0);
   ASSERT_NE(list, nullptr);
-  OnlineSongMap songs{{1, ServiceSong(QStringLiteral("one"))},
-                      {2, ServiceSong(QStringLiteral("two"))},
-                      {3, ServiceSong(QStringLiteral("three"))}};
-  IMedia* watched = songs[2];
+  OnlineSongMap songs;
+  songs.Put(1, ServiceSong(QStringLiteral("one")));
+  songs.Put(2, ServiceSong(QStringLiteral("two")));
+  songs.Put(3, ServiceSong(QStringLiteral("three")));
+  IMedia* watched = songs.Songs().at(2);
   watched->AddRef();
   OnlineSongsReport fill{kOnlineSongsFill, list, &songs};
   EXPECT_EQ(m_controller->SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&fill)), 0);
   EXPECT_EQ(Titles(*list->GetMediaList()), (QStringList{"three", "two", "one"}));
+  EXPECT_TRUE(songs.IsEmpty());
 
   OnlineSongsReport clear{kOnlineSongsClear, list, nullptr};
   EXPECT_EQ(m_controller->SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&clear)), 0);
   EXPECT_TRUE(list->GetMediaList()->empty());
   EXPECT_EQ(watched->Release(), 0);  // the list's reference is gone; ours was the last
 
-  OnlineSongsReport noNode{kOnlineSongsFill, nullptr, &songs};
-  EXPECT_EQ(m_controller->SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&noNode)), -1);
+  // A list that is no longer in the library is left alone.
+  CVTCommonNode gone;
+  OnlineSongsReport notInLibrary{kOnlineSongsFill, &gone, &songs};
+  EXPECT_EQ(m_controller->SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&notInLibrary)), -1);
   // A list filled again keeps its songs until the exit releases them.
-  OnlineSongMap again{{1, ServiceSong(QStringLiteral("kept"))}};
+  OnlineSongMap again;
+  again.Put(1, ServiceSong(QStringLiteral("kept")));
   OnlineSongsReport refill{kOnlineSongsFill, list, &again};
   m_controller->SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&refill));
   EXPECT_EQ(Titles(*list->GetMediaList()), QStringList{"kept"});
@@ -133,6 +140,17 @@ TEST_F(LibraryCommandsTest, AddedSongsGoToAListOnce) {
   EXPECT_EQ(m_controller->MediaData().FindMedia(service->GetRecord()->Gid, 0), service);
   EXPECT_GT(service->GetRecord()->AddTime, 0);
   EXPECT_EQ(service->Release(), 1);
+}
+
+TEST_F(LibraryCommandsTest, ArrivedMenuIsKeptAndItsNodeSelected) {
+  m_views->calls.clear();
+  OnlineMenuItems items;
+  items[QStringLiteral("1001")] = OnlineMenuItem{1, 0, QStringLiteral("1001"), QStringLiteral("http://127.0.0.1:9/r"), QStringLiteral("r")};
+  CVTServiceTasks::PostMenuItems(items);  // as the menu task does, from its thread
+  ASSERT_TRUE(PumpUntil([this] { return !m_controller->m_mapMenuItems.empty(); }, 5000));
+  EXPECT_EQ(m_controller->m_mapMenuItems.at(QStringLiteral("1001")).Url, QStringLiteral("http://127.0.0.1:9/r"));
+  EXPECT_EQ(m_views->calls, QStringList{"Select 0 0 -1"});
+  EXPECT_EQ(CVTServiceTasks::GetCurNode(), m_controller->GetCurNode());
 }
 
 TEST_F(LibraryCommandsTest, ScanDoneHidesTheNoticeAndShowsTheDialogWhenAsked) {
