@@ -14,7 +14,6 @@
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
 #include "media/PlayCore.h"
-#include "media/VTMediaStore.h"
 #include "online/service/CVTServiceHost.h"
 #include "online/service/LiveNode.h"
 #include "online/service/ServiceTasks.h"

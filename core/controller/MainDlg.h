@@ -207,7 +207,7 @@ class CMainDlg : public CDialog, public IScanController {
 
  private:
   void RestartTimer(UINT_PTR id, UINT elapseMs);
-  // The steps of OnInitDialog after the ids.
+  // The ids of this run; then the upload of an earlier run's operation log and "clientid.dat".
   void SettleIds();
   void RegisterShellChanges();
   void OnShellChange(const os::ShellChangeEvent& event);
