@@ -53,10 +53,10 @@ class CHeadlessViews : public IControllerViews {
   void RunAboutBox() override {}
   int ShowMessageBox(TaskBoxOwner, const QString&, const QString&, TaskBoxButtons) override { return kBoxNotShown; }
 
+ private:
   // The node of an entry, or null when the tree has no such entry.
   IVTNode* NodeOf(const DirectUIPath& path) const;
 
- private:
   CMainDlg& m_controller;
   // Each entry's own record, kept for the tree's life as the tree keeps them.
   std::map<std::tuple<int, int, int>, DirectUIPath> m_entries;

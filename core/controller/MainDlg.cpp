@@ -7,6 +7,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "core/controller/CloseOnSignal.h"
+#include "core/controller/ControllerTimers.h"
 #include "core/controller/LayoutChoice.h"
 #include "core/controller/ServiceBridge.h"
 #include "core/controller/VelotuneApp.h"
@@ -28,26 +29,9 @@
 #include <ctime>
 #include <malloc.h>
 
-namespace {
+using namespace controller;
 
-// Controller timers.
-constexpr UINT_PTR kTimerMonitor = 1;
-constexpr UINT_PTR kTimerTrim = 3;
-constexpr UINT_PTR kTimerConnection = 10;
-constexpr UINT_PTR kTimerLogUpload = 12;
-constexpr UINT_PTR kTimerLyrics = 38;
-constexpr UINT_PTR kTimerGroupsSync = 40;
-constexpr UINT_PTR kTimerExitWait = 42;
-constexpr UINT_PTR kTimerManualUpdate = 45;
-constexpr UINT_PTR kTimerCover = 50;
-constexpr UINT_PTR kTimerAutoUpdate = 52;
-constexpr UINT_PTR kTimerSession = 104;
-constexpr UINT kTrimMs = 10000;
-constexpr UINT kConnectionMs = 1000;
-constexpr UINT kGroupsSyncMs = 60000;
-constexpr UINT kExitWaitMs = 200;
-constexpr UINT kAutoUpdateMs = 1000;
-constexpr UINT kSessionMs = 900000;
+namespace {
 
 // The system menu's About command.
 constexpr UINT kSysCommandAbout = 0x10;

@@ -3,6 +3,7 @@
 #include "core/controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
+#include "core/controller/ControllerTimers.h"
 #include "core/controller/SingleInstance.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -11,10 +12,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace {
-// Offers a song made a library song again to every list but the condition lists.
-constexpr int kFilterAllButConditionLists = -2;
-}  // namespace
+using namespace controller;
 
 void CMainDlg::OpenFiles(const QStringList& paths) {
   IMedia* first = nullptr;

@@ -6,6 +6,7 @@
 #include "core/MD5Checksum.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "core/controller/ControllerTimers.h"
 #include "media/DataBuilders.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
@@ -22,17 +23,9 @@
 #include <QFile>
 #include <mutex>
 
+using namespace controller;
+
 namespace {
-
-// Offer filters of the library's list updates.
-constexpr int kFilterAllLists = -1;
-constexpr int kFilterAllButConditionLists = -2;
-constexpr int kFilterNoList = 22;
-
-constexpr UINT_PTR kTimerLogUpload = 12;
-constexpr UINT_PTR kTimerSpare = 23;
-constexpr UINT_PTR kTimerGroupsSync = 40;
-constexpr UINT kGroupsSyncMs = 60000;
 
 // The cloud-lists node: the node of this name below the first top-level node of type 20.
 constexpr char16_t kCloudListsName[] = u"Nubiq";

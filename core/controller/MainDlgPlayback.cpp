@@ -6,6 +6,7 @@
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "core/controller/ControllerTimers.h"
 #include "core/controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -23,14 +24,9 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
+using namespace controller;
 
-constexpr UINT_PTR kTimerMonitor = 1;
-constexpr UINT_PTR kTimerLyrics = 38;
-constexpr UINT_PTR kTimerCover = 50;
-constexpr UINT kMonitorMs = 1000;
-constexpr UINT kLyricsMs = 500;
-constexpr UINT kCoverMs = 1000;
+namespace {
 
 // Play modes ("rolltype").
 constexpr int kModeStopAfterTrack = 0;
