@@ -1,9 +1,9 @@
 #include "ControllerFixture.h"
+#include "ToneFile.h"
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "media/AudioFixtures.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "platform/os/Folders.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -34,14 +33,6 @@ class ControllerTestEnvironment : public testing::Environment {
 
 [[maybe_unused]] testing::Environment* const g_environment =
     testing::AddGlobalTestEnvironment(new ControllerTestEnvironment);
-
-// One tone file for the whole run; songs are copies of it under their own names.
-QString ToneTemplate() {
-  static QTemporaryDir folder;
-  static const QString path = folder.path() + QStringLiteral("/tone.mp3");
-  static const bool made = MakeAudioFile(path, 2);
-  return made ? path : QString();
-}
 
 QString SourceAsset(const QString& name) {
   return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/") + name;
@@ -115,7 +106,7 @@ void ControllerTest::StopController() {
 }
 
 QString ControllerTest::MakeSong(const QString& name) {
-  const QString tone = ToneTemplate();
+  const QString tone = ToneFile();
   const QString path = MusicFolder() + name + QStringLiteral(".mp3");
   if (tone.isEmpty() || !QFile::copy(tone, path)) ADD_FAILURE() << "no tone file for " << qPrintable(name);
   return path;

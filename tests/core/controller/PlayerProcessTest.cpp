@@ -2,27 +2,19 @@
 // of a second start to the running player, and the exit on a stop signal while it works.
 
 #include "PlayerProcess.h"
+#include "ToneFile.h"
 
 #include "common/TestEnv.h"
 #include "core/MD5Checksum.h"
 #include "core/controller/SingleInstance.h"
-#include "media/AudioFixtures.h"
 #include "media/ScanFixtures.h"
 #include "platform/os/Folders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString ToneTemplate() {
-  static QTemporaryDir folder;
-  static const QString path = folder.path() + QStringLiteral("/tone.mp3");
-  static const bool made = MakeAudioFile(path, 2);
-  return made ? path : QString();
-}
 
 class PlayerProcessTest : public ::testing::Test {
  protected:
@@ -51,7 +43,7 @@ class PlayerProcessTest : public ::testing::Test {
   // A song that plays (too small for the scans to find it).
   QString MakeSong(const QString& name) {
     const QString path = Music() + name + QStringLiteral(".mp3");
-    EXPECT_TRUE(QFile::copy(ToneTemplate(), path)) << qPrintable(path);
+    EXPECT_TRUE(QFile::copy(ToneFile(), path)) << qPrintable(path);
     return path;
   }
   // A file the scans find and add (its tags cannot be read; it does not play).
