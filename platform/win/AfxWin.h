@@ -16,6 +16,7 @@
 #include "platform/win/ListBox.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/ProgressCtrl.h"
+#include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/Static.h"
 #include "platform/win/SysColors.h"

@@ -15,6 +15,10 @@
 class CWnd;
 class QEvent;
 
+namespace win {
+class ForeignWindowProvider;
+}
+
 namespace win::detail {
 
 class WndBridge;
@@ -152,6 +156,15 @@ void ApplyDefaultCursor(WindowRecord* record, LRESULT hitTest);
 // started from `pressedAt` (screen coordinates). Returns at once; false for other hit-test
 // codes.
 bool RunNonClientDrag(WindowRecord* record, int hitTest, POINT pressedAt);
+
+// Windows of other processes (RemoteWindowProvider.cpp, RemoteWindowEndpoints.cpp).
+ForeignWindowProvider& RemoteWindowProviderInstance();
+// Keeps a top-level window's endpoint in line with its title, once connected.
+void RemoteTitleChanged(WindowRecord* record);
+void RemoteWindowGone(HWND hwnd);
+// This process's window that other processes find under `title` (null strings match any).
+// Any thread.
+HWND FindReachableWindow(const QString& className, const QString& title);
 
 // PostQuitMessage's request (ModalLoop.cpp).
 bool QuitRequested();

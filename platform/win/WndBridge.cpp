@@ -68,6 +68,7 @@ bool WndBridge::DeliverMessageEvent(QEvent* e) {
   WindowRecord* record = m_record;
   if (!record) return true;  // the window is gone: the message is dropped
   if (event->send) {
+    if (!event->send->Begin()) return true;  // the sender gave up: its parameters are gone
     const LRESULT result = Dispatch(record, event->msg.message, event->msg.wParam,
                                     event->msg.lParam);
     event->send->Complete(result, true);
@@ -317,6 +318,7 @@ void WndBridge::SetText(const QString& text) {
   if (!m_record) return;
   m_record->text = text;
   if (IsTopLevel(m_record)) m_self->setWindowTitle(text);
+  RemoteTitleChanged(m_record);
   m_self->update();
 }
 
