@@ -45,7 +45,7 @@ QString FailureText(HttpFileGetResult result, bool fileFailed) {
 }  // namespace
 
 int CUpdateEngine::DownloadUpdateList() {
-  return HttpDownload(m_strListUrl, m_strFolder + QStringLiteral("/Update/Update.txt"), false, nullptr);
+  return HttpDownload(m_strListUrl, ListPath(), false, nullptr);
 }
 
 int CUpdateEngine::DownloadAll() {

@@ -64,7 +64,7 @@ int CUpdateEngine::Reset() {
 
 int CUpdateEngine::ParseUpdateList() {
   CUpdateListReader reader;
-  if (!reader.Open(m_strFolder + QStringLiteral("/Update/Update.txt"))) return 0;
+  if (!reader.Open(ListPath())) return 0;
   reader.SkipLines(1);
   m_record.SetVersion(reader.NextValue());
   const int count = AtoiValue(reader.NextValue());
@@ -202,6 +202,10 @@ UpdateSite CUpdateEngine::Site() {
   return site;
 }
 
+QString CUpdateEngine::DownloadFolder() const { return m_strFolder + u'/' + QString::fromUtf16(kDownloadFolderName); }
+
+QString CUpdateEngine::ListPath() const { return DownloadFolder() + QStringLiteral("/Update.txt"); }
+
 QString CUpdateEngine::DownloadPath(const CUpdateFile& entry, int index) const {
-  return m_strFolder + QStringLiteral("/Update/") + entry.m_strName + u'.' + QString::number(index);
+  return DownloadFolder() + u'/' + entry.m_strName + u'.' + QString::number(index);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The updater's work apart from its window: fetches the update list and reads it into
-// entries, downloads every entry into the subfolder "Update" of the program folder (checking
+// entries, downloads every entry into the downloads' folder of the program folder (checking
 // the publisher's signature of each), closes the player, installs the entries, records the
 // run in "Update.log" and the new version in "Info.ini".
 //
@@ -23,6 +23,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// The downloads' folder in the program folder, which must exist before the updater runs. The
+// program itself is named "Update", and a file and a folder cannot share a name here.
+inline constexpr char16_t kDownloadFolderName[] = u"update";
 
 // The largest update list and the largest update file accepted from the server.
 constexpr qint64 kMaxUpdateListBytes = 1024 * 1024;
@@ -49,9 +53,9 @@ class CUpdateEngine : public IUpdatePrompt {
   // Clears the stop request, the counters, the log queue and the entries; forgets an ended
   // worker. Returns 1.
   int Reset();
-  // Downloads the list to "Update\Update.txt" (signature checked). 1 ok, 0 failed.
+  // Downloads the list to "update/Update.txt" (signature checked). 1 ok, 0 failed.
   int DownloadUpdateList();
-  // Reads "Update\Update.txt" into the entries, the total bytes and the record's version.
+  // Reads "update/Update.txt" into the entries, the total bytes and the record's version.
   // 1 read, 0 the file could not be opened (the list stays empty).
   int ParseUpdateList();
   // Starts the worker (UpdateWorkerProc). 1 started, 0 not (one still runs, or no thread).
@@ -103,7 +107,10 @@ class CUpdateEngine : public IUpdatePrompt {
   CUpdateRecord& Record() { return m_record; }
   const std::vector<std::unique_ptr<CUpdateFile>>& Files() const { return m_listFiles; }
   const QString& Folder() const { return m_strFolder; }
-  // "Update\<name>.<index>" of entry number `index` (1-based).
+  // The downloads' folder, the list in it, and "<name>.<index>" in it for entry number `index`
+  // (1-based).
+  QString DownloadFolder() const;
+  QString ListPath() const;
   QString DownloadPath(const CUpdateFile& entry, int index) const;
 
  private:

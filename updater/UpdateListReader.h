@@ -1,5 +1,5 @@
 #pragma once
-// Reads the update list "Update\Update.txt": ANSI text, lines ended by LF or CR LF, empty lines
+// Reads the update list "update/Update.txt": ANSI text, lines ended by LF or CR LF, empty lines
 // skipped; each meaningful line is key=value and only the order of the lines counts. The file
 // is read whole at Open (the list download is bounded). One thread.
 

@@ -53,7 +53,7 @@ const QString kBadSignature = QStringLiteral(u"的数字签名无效!");
 }  // namespace
 
 TEST_F(UpdateDownloadTest, TheListIsTakenOnlyWithThePublishersSignature) {
-  const QString list = m_site.Path(QStringLiteral("Update/Update.txt"));
+  const QString list = m_site.Path(QStringLiteral("update/Update.txt"));
   for (const standin::Signature signature : {standin::Signature::Missing, standin::Signature::Wrong}) {
     WriteFileBytes(list, "old list");
     standin::UpdatePackage package;
@@ -103,7 +103,7 @@ TEST_F(UpdateDownloadTest, FailuresShowTheirBoxAndLeaveNoFile) {
       {"status 407", base + "/f", standin::Fault::Status(407), QStringLiteral("Failed to retrieve a HTTP 200 status!")},
       {"body broke off", base + "/f", standin::Fault::Announced(100), QString()},
   };
-  const QString target = m_site.Path(QStringLiteral("Update/f.1"));
+  const QString target = m_site.Path(QStringLiteral("update/f.1"));
   for (const auto& c : cases) {
     m_site.Server().SetFault("/f", c.fault);
     const int asked = static_cast<int>(m_prompt.Asked().size());
@@ -112,9 +112,9 @@ TEST_F(UpdateDownloadTest, FailuresShowTheirBoxAndLeaveNoFile) {
     EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList {c.box}) << c.name;
     EXPECT_TRUE(m_site.Downloads().isEmpty()) << c.name;
   }
-  // Without the folder "Update" nothing can be written.
+  // Without the downloads' folder nothing can be written.
   m_site.Server().ClearFaults();
-  QDir(m_site.Path(QStringLiteral("Update"))).removeRecursively();
+  QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
   EXPECT_EQ(m_engine.HttpDownload(QString::fromStdString(base + "/f"), target, false, nullptr), 0);
   EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"无法创建文件!"));
 }
@@ -145,8 +145,8 @@ TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
   ASSERT_EQ(m_engine.DownloadAll(), 1);
   EXPECT_EQ(m_site.Downloads(), (QStringList {QStringLiteral("Update.txt"), QStringLiteral("same.txt.1"),
                                                QStringLiteral("same.txt.3")}));
-  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("Update/same.txt.1"))), QByteArray(3000, 'a'));
-  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("Update/same.txt.3"))), QByteArray(2500, 'b'));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/same.txt.1"))), QByteArray(3000, 'a'));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/same.txt.3"))), QByteArray(2500, 'b'));
   EXPECT_EQ(m_engine.DoneBytes(), 3000u + 500u + 2500u);
   EXPECT_EQ(m_engine.FileBytes(), 2500u);
   EXPECT_EQ(m_engine.FileSize(), 2000u);
@@ -164,8 +164,8 @@ TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
 
 TEST_F(UpdateDownloadTest, AnEntryWithoutAValidSignatureEndsTheRun) {
   for (const standin::Signature signature : {standin::Signature::Missing, standin::Signature::Wrong}) {
-    QDir(m_site.Path(QStringLiteral("Update"))).removeRecursively();
-    QDir().mkpath(m_site.Path(QStringLiteral("Update")));
+    QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
+    QDir().mkpath(m_site.Path(QStringLiteral("update")));
     standin::UpdatePackage package;
     package.entries.push_back(Entry(0, "a.txt", "", "first"));
     package.entries.push_back(Entry(0, "b.txt", "", "second"));
@@ -214,7 +214,7 @@ TEST_F(UpdateDownloadTest, AStopRequestEndsTheDownloadsAndIsNotLost) {
   m_site.Server().ClearFaults();
   m_site.Server().ClearRequests();
   EXPECT_EQ(m_engine.HttpDownload(QString::fromStdString(m_site.Server().BaseUrl() + "/update/1/slow.bin"),
-                                  m_site.Path(QStringLiteral("Update/slow.bin.1")), true, nullptr),
+                                  m_site.Path(QStringLiteral("update/slow.bin.1")), true, nullptr),
             0);
   EXPECT_TRUE(m_site.Server().Requests().empty());
 }

@@ -11,7 +11,7 @@ class UpdateListTest : public ::testing::Test {
  protected:
   // Writes the list as the service would (ANSI) and reads it into a fresh engine.
   void Parse(const QString& list) {
-    WriteFileBytes(m_site.Path(QStringLiteral("Update/Update.txt")), text::ToAnsi(list));
+    WriteFileBytes(m_site.Path(QStringLiteral("update/Update.txt")), text::ToAnsi(list));
     ASSERT_EQ(m_engine.ParseUpdateList(), 1);
   }
 

@@ -12,7 +12,7 @@
 
 UpdateTestSite::UpdateTestSite() {
   m_folder = m_home.Path() + QStringLiteral("program");
-  QDir().mkpath(m_folder + QStringLiteral("/Update"));
+  QDir().mkpath(m_folder + QStringLiteral("/update"));
   QByteArray publicKey, secretKey;
   MakeUpdateKeyPair(publicKey, secretKey);
   m_secretKey = secretKey.toStdString();
@@ -34,7 +34,7 @@ bool UpdateTestSite::Serve(const standin::UpdatePackage& package) {
 }
 
 QStringList UpdateTestSite::Downloads() const {
-  return QDir(m_folder + QStringLiteral("/Update")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  return QDir(m_folder + QStringLiteral("/update")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 PromptAnswer ScriptedPrompt::Ask(const QString& text, PromptButtons buttons) {

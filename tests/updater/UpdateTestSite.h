@@ -1,5 +1,5 @@
 #pragma once
-// What the updater's tests share: a private program folder with "Update\" and an "Info.ini"
+// What the updater's tests share: a private program folder with "update/" and an "Info.ini"
 // that names a publisher key made for the test, the stand-in service serving updates signed
 // with it, a prompt that answers from a script, and the stand-in player.
 
@@ -29,7 +29,7 @@ class UpdateTestSite {
   const std::string& SecretKey() const { return m_secretKey; }
   QString ListUrl() const;
   bool Serve(const standin::UpdatePackage& package);
-  // The files directly in "Update\".
+  // The files directly in "update/".
   QStringList Downloads() const;
 
  private:

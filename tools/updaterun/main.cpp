@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   std::printf("program folder %s, installed version %s\n", qPrintable(engine.Folder()),
               qPrintable(engine.GetCurVersion()));
   if (!engine.DownloadUpdateList()) {
-    std::printf("the update list could not be fetched\n");
+    std::printf("the update list could not be fetched (the folder \"update\" must exist)\n");
     return 1;
   }
   engine.Record().ClearDownload();
