@@ -45,6 +45,8 @@ constexpr PathFixture kPathFixtures[] = {
     {"/pcc/user/getUserInfo.do", "account/getUserInfo.gbk.txt", "text/plain"},
     {"/pcc/user/session.do", "account/session.txt", "text/plain"},
     {kLogPath, "log/reply.txt", "text/plain"},
+    {kCapacityPath, "up/capacity.txt", "text/plain"},
+    {kUploadPath, "up/upload.txt", "text/plain"},
 };
 
 constexpr const char* kCoverPath = "/cover/cover.bmp";
