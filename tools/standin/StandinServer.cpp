@@ -146,6 +146,8 @@ int StandinServer::Start(int port) {
     m_stopping = false;
   }
   auto server = std::make_unique<httplib::Server>();
+  // A stop waits for idle kept-alive connections (a browser keeps its own) to time out.
+  server->set_keep_alive_timeout(1);
   auto handle = [this](const httplib::Request& request, httplib::Response& response) {
     const RecordedRequest record = Record(request);
     std::function<void(const RecordedRequest&)> observer;
