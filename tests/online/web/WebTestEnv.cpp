@@ -15,6 +15,11 @@ class WebTestEnvironment : public testing::Environment {
     static int argc = 1;
     static char name[] = "test_online_web";
     static char* argv[] = {name, nullptr};
+    // The headless platform never shows a frame of a page, and the browser holds input back
+    // from a newly loaded page until it has shown one.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-features=PaintHolding");
+    }
     // The web engine shares its graphics contexts with the application's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     m_app = std::make_unique<QApplication>(argc, argv);
