@@ -114,3 +114,25 @@ TEST_F(PageLinkViewTest, MPlayFromThePage) {
   // 70000 reads as the 16-bit number 4464: the index equals the count.
   EXPECT_TRUE(m_host.calls.contains(QStringLiteral("ShowAddNetNotice")));
 }
+
+TEST_F(PageLinkViewTest, TheStandinsPagesTalkToThePlayer) {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_strVuid = QStringLiteral("V1");
+  conf->m_strUserId = QStringLiteral("13800138000");
+  m_host.AddShown(QStringLiteral("g0"), QStringLiteral("晴天"), QStringLiteral("周"));
+  m_host.AddShown(QStringLiteral("g1"), QStringLiteral("七里香"));
+  m_view->Navigate2(PageUrl("/pc/tosongsroom.do?orgin=2&vuid=V1"));
+  ASSERT_TRUE(WaitForLoad());
+  EXPECT_TRUE(WaitInPage(QStringLiteral("document.querySelectorAll('#songs tr').length === 2")));
+  EXPECT_EQ(Eval(QStringLiteral("document.getElementById('user').textContent")).toString(),
+            QStringLiteral("orgin=2&vuid=V1&phone=13800138000"));
+
+  m_view->Navigate2(PageUrl("/metadata/enter.do?m=search&value=x"));
+  ASSERT_TRUE(WaitForLoad());
+  m_host.calls.clear();
+  Eval(QStringLiteral("document.querySelector('a').click()"));
+  ASSERT_TRUE(WaitForCalls(3));
+  EXPECT_EQ(m_host.calls.last(), QStringLiteral("OnAddToTempList %1 1").arg(SongKey(PageUrl("/songs/tone.wav"))));
+  conf->m_strVuid.clear();
+  conf->m_strUserId.clear();
+}
