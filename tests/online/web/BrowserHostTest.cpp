@@ -157,3 +157,17 @@ document.getElementById('i').focus();
   EXPECT_TRUE(keys.contains(QStringLiteral("ctrl+c"))) << keys.toStdString();
   EXPECT_FALSE(keys.contains(QStringLiteral("ctrl+n"))) << keys.toStdString();
 }
+
+TEST_F(BrowserHostTest, NewWindowsOpenInAWindowOfTheirOwn) {
+  m_server.SetFile("/pages/other.html", "<html><body>other</body></html>", "text/html");
+  ASSERT_TRUE(ShowPage("/pages/opener.html", R"(<html><body><a id="n" target="_blank" href="/pages/other.html">n</a></body></html>)"));
+  Eval(QStringLiteral("document.getElementById('n').click()"));
+  QWebEngineView* window = nullptr;
+  ASSERT_TRUE(webtest::PumpUntil([&] {
+    for (QWebEngineView* child : m_view->GetBrowser()->findChildren<QWebEngineView*>())
+      if (child->isWindow() && child->url().path() == QLatin1String("/pages/other.html")) window = child;
+    return window != nullptr;
+  }));
+  // The view itself stays on its page.
+  EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/opener.html")));
+}
