@@ -1,0 +1,112 @@
+// The skin engine's themes: the flags and steps of ApplyTheme and ResetTheme, the theme colour
+// table, the filter it hands to the skin manager and the system colours it answers.
+
+#include "ui/ColorShift.h"
+#include "ui/VTSkinEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the colours the skin manager passes through it.
+class CountingFilter : public CSkinManagerColorFilter {
+ public:
+  explicit CountingFilter(int* calls) : m_calls(calls) {}
+  void ApplyColorFilter(COLORREF&) override { ++*m_calls; }
+
+ private:
+  int* m_calls;
+};
+
+class SkinEngineTest : public testing::Test {
+ protected:
+  SkinEngineTest() : engine(&manager) { engine.SaveSystemColors(); }
+  CSkinManager manager;  // no skin loaded: the standard scheme
+  CVTSkinEngine engine;
+};
+
+TEST_F(SkinEngineTest, RecolouringIsOffUntilAThemeIsApplied) {
+  EXPECT_FALSE(engine.IsThemeApplied());
+  COLORREF c = 0x00BE9733;
+  engine.ShiftColor(&c);
+  EXPECT_EQ(c, 0x00BE9733u);
+  std::uint8_t px[4] = {0x12, 0x34, 0x56, 0x78};
+  EXPECT_TRUE(engine.RecolorPixelBuffer(px, sizeof px, 1, 1, 4, 32));
+  EXPECT_EQ(px[0], 0x12);
+}
+
+TEST_F(SkinEngineTest, ThemeZeroAtStartInstallsNoFilterButRecolours) {
+  engine.ApplyTheme(0);
+  EXPECT_TRUE(engine.IsThemeApplied());
+  EXPECT_EQ(engine.GetThemeIndex(), 0);
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE9733u);
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(engine.GetSysColor(i), manager.GetSysColor(i)) << i;
+  COLORREF c = 0x00BE9733;
+  engine.ShiftColor(&c);
+  EXPECT_EQ(c, 0x00BE9833u);  // the identity shift's truncation
+}
+
+TEST_F(SkinEngineTest, ANewThemeShiftsColoursAndInstallsItsFilter) {
+  engine.ApplyTheme(1);
+  EXPECT_EQ(engine.GetThemeIndex(), 1);
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x003269BBu);
+  for (int i = 0; i < 31; ++i) {
+    COLORREF expected = manager.GetSysColor(i);
+    ShiftColor(&expected, kSkinBaseColor, RgbToHsv(g_themes[1].colour));
+    EXPECT_EQ(engine.GetSysColor(i), expected) << i;
+  }
+  engine.ApplyTheme(2);
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE33A8u) << "the orange filter was removed";
+}
+
+TEST_F(SkinEngineTest, TheSameThemeAgainLeavesTheFilters) {
+  engine.ApplyTheme(1);
+  int calls = 0;
+  manager.AddColorFilter(new CountingFilter(&calls));
+  engine.ApplyTheme(1);
+  manager.FilterColor(0x00123456);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkinEngineTest, OutOfRangeIndexSelectsThemeZerosColour) {
+  EXPECT_EQ(CVTSkinEngine::GetThemeColor(3), 0x00BE9733u);
+  EXPECT_EQ(CVTSkinEngine::GetThemeColor(-1), 0x00BE9733u);
+  engine.ApplyTheme(-1);
+  EXPECT_EQ(engine.GetThemeIndex(), -1);
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE9733u);
+  EXPECT_EQ(engine.GetSysColor(13), manager.GetSysColor(13));
+}
+
+TEST_F(SkinEngineTest, IndicesOutsideTheTableAreTheSystemsColours) {
+  engine.ApplyTheme(1);
+  EXPECT_EQ(engine.GetSysColor(31), manager.GetSysColor(31));
+  EXPECT_EQ(engine.GetSysColor(-1), manager.GetSysColor(-1));
+  EXPECT_NE(engine.GetSysColor(13), manager.GetSysColor(13));
+}
+
+TEST_F(SkinEngineTest, ResetSwitchesRecolouringOffAndKeepsTheAppliedFlag) {
+  engine.ApplyTheme(2);
+  engine.ResetTheme();
+  EXPECT_EQ(engine.GetThemeIndex(), 0);
+  EXPECT_TRUE(engine.IsThemeApplied());
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE9733u);
+  EXPECT_EQ(engine.GetSysColor(13), manager.GetSysColor(13));
+  COLORREF c = 0x00BE9733;
+  engine.ShiftColor(&c);
+  EXPECT_EQ(c, 0x00BE9733u);
+  // The theme before the reset is still the engine's target: applying it again installs nothing.
+  engine.ApplyTheme(2);
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE9733u);
+  c = 0x00BE9733;
+  engine.ShiftColor(&c);
+  EXPECT_EQ(c, 0x00BE33A8u);
+}
+
+TEST(SkinEngine, GetSkinColorAnswersFromTheProgramsEngine) {
+  CVTSkinEngine* engine = CVTSkinEngine::GetInstance();
+  engine->SaveSystemColors();
+  for (int i : {-1, 0, 5, 30, 31}) EXPECT_EQ(GetSkinColor(i), engine->GetSysColor(i)) << i;
+  EXPECT_EQ(GetSkinColor(31), GetSysColor(31));
+}
+
+}  // namespace
