@@ -1,0 +1,21 @@
+#pragma once
+// Everything of the class-library layer in one include.
+
+#include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplate.h"
+#include "platform/win/Edit.h"
+#include "platform/win/ForeignWindows.h"
+#include "platform/win/HeaderCtrl.h"
+#include "platform/win/ListBox.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/ScrollBar.h"
+#include "platform/win/Static.h"
+#include "platform/win/ToolTipCtrl.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/WinSync.h"
+#include "platform/win/WinThread.h"
+#include "platform/win/WindowClass.h"
+#include "platform/win/Wnd.h"

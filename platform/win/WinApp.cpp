@@ -1,0 +1,53 @@
+#include "platform/win/WinApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "platform/win/WinThread.h"
+#include "platform/win/WindowRecord.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+constexpr DWORD kThreadStopTimeoutMs = 10000;
+}  // namespace
+
+CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::ExitInstance() { return win::detail::QuitCode(); }
+
+int CWinApp::Run() {
+  if (!win::detail::QuitRequested()) QApplication::exec();
+  win::detail::ClearQuitRequest();
+  return ExitInstance();
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() {
+  if (!g_app || !g_app->m_pMainWnd || !::IsWindow(g_app->m_pMainWnd->m_hWnd)) return nullptr;
+  return g_app->m_pMainWnd;
+}
+
+QString AfxGetAppName() { return g_app ? g_app->m_pszAppName : QString(); }
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  QApplication qtApp(argc, argv);
+  // The program's own loops decide when it ends, not its last window.
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (app->m_pszAppName.isEmpty() && argc > 0) {
+    app->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+  }
+  app->m_arguments = QApplication::arguments().mid(1);
+  app->m_lpCmdLine = app->m_arguments.join(QLatin1Char(' '));
+  const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
+  win::detail::DestroyAllWindows();
+  win::RequestThreadsStop();
+  win::JoinThreads(kThreadStopTimeoutMs);
+  return exitCode;
+}

@@ -1,0 +1,67 @@
+#include "core/VTMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct Number {
+  const char* name;
+  UINT value;
+  UINT expected;
+};
+
+#define VT(name, expected) Number{#name, name, expected}
+
+const Number kMessages[] = {
+    VT(WM_VT_PLAYSTATUS, 1579),        VT(WM_VT_PROGRESS, 1571),
+    VT(WM_VT_PLAY_PAUSE, 1572),        VT(WM_VT_STOPPED, 1573),
+    VT(WM_VT_DOWNLOAD_PERCENT, 1580),  VT(WM_VT_LYRICS_READY, 2133),
+    VT(WM_VT_NET_STATE, 1582),         VT(WM_VT_SHOW_MAIN, 1532),
+    VT(WM_VT_OPEN_FILES, 1533),        VT(WM_VT_SHELL_CHANGE, 1544),
+    VT(WM_VT_TREE_LOADED, 1569),       VT(WM_VT_FIRST_SEARCH, 1525),
+    VT(WM_VT_SCAN_DONE, 1526),         VT(WM_VT_ADD_PROGRESS, 1606),
+    VT(WM_VT_FOLDER_ADDED, 1586),      VT(WM_VT_NODE_SELECTED, 1591),
+    VT(WM_VT_NEW_PLAYLIST, 9999),      VT(WM_VT_RENAME_NODE, 10025),
+    VT(WM_VT_SET_NODE_NAME, 10024),    VT(WM_VT_ADD_TREE_NODE, 3724),
+    VT(WM_VT_LIST_DELETE_KEY, 7101),   VT(WM_VT_LIST_CELL_ACTION, 1576),
+    VT(WM_VT_ADD_MEDIA, 1563),         VT(WM_VT_ADD_TEMP_SONG, 1560),
+    VT(WM_VT_ADD_DONE_PLAY, 1588),     VT(WM_VT_FILL_DONE_PLAY, 1589),
+    VT(WM_VT_CLOUD_GROUPS_READY, 3524), VT(WM_VT_ONLINE_SONGS, 3624),
+    VT(WM_VT_LOGIN_REQUEST, 7001),     VT(WM_VT_WEB_LOGIN_RESPONSE, 1607),
+    VT(WM_VT_LOGIN_RESULT, 1608),      VT(WM_VT_USER_INFO_READY, 1609),
+    VT(WM_VT_UPLOAD_STATE, 1124),      VT(WM_VT_SERVICE_ERROR, 3024),
+    VT(WM_VT_LYRICS_START, 1144),      VT(WM_VT_LYRICS_STOP, 1145),
+    VT(WM_VT_LYRICS_PAUSE, 1146),      VT(WM_VT_LYRICS_LINE, 1147),
+    VT(WM_VT_LYRICS_SEEK, 1148),       VT(WM_VT_KLRC_START, 1154),
+    VT(WM_VT_KLRC_STOP, 1155),         VT(WM_VT_KLRC_PAUSE, 1156),
+    VT(WM_VT_KLRC_LINE, 1157),         VT(WM_VT_SEARCH_ENTER, 1565),
+    VT(WM_VT_SLIDER_MOVING, 10449),    VT(WM_VT_SLIDER_CHANGED, 10450),
+    VT(WM_VT_SLIDER_KILLFOCUS, 10451), VT(WM_VT_PICVIEW_CLICK, 3001),
+    VT(WM_VT_PICVIEW_DBLCLK, 3002),    VT(WM_VT_PICVIEW_RBUTTONUP, 3003),
+    VT(WM_VT_PICVIEW_MOUSELEAVE, 3004), VT(WM_VT_PICVIEW_MOUSEMOVE, 3005),
+    VT(WM_VT_PICVIEW_MOUSEHOVER, 3006), VT(WM_VT_TRAY_ICON, 1543),
+    VT(WM_VT_TRAY_BLINK, 1595),        VT(WM_VT_DELAYED_SHOW, 1704),
+    VT(WM_VT_UPDATER_DONE, 2024),      VT(WM_VT_SYNC_PROGRESS, 1125),
+    VT(WM_VT_SYNC_PERCENT, 1126),      VT(WM_VT_LYRICS_REFRESH, 1134),
+    VT(WM_VT_REDRAW_PLAY, 1570),       VT(WM_VT_VOLUME_STATE, 1574),
+    VT(WM_VT_FILL_DONE, 1583),         VT(WM_VT_ADD_DONE, 1584),
+    VT(WM_VT_AUTO_PLAY, 1587),         VT(WM_VT_PLAY_ITEM, 1590),
+    VT(WM_VT_WELCOME_SHOWN, 1592),     VT(WM_VT_EDIT_ENTER, 1577),
+    VT(WM_VT_LYRIC_SEARCH, 1578),
+};
+
+TEST(VTMessages, NumbersAreTheTableOnes) {
+  for (const Number& m : kMessages) EXPECT_EQ(m.value, m.expected) << m.name;
+}
+
+TEST(VTMessages, AllAreDistinctAndAboveWmUser) {
+  std::set<UINT> seen;
+  for (const Number& m : kMessages) {
+    EXPECT_GE(m.value, WM_USER) << m.name;
+    EXPECT_TRUE(seen.insert(m.value).second) << m.name << " repeats " << m.value;
+  }
+}
+
+}  // namespace
