@@ -5,7 +5,7 @@
 // Packed HSV: hue in bits 0-7 (degrees * 255 / 360, so 255 stands for 360 degrees), saturation
 // in bits 8-15, value in bits 16-23, bits 24-31 zero.
 
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 DWORD RgbToHsv(COLORREF colour);
 COLORREF HsvToRgb(DWORD hsv);

@@ -2,7 +2,7 @@
 // The three colour themes. All skin art is drawn around theme 0's blue; the others are reached
 // by shifting every colour from it (ColorShift.h).
 
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 // Black, white and the skin's colour keys (ColorShift.h) keep their value; every other pixel
 // goes through ShiftColor. Any thread.
 
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

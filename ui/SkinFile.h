@@ -4,7 +4,7 @@
 // style sheet whose "@NAME" stands for the system colour NAME. Pure functions, any thread.
 
 #include "ui/SysColorNames.h"
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 #include <QPalette>
 #include <QString>

@@ -7,7 +7,7 @@
 // Threading: user-interface thread only.
 
 #include "ui/SkinFile.h"
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 #include <QString>
 #include <memory>

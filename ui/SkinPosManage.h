@@ -8,7 +8,7 @@
 //
 // Threading: user-interface thread only; no lock.
 
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinGeometry.h"
 
 #include <QString>
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "ui/ColorShift.h"
 #include "ui/RecolorBits.h"
+#include "ui/SysColorBroadcast.h"
 
 CVTSkinEngine* CVTSkinEngine::GetInstance() {
   static CVTSkinEngine engine(SkinManager());
@@ -39,6 +40,8 @@ void CVTSkinEngine::ApplyTheme(int index) {
     ShiftColor(&m_themeColors[i]);
   }
   m_manager->RedrawAllControls();
+  // Our skin manager repaints but sends no colour change; windows reload their bitmaps on it.
+  SendSysColorChangeToAllWindows();
 }
 
 void CVTSkinEngine::ResetTheme() {
@@ -47,6 +50,8 @@ void CVTSkinEngine::ResetTheme() {
   m_manager->RemoveColorFilters();
   m_manager->RedrawAllControls();
   SaveSystemColors();
+  // After the tables are read again, so that handlers see the colours they will paint with.
+  SendSysColorChangeToAllWindows();
 }
 
 COLORREF CVTSkinEngine::GetSysColor(int index) const {

@@ -9,7 +9,7 @@
 #include "ui/ColorThemes.h"
 #include "ui/SkinManager.h"
 #include "ui/SysColorNames.h"
-#include "ui/WinTypesPending.h"
+#include "platform/win/WinTypes.h"
 
 #include <QString>
 #include <array>
@@ -32,9 +32,11 @@ class CVTSkinEngine {
   // Reads the system colours 0 to 30 into both the system and the theme table.
   void SaveSystemColors();
   // Selects theme 0, 1 or 2 (any other index selects theme 0's colour) and switches recolouring
-  // on; the theme colours, the skin manager's filter and its drawing follow a new theme.
+  // on; the theme colours, the skin manager's filter and its drawing follow a new theme, and
+  // then every window receives WM_SYSCOLORCHANGE.
   void ApplyTheme(int index);
-  // Switches recolouring off: bitmaps and colours pass unchanged, theme index 0.
+  // Switches recolouring off: bitmaps and colours pass unchanged, theme index 0; every window
+  // receives WM_SYSCOLORCHANGE.
   void ResetTheme();
 
   int GetThemeIndex() const { return m_nThemeIndex; }

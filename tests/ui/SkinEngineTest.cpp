@@ -4,6 +4,9 @@
 #include "ui/ColorShift.h"
 #include "ui/VTSkinEngine.h"
 
+#include "platform/win/AfxWin.h"
+#include "platform/win/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +103,29 @@ TEST_F(SkinEngineTest, ResetSwitchesRecolouringOffAndKeepsTheAppliedFlag) {
   c = 0x00BE9733;
   engine.ShiftColor(&c);
   EXPECT_EQ(c, 0x00BE33A8u);
+}
+
+TEST_F(SkinEngineTest, ANewThemeOrAResetReachesEveryWindow) {
+  CWnd top, child, grandchild;
+  ASSERT_TRUE(top.CreateEx(0, QString(), QStringLiteral("top"), WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  ASSERT_TRUE(child.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1));
+  ASSERT_TRUE(grandchild.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &child, 2));
+  win::test::MessageRecorder recorders[] = {win::test::MessageRecorder(top.m_hWnd), win::test::MessageRecorder(child.m_hWnd),
+                                            win::test::MessageRecorder(grandchild.m_hWnd)};
+  const auto counts = [&] {
+    std::vector<size_t> n;
+    for (const auto& r : recorders) n.push_back(r.Count(WM_SYSCOLORCHANGE));
+    return n;
+  };
+  engine.ApplyTheme(0);  // the theme already in use: nothing to reload
+  EXPECT_EQ(counts(), (std::vector<size_t>{0, 0, 0}));
+  engine.ApplyTheme(1);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 1}));
+  engine.ApplyTheme(1);
+  EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 1}));
+  engine.ResetTheme();
+  EXPECT_EQ(counts(), (std::vector<size_t>{2, 2, 2}));
+  top.DestroyWindow();
 }
 
 TEST(SkinEngine, GetSkinColorAnswersFromTheProgramsEngine) {

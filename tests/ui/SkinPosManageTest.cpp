@@ -9,11 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Found by argument lookup, so beside RECT.
-static bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static void PrintTo(const RECT& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"; }
+// Found by argument lookup, so beside CRect.
+static void PrintTo(const CRect& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"; }
 
 namespace {
 
@@ -24,7 +21,7 @@ class SkinPosManageTest : public testing::Test {
     EXPECT_TRUE(WriteFileBytes(path, xml));
     return path;
   }
-  RECT Calc(RECT parent, int id, RECT start = {-7, -7, -7, -7}) {
+  CRect Calc(CRect parent, int id, CRect start = CRect(-7, -7, -7, -7)) {
     table.CalcRect(&parent, &start, id);
     return start;
   }
@@ -43,17 +40,17 @@ TEST_F(SkinPosManageTest, RectanglesForEachAlignmentType) {
     <ctrl id="16" x="5" y="6" width="20" height="10" aligntype="6"/>
     <ctrl id="17" x="5" y="6" width="20" height="10" aligntype="-1"/>
   </wnd></skin>)"));
-  const RECT parent{0, 0, 300, 200};
-  EXPECT_EQ(Calc(parent, 10), (RECT{5, 6, 25, 16}));
-  EXPECT_EQ(Calc(parent, 11), (RECT{260, 6, 280, 16}));
-  EXPECT_EQ(Calc(parent, 12), (RECT{5, 170, 25, 180}));
-  EXPECT_EQ(Calc(parent, 13), (RECT{260, 170, 280, 180}));
-  EXPECT_EQ(Calc(parent, 14), (RECT{150, 6, 170, 16}));
-  EXPECT_EQ(Calc({0, 0, 301, 200}, 14), (RECT{150, 6, 170, 16}));  // 301 * 50 / 100 truncates
-  EXPECT_EQ(Calc(parent, 15), (RECT{5, 50, 25, 60}));
-  EXPECT_EQ(Calc(parent, 16), (RECT{-7, -7, -7, -7}));
-  EXPECT_EQ(Calc(parent, 17), (RECT{-7, -7, -7, -7}));
-  EXPECT_EQ(Calc(parent, 99), (RECT{-7, -7, -7, -7}));
+  const CRect parent(0, 0, 300, 200);
+  EXPECT_EQ(Calc(parent, 10), CRect(5, 6, 25, 16));
+  EXPECT_EQ(Calc(parent, 11), CRect(260, 6, 280, 16));
+  EXPECT_EQ(Calc(parent, 12), CRect(5, 170, 25, 180));
+  EXPECT_EQ(Calc(parent, 13), CRect(260, 170, 280, 180));
+  EXPECT_EQ(Calc(parent, 14), CRect(150, 6, 170, 16));
+  EXPECT_EQ(Calc(CRect(0, 0, 301, 200), 14), CRect(150, 6, 170, 16));  // 301 * 50 / 100 truncates
+  EXPECT_EQ(Calc(parent, 15), CRect(5, 50, 25, 60));
+  EXPECT_EQ(Calc(parent, 16), CRect(-7, -7, -7, -7));
+  EXPECT_EQ(Calc(parent, 17), CRect(-7, -7, -7, -7));
+  EXPECT_EQ(Calc(parent, 99), CRect(-7, -7, -7, -7));
   EXPECT_EQ(table.GetEntry(99), nullptr);
 }
 
