@@ -19,3 +19,8 @@ constexpr int LyricSchemeIndex(int scheme) { return scheme >= 0 && scheme <= 3 ?
 inline constexpr QStringView g_strMusicRecommand = u"musicrecommand";
 inline constexpr QStringView g_strMusicLikeName = u"musiclikename";
 inline constexpr QStringView g_strSearch = u"search";
+
+// The first field of the updater's command line: the updater refuses to run without it. The
+// player passes one argument "<marker>|<new version>|<address of the update list>".
+inline constexpr char g_szUpdaterLaunchMarker[] = "sonvup";
+inline constexpr char g_chUpdaterFieldSeparator = '|';

@@ -84,6 +84,25 @@ class CVTServiceClient {
   // then runs SendOperationLog. Returns 0.
   static int SendOperationLogFile();
 
+  // Service task 15, the start notice ("start": the running version, the system code, the
+  // browser): the result codes of a service call, reported with kServiceCallGeneral.
+  static int SendStart();
+
+  // Service task 19, the automatic update check: asks the update address ("update" with the
+  // running version) and keeps the reply's LastVersion and Address in CVTConf. When the reply
+  // offers (ValidType 2) or requires (3) the update, asks the user through CVTTaskHost (owner
+  // the main window, or the picture window while that is the start view): Yes launches the
+  // updater; No to a required update ends the process (CVTTaskHost::EndProcessNow(0)). 1 when
+  // handled, -1 for a reply without root, 0 otherwise (no connection, a failed request and a
+  // refused reply are silent; an unreadable reply reports kServiceReplyUnreadable; a reply
+  // whose result is not "1" shows "服务器升级接口失效！").
+  static int CheckUpdateAuto();
+  // Service task 11, the check the user asked for: the same request; says so when the service
+  // cannot be reached or the program is up to date (ValidType 1), else asks whether to update
+  // from the running to the new version and, on Yes, takes the Address and launches the
+  // updater. Results as CheckUpdateAuto.
+  static int CheckUpdateManual();
+
   // The usage-event sender's state: set while the sender thread runs; clearing it stops the
   // thread and ends its request in flight (see the destructor).
   std::atomic<int> m_bRunning {0};

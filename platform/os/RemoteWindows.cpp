@@ -75,12 +75,14 @@ class EndpointServer {
   std::intptr_t Handle(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const {
     return m_handler.onMessage ? m_handler.onMessage(message, wParam, lParam) : 0;
   }
-  // Runs the request's handler later on the owner thread (a posted message).
-  void Queue(const Request& request);
+  // Takes a posted message or a bring-to-top request; false when it is refused.
+  bool Take(const Request& request);
 
  private:
   void Accept();
   void Serve(QLocalSocket* socket);
+  // Runs the request's handler later on the owner thread.
+  void Queue(const Request& request);
 
   RemoteWindowHandler m_handler;
   QLocalServer m_server;
@@ -141,8 +143,7 @@ bool Notify(const RemoteWindow& window, Kind kind, std::uint32_t message, std::u
   if (window.IsNull()) return false;
   const Request request{kMagic, kind, message, 0, wParam, lParam};
   if (detail::EndpointServer* local = LocalOnThisThread(window.SocketPath())) {
-    local->Queue(request);
-    return true;
+    return local->Take(request);
   }
   QByteArray ack;
   return Exchange(window.SocketPath(), request, 1, kAcceptTimeoutMs, &ack) && ack == "1";
@@ -201,8 +202,9 @@ void EndpointServer::Serve(QLocalSocket* socket) {
   Request request;
   socket->read(reinterpret_cast<char*>(&request), sizeof request);
   if (auto* idle = socket->findChild<QTimer*>()) idle->stop();  // a handler may take its time
-  if (request.magic != kMagic) {
-    socket->abort();
+  const bool refused = request.kind != Kind::BringToTop && m_handler.accepts && !m_handler.accepts(request.message);
+  if (request.magic != kMagic || refused) {
+    socket->abort();  // the sender sees no answer at once
     return;
   }
   QPointer<QLocalSocket> client(socket);
@@ -218,14 +220,21 @@ void EndpointServer::Serve(QLocalSocket* socket) {
     }
     case Kind::Post:
     case Kind::BringToTop:
-      // Out before the handler runs, which may keep this thread busy for long.
-      socket->write("1", 1);
+      // Take only queues it: the answer is out before the handler runs, which may keep this
+      // thread busy for long.
+      socket->write(Take(request) ? "1" : "0", 1);
       socket->flush();
       socket->disconnectFromServer();
-      Queue(request);
       return;
   }
   socket->abort();
+}
+
+bool EndpointServer::Take(const Request& request) {
+  if (request.kind == Kind::Post && m_handler.onPost)
+    return m_handler.onPost(request.message, std::uintptr_t(request.wParam), std::intptr_t(request.lParam));
+  Queue(request);
+  return true;
 }
 
 void EndpointServer::Queue(const Request& request) {

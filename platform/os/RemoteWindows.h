@@ -18,6 +18,12 @@ struct RemoteWindowHandler {
   std::function<std::intptr_t(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)> onMessage;
   // Brings the window to the top of the others; may be empty.
   std::function<void()> onBringToTop;
+  // When set, takes a posted message at once instead of onMessage later (the window layer
+  // queues it itself); false refuses it, and the poster's PostMessage fails.
+  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)> onPost;
+  // When set, decides which messages from other processes are taken at all. A refused send
+  // gets no result (SendMessage gives 0), a refused post fails. Empty: every message.
+  std::function<bool(std::uint32_t message)> accepts;
 };
 
 namespace detail {

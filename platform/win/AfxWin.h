@@ -11,6 +11,7 @@
 #include "platform/win/HeaderCtrl.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ProgressCtrl.h"
+#include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/Static.h"
 #include "platform/win/ToolTipCtrl.h"

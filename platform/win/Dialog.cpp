@@ -158,11 +158,16 @@ INT_PTR CDialog::DoModal() {
     m_hWndDisabledOwner = owner;
   }
   m_nModalResult = -1;
+  m_bModal = true;
+  m_bEnded = false;
   if (!CreateFromTemplate(*dialogTemplate, owner, true)) {
+    m_bModal = false;
     EnableOwner();
     return -1;
   }
-  RunModalLoop(MLF_SHOWONIDLE);
+  // OnInitDialog may have ended the dialog already.
+  if (!m_bEnded) RunModalLoop(MLF_SHOWONIDLE);
+  m_bModal = false;
   EnableOwner();
   if (m_hWnd) {
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
@@ -183,11 +188,13 @@ void CDialog::EnableOwner() {
 void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   if (!m_hWnd) return;
-  const bool modal = ContinueModal();
-  if (modal) EnableOwner();
+  if (m_bModal) {
+    m_bEnded = true;
+    EnableOwner();
+  }
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (modal) EndModalLoop(nResult);
+  if (m_bModal) EndModalLoop(nResult);
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }

@@ -52,6 +52,8 @@ class CDialog : public CWnd {
   BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND parentOrOwner, bool modal);
   void EnableOwner();
   HWND m_hWndDisabledOwner = nullptr;
+  bool m_bModal = false;  // DoModal runs (also while it makes the window)
+  bool m_bEnded = false;  // EndDialog was called, perhaps before the loop began
 };
 
 // Win32's dialog keyboard handling of one queued message: Enter and Escape become the

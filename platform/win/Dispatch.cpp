@@ -147,6 +147,7 @@ void DestroyRecord(WindowRecord* record, bool widgetGoing) {
   if (!record || record->destroying) return;
   record->destroying = true;
   const HWND hwnd = record->hwnd;
+  RemoteWindowGone(hwnd);  // as FindWindow, other processes no longer see a window being destroyed
   Dispatch(record, WM_DESTROY, 0, 0);
 
   // Children and owned windows go before their parent or owner is gone.

@@ -41,7 +41,6 @@ class MessageEvent : public QEvent {
 
 // Wakes every thread waiting in SendMessage and makes later cross-thread sends fail at once.
 void AbandonCrossThreadSends();
-bool CrossThreadSendsAbandoned();
 void RestoreCrossThreadSends();
 
 }  // namespace win::detail

@@ -74,8 +74,6 @@ void AbandonCrossThreadSends() {
   for (std::condition_variable* waiter : g_waiters) waiter->notify_all();
 }
 
-bool CrossThreadSendsAbandoned() { return g_sendsAbandoned; }
-
 void RestoreCrossThreadSends() { g_sendsAbandoned = false; }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "platform/os/AppProfile.h"
+#include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "platform/win/WindowRecord.h"
 
@@ -43,10 +45,12 @@ int AfxWinMain(int argc, char** argv) {
   if (app->m_pszAppName.isEmpty() && argc > 0) {
     app->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
   }
+  win::ConnectRemoteWindows();
   app->m_arguments = QApplication::arguments().mid(1);
   app->m_lpCmdLine = app->m_arguments.join(QLatin1Char(' '));
   const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
   win::detail::DestroyAllWindows();
+  win::DisconnectRemoteWindows();
   win::RequestThreadsStop();
   win::JoinThreads(kThreadStopTimeoutMs);
   return exitCode;

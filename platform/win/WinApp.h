@@ -14,8 +14,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 
 #include "platform/win/Wnd.h"
+
+namespace os {
+class AppProfile;
+}
 
 class CWinApp : public CCmdTarget {
  public:
@@ -28,11 +35,34 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance();
   virtual int Run();
 
+  // The application's profile (os::AppProfile): after SetRegistryKey in the registry under
+  // HKEY_CURRENT_USER\Software\<key>\<profile name>, before it in "<profile name>.ini" of the
+  // user folder. The profile name is the application's name. SetRegistryKey belongs to the
+  // start-up; the others work from any thread. Reads give the default when the entry is
+  // missing or of the other type; writes return FALSE when the store cannot be written.
+  void SetRegistryKey(const QString& lpszRegistryKey);
+  UINT GetProfileInt(const QString& lpszSection, const QString& lpszEntry, int nDefault);
+  BOOL WriteProfileInt(const QString& lpszSection, const QString& lpszEntry, int nValue);
+  QString GetProfileString(const QString& lpszSection, const QString& lpszEntry,
+                           const QString& lpszDefault = QString());
+  BOOL WriteProfileString(const QString& lpszSection, const QString& lpszEntry, const QString& lpszValue);
+  // A null value deletes the entry; a null entry deletes the section with its entries.
+  BOOL WriteProfileString(const QString& lpszSection, const QString& lpszEntry, std::nullptr_t);
+  BOOL WriteProfileString(const QString& lpszSection, std::nullptr_t, std::nullptr_t);
+
   CWnd* m_pMainWnd = nullptr;
   QString m_pszAppName;
   // The arguments after the program's path, as received, joined by blanks.
   QString m_lpCmdLine;
   QStringList m_arguments;  // the same, one entry per argument
+  QString m_pszRegistryKey;  // empty until SetRegistryKey
+  QString m_pszProfileName;
+
+ private:
+  os::AppProfile& Profile();
+
+  std::mutex m_profileLock;
+  std::unique_ptr<os::AppProfile> m_profile;  // made on first use
 };
 
 CWinApp* AfxGetApp();

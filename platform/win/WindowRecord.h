@@ -2,7 +2,6 @@
 // Inside the window layer: the state of one window and the registry that hands out handles.
 // Not for code outside platform/win.
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -15,6 +14,10 @@
 
 class CWnd;
 class QEvent;
+
+namespace win {
+class ForeignWindowProvider;
+}
 
 namespace win::detail {
 
@@ -55,7 +58,6 @@ struct WindowRecord {
   bool layerMinimized = false;   // the layer itself minimised it (no SC_MINIMIZE to report)
   CSize lastSize{-1, -1};    // the client size WM_SIZE last reported
   CPoint lastPos{-32768, -32768};
-  MINMAXINFO minMax{};
   std::map<UINT_PTR, TimerSlot> timers;
   std::vector<MessageHook*> hooks;
   // Modal loop state (CWnd::RunModalLoop).
@@ -144,6 +146,15 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
 // Qt delays the resize and move events of hidden widgets; Win32 reports at once.
 void FlushPendingGeometryEvents(QWidget* widget);
 bool IsDialogClass(const WindowRecord* record);
+
+// Windows of other processes (RemoteWindowProvider.cpp, RemoteWindowEndpoints.cpp).
+ForeignWindowProvider& RemoteWindowProviderInstance();
+// Keeps a top-level window's endpoint in line with its title, once connected.
+void RemoteTitleChanged(WindowRecord* record);
+void RemoteWindowGone(HWND hwnd);
+// This process's window that other processes find under `title` (null strings match any).
+// Any thread.
+HWND FindReachableWindow(const QString& className, const QString& title);
 
 // PostQuitMessage's request (ModalLoop.cpp).
 bool QuitRequested();

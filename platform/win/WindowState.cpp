@@ -106,7 +106,6 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record) {
   Dispatch(record, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   record = RecordOf(hwnd);
   if (!record || !record->widget) return info;
-  record->minMax = info;
   QWidget* widget = record->widget;
   const QSize frameExtra = widget->frameGeometry().size() - widget->size();
   widget->setMinimumSize(std::max(0, info.ptMinTrackSize.x - frameExtra.width()),

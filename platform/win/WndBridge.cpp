@@ -314,6 +314,7 @@ void WndBridge::SetText(const QString& text) {
   if (!m_record) return;
   m_record->text = text;
   if (IsTopLevel(m_record)) m_self->setWindowTitle(text);
+  RemoteTitleChanged(m_record);
   m_self->update();
 }
 

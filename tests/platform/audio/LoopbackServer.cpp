@@ -58,7 +58,10 @@ LoopbackServer::LoopbackServer(std::string body, std::size_t gateBytes)
     res.set_content_provider(size, kType, [this, size](std::size_t offset, std::size_t length, DataSink& sink) {
       if (offset >= m_gateBytes && !WaitForGate()) return false;
       const std::size_t end = offset < m_gateBytes ? m_gateBytes : size;
-      return sink.write(m_body.data() + offset, std::min({length, kPiece, end - offset}));
+      if (sink.write(m_body.data() + offset, std::min({length, kPiece, end - offset}))) return true;
+      std::lock_guard lock(m_mutex);
+      ++m_gatedAbandoned;
+      return false;
     });
   });
   m_server.Get("/trickle", [this, size](const Request&, Response& res) {
@@ -71,6 +74,12 @@ LoopbackServer::LoopbackServer(std::string body, std::size_t gateBytes)
     res.set_content_provider(size, kType, [this, size](std::size_t offset, std::size_t length, DataSink& sink) {
       if (offset >= size / 2) return false;  // closes the connection
       return sink.write(m_body.data() + offset, std::min({length, kPiece, size / 2 - offset}));
+    });
+  });
+  m_server.Get("/short", [this, size](const Request&, Response& res) {
+    res.set_content_provider(size * 50, kType, [this, size](std::size_t offset, std::size_t length, DataSink& sink) {
+      if (offset >= size) return false;  // closes the connection
+      return sink.write(m_body.data() + offset, std::min({length, kPiece, size - offset}));
     });
   });
   m_server.Get("/missing", [](const Request&, Response& res) { res.status = 404; });
@@ -105,6 +114,11 @@ void LoopbackServer::OpenGate() {
 int LoopbackServer::GatedRequests() const {
   std::lock_guard lock(m_mutex);
   return m_gatedRequests;
+}
+
+int LoopbackServer::GatedAbandoned() const {
+  std::lock_guard lock(m_mutex);
+  return m_gatedAbandoned;
 }
 
 bool LoopbackServer::WaitForGate() {

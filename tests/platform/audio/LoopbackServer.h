@@ -1,7 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 inside the test, serving one body in the ways a real server
 // may: whole, without a length, slowly, stopped at a gate until the test opens it, broken
-// off halfway, or not at all.
+// off halfway or after far less than it announced, or not at all.
 
 #include <atomic>
 #include <condition_variable>
@@ -19,6 +19,7 @@ class LoopbackServer {
   //   /gated     the body with its length; after the first GateBytes it waits for OpenGate
   //   /trickle   the body with its length, 2048 bytes every 20 ms
   //   /broken    the length of the body, but only its first half, then the connection closes
+  //   /short     the length of 50 bodies, but only the body, then the connection closes
   //   /missing   404
   explicit LoopbackServer(std::string body, std::size_t gateBytes = 0);
   ~LoopbackServer();
@@ -27,6 +28,8 @@ class LoopbackServer {
   void OpenGate();
   // How many requests reached /gated.
   int GatedRequests() const;
+  // How many /gated answers broke off because the client had gone.
+  int GatedAbandoned() const;
 
  private:
   // False when the server stops (or the gate stays shut too long) first.
@@ -41,6 +44,7 @@ class LoopbackServer {
   bool m_gateOpen = false;
   bool m_stopping = false;
   int m_gatedRequests = 0;
+  int m_gatedAbandoned = 0;
   std::thread m_thread;
 };
 

@@ -139,6 +139,22 @@ TEST(Dialog, DoModalDisablesTheOwnerAndReturnsTheEndDialogCode) {
   EXPECT_EQ(unknown.DoModal(), -1);
 }
 
+// Decides in OnInitDialog that it has nothing to show.
+class QuickDlg : public FormDlg {
+ public:
+  QuickDlg() : FormDlg(kSmallTemplate) {}
+  BOOL OnInitDialog() override {
+    FormDlg::OnInitDialog();
+    EndDialog(3);
+    return TRUE;
+  }
+};
+
+TEST(Dialog, EndDialogFromOnInitDialogEndsDoModalAtOnce) {
+  QuickDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), 3);  // returns without running a loop
+}
+
 TEST(Dialog, NestedModalDialogsDisableAndReEnableTheirOwners) {
   ProbeWnd owner;
   ASSERT_TRUE(owner.CreatePopup(nullptr, WS_POPUP | WS_VISIBLE));

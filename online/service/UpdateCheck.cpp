@@ -1,0 +1,168 @@
+// The start notice and the two update checks.
+
+#include "online/service/UpdateCheck.h"
+
+#include "core/VTConf.h"
+#include "online/service/CVTServiceClient.h"
+#include "online/service/CVTServiceHost.h"
+#include "online/service/ServiceDocuments.h"
+#include "online/service/ServiceErrors.h"
+#include "online/service/ServiceThreads.h"
+#include "online/service/TaskHost.h"
+#include "platform/text/AnsiText.h"
+
+#include <mutex>
+#include <optional>
+
+namespace {
+
+constexpr int kUpdateReplyBytes = 1024;
+// The system code of the start notice for a system outside the service's table of Windows
+// versions.
+constexpr int kOtherSystemCode = -1;
+
+const QString kNotice = QStringLiteral("提示");
+const QString kQuestion = QStringLiteral("询问");
+const QString kUpdateInterfaceBroken = QStringLiteral("服务器升级接口失效！");
+const QString kUpdateRequired = QStringLiteral("发现新版本，程序必须升级后方可正常使用，立即进行升级吗？");
+const QString kUpdateOffered = QStringLiteral("发现程序新版本，立即进行升级吗？");
+const QString kUpdateServerUnreachable = QStringLiteral("连接升级服务器失败，如果网络连接正常，请您可以重试一次！");
+const QString kUpToDate = QStringLiteral("您的程序目前是最新版本，无需进行升级.");
+// %1 the running version, %2 the new one.
+const QString kUpdateConfirm = QStringLiteral("您当前的版本是%1，将为您升级到版本%2,继续吗？");
+const QString kNoUpdateAddress = QStringLiteral("获取升级包地址失败！");
+
+CVTConf& Conf() { return *CVTConf::GetInstance(); }
+
+QString ConfText(const QString CVTConf::*field) {
+  std::lock_guard<std::recursive_mutex> hold(Conf().m_lock);
+  return Conf().*field;
+}
+
+// Stores an element's text in a field of the configuration; returns the text.
+QString StoreConfText(QString CVTConf::*field, const QString& text) {
+  std::lock_guard<std::recursive_mutex> hold(Conf().m_lock);
+  Conf().*field = text;
+  return text;
+}
+
+// The text of the root's child `name` (ANSI code page); nothing when the element is missing.
+std::optional<QString> ElementText(const TiXmlElement* root, const char* name) {
+  const TiXmlElement* element = root->FirstChildElement(name);
+  if (!element) return std::nullopt;
+  return text::FromAnsiZ(element->GetText());
+}
+
+void Notice(const QString& text) {
+  CVTTaskHost::ShowMessageBox(TaskBoxOwner::Controller, text, kNotice, TaskBoxButtons::Ok);
+}
+
+// The request of both checks, posted to the update address. Results as the checks': 1 with
+// the reply's root in `reply`, 2 when the address cannot be reached, 0 or -1 to return.
+int AskForUpdate(ServiceReply& reply) {
+  TiXmlElement* root = nullptr;
+  auto request = NewMethodDocument("update", root, "UTF-8");
+  AddField(root, "ver", ConfText(&CVTConf::m_strVersion));
+  const int call = CVTServiceClient::CallService(ConfText(&CVTConf::m_strUpdateUrl), std::move(request),
+                                                 QStringLiteral("m=update&value="), kUpdateReplyBytes,
+                                                 kServiceCallGeneral, reply, false);
+  if (call == kServiceUnparsable) CVTServiceHost::PostServiceError(kServiceReplyUnreadable, kServiceCallGeneral);
+  if (call == kServiceFailed) return 0;
+  return call;
+}
+
+// A reply whose "result" is there and not "1": the service's update interface is out of order.
+bool InterfaceBroken(const TiXmlElement* root) {
+  const std::optional<QString> result = ElementText(root, "result");
+  if (!result || *result == QLatin1String("1")) return false;
+  Notice(kUpdateInterfaceBroken);
+  return true;
+}
+
+}  // namespace
+
+int CVTServiceClient::SendStart() {
+  TiXmlElement* root = nullptr;
+  auto request = NewMethodDocument("start", root);
+  AddField(root, "version", ConfText(&CVTConf::m_strVersion));
+  AddField(root, "os", kOtherSystemCode);
+  AddField(root, "browser", QStringLiteral("ie 8"));
+  AddField(root, "flash", QString());
+  ServiceReply reply;
+  // The reply names a version; nothing is done with it.
+  return CallService(CVTServiceHost::ServiceUrl(kMethodEndpointPath), std::move(request),
+                     QStringLiteral("m=start&value="), kUpdateReplyBytes, kServiceCallGeneral, reply);
+}
+
+int CVTServiceClient::CheckUpdateAuto() {
+  ServiceReply reply;
+  const int call = AskForUpdate(reply);
+  if (call != kServiceHandled) return call == kServiceNoRoot ? kServiceNoRoot : 0;
+  const TiXmlElement* root = reply.document.RootElement();
+  if (InterfaceBroken(root)) return 0;
+  if (const auto address = ElementText(root, "Address")) {
+    if (StoreConfText(&CVTConf::m_strUpdateAddress, *address).isEmpty()) return 0;
+  }
+  if (const auto version = ElementText(root, "LastVersion")) {
+    if (StoreConfText(&CVTConf::m_strLastVersion, *version).isEmpty()) return 0;
+  }
+  const std::optional<QString> validType = ElementText(root, "ValidType");
+  if (validType && validType->isEmpty()) return 0;
+  const bool required = validType == QLatin1String("3");
+  if (required || validType == QLatin1String("2")) {
+    int style = 0;
+    {
+      std::lock_guard<std::recursive_mutex> hold(Conf().m_lock);
+      style = Conf().m_nAppearanceStyle;
+    }
+    const TaskBoxOwner owner = style == 0 ? TaskBoxOwner::MainView : TaskBoxOwner::PictureView;
+    const int answer =
+        CVTTaskHost::ShowMessageBox(owner, required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
+    if (answer == kBoxYes) LaunchUpdater();
+    else if (answer == kBoxNo && required) CVTTaskHost::EndProcessNow(0);
+  }
+  return kServiceHandled;
+}
+
+int CVTServiceClient::CheckUpdateManual() {
+  ServiceReply reply;
+  const int call = AskForUpdate(reply);
+  if (call == kServiceUnreachable) {
+    Notice(kUpdateServerUnreachable);
+    return 0;
+  }
+  if (call != kServiceHandled) return call;
+  const TiXmlElement* root = reply.document.RootElement();
+  if (InterfaceBroken(root)) return 0;
+  if (const auto version = ElementText(root, "LastVersion")) {
+    if (StoreConfText(&CVTConf::m_strLastVersion, *version).isEmpty()) return 0;
+  }
+  const std::optional<QString> validType = ElementText(root, "ValidType");
+  if (!validType) return kServiceHandled;
+  if (validType->isEmpty()) return 0;
+  if (*validType == QLatin1String("1")) {
+    Notice(kUpToDate);
+    return kServiceHandled;
+  }
+  const QString question = kUpdateConfirm.arg(ConfText(&CVTConf::m_strVersion), ConfText(&CVTConf::m_strLastVersion));
+  const int answer = CVTTaskHost::ShowMessageBox(TaskBoxOwner::Controller, question, kQuestion, TaskBoxButtons::YesNo);
+  if (answer != kBoxYes) return 0;
+  // The address is taken only once the user has agreed.
+  if (const auto address = ElementText(root, "Address")) {
+    if (StoreConfText(&CVTConf::m_strUpdateAddress, *address).isEmpty()) {
+      Notice(kNoUpdateAddress);
+      return 0;
+    }
+  }
+  LaunchUpdater();
+  return kServiceHandled;
+}
+
+bool StartUpdateTask(int task) {
+  int (*call)() = nullptr;
+  if (task == kTaskManualUpdateCheck) call = &CVTServiceClient::CheckUpdateManual;
+  else if (task == kTaskStartReport) call = &CVTServiceClient::SendStart;
+  else if (task == kTaskAutoUpdateCheck) call = &CVTServiceClient::CheckUpdateAuto;
+  else return false;
+  return CVTServiceThreads::Start([call] { call(); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The update check and the start of the updater. The checks run on service task threads
+// (CVTServiceClient::CheckUpdateAuto, CheckUpdateManual; the start notice SendStart); their
+// questions and notices are message boxes through CVTTaskHost, answered on the user-interface
+// thread while the task waits. Any thread.
+
+#include <QString>
+
+// The service tasks of the update: the manual check (the controller's timer 45), the start
+// notice (the start-up work), the automatic check (the controller's timer 52).
+inline constexpr int kTaskManualUpdateCheck = 11;
+inline constexpr int kTaskStartReport = 15;
+inline constexpr int kTaskAutoUpdateCheck = 19;
+
+// Runs task 11, 15 or 19 on a tracked service thread without waiting. False for another task
+// or when no thread could be started.
+bool StartUpdateTask(int task);
+
+// The updater program: "Update" in the program folder.
+QString UpdaterPath();
+// The updater's one argument: the launch marker, the version and the address of the update
+// list, separated by "|".
+QString UpdaterArgument(const QString& version, const QString& address);
+
+// Starts the updater with CVTConf::m_strLastVersion and m_strUpdateAddress, detached, in the
+// program folder, without a shell. While the gate CVTConf::m_nUpdateGate (as an unsigned
+// number) is 1 to 5 it only counts the gate up. True when the updater was started; false for
+// the gate, a missing updater or a start that failed (traced).
+bool LaunchUpdater();

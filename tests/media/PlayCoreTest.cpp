@@ -1,0 +1,173 @@
+// The playback core on local files: states, position, length, seek, volume, start-up and
+// shut-down.
+
+#include "PlayCoreFixture.h"
+#include "core/Trace.h"
+#include "core/UIText.h"
+#include "platform/audio/AudioFixtures.h"
+#include "platform/audio/EngineFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using StatusList = std::vector<int>;
+
+TEST_F(PlayCoreTest, WithoutAStreamNothingIsOpenAndPauseChangesNothing) {
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->GetLength(), 0);
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
+  EXPECT_EQ(m_core->TogglePause(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->Stop(), 0);
+}
+
+TEST_F(PlayCoreTest, ALocalFilePlaysWithOneStatusAndStops) {
+  // Characters outside every single-byte code page reach the engine unharmed.
+  const std::string path = testaudio::WriteTempFile("歌曲 ♪ 𠀋.mp3", testaudio::ReadAll(testaudio::ToneMp3()));
+  ASSERT_EQ(m_core->Play(ToQ(path), {}), 1);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kPaused);  // the request is under way
+  ASSERT_TRUE(WaitForStatus(2));
+  EXPECT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseConfirmed);
+  EXPECT_NEAR(m_core->GetLength(), testaudio::kToneSeconds * 1000, 50);
+  EXPECT_FLOAT_EQ(m_core->GetBufferPercent(), 100.0f);
+
+  EXPECT_NE(m_core->Stop(), 0);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->GetLength(), 0);
+  EXPECT_EQ(Statuses(), StatusList{2});
+}
+
+TEST_F(PlayCoreTest, PlayWhilePlayingOnlyStops) {
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  ASSERT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
+
+  EXPECT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 0);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->GetLength(), 0);
+  WaitForWorker();
+  EXPECT_EQ(Statuses(), StatusList{2});
+}
+
+TEST_F(PlayCoreTest, PauseAndResumeFollowTheEngine) {
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  ASSERT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
+
+  EXPECT_EQ(m_core->TogglePause(), CVTPlayCore::kPaused);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kPaused);
+  const int pausedAt = m_core->GetPosition();
+  EXPECT_EQ(m_core->GetPosition(), pausedAt);
+  EXPECT_EQ(m_core->TogglePause(), CVTPlayCore::kPlaying);
+  EXPECT_TRUE(PumpUntil([&] { return m_core->GetPosition() > pausedAt; }));
+}
+
+TEST_F(PlayCoreTest, SeekPassesTheMillisecondsOnAsSeconds) {
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  EXPECT_NEAR(m_core->GetLength(), testaudio::kLongSeconds * 1000, 200);
+  ASSERT_EQ(m_core->TogglePause(), CVTPlayCore::kPaused);
+
+  EXPECT_EQ(m_core->SetPosition(90500), 1);
+  EXPECT_EQ(m_core->GetPosition(), 90500);
+  EXPECT_EQ(m_core->SetPosition(200000), 0);  // beyond the end
+  EXPECT_EQ(m_core->GetPosition(), 90500);
+}
+
+TEST_F(PlayCoreTest, AFileThatCannotBeOpenedReportsAFailedOpen) {
+  const std::string notAudio = testaudio::WriteTempFile("notes.mp3", QByteArray(4096, 'x'));
+  for (const auto& [path, code] : {std::pair{std::string("/no/such/song.mp3"), BASS_ERROR_FILEOPEN},
+                                   std::pair{notAudio, BASS_ERROR_FILEFORM}}) {
+    m_recorder.Clear();
+    ASSERT_EQ(m_core->Play(ToQ(path), {}), 1);
+    ASSERT_TRUE(WaitForStatus(3)) << path;
+    WaitForWorker();
+    EXPECT_EQ(Statuses(), StatusList{3}) << path;
+    EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+    EXPECT_TRUE(Trace().contains(QStringLiteral("playcore stream error\t(code:%1)\n").arg(code))) << Trace().toStdString();
+  }
+}
+
+// Only "http://" and "mms://", in small letters, are addresses: anything else is a path.
+TEST_F(PlayCoreTest, OtherSchemesAreLocalPaths) {
+  QTemporaryDir folder;
+  const QString savedCurrent = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  for (const QString& source : {QStringLiteral("HTTP://127.0.0.1/tone.mp3"), QStringLiteral("Mms://127.0.0.1/tone.mp3"),
+                                QStringLiteral("https://127.0.0.1/tone.mp3")}) {
+    // The address read as a relative path: "<scheme>:", "127.0.0.1", "tone.mp3".
+    const QString path = QDir::cleanPath(source);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(QFile::copy(ToQ(testaudio::ToneMp3()), path));
+    m_recorder.Clear();
+    ASSERT_EQ(m_core->Play(source, {}), 1);
+    EXPECT_TRUE(WaitForStatus(2)) << source.toStdString();
+    EXPECT_EQ(Statuses(), StatusList{2}) << source.toStdString();  // no status 0: no connecting
+    m_core->Stop();
+  }
+  QDir::setCurrent(savedCurrent);
+}
+
+TEST(PlayCoreStart, AnOutputThatCannotBeOpenedIsTracedAndNothingReports) {
+  ScopedTestHome home;
+  SelectUIText(936);
+  win::test::MessageRecorder recorder;
+  ASSERT_TRUE(BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr));  // the core's own then fails
+  CVTPlayCore* core = CVTPlayCore::GetInstance();
+  EXPECT_EQ(core->Init(recorder.Hwnd()), 0);
+  const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathA()));
+  EXPECT_TRUE(trace.contains(QStringLiteral("playcore Can't initialize device\t(code:%1)\n").arg(BASS_ERROR_ALREADY)))
+      << trace.toStdString();
+
+  EXPECT_EQ(core->Play(ToQ(testaudio::ToneMp3()), {}), 1);  // its worker finds no window to report to
+  core->Shutdown();
+  win::test::MessageRecorder::PumpUntil([] { return false; }, 50);
+  EXPECT_TRUE(recorder.Messages().empty());
+}
+
+// On the disk output, to look at what was played.
+class PlayCoreOnDisk : public PlayCoreTest {
+ protected:
+  void SetUp() override {
+    m_savedDriver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("out.raw")).toUtf8());
+    qputenv("SDL_DISKAUDIODELAY", "6");  // about twice real time
+    PlayCoreTest::SetUp();
+  }
+  void TearDown() override {
+    PlayCoreTest::TearDown();
+    qputenv("SDL_AUDIODRIVER", m_savedDriver);
+    qunsetenv("SDL_DISKAUDIOFILE");
+    qunsetenv("SDL_DISKAUDIODELAY");
+  }
+  // Closes the output and returns every sample played.
+  testaudio::Samples Finish() {
+    m_core->Shutdown();
+    m_core = nullptr;
+    return testaudio::LoadCapture(m_capture.filePath(QStringLiteral("out.raw")));
+  }
+
+  QTemporaryDir m_capture;
+  QByteArray m_savedDriver;
+};
+
+TEST_F(PlayCoreOnDisk, VolumeScalesWhatIsPlayed) {
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  m_core->SetVolume(0.25f);
+  ASSERT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kStopped; }));
+
+  const testaudio::Samples played = Finish();
+  const std::size_t first = testaudio::FirstSoundFrame(played);
+  const std::size_t tail = first + 44100 * 3 / 2;  // the last half second of the tone
+  ASSERT_GT(played.size() / 2, tail + 22050);
+  const double full = testaudio::kToneAmplitude * 32767 / std::sqrt(2.0);
+  EXPECT_NEAR(testaudio::LeftRms(played, tail, 22050), full * 0.25, full * 0.02);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "TaskTestEnv.h"
+
+#include "online/service/CVTServiceClient.h"
+#include "online/service/ServiceErrors.h"
+#include "online/service/ServiceThreads.h"
+#include "online/service/UpdateCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+#include <chrono>
+
+namespace {
+
+using FieldList = std::vector<std::pair<std::string, std::string>>;
+
+class UpdateCheckTest : public TaskTest {
+ protected:
+  void SetUp() override {
+    TaskTest::SetUp();
+    CVTConf& conf = *CVTConf::GetInstance();
+    conf.m_strVersion = QStringLiteral("1.0");
+    conf.m_strUpdateUrl = MethodUrl();
+    conf.m_strLastVersion.clear();
+    conf.m_strUpdateAddress.clear();
+    conf.m_nUpdateGate = -1;
+    conf.m_nAppearanceStyle = 0;
+  }
+
+  // An updater that writes its argument count, its first argument and its working folder.
+  void InstallUpdater() {
+    const QString script = QStringLiteral(
+        "#!/bin/sh\n"
+        "out=\"$(dirname \"$0\")/launched\"\n"
+        "{ echo \"$#\"; echo \"$1\"; pwd; } > \"$out.tmp\" && mv \"$out.tmp\" \"$out.txt\"\n");
+    ASSERT_TRUE(WriteFileBytes(UpdaterPath(), script.toUtf8()));
+    QFile::setPermissions(UpdaterPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QString LaunchRecord() const { return m_home.Path() + QStringLiteral("launched.txt"); }
+  // What the updater wrote: argument count, first argument, working folder; empty when it did
+  // not run within a generous wait.
+  QStringList WaitForLaunch() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!QFile::exists(LaunchRecord()) && std::chrono::steady_clock::now() < deadline) QThread::msleep(20);
+    return QString::fromUtf8(ReadFileBytes(LaunchRecord())).split(u'\n', Qt::SkipEmptyParts);
+  }
+
+  void ReplyToUpdate(const std::string& children) {
+    m_server.SetMethodReply(
+        "update", standin::Reply::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<o>" + children + "</o>"));
+  }
+  std::string ListAddress() const { return m_server.BaseUrl() + "/update/Update.txt"; }
+  std::vector<RecordingTaskReport::Box> Boxes() {
+    std::lock_guard<std::mutex> hold(m_tasks->lock);
+    return m_tasks->boxes;
+  }
+};
+
+}  // namespace
+
+TEST_F(UpdateCheckTest, OfferedUpdateAsksOnceAndLaunchesTheUpdaterOnYes) {
+  InstallUpdater();
+  ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
+                "<ValidType>2</ValidType>");
+  m_tasks->Answer({kBoxYes});
+  ASSERT_TRUE(StartUpdateTask(kTaskAutoUpdateCheck));
+  CVTServiceThreads::JoinAll();
+
+  const auto requests = m_server.RequestsFor("update");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(DeclaredEncoding(requests[0]), "UTF-8");
+  EXPECT_EQ(Fields(requests[0]), (FieldList {{"method", "update"}, {"ver", "1.0"}}));
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, TaskBoxOwner::MainView);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("发现程序新版本，立即进行升级吗？"));
+  EXPECT_EQ(boxes[0].caption, QStringLiteral("提示"));
+  EXPECT_EQ(boxes[0].buttons, TaskBoxButtons::YesNo);
+
+  const QStringList launch = WaitForLaunch();
+  ASSERT_EQ(launch.size(), 3);
+  EXPECT_EQ(launch[0], QStringLiteral("1"));
+  EXPECT_EQ(launch[1], QStringLiteral("sonvup|2.0|") + QString::fromStdString(ListAddress()));
+  EXPECT_EQ(QFileInfo(launch[2]).canonicalFilePath(), QFileInfo(m_home.Path()).canonicalFilePath());
+}
+
+TEST_F(UpdateCheckTest, RequiredUpdateRefusedEndsTheProgram) {
+  InstallUpdater();
+  CVTConf::GetInstance()->m_nAppearanceStyle = 1;
+  ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
+                "<ValidType>3</ValidType>");
+  m_tasks->Answer({kBoxNo});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled);
+
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, TaskBoxOwner::PictureView);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("发现新版本，程序必须升级后方可正常使用，立即进行升级吗？"));
+  EXPECT_EQ(m_tasks->exitCodes, std::vector<int> {0});
+  EXPECT_FALSE(QFile::exists(LaunchRecord()));
+  EXPECT_EQ(CVTConf::GetInstance()->m_strLastVersion, QStringLiteral("2.0"));
+  EXPECT_EQ(CVTConf::GetInstance()->m_strUpdateAddress, QString::fromStdString(ListAddress()));
+
+  // A box that could not be shown is no refusal.
+  EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled);
+  EXPECT_EQ(m_tasks->exitCodes.size(), 1u);
+}
+
+TEST_F(UpdateCheckTest, ManualCheckSaysWhenTheProgramIsUpToDate) {
+  InstallUpdater();
+  // The stand-in's own reply says ValidType 1.
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), kServiceHandled);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, TaskBoxOwner::Controller);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("您的程序目前是最新版本，无需进行升级."));
+  EXPECT_EQ(boxes[0].buttons, TaskBoxButtons::Ok);
+  EXPECT_FALSE(QFile::exists(LaunchRecord()));
+}
+
+TEST_F(UpdateCheckTest, ManualCheckAsksAndTakesTheAddressOnlyOnYes) {
+  InstallUpdater();
+  CVTConf::GetInstance()->m_strUpdateAddress = QStringLiteral("http://kept.example/Update.txt");
+  ReplyToUpdate("<result>1</result><LastVersion>2.0</LastVersion><ValidType>2</ValidType>");
+  m_tasks->Answer({kBoxNo});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0);
+
+  m_tasks->Answer({kBoxYes});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), kServiceHandled);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, QStringLiteral("您当前的版本是1.0，将为您升级到版本2.0,继续吗？"));
+  EXPECT_EQ(boxes[1].caption, QStringLiteral("询问"));
+  EXPECT_EQ(boxes[1].buttons, TaskBoxButtons::YesNo);
+  const QStringList launch = WaitForLaunch();
+  ASSERT_EQ(launch.size(), 3);
+  EXPECT_EQ(launch[1], QStringLiteral("sonvup|2.0|http://kept.example/Update.txt"));
+}
+
+TEST_F(UpdateCheckTest, EmptyAddressAfterYesIsReported) {
+  InstallUpdater();
+  ReplyToUpdate("<result>1</result><Address></Address><LastVersion>2.0</LastVersion><ValidType>2</ValidType>");
+  m_tasks->Answer({kBoxYes});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, QStringLiteral("获取升级包地址失败！"));
+  EXPECT_FALSE(QFile::exists(LaunchRecord()));
+}
+
+TEST_F(UpdateCheckTest, RepliesThatAreRefused) {
+  struct Case {
+    const char* name;
+    std::string children;
+    standin::Fault fault;
+    int autoResult;
+    int manualResult;
+    const char* box;  // shown by both checks, or nullptr
+    bool reported;    // kServiceReplyUnreadable
+  };
+  const Case cases[] = {
+      {"result not 1", "<result>0</result><ValidType>2</ValidType>", {}, 0, 0, "服务器升级接口失效！", false},
+      {"empty result", "<result/><ValidType>2</ValidType>", {}, 0, 0, "服务器升级接口失效！", false},
+      {"empty version", "<result>1</result><LastVersion/><ValidType>2</ValidType>", {}, 0, 0, nullptr, false},
+      {"empty kind", "<result>1</result><LastVersion>2.0</LastVersion><ValidType/>", {}, 0, 0, nullptr, false},
+      {"request failed", "<result>1</result>", standin::Fault::Status(500), 0, 0, nullptr, false},
+      {"empty reply", "<result>1</result>", standin::Fault::Empty(), 0, 0, nullptr, false},
+      {"not parsable", "<result>1</result>", standin::Fault::Malformed(), 0, 0, nullptr, true},
+      {"no root", "<result>1</result>", standin::Fault::NoRoot(), -1, -1, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    ReplyToUpdate(c.children);
+    m_server.SetFault("update", c.fault);
+    m_tasks->Answer({kBoxYes, kBoxYes});
+    EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), c.autoResult) << c.name;
+    EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), c.manualResult) << c.name;
+    const auto boxes = Boxes();
+    m_tasks->boxes.clear();
+    EXPECT_EQ(boxes.size(), c.box ? 2u : 0u) << c.name;
+    for (const auto& box : boxes) EXPECT_EQ(box.text, QString::fromUtf8(c.box)) << c.name;
+    const auto reports = m_report.Taken();
+    EXPECT_EQ(reports.size(), c.reported ? 2u : 0u) << c.name;
+    for (const auto& report : reports) {
+      EXPECT_EQ(report, std::make_pair(kServiceReplyUnreadable, kServiceCallGeneral)) << c.name;
+    }
+  }
+
+  PointAtClosedPort();
+  EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), 0);
+  EXPECT_TRUE(Boxes().empty()) << "the automatic check stays silent";
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("连接升级服务器失败，如果网络连接正常，请您可以重试一次！"));
+  EXPECT_TRUE(m_report.Taken().empty());
+}
+
+TEST_F(UpdateCheckTest, GateHoldsTheLaunchForFiveCounts) {
+  InstallUpdater();
+  const std::pair<int, bool> cases[] = {{1, false}, {5, false}, {6, true}, {0, true}, {-1, true}};
+  for (const auto& [gate, launches] : cases) {
+    CVTConf::GetInstance()->m_nUpdateGate = gate;
+    EXPECT_EQ(LaunchUpdater(), launches) << gate;
+    EXPECT_EQ(CVTConf::GetInstance()->m_nUpdateGate, launches ? gate : gate + 1) << gate;
+  }
+}
+
+TEST_F(UpdateCheckTest, WithoutTheUpdaterAConfirmedUpdateDoesNothing) {
+  ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
+                "<ValidType>2</ValidType>");
+  m_tasks->Answer({kBoxYes});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled);
+  EXPECT_FALSE(LaunchUpdater());
+  EXPECT_TRUE(m_tasks->exitCodes.empty());
+}
+
+TEST_F(UpdateCheckTest, StartNoticeNamesVersionSystemAndBrowser) {
+  ASSERT_TRUE(StartUpdateTask(kTaskStartReport));
+  EXPECT_FALSE(StartUpdateTask(7));
+  CVTServiceThreads::JoinAll();
+  const auto requests = m_server.RequestsFor("start");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(DeclaredEncoding(requests[0]), "GBK");
+  EXPECT_EQ(Fields(requests[0]),
+            (FieldList {{"method", "start"}, {"version", "1.0"}, {"os", "-1"}, {"browser", "ie 8"}, {"flash", ""}}));
+  EXPECT_TRUE(m_report.Taken().empty());
+}
