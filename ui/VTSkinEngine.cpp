@@ -47,6 +47,10 @@ void CVTSkinEngine::ApplyTheme(int index) {
 void CVTSkinEngine::ResetTheme() {
   m_bRecolorOff = TRUE;
   m_nThemeIndex = 0;
+  // The target goes back to theme 0 with the index: otherwise applying the theme of before the
+  // reset would find its colour current and install no filter, and theme 0 would recolour
+  // bitmaps into the old theme, while the standard controls and colours stayed blue.
+  m_dwThemeHsv = RgbToHsv(g_themes[0].colour);
   m_manager->RemoveColorFilters();
   m_manager->RedrawAllControls();
   SaveSystemColors();

@@ -97,12 +97,22 @@ TEST_F(SkinEngineTest, ResetSwitchesRecolouringOffAndKeepsTheAppliedFlag) {
   COLORREF c = 0x00BE9733;
   engine.ShiftColor(&c);
   EXPECT_EQ(c, 0x00BE9733u);
-  // The theme before the reset is still the engine's target: applying it again installs nothing.
+}
+
+TEST_F(SkinEngineTest, AfterAResetEveryThemeRecoloursConsistently) {
   engine.ApplyTheme(2);
-  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE9733u);
-  c = 0x00BE9733;
+  engine.ResetTheme();
+  engine.ApplyTheme(0);  // blue again: bitmaps get the identity shift, not the old purple
+  COLORREF c = 0x00BE9733;
   engine.ShiftColor(&c);
-  EXPECT_EQ(c, 0x00BE33A8u);
+  EXPECT_EQ(c, 0x00BE9833u);
+
+  engine.ResetTheme();
+  engine.ApplyTheme(2);  // the theme of before the reset: filter and colours follow it again
+  EXPECT_EQ(manager.FilterColor(0x00BE9733), 0x00BE33A8u);
+  COLORREF highlight = manager.GetSysColor(13);
+  ShiftColor(&highlight, kSkinBaseColor, RgbToHsv(g_themes[2].colour));
+  EXPECT_EQ(engine.GetSysColor(13), highlight);
 }
 
 TEST_F(SkinEngineTest, ANewThemeOrAResetReachesEveryWindow) {
