@@ -8,6 +8,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <QStringList>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -48,7 +49,9 @@ CVTServiceClient::~CVTServiceClient() {
 }
 
 void CVTServiceClient::BuildHeaders(QString& headers) {
-  const CVTConf& conf = *CVTConf::GetInstance();
+  CVTConf& conf = *CVTConf::GetInstance();
+  // The user-information thread writes the account fields meanwhile.
+  std::unique_lock<std::recursive_mutex> hold(conf.m_lock);
   const RunIds ids = CVTServiceHost::GetRunIds();
   QString mac = conf.m_strMac;
   mac.replace(u':', u'-');
@@ -69,6 +72,7 @@ void CVTServiceClient::BuildHeaders(QString& headers) {
       {"vuid", HeaderValue(conf.m_strVuid, true)},
       {"User-Agent", QStringLiteral("1.0")},
   };
+  hold.unlock();
   QStringList block;
   for (const auto& [name, value] : lines) block.append(QLatin1String(name) + QStringLiteral(": ") + value);
   headers = block.join(QStringLiteral("\r\n"));

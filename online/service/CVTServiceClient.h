@@ -18,6 +18,11 @@
 #include <vector>
 
 class CVTCINet;
+class IMedia;
+class IVTNode;
+class OnlineSongMap;
+struct CloudSongsJob;
+struct NodeGroupInfo;
 
 // The reply of a call that passed the common checks.
 struct ServiceReply {
@@ -102,6 +107,64 @@ class CVTServiceClient {
   // from the running to the new version and, on Yes, takes the Address and launches the
   // updater. Results as CheckUpdateAuto.
   static int CheckUpdateManual();
+
+  // ---- Tasks of ServiceTasks.h ----
+
+  // Task 5, the play-group check: 0 when nobody is logged in or nothing was fetched, 1 when the
+  // store counts the groups as loaded. The user's play groups are never fetched
+  // (GetPlayGroupOfUser), so nothing changes and timer 40 keeps starting the task.
+  static int CheckPlayGroups();
+  // Task 6: the songs of the controller's current node's cloud list (FetchGroupSongs), with the
+  // node's idle flag clear meanwhile. -1 when no node is current, else 0.
+  static int FetchCurrentGroupSongs();
+  // Sends WM_VT_ONLINE_SONGS 201 for the node, fetches the songs of its play group
+  // (GetGroupSongs) and sends 202 with them, also when the fetch failed (the map is then
+  // empty). Stops before each step while the application is exiting. Returns 0.
+  static int FetchGroupSongs(IVTNode* node);
+  // Task 18: as FetchCurrentGroupSongs with random songs (GetRandomSongs). -1 when no node is
+  // current, else 0.
+  static int FetchRandomSongs();
+  // Task 17, the recommendation menu ("m=getmenu&r=null"): hands the entries to the controller
+  // (CVTServiceTasks::PostMenuItems), which then selects the recommendation node.
+  // 0 when done, and with no message when the address cannot be reached or the request
+  // failed; -1 for a reply that cannot be parsed or has no root element.
+  static int GetMenu();
+  // The session keep-alive: posts "id=<session id>" to "/pcc/user/session.do"; silent.
+  static void KeepSession();
+
+  // ---- Cloud play lists (CloudTasks.h starts them) ----
+  // Results, unless said otherwise: 1 as named, 0 refused, else the codes of CallService.
+  // Failures are reported with kServiceCallGeneral for the three play-group calls and with
+  // kServiceCallSongs for the others.
+
+  // "addplaygroup" with the node's name: when the service's "result" is 1 the node gets the
+  // group id of "objId", type 3 and icon -1, and the result is 1. 0 without a signed-in user
+  // (no request) or when the node has left the library.
+  static int AddPlayGroup(IVTNode* node);
+  // "updateplaygroupname" with the node's group id and (new) name: 1 when "result" is 1. 0
+  // without a signed-in user (no request) or when the node has left the library.
+  static int RenamePlayGroup(IVTNode* node);
+  // "deleteplaygroup" for the group id: 1 for any reply with a root.
+  static int DeletePlayGroup(int groupId);
+  // "synsongs2group": uploads the job's songs to its cloud list. 1 when the reply has
+  // "result" (whatever its value; "上传列表成功" is shown first and an "objId" after it becomes
+  // the list's group id), else 0; silent but for an unreadable reply.
+  static int SyncSongsToGroup(const CloudSongsJob* job);
+  // "addqukusong2group": adds the songs to the cloud list `node`. Shows "上传歌曲成功" for
+  // every parsed reply; 1 when it has "result", else 0; silent but for an unreadable reply.
+  static int AddSongsToGroup(const std::vector<IMedia*>* songs, IVTNode* node);
+  // "deletesong" for the song's CmsID: 1 when the reply has "result", else 0; silent but for an
+  // unreadable reply. Nothing changes locally.
+  static int DeleteSong(IMedia* song);
+  // "getsongofusersgroup" for the group's id: reads the reply's songs into `out` (new service
+  // songs, keyed by the number of their CmsID). 1 when read; 0 when the service refused
+  // ("rs"/"result" below 0), the reply lacks "SongList" or has no root.
+  static int GetGroupSongs(OnlineSongMap& out, const NodeGroupInfo* group);
+  // "getrandom": 30 random songs into `out`, keyed by the number of their Sysid. As
+  // GetGroupSongs, without the refusal.
+  static int GetRandomSongs(OnlineSongMap& out);
+  // The user's play groups are not fetched from the service: always 0.
+  static int GetPlayGroupOfUser(IVTNode* groupsNode);
 
   // The usage-event sender's state: set while the sender thread runs; clearing it stops the
   // thread and ends its request in flight (see the destructor).

@@ -5,24 +5,14 @@
 #include "media/MusicRecord.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/CVTServiceHost.h"
+#include "online/service/ReplyFields.h"
 #include "online/service/ServiceDocuments.h"
 #include "online/service/ServiceErrors.h"
 #include "online/service/TaskHost.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
-
 namespace {
 
 constexpr int kRatingReplyBytes = 1024;
-
-// The element's text read as atoi reads it, clamped to int; 0 when there is none.
-int ElementNumber(const TiXmlElement* element) {
-  const char* text = element ? element->GetText() : nullptr;
-  if (!text) return 0;
-  return static_cast<int>(std::clamp<long>(std::strtol(text, nullptr, 10), INT_MIN, INT_MAX));
-}
 
 }  // namespace
 
@@ -42,6 +32,6 @@ int CVTTaskWorker::AddSongScore(IMedia* song) {
                                                  QStringLiteral("m=addsongscore&value="), kRatingReplyBytes,
                                                  kServiceCallGeneral, reply);
   if (call != kServiceHandled) return call;
-  CVTTaskHost::PostSongRating(song, ElementNumber(reply.document.RootElement()->FirstChildElement("Star")));
+  CVTTaskHost::PostSongRating(song, LeadingNumber(ChildText(reply.document.RootElement(), "Star")));
   return kServiceHandled;
 }

@@ -40,8 +40,10 @@ std::shared_ptr<IVTTaskReport> CVTTaskHost::Report() {
 
 void CVTTaskHost::SetControllerWindow(HWND controller) { g_controller.store(controller); }
 
+HWND CVTTaskHost::ControllerWindow() { return g_controller.load(); }
+
 void CVTTaskHost::PostLyricsReady(IMedia* song) {
-  if (const HWND controller = g_controller.load()) {
+  if (const HWND controller = ControllerWindow()) {
     ::PostMessage(controller, WM_VT_LYRICS_READY, 1, reinterpret_cast<LPARAM>(song));
   }
 }

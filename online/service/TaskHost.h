@@ -78,6 +78,7 @@ class CVTTaskHost {
 
   // The controller's window; nullptr (the default) posts nothing.
   static void SetControllerWindow(HWND controller);
+  static HWND ControllerWindow();
   // Posts WM_VT_LYRICS_READY (wParam 1, lParam the song) to the controller's window: the
   // song's lyrics text is set on its item. No reference travels with the message: the
   // controller reads the item only when it is its current song, which it holds.

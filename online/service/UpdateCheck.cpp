@@ -7,7 +7,7 @@
 #include "online/service/CVTServiceHost.h"
 #include "online/service/ServiceDocuments.h"
 #include "online/service/ServiceErrors.h"
-#include "online/service/ServiceThreads.h"
+#include "online/service/ServiceTasks.h"
 #include "online/service/TaskHost.h"
 #include "platform/text/AnsiText.h"
 
@@ -159,10 +159,6 @@ int CVTServiceClient::CheckUpdateManual() {
 }
 
 bool StartUpdateTask(int task) {
-  int (*call)() = nullptr;
-  if (task == kTaskManualUpdateCheck) call = &CVTServiceClient::CheckUpdateManual;
-  else if (task == kTaskStartReport) call = &CVTServiceClient::SendStart;
-  else if (task == kTaskAutoUpdateCheck) call = &CVTServiceClient::CheckUpdateAuto;
-  else return false;
-  return CVTServiceThreads::Start([call] { call(); });
+  if (task != kTaskManualUpdateCheck && task != kTaskStartReport && task != kTaskAutoUpdateCheck) return false;
+  return StartServiceTask(task);
 }

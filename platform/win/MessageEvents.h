@@ -17,12 +17,19 @@ class SendState {
   // The handler's result, or a failure when the message was never handled.
   void Complete(LRESULT result, bool handled);
   // True when the handler ran within `timeoutMs` (INFINITE waits until it runs or the
-  // threads are being shut down).
+  // threads are being shut down). A sender that gives up before the handler began withdraws
+  // the message, so its parameters (often on the sender's stack) are never read later; once
+  // the handler has begun, the sender waits for it to finish.
   bool Wait(DWORD timeoutMs, LRESULT* result);
+  // Called by the receiving thread before it runs the handler: false when the sender has
+  // already given up, and the message must be dropped.
+  bool Begin();
 
  private:
   std::mutex m_mutex;
   std::condition_variable m_done;
+  bool m_started = false;
+  bool m_withdrawn = false;
   bool m_complete = false;
   bool m_handled = false;
   LRESULT m_result = 0;

@@ -48,12 +48,23 @@ bool SendState::Wait(DWORD timeoutMs, LRESULT* result) {
   } else {
     m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
   }
+  if (!m_complete) {
+    if (m_started) m_done.wait(lock, [&] { return m_complete; });
+    else m_withdrawn = true;
+  }
   const bool handled = m_complete && m_handled;
   if (result) *result = handled ? m_result : 0;
   lock.unlock();
   std::lock_guard waitersLock(g_waitersMutex);
   g_waiters.erase(&m_done);
   return handled;
+}
+
+bool SendState::Begin() {
+  std::lock_guard lock(m_mutex);
+  if (m_withdrawn) return false;
+  m_started = true;
+  return true;
 }
 
 QEvent::Type MessageEvent::Type() {

@@ -179,6 +179,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   widget->setEnabled(!(style & WS_DISABLED));
   bridge->SetText(cs.lpszName);
   bridge->ApplyStyle(record->style, record->exStyle);
+  if (record->exStyle & WS_EX_LAYERED) ApplyLayeredStyle(record);
   record->settingGeometry = true;
   if (child) {
     widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));

@@ -148,6 +148,8 @@ TEST(Messaging, SendMessageTimeoutGivesUpWhenTheHandlerDoesNotRun) {
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(answer, 0u);
   PumpPending();
+  // The withdrawn message is never handled later (its parameters may be gone with the sender).
+  EXPECT_EQ(wnd.doubled, 0);
   std::thread again([&] { ok = SendMessageTimeout(wnd.m_hWnd, WM_TEST_DOUBLE, 3, 0, SMTO_NORMAL, 5000, &answer); });
   EXPECT_TRUE(PumpUntil([&] { return answer == 6; }));
   again.join();

@@ -27,6 +27,7 @@ class ProbeWnd : public CWnd {
   }
 
   std::vector<UINT> handled;
+  int doubled = 0;
   std::atomic<std::thread::id> handlerThread{};
 
  protected:
@@ -40,6 +41,7 @@ class ProbeWnd : public CWnd {
   }
   afx_msg LRESULT OnDouble(WPARAM wParam, LPARAM) {
     handlerThread = std::this_thread::get_id();
+    ++doubled;
     return static_cast<LRESULT>(wParam * 2);
   }
   DECLARE_MESSAGE_MAP()
