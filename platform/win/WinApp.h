@@ -50,6 +50,11 @@ class CWinApp : public CCmdTarget {
   BOOL WriteProfileString(const QString& lpszSection, const QString& lpszEntry, std::nullptr_t);
   BOOL WriteProfileString(const QString& lpszSection, std::nullptr_t, std::nullptr_t);
 
+  // The program's cursor and icon resources by number, and the system's cursors (Cursors.h).
+  HCURSOR LoadCursor(UINT id) const;
+  HCURSOR LoadStandardCursor(const QString& name) const;
+  HICON LoadIcon(UINT id) const;
+
   CWnd* m_pMainWnd = nullptr;
   QString m_pszAppName;
   // The arguments after the program's path, as received, joined by blanks.

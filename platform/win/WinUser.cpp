@@ -459,6 +459,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         if (isStyle && ((old ^ now) & WS_DISABLED)) record->widget->setEnabled(!(now & WS_DISABLED));
         ApplyWindowFlags(record);
         record->bridge->ApplyStyle(record->style, record->exStyle);
+        if (!isStyle && ((old ^ now) & WS_EX_LAYERED)) ApplyLayeredStyle(record);
       }
       STYLESTRUCT change{old, now};
       Dispatch(record, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));

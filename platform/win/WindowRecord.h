@@ -146,6 +146,17 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
 // Qt delays the resize and move events of hidden widgets; Win32 reports at once.
 void FlushPendingGeometryEvents(QWidget* widget);
 bool IsDialogClass(const WindowRecord* record);
+// WS_EX_LAYERED came or went (the painting layer's layered windows, Layered.cpp).
+void ApplyLayeredStyle(WindowRecord* record);
+// The painting layer's cursors (Cursors.cpp): the window a mouse message is for, and the
+// cursor the default WM_SETCURSOR handling shows for a hit-test code.
+void NoteMouseWindow(WindowRecord* record);
+HWND MouseWindow();
+void ApplyDefaultCursor(WindowRecord* record, LRESULT hitTest);
+// The system's move or size after a press on a border or the caption (NonClientDrag.cpp),
+// started from `pressedAt` (screen coordinates). Returns at once; false for other hit-test
+// codes.
+bool RunNonClientDrag(WindowRecord* record, int hitTest, POINT pressedAt);
 
 // Windows of other processes (RemoteWindowProvider.cpp, RemoteWindowEndpoints.cpp).
 ForeignWindowProvider& RemoteWindowProviderInstance();

@@ -173,12 +173,16 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   PreSubclassWindow();
 
   QWidget* widget = record->widget;
+  // WM_MOUSEMOVE comes with or without a button held.
+  widget->setMouseTracking(true);
+  bridge->ClientWidget()->setMouseTracking(true);
   // Win32 puts a new child at the bottom of its siblings, so the first one made is on top.
   if (child) widget->lower();
   ApplyWindowFlags(record);
   widget->setEnabled(!(style & WS_DISABLED));
   bridge->SetText(cs.lpszName);
   bridge->ApplyStyle(record->style, record->exStyle);
+  if (record->exStyle & WS_EX_LAYERED) ApplyLayeredStyle(record);
   record->settingGeometry = true;
   if (child) {
     widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));

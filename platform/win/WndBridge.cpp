@@ -12,6 +12,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageEvents.h"
+#include "platform/win/MouseTracking.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WinUser.h"
 
@@ -111,18 +112,20 @@ void WndBridge::DeliverMouse(QMouseEvent* e, const std::function<void()>& qtDefa
     return;
   }
   const QPoint screen = e->globalPosition().toPoint();
+  NoteMouseWindow(record);
   // While a button is held the pressed window has the mouse (as with Win32's capture), so
   // no hit test is made.
   const bool captured = (isMove && e->buttons() != Qt::NoButton) ||
-                        e->type() == QEvent::MouseButtonRelease;
+                        e->type() == QEvent::MouseButtonRelease || ::GetCapture() == record->hwnd;
   LRESULT hit = HTCLIENT;
   if (!captured) {
     hit = Dispatch(record, WM_NCHITTEST, 0, PackPoint(screen));
     if (!m_record) return e->accept();
     if (hit == HTTRANSPARENT) return e->ignore();  // Qt hands it to the parent window
-    Dispatch(record, WM_SETCURSOR, reinterpret_cast<WPARAM>(record->hwnd),
-             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
+    const LRESULT cursorSet = Dispatch(record, WM_SETCURSOR, reinterpret_cast<WPARAM>(record->hwnd),
+                                       MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
     if (!m_record) return e->accept();
+    if (!cursorSet) ApplyDefaultCursor(record, hit);
   }
   MSG msg{};
   msg.hwnd = record->hwnd;
@@ -167,7 +170,7 @@ void WndBridge::DeliverKey(QKeyEvent* e, const std::function<void()>& qtDefault)
   WindowRecord* record = m_record;
   const bool press = e->type() == QEvent::KeyPress;
   const UINT vk = VirtualKeyOf(e);
-  if (vk) NoteKeyState(vk, press);
+  NoteKeyEvent(e, press);
   if (!record || vk == 0) {
     qtDefault();
     return;
@@ -376,21 +379,7 @@ LRESULT WndBridge::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
       }
     case WM_NCLBUTTONDOWN:
-      if (!IsTopLevel(record)) return 0;
-      if (QWindow* window = m_self->windowHandle()) {
-        switch (static_cast<int>(wParam)) {
-          case HTCAPTION: window->startSystemMove(); break;
-          case HTLEFT: window->startSystemResize(Qt::LeftEdge); break;
-          case HTRIGHT: window->startSystemResize(Qt::RightEdge); break;
-          case HTTOP: window->startSystemResize(Qt::TopEdge); break;
-          case HTBOTTOM: window->startSystemResize(Qt::BottomEdge); break;
-          case HTTOPLEFT: window->startSystemResize(Qt::TopEdge | Qt::LeftEdge); break;
-          case HTTOPRIGHT: window->startSystemResize(Qt::TopEdge | Qt::RightEdge); break;
-          case HTBOTTOMLEFT: window->startSystemResize(Qt::BottomEdge | Qt::LeftEdge); break;
-          case HTBOTTOMRIGHT: window->startSystemResize(Qt::BottomEdge | Qt::RightEdge); break;
-          default: break;
-        }
-      }
+      if (IsTopLevel(record)) RunNonClientDrag(record, static_cast<int>(wParam), CPoint(lParam));
       return 0;
     case WM_NCLBUTTONDBLCLK:
       if (IsTopLevel(record) && wParam == HTCAPTION && (record->style & WS_MAXIMIZEBOX)) {

@@ -1,0 +1,25 @@
+#pragma once
+// Ends the player the way closing its controller window does when the process is asked to
+// stop (SIGINT, SIGTERM): the signal posts WM_CLOSE to the window, so the exit runs in order
+// on the user-interface thread instead of the process dying mid-write. One object at a time;
+// made and destroyed on the user-interface thread.
+
+#include "platform/win/WinTypes.h"
+
+#include <memory>
+
+class QSocketNotifier;
+
+class CCloseOnSignal {
+ public:
+  explicit CCloseOnSignal(HWND window);
+  // Restores the signals' previous handling.
+  ~CCloseOnSignal();
+  CCloseOnSignal(const CCloseOnSignal&) = delete;
+  CCloseOnSignal& operator=(const CCloseOnSignal&) = delete;
+
+ private:
+  HWND m_window;
+  int m_pipe[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> m_notifier;
+};

@@ -1,0 +1,73 @@
+#include "core/controller/VelotuneApp.h"
+
+#include "core/MachineIds.h"
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "core/controller/MainDlg.h"
+#include "core/controller/Mp3Association.h"
+#include "core/controller/SingleInstance.h"
+#include "platform/os/Folders.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// A second start waits this long after its hand-over before it ends.
+constexpr unsigned kHandoverLingerMs = 5000;
+// The code page whose UI texts the player shows.
+constexpr int kUITextCodePage = 936;
+
+}  // namespace
+
+CVelotuneApp::CVelotuneApp() : CWinApp(QString()) {}
+
+BOOL CVelotuneApp::InitInstance() {
+  SetRegistryKey(QString::fromUtf16(kRegistryKey));
+  SelectUIText(kUITextCodePage);
+
+  const QString mutexName = QString::fromUtf16(kMutexName);
+  m_argv.clear();
+  if (os::HANDLE running = os::OpenMutex(os::MUTEX_ALL_ACCESS, true, mutexName)) {
+    os::CloseHandle(running);
+    HandOverToRunningPlayer(m_arguments, kHandoverLingerMs);
+    return FALSE;
+  }
+  m_hMutex = os::CreateMutex(nullptr, true, mutexName);
+  // Of two starts at the same moment only one gets the mutex; the other hands over.
+  if (m_hMutex && os::GetLastError() == os::ERROR_ALREADY_EXISTS) {
+    os::CloseHandle(m_hMutex);
+    m_hMutex = nullptr;
+    HandOverToRunningPlayer(m_arguments, kHandoverLingerMs);
+    return FALSE;
+  }
+
+  InitPaths();
+  const QString programPath = QCoreApplication::applicationFilePath();
+  RegisterMp3Association(programPath, g_UIText.Mp3FileTypeName);
+  m_argv = QStringList{programPath} + m_arguments;
+  m_argc = static_cast<int>(m_argv.size());
+
+  {
+    CMainDlg controller(*this);
+    m_pMainWnd = &controller;
+    controller.DoModal();
+    m_pMainWnd = nullptr;
+  }
+  return FALSE;
+}
+
+void CVelotuneApp::InitPaths() {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->InitFolders(os::ProgramFolder());
+  m_strAppPath = conf->m_strAppPath;
+  conf->LoadConfig(conf->m_strDataPath);
+  conf->LoadServerXml(conf->m_strDataPath + QStringLiteral("server.xml"));
+  MakeClientIdIfEmpty(*conf, SystemMachineFacts());
+}
+
+int CVelotuneApp::ExitInstance() {
+  m_argv.clear();
+  m_argc = 0;
+  m_bExiting = true;
+  return CWinApp::ExitInstance();
+}

@@ -1,0 +1,233 @@
+#include "platform/win/LayerOverlay.h"
+
+#include <QChildEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <vector>
+
+#include "platform/win/PixelSurface.h"
+#include "platform/win/QtChildren.h"
+
+namespace win::gdi {
+namespace {
+
+// The pixels set in a monochrome image: rows with the same runs share one band, which is the
+// form Qt keeps regions in (so that equal regions compare equal).
+QRegion RegionOfSetPixels(const QImage& mask) {
+  std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> band;  // runs (start, end) of the rows of the open band
+  int bandTop = 0;
+  const auto flush = [&](int bottom) {
+    for (const auto& [start, end] : band) rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
+  };
+  for (int y = 0; y <= mask.height(); ++y) {
+    std::vector<std::pair<int, int>> runs;
+    if (y < mask.height()) {
+      const uchar* line = mask.constScanLine(y);
+      int start = -1;
+      for (int x = 0; x <= mask.width(); ++x) {
+        const bool set = x < mask.width() && ((line[x >> 3] >> (7 - (x & 7))) & 1);
+        if (set && start < 0) start = x;
+        if (!set && start >= 0) {
+          runs.emplace_back(start, x);
+          start = -1;
+        }
+      }
+    }
+    if (runs != band || y == mask.height()) {
+      flush(y);
+      band = std::move(runs);
+      bandTop = y;
+    }
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+bool AllSet(const QImage& mask) {
+  for (int y = 0; y < mask.height(); ++y) {
+    const uchar* line = mask.constScanLine(y);
+    for (int x = 0; x < mask.width(); ++x) {
+      if (!((line[x >> 3] >> (7 - (x & 7))) & 1)) return false;
+    }
+  }
+  return true;
+}
+
+QImage NewMask(QSize size) {
+  QImage mask(size, QImage::Format_Mono);
+  mask.fill(1);
+  return mask;
+}
+
+}  // namespace
+
+WindowShape::WindowShape(QWidget* widget) : QObject(widget), m_widget(widget) {}
+
+WindowShape* WindowShape::Of(QWidget* widget, bool create) {
+  if (!widget) return nullptr;
+  auto* found = win::detail::DirectChildOfType<WindowShape>(widget);
+  if (found || !create) return found;
+  return new WindowShape(widget);
+}
+
+void WindowShape::SetRegion(std::optional<QRegion> region) {
+  m_region = std::move(region);
+  Apply();
+}
+
+void WindowShape::SetContentMask(std::optional<QRegion> visible) {
+  if (visible == m_content) return;
+  m_content = std::move(visible);
+  Apply();
+}
+
+void WindowShape::Apply() {
+  if (!m_widget) return;
+  if (!m_region && !m_content) {
+    m_widget->clearMask();
+    return;
+  }
+  QRegion mask = m_region ? *m_region : QRegion(m_widget->rect());
+  if (m_content) mask &= *m_content;
+  // Qt reads an empty mask as none: a window shaped to nothing keeps one pixel outside itself.
+  m_widget->setMask(mask.isEmpty() ? QRegion(-1, -1, 1, 1) : mask);
+}
+
+LayerOverlay::LayerOverlay(QWidget* client) : QWidget(client) {
+  setObjectName(QStringLiteral("win_layer_overlay"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(client->rect());
+  raise();
+  show();
+  client->installEventFilter(this);
+}
+
+LayerOverlay* LayerOverlay::Of(QWidget* client, bool create) {
+  if (!client) return nullptr;
+  auto* found = win::detail::DirectChildOfType<LayerOverlay>(client);
+  if (found || !create) return found;
+  return new LayerOverlay(client);
+}
+
+QImage& LayerOverlay::Scribbles() {
+  if (m_scribbles.size() != size()) {
+    QImage grown(size(), QImage::Format_ARGB32_Premultiplied);
+    grown.fill(0);
+    if (!m_scribbles.isNull()) {
+      QPainter p(&grown);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, m_scribbles);
+    }
+    m_scribbles = grown;
+  }
+  return m_scribbles;
+}
+
+void LayerOverlay::SetColorKey(std::optional<COLORREF> key) {
+  m_key = key;
+  if (!m_picture.isNull()) return;  // a per-pixel-alpha picture decides alone
+  // Shown whole until the next paint has found the key's pixels.
+  m_keep = QImage();
+  if (WindowShape* shape = WindowShape::Of(window(), false)) shape->SetContentMask(std::nullopt);
+  update();
+}
+
+void LayerOverlay::SetPicture(QImage picture) {
+  m_picture = std::move(picture);
+  if (m_picture.isNull()) {
+    m_keep = QImage();
+  } else {
+    // Pixels without any alpha are neither seen nor hit.
+    m_keep = NewMask(m_picture.size());
+    for (int y = 0; y < m_picture.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
+      for (int x = 0; x < m_picture.width(); ++x) {
+        if (qAlpha(row[x]) == 0) m_keep.setPixel(x, y, 0);
+      }
+    }
+  }
+  ScheduleShape();
+  update();
+}
+
+void LayerOverlay::paintEvent(QPaintEvent* event) {
+  FollowClient();
+  QPainter painter(this);
+  const QRect area = event->rect();
+  if (!m_picture.isNull()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+    painter.drawImage(area.topLeft(), m_picture, area);
+  }
+  if (!m_scribbles.isNull()) {
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(area.topLeft(), m_scribbles, area);
+  }
+  if (!m_key || !m_picture.isNull()) return;
+  // Everything under this overlay has been painted: read it back and note the key's pixels.
+  const QImage seen = ReadPainterPixels(&painter, area);
+  if (seen.isNull()) return;
+  if (m_keep.size() != size()) m_keep = NewMask(size());
+  const QRgb key = qRgb(GetRValue(*m_key), GetGValue(*m_key), GetBValue(*m_key)) & 0xFFFFFF;
+  const QRect clipped = area & rect();
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(seen.constScanLine(y - area.top()));
+    for (int x = clipped.left(); x <= clipped.right(); ++x) {
+      const QRgb p = row[x - area.left()];
+      const bool isKey = qAlpha(p) == 255 && (p & 0xFFFFFF) == key;
+      m_keep.setPixel(x, y, isKey ? 0 : 1);
+    }
+  }
+  ScheduleShape();
+}
+
+bool LayerOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget()) {
+    if (event->type() == QEvent::Resize) {
+      setGeometry(parentWidget()->rect());
+      if (m_key && m_picture.isNull()) {
+        // The mask keeps Qt from painting what it hides: read the whole window again.
+        m_keep = QImage();
+        if (WindowShape* shape = WindowShape::Of(window(), false)) shape->SetContentMask(std::nullopt);
+        update();
+      }
+    } else if (event->type() == QEvent::ChildAdded &&
+               static_cast<QChildEvent*>(event)->child() != this) {
+      QMetaObject::invokeMethod(this, [this] { FollowClient(); }, Qt::QueuedConnection);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void LayerOverlay::FollowClient() {
+  QWidget* client = parentWidget();
+  if (client && !client->children().isEmpty() && client->children().last() != this) {
+    raise();  // above every child window, whatever was raised since
+    update();
+  }
+}
+
+void LayerOverlay::ScheduleShape() {
+  if (m_shapePending) return;
+  m_shapePending = true;
+  // Not while painting: a new mask repaints the window.
+  QMetaObject::invokeMethod(this, [this] { UpdateShape(); }, Qt::QueuedConnection);
+}
+
+void LayerOverlay::UpdateShape() {
+  m_shapePending = false;
+  QWidget* top = window();
+  WindowShape* shape = WindowShape::Of(top, true);
+  if (m_keep.isNull() || AllSet(m_keep)) {
+    shape->SetContentMask(std::nullopt);
+    return;
+  }
+  shape->SetContentMask(RegionOfSetPixels(m_keep).translated(mapTo(top, QPoint(0, 0))));
+}
+
+}  // namespace win::gdi

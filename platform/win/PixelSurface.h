@@ -1,0 +1,77 @@
+#pragma once
+// Inside the painting layer: the pixels a raster operation reads and writes, whatever holds
+// them (a bitmap of any depth, a copy of a window's pixels, the layer over a window), in the
+// values Win32's raster operations work on. Not for code outside platform/win.
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <cstdint>
+#include <memory>
+
+#include "platform/win/DcState.h"
+
+namespace win::gdi {
+
+// Pixel values are 0x00RRGGBB (monochrome: 0 or 0xFFFFFF; 16 bpp widened by repeating the top
+// bits, so that writing a read value back changes nothing), except at 32 bpp, where the top byte
+// is the pixel's alpha and raster operations work on all 32 bits (as Win32's do).
+class PixelSurface {
+ public:
+  enum class Kind { Bitmap, WindowCopy, Layer };
+
+  // The pixels of a context over `deviceRect` (clipped to what it holds); invalid for a null
+  // context or nothing to hold.
+  static PixelSurface Of(HDC dc, const QRect& deviceRect);
+  // A picture that is not in a context (a device-independent bitmap) as a source.
+  static PixelSurface OfImage(QImage image, int bitsPerPixel);
+
+  bool IsValid() const { return m_image != nullptr; }
+  int Depth() const { return m_depth; }
+  bool Monochrome() const { return m_depth == 1; }
+  // The device rectangle the surface holds.
+  QRect Bounds() const { return m_bounds; }
+  COLORREF TextColor() const { return m_text; }
+  COLORREF BkColor() const { return m_bk; }
+
+  std::uint32_t Read(int x, int y) const;
+  void Write(int x, int y, std::uint32_t value);
+  // The value a colour takes on this surface (its nearest, for monochrome and 16 bpp).
+  std::uint32_t FromColor(COLORREF color) const;
+  COLORREF ToColor(std::uint32_t value) const;
+  // Whether the raw pixel is the colour `key` as stored at this depth.
+  bool IsKey(int x, int y, COLORREF key) const;
+
+  // Puts a window copy's pixels back on the window; nothing for the other kinds.
+  void Commit();
+
+ private:
+  Kind m_kind = Kind::Bitmap;
+  QImage* m_image = nullptr;
+  QImage m_own;                            // window copies and stand-alone pictures
+  std::shared_ptr<BitmapObject> m_bitmap;  // keeps the bitmap alive
+  int m_depth = 32;
+  QRect m_bounds;                          // device rectangle of m_image's pixel (0, 0) onward
+  COLORREF m_text = 0;
+  COLORREF m_bk = 0xFFFFFF;
+  QPainter* m_painter = nullptr;           // window copies: where Commit draws
+  QRect m_dirty;
+};
+
+// Win32's ternary raster operation (the operation index is bits 16-23 of the ROP code).
+inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t pattern, std::uint32_t source,
+                          std::uint32_t dest) {
+  const unsigned index = (code >> 16) & 0xFF;
+  std::uint32_t result = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!((index >> i) & 1)) continue;
+    result |= ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) & ((i & 1) ? dest : ~dest);
+  }
+  return result;
+}
+
+// The pixels a painter's device holds under `rect` (the painter's device coordinates, before
+// any world transform), as ARGB32 premultiplied; null when the device cannot be read.
+QImage ReadPainterPixels(QPainter* painter, const QRect& rect);
+
+}  // namespace win::gdi

@@ -1,0 +1,204 @@
+// Playback through the controller with real files: the end-of-track choice by play mode, the
+// temporary list, next, previous and shuffle, failed opens, pause.
+
+#include "ControllerFixture.h"
+
+#include "core/VTConf.h"
+#include "core/VTMessages.h"
+#include "media/IMedia.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class PlaybackTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    StartController();
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+      m_list.push_back(AddSong(MakeSong(name)));
+    // A list of the test's own: the local library may take songs other programs write meanwhile.
+    m_controller->m_pPlayList = &m_list;
+  }
+
+  void PlayEntry(int index) {
+    m_controller->m_nPlayIndex = index;
+    m_controller->PlayMedia(m_list[static_cast<size_t>(index)]);
+  }
+
+  MediaList m_list;
+};
+
+struct EndOfTrackCase {
+  int mode;
+  int startIndex;
+  int nextIndex;  // -1: nothing further plays
+};
+
+class EndOfTrackTest : public PlaybackTest, public ::testing::WithParamInterface<EndOfTrackCase> {};
+
+TEST_P(EndOfTrackTest, FollowsThePlayMode) {
+  const EndOfTrackCase c = GetParam();
+  CVTConf::GetInstance()->m_nRollType = c.mode;
+  PlayEntry(c.startIndex);
+  ASSERT_TRUE(WaitForStarts(1));
+  if (c.nextIndex >= 0) {
+    ASSERT_TRUE(WaitForStarts(2));
+    EXPECT_EQ(m_controller->m_nPlayIndex, c.nextIndex);
+    EXPECT_EQ(m_controller->m_pCurMedia, m_list[static_cast<size_t>(c.nextIndex)]);
+  } else {
+    ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_STOPPED) > 0; }, 15000));
+    PumpFor(1500);  // the monitor has run again by now, had it stayed on
+    EXPECT_EQ(StatusCount(2), 1u);
+    EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EndOfTrackTest,
+                         ::testing::Values(EndOfTrackCase{1, 2, 0},    // list loop: the last goes to the first
+                                           EndOfTrackCase{3, 1, 1},    // single-track loop
+                                           EndOfTrackCase{0, 0, -1},   // stop after the track
+                                           EndOfTrackCase{7, 0, -1}));  // unknown mode: nothing plays
+
+TEST_F(PlaybackTest, ShuffleTrackEndsWithAnotherShufflePick) {
+  CVTConf::GetInstance()->m_nRollType = 2;
+  ASSERT_EQ(m_controller->PlayRandom(), 1);
+  ASSERT_TRUE(WaitForStarts(1));
+  ASSERT_TRUE(WaitForStarts(2));
+  ASSERT_EQ(m_controller->m_arrRandomHistory.size(), 2u);
+  EXPECT_EQ(m_controller->m_arrRandomHistory.back(), m_controller->m_nPlayIndex);
+  EXPECT_EQ(m_controller->m_pCurMedia, m_list[static_cast<size_t>(m_controller->m_nPlayIndex)]);
+}
+
+TEST_F(PlaybackTest, NextAndPreviousWrapAroundANodeList) {
+  PlayEntry(2);
+  EXPECT_EQ(m_controller->PlayNext(), 1);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 0);
+  EXPECT_EQ(CurrentTitle(), QStringLiteral("a"));
+  EXPECT_EQ(m_controller->PlayPrevious(), 1);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 2);
+  EXPECT_EQ(CurrentTitle(), QStringLiteral("c"));
+  // A stop keeps the list and the index.
+  m_controller->StopPlay();
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  EXPECT_EQ(m_controller->PlayNext(), 1);
+  EXPECT_EQ(CurrentTitle(), QStringLiteral("a"));
+}
+
+TEST_F(PlaybackTest, NothingToPlayWithoutAList) {
+  m_controller->m_pPlayList = nullptr;
+  EXPECT_EQ(m_controller->PlayNext(), 0);
+  EXPECT_EQ(m_controller->PlayPrevious(), 0);
+  EXPECT_EQ(m_controller->PlayRandom(), 0);
+  EXPECT_EQ(m_controller->ReplayCurrent(), 0);
+  EXPECT_EQ(m_controller->PlayMedia(nullptr), -1);
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+}
+
+TEST_F(PlaybackTest, ShuffleAvoidsTheLastFivePicks) {
+  MediaList eight = m_list;
+  for (const QString& name : {QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"),
+                              QStringLiteral("h")})
+    eight.push_back(AddSong(MakeSong(name)));
+  m_controller->m_pPlayList = &eight;
+  std::srand(7);  // one fixed sequence of picks
+  std::vector<int> picks;
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(m_controller->PlayRandom(), 1);
+    picks.push_back(m_controller->m_nPlayIndex);
+    ASSERT_LE(m_controller->m_arrRandomHistory.size(), 5u);
+  }
+  for (size_t i = 1; i < picks.size(); ++i) {
+    const size_t from = i < 5 ? 0 : i - 5;
+    EXPECT_EQ(std::find(picks.begin() + from, picks.begin() + i, picks[i]), picks.begin() + i) << "pick " << i;
+  }
+}
+
+TEST_F(PlaybackTest, ShuffleStartsAFullHistoryAgain) {
+  m_controller->m_arrRandomHistory = {0, 1, 2};
+  ASSERT_EQ(m_controller->PlayRandom(), 1);
+  EXPECT_EQ(m_controller->m_arrRandomHistory.size(), 1u);
+
+  MediaList one{m_list[1]};
+  m_controller->m_pPlayList = &one;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(m_controller->PlayRandom(), 1);
+    EXPECT_EQ(m_controller->m_nPlayIndex, 0);
+  }
+}
+
+TEST_F(PlaybackTest, TemporaryListPlaysThePagesFirstSongAndEndsAtItsLast) {
+  CVTConf::GetInstance()->m_nRollType = 1;
+  IMedia* first = m_list[0];
+  IMedia* second = m_list[1];
+  first->AddRef();  // each hand-in carries the reference the list keeps
+  second->AddRef();
+  m_controller->SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(first), 1);
+  ASSERT_TRUE(WaitForStarts(1));
+  m_controller->SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(second), 0);
+  EXPECT_EQ(m_controller->m_pCurMedia, first);  // the second song does not interrupt
+  ASSERT_EQ(m_controller->m_tempList, (MediaList{second, first}));
+
+  // Next at the list's last entry (the playing one) ends it, whatever the play mode.
+  const size_t stops = m_relay->Count(WM_VT_STOPPED);
+  ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_STOPPED) > stops; }, 15000));
+  PumpFor(1500);
+  EXPECT_EQ(StatusCount(2), 1u);
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  EXPECT_EQ(m_controller->PlayNext(), 0);
+  // Previous reaches the song put in front.
+  EXPECT_EQ(m_controller->PlayPrevious(), 1);
+  EXPECT_EQ(m_controller->m_pCurMedia, second);
+  EXPECT_EQ(m_controller->PlayPrevious(), 1);
+  EXPECT_EQ(m_controller->m_pCurMedia, first);
+}
+
+TEST_F(PlaybackTest, FailedOpensMoveOnUntilEveryEntryFailed) {
+  MediaList broken;
+  for (const QString& name : {QStringLiteral("x"), QStringLiteral("y")}) {
+    const QString path = MusicFolder() + name + QStringLiteral(".mp3");
+    ASSERT_TRUE(WriteFileBytes(path, QByteArray(4096, '\x5a')));
+    broken.push_back(AddSong(path));
+  }
+  m_controller->m_pPlayList = &broken;
+  m_controller->m_nPlayIndex = 0;
+  m_controller->PlayMedia(broken[0]);
+  ASSERT_TRUE(PumpUntil([&] { return StatusCount(3) >= 2; }, 15000));
+  PumpFor(1000);
+  EXPECT_EQ(StatusCount(3), 2u);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 1);
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+}
+
+TEST_F(PlaybackTest, PlayingTheCurrentSongPausesAndResumesIt) {
+  PlayEntry(0);
+  ASSERT_TRUE(WaitForStarts(1));
+  // A stream that has just started may still read as stalled, which pausing leaves alone.
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->GetPlayState() == 2; }, 5000));
+  m_controller->PlayMedia(m_list[0]);
+  ASSERT_TRUE(m_relay->WaitFor(WM_VT_PLAY_PAUSE, 5000));
+  EXPECT_EQ(m_relay->Last(WM_VT_PLAY_PAUSE)->wParam, 0u);
+  m_controller->PlayMedia(m_list[0]);
+  ASSERT_TRUE(m_relay->WaitFor(WM_VT_PLAY_PAUSE, 5000, 2));
+  EXPECT_EQ(m_relay->Last(WM_VT_PLAY_PAUSE)->wParam, 1u);
+  EXPECT_EQ(StatusCount(2), 1u);
+}
+
+TEST_F(PlaybackTest, SilenceKeepsTheLastAudibleVolume) {
+  ASSERT_TRUE(m_controller->SetVolume(0.3f));
+  EXPECT_EQ(CVTConf::GetInstance()->m_nVolume, 30);
+  ASSERT_TRUE(m_controller->SetVolume(0.0f));
+  EXPECT_EQ(CVTConf::GetInstance()->m_nVolume, 30);
+}
+
+TEST_F(PlaybackTest, ProgressIsRelayedWhilePlaying) {
+  PlayEntry(0);
+  ASSERT_TRUE(m_relay->WaitFor(WM_VT_PROGRESS, 5000));
+  const auto progress = m_relay->Last(WM_VT_PROGRESS);
+  EXPECT_EQ(progress->wParam, 2u);  // the length in seconds
+  EXPECT_GE(progress->lParam, 0);
+  EXPECT_LE(progress->lParam, 100);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "PlayerProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <sqlite3.h>
+
+PlayerProcess::PlayerProcess(const QString& programFolder, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("SONVIA_TEST_PROGRAM_FOLDER"), programFolder);
+  m_process.setProcessEnvironment(environment);
+  m_process.start(QStringLiteral(SONVIA_TEST_PLAYER), arguments);
+  m_started = m_process.waitForStarted(10000);
+}
+
+PlayerProcess::~PlayerProcess() {
+  if (m_process.state() == QProcess::NotRunning) return;
+  m_process.kill();
+  m_process.waitForFinished(10000);
+}
+
+void PlayerProcess::ReadLines() {
+  m_pending += m_process.readAllStandardOutput();
+  m_errors += m_process.readAllStandardError();
+  for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+    m_lines << QString::fromUtf8(m_pending.left(end));
+    m_pending.remove(0, end + 1);
+  }
+}
+
+bool PlayerProcess::WaitForLine(const QString& line, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  qsizetype seen = 0;
+  for (;;) {
+    ReadLines();
+    for (; seen < m_lines.size(); ++seen)
+      if (m_lines[seen] == line) return true;
+    if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
+    m_process.waitForReadyRead(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));
+  }
+}
+
+int PlayerProcess::WaitForExit(int timeoutMs) {
+  const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+  ReadLines();
+  if (!ended || m_process.exitStatus() != QProcess::NormalExit) return -1;
+  return m_process.exitCode();
+}
+
+int PlayerProcess::Stop(int timeoutMs) {
+  if (m_process.state() != QProcess::NotRunning) m_process.terminate();
+  return WaitForExit(timeoutMs);
+}
+
+QByteArray PlayerProcess::ErrorOutput() {
+  ReadLines();
+  return m_errors;
+}
+
+QStringList QueryColumn(const QString& databasePath, const QString& sql) {
+  QStringList values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW)
+        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return values;
+}
+
+bool HasSanitizerReport(const QByteArray& errors) {
+  return errors.contains("AddressSanitizer") || errors.contains("LeakSanitizer") || errors.contains("runtime error:");
+}

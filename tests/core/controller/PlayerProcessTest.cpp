@@ -1,0 +1,156 @@
+// The player as a process: the first and a later start against its data folder, the hand-over
+// of a second start to the running player, and the exit on a stop signal while it works.
+
+#include "PlayerProcess.h"
+#include "ToneFile.h"
+
+#include "common/TestEnv.h"
+#include "core/MD5Checksum.h"
+#include "core/controller/SingleInstance.h"
+#include "media/ScanFixtures.h"
+#include "platform/os/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayerProcessTest : public ::testing::Test {
+ protected:
+  PlayerProcessTest() {
+    m_program = m_home.Path() + QStringLiteral("program/");
+    QDir().mkpath(Data());
+    QDir().mkpath(Music());
+    const QString assets = qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/");
+    for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
+      WriteFileBytes(Data() + name, ReadFileBytes(assets + name));
+  }
+
+  QString Data() const { return m_program + QStringLiteral("data/"); }
+  QString Music() const { return m_home.Path() + QStringLiteral("music/"); }
+
+  // A "Config.xml" with the settings the tests vary; every other setting reads as empty or 0.
+  void WriteConfig(int search, int showSearch, bool scanMusicFolder) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"GBK\" ?>\n<root><config clientid=\"process-test\" volume=\"50\" ";
+    xml += "search=\"" + QByteArray::number(search) + "\" showsearch=\"" + QByteArray::number(showSearch) +
+           "\" rolltype=\"0\" curmedia=\"-1\" group=\"1\" item=\"0\" subitem=\"-1\" mac=\"0\" tpid=\"0\">";
+    if (scanMusicFolder) xml += "<autoscanpath value=\"" + QFile::encodeName(Music()) + "\"/>";
+    xml += "</config></root>\n";
+    ASSERT_TRUE(WriteFileBytes(Data() + QStringLiteral("Config.xml"), xml));
+  }
+
+  // A song that plays (too small for the scans to find it).
+  QString MakeSong(const QString& name) {
+    const QString path = Music() + name + QStringLiteral(".mp3");
+    EXPECT_TRUE(QFile::copy(ToneFile(), path)) << qPrintable(path);
+    return path;
+  }
+  // A file the scans find and add (its tags cannot be read; it does not play).
+  QString MakeScanFile(const QString& name) {
+    const QString path = Music() + name + QStringLiteral(".mp3");
+    EXPECT_TRUE(MakeSizedFile(path, kMusicSize)) << qPrintable(path);
+    return path;
+  }
+
+  QStringList LibraryKeys() { return QueryColumn(Data() + QStringLiteral("AllMusic2.db"), QStringLiteral("select Gid from AllMusic")); }
+
+  // Ends the player with a stop signal and checks that it ended cleanly.
+  void StopCleanly(PlayerProcess& player) {
+    EXPECT_EQ(player.Stop(), 0);
+    const QByteArray errors = player.ErrorOutput();
+    EXPECT_FALSE(HasSanitizerReport(errors)) << errors.constData();
+  }
+
+  ScopedTestHome m_home;
+  QString m_program;
+};
+
+TEST_F(PlayerProcessTest, FirstStartBuildsTheLibraryFromTheScanFolders) {
+  const QString a = MakeScanFile(QStringLiteral("a"));
+  const QString b = MakeScanFile(QStringLiteral("b"));
+  WriteConfig(0, 1, true);
+  PlayerProcess player(m_program, {});
+  ASSERT_TRUE(player.Started());
+  // The first scan asks first and ends with its dialog.
+  ASSERT_TRUE(player.WaitForLine(QStringLiteral("AddMusicDone"))) << qPrintable(player.Lines().join(u'\n'));
+  EXPECT_EQ(player.Lines().first(), QStringLiteral("FirstSearch"));
+  StopCleanly(player);
+
+  EXPECT_FALSE(QueryColumn(Data() + QStringLiteral("Tree2.db"), QStringLiteral("select Key from TreeNode")).isEmpty());
+  const QStringList keys = LibraryKeys();
+  EXPECT_TRUE(keys.contains(SongKey(a)));
+  EXPECT_TRUE(keys.contains(SongKey(b)));
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("search=\"2\""));
+  EXPECT_TRUE(QFile::exists(m_program + QStringLiteral("clientid.dat")));
+  EXPECT_TRUE(QFile::exists(os::UserDataFolder() + QStringLiteral("hostid.dat")));
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
+}
+
+TEST_F(PlayerProcessTest, LaterStartKnowsItsLibraryAndAddsNewFiles) {
+  const QString a = MakeSong(QStringLiteral("a"));
+  const QString b = MakeScanFile(QStringLiteral("b"));
+  WriteConfig(0, 1, true);
+  {
+    PlayerProcess first(m_program, {});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("Notice 0")));
+    StopCleanly(first);
+  }
+  const QString c = MakeScanFile(QStringLiteral("c"));
+  PlayerProcess later(m_program, {a});
+  ASSERT_TRUE(later.WaitForLine(QStringLiteral("Tip a"))) << qPrintable(later.Lines().join(u'\n'));
+  ASSERT_TRUE(later.WaitForLine(QStringLiteral("Notice 0")));
+  EXPECT_FALSE(later.Lines().contains(QStringLiteral("FirstSearch")));
+  StopCleanly(later);
+
+  const QStringList keys = LibraryKeys();
+  EXPECT_EQ(keys.count(SongKey(a)), 1);
+  EXPECT_EQ(keys.count(SongKey(b)), 1);
+  EXPECT_TRUE(keys.contains(SongKey(c)));
+  EXPECT_EQ(QueryColumn(Data() + QStringLiteral("MusicOperate2.db"),
+                        QStringLiteral("select Totle from MusicOpt where Gid = '%1'").arg(SongKey(a))),
+            QStringList{QStringLiteral("1")});
+}
+
+TEST_F(PlayerProcessTest, SecondStartHandsItsFilesToTheRunningPlayer) {
+  const QString a = MakeSong(QStringLiteral("a"));
+  const QString b = MakeSong(QStringLiteral("b"));
+  const QString c = MakeSong(QStringLiteral("c"));
+  const QString nowhere = Music() + QStringLiteral("nowhere.mp3");
+  WriteConfig(2, 0, false);
+  PlayerProcess running(m_program, {a});
+  ASSERT_TRUE(running.WaitForLine(QStringLiteral("Tip a")));
+
+  PlayerProcess second(m_program, {b, c, nowhere});
+  EXPECT_EQ(second.WaitForExit(), 0);
+  EXPECT_TRUE(second.Lines().isEmpty());  // it shows nothing of its own
+  EXPECT_EQ(ReadHandoverFile(HandoverFilePath()), (QStringList{b, c, nowhere}));
+  EXPECT_TRUE(running.WaitForLine(QStringLiteral("Tip b"), 10000)) << qPrintable(running.Lines().join(u'\n'));
+
+  // A start without files only writes an empty hand-over file.
+  const qsizetype linesBefore = running.Lines().size();
+  PlayerProcess third(m_program, {});
+  EXPECT_EQ(third.WaitForExit(), 0);
+  EXPECT_EQ(ReadHandoverFile(HandoverFilePath()), QStringList());
+  running.WaitForLine(QStringLiteral("no such line"), 500);
+  EXPECT_EQ(running.Lines().size(), linesBefore);
+  StopCleanly(running);
+
+  const QStringList keys = LibraryKeys();
+  EXPECT_TRUE(keys.contains(SongKey(b)));
+  EXPECT_TRUE(keys.contains(SongKey(c)));
+  EXPECT_FALSE(keys.contains(SongKey(nowhere)));
+}
+
+TEST_F(PlayerProcessTest, StopSignalEndsItInOrderWhileItScans) {
+  for (int i = 0; i < 1000; ++i) MakeScanFile(QStringLiteral("scan%1").arg(i));
+  WriteConfig(0, 1, true);
+  PlayerProcess player(m_program, {});
+  ASSERT_TRUE(player.WaitForLine(QStringLiteral("Notice 1")));  // the first scan has begun
+  StopCleanly(player);
+  EXPECT_FALSE(player.Lines().contains(QStringLiteral("AddMusicDone")));
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("clientid=\"process-test\""));
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
+}
+
+}  // namespace

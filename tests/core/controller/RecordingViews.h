@@ -1,0 +1,32 @@
+#pragma once
+// Views for the tests: the headless views' list state, with every call the tests look at
+// recorded in order ("Select 1 0 -1", "Reveal 0 start", "Play", "Tip <title>", "Notice 0",
+// "FirstSearch", "AddMusicDone") and, for the player run as a process, printed on a line.
+// The relay goes to `relay` (a message window of the test), or nowhere.
+
+#include "core/controller/HeadlessViews.h"
+
+#include <QStringList>
+
+class RecordingViews : public CHeadlessViews {
+ public:
+  RecordingViews(CMainDlg& controller, HWND relay, bool print)
+      : CHeadlessViews(controller), m_relay(relay), m_print(print) {}
+
+  HWND MainWindow() const override { return m_relay; }
+  void SelectTreeEntry(const DirectUIPath& path) override;
+  void RevealSong(int row, bool startRow) override;
+  void RunPlayCommand() override;
+  void SetTrayTip(const QString& tip) override;
+  void ShowScanNotice(bool show) override;
+  void RunFirstSearchDialog() override;
+  void RunAddMusicDoneDialog() override;
+
+  QStringList calls;
+
+ private:
+  void Record(const QString& call);
+
+  HWND m_relay;
+  bool m_print;
+};

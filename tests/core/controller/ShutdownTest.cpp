@@ -1,0 +1,57 @@
+// The exit with worker threads running: it waits for the start-up work, joins the threads,
+// then writes the operation log and closes the databases.
+
+#include "ControllerFixture.h"
+
+#include "core/VTConf.h"
+#include "media/ScanFixtures.h"
+#include "core/VTLog.h"
+#include "core/VTMessages.h"
+#include "online/service/ServiceThreads.h"
+
+#include <QFile>
+
+namespace {
+
+using ShutdownTest = ControllerTest;
+
+TEST_F(ShutdownTest, ExitWhileTheStartupScanAndASongRun) {
+  for (int i = 0; i < 200; ++i)
+    ASSERT_TRUE(MakeSizedFile(MusicFolder() + QStringLiteral("scan%1.mp3").arg(i), kMusicSize));
+  const QString playing = MakeSong(QStringLiteral("playing"));
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_nShowSearch = 1;
+  conf->m_arrAutoScanPaths = {MusicFolder()};
+  StartController({playing});
+  ASSERT_TRUE(WaitForStarts(1));
+
+  m_controller->ExitPlayer();
+  EXPECT_FALSE(m_controller->ExitFinished());  // the main loop ends only after the start-up work
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
+  EXPECT_TRUE(m_controller->m_scanFlags.m_bStartupDone);
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  EXPECT_TRUE(QFile::exists(DataFolder() + QStringLiteral("Config.xml")));
+  EXPECT_GE(conf->m_nCurMedia, 0);  // the play index of the song playing at the exit
+  m_controller.reset();
+
+  EXPECT_EQ(CVTServiceThreads::Count(), 0);
+  EXPECT_EQ(conf->GetAllMusicDb(), nullptr);
+  const QByteArray log = ReadFileBytes(CVTLog::FilePath(*conf));
+  EXPECT_TRUE(log.contains("\t102\t971\t1\t")) << log.constData();
+  EXPECT_TRUE(log.contains("playing"));
+}
+
+TEST_F(ShutdownTest, ClosingTheControllerWindowRunsTheSameExit) {
+  const QString playing = MakeSong(QStringLiteral("playing"));
+  StartController({playing});
+  ASSERT_TRUE(WaitForStarts(1));
+  m_controller->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_FALSE(m_controller->IsPlayCoreReady());
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
+  m_controller->SendMessage(WM_CLOSE, 0, 0);  // a second close changes nothing
+  m_controller.reset();
+  EXPECT_EQ(CVTConf::GetInstance()->GetTreeDb(), nullptr);
+}
+
+}  // namespace

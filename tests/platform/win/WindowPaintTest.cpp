@@ -1,0 +1,139 @@
+// Painting windows: what a child reads back of its parent's painting, blits and text on a
+// window, and WM_SYSCOLORCHANGE reaching every window.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "PaintTestSupport.h"
+#include "WinTestApp.h"
+#include "platform/win/AfxWin.h"
+#include "platform/win/MessageRecorder.h"
+
+namespace {
+
+// Fills its background with a colour; its child reads the pixel under itself while painting.
+class FilledWnd : public CWnd {
+ public:
+  COLORREF fill = RGB(200, 10, 20);
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    CRect rect;
+    GetClientRect(&rect);
+    dc->FillSolidRect(&rect, fill);
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FilledWnd, CWnd)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+class ReadingWnd : public CWnd {
+ public:
+  COLORREF seen = CLR_INVALID;
+  int paints = 0;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }  // draws nothing: the parent shows through
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    seen = dc.GetPixel(2, 2);
+    // A blit from a memory bitmap and a line of text.
+    painttest::BitmapDc block(4, 4, 24);
+    CDC* memory = CDC::FromHandle(block.dc);
+    memory->FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
+    dc.BitBlt(10, 0, 4, 4, memory, 0, 0, SRCCOPY);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReadingWnd, CWnd)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
+  FilledWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, QString(), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, 0));
+  ReadingWnd child;
+  ASSERT_TRUE(child.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(5, 5, 25, 25), &parent, 1));
+  QImage shot = parent.GetWidget()->grab().toImage();
+  ASSERT_GT(child.paints, 0);
+  EXPECT_EQ(child.seen, RGB(200, 10, 20));
+  // The child's blit at (10, 0) of its client area lands at (15, 5) of the parent.
+  EXPECT_EQ(QColor(shot.pixel(16, 6)), QColor(0, 255, 0));
+  EXPECT_EQ(QColor(shot.pixel(8, 8)), QColor(200, 10, 20));
+  child.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST(WindowPaint, DrawTextMeasuresAndClipsToItsRectangle) {
+  painttest::BitmapDc dc(200, 40, 24);
+  CDC* cdc = CDC::FromHandle(dc.dc);
+  cdc->FillSolidRect(0, 0, 200, 40, RGB(255, 255, 255));
+  CFont font;
+  font.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+  CFont* old = cdc->SelectObject(&font);
+  CRect measured(0, 0, 0, 0);
+  const int height = cdc->DrawText("WWWW", &measured, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(height, measured.Height());
+  EXPECT_EQ(measured.Width(), cdc->GetTextExtent("WWWW").cx);
+  EXPECT_GT(measured.Width(), 20);
+  // A box narrower than the text: it ends in an ellipsis and nothing is drawn outside.
+  CRect box(10, 10, 10 + measured.Width() / 2, 10 + height);
+  cdc->SetBkMode(TRANSPARENT);
+  cdc->SetTextColor(RGB(0, 0, 0));
+  cdc->DrawText("WWWW", &box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  bool inside = false;
+  bool outside = false;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (cdc->GetPixel(x, y) == RGB(255, 255, 255)) continue;
+      (box.PtInRect(CPoint(x, y)) ? inside : outside) = true;
+    }
+  }
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(outside);
+  cdc->SelectObject(old);
+}
+
+TEST(WindowPaint, SysColorChangeReachesEveryWindow) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, QString(), "top", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, QString(), QString(), WS_CHILD, CRect(0, 0, 10, 10), &top, 1));
+  CWnd grandChild;
+  ASSERT_TRUE(grandChild.CreateEx(0, QString(), QString(), WS_CHILD, CRect(0, 0, 5, 5), &child, 2));
+  CWnd owned;
+  ASSERT_TRUE(owned.CreateEx(0, QString(), "owned", WS_POPUP, 0, 0, 20, 20, top.m_hWnd, 0));
+  win::test::MessageRecorder topSeen(top.m_hWnd), childSeen(child.m_hWnd), grandSeen(grandChild.m_hWnd),
+      ownedSeen(owned.m_hWnd);
+  win::BroadcastSysColorChange();
+  for (auto* seen : {&topSeen, &childSeen, &grandSeen, &ownedSeen}) EXPECT_EQ(seen->Count(WM_SYSCOLORCHANGE), 1u);
+  owned.DestroyWindow();
+  grandChild.DestroyWindow();
+  child.DestroyWindow();
+  top.DestroyWindow();
+}
+
+TEST(WindowPaint, LayerOutsidePaintKeepsXorLines) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, QString(), "lines", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, 0));
+  CClientDC dc(&window);
+  CBrush bar(RGB(0xC8, 0xDC, 0xDC));
+  CBrush* old = dc.SelectObject(&bar);
+  dc.PatBlt(10, 0, 2, 40, PATINVERT);
+  QImage shot = window.GetWidget()->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(10, 20)), QColor(0xC8, 0xDC, 0xDC));
+  dc.PatBlt(10, 0, 2, 40, PATINVERT);  // the second one removes it
+  shot = window.GetWidget()->grab().toImage();
+  EXPECT_NE(QColor(shot.pixel(10, 20)), QColor(0xC8, 0xDC, 0xDC));
+  dc.SelectObject(old);
+  window.DestroyWindow();
+}
+
+}  // namespace
