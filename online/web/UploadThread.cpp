@@ -64,11 +64,13 @@ int CodeOf(UploadPostResult result) {
 }
 
 // The free space the service reports for the session, or the default when it does not answer
-// with a short number.
-int FreeCapacity(const QString& host, quint16 port, const QString& vuid) {
+// with a short number. A stop request ends the query at once.
+int FreeCapacity(const QString& host, quint16 port, const QString& vuid, const std::function<bool()>& stopped) {
   const QString object = QStringLiteral("/up/getTempCapacity.do?orgin=2&vuid=") + UrlEncodeValue(vuid);
+  UploadBody none;
+  none.cancelled = stopped;
   QByteArray answer;
-  if (PostUploadRequest(host, port, object, kAgent, UploadBody(), answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
+  if (PostUploadRequest(host, port, object, kAgent, none, answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
     return kDefaultCapacity;
   }
   return answer.size() < kCapacityAnswerLimit ? AnswerNumber(answer) : kDefaultCapacity;
@@ -77,13 +79,13 @@ int FreeCapacity(const QString& host, quint16 port, const QString& vuid) {
 }  // namespace
 
 int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>& progress) {
-  auto stopped = [&task] { return task.bCancel != 0 || CVTServiceHost::IsExiting(); };
+  const std::function<bool()> stopped = [&task] { return task.bCancel != 0 || CVTServiceHost::IsExiting(); };
   QString host;
   QString object;
   quint16 port = 80;
   if (!SplitUploadAddress(task.strUploadUrl, host, port, object)) return kUploadBadAddress;
 
-  const int capacity = FreeCapacity(host, port, vuid);
+  const int capacity = FreeCapacity(host, port, vuid, stopped);
   if (stopped()) return kUploadCancelled;
 
   QFile file(task.strLocalPath);

@@ -66,13 +66,19 @@ class Gate {
   }
   void Pass() {
     std::unique_lock<std::mutex> hold(m_lock);
-    m_changed.wait_for(hold, std::chrono::seconds(20), [this] { return m_open; });
+    if (!m_changed.wait_for(hold, std::chrono::seconds(20), [this] { return m_open; })) m_timedOut = true;
+  }
+  // A request waited for the gate until it gave up.
+  bool TimedOut() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_timedOut;
   }
 
  private:
   std::mutex m_lock;
   std::condition_variable m_changed;
   bool m_open = false;
+  bool m_timedOut = false;
 };
 
 class UploadTest : public ServiceTest {
@@ -265,18 +271,29 @@ TEST_F(UploadTest, EnqueueingARunningSongWithdrawsItsCancel) {
 }
 
 TEST_F(UploadTest, DestroyingTheQueueStopsItsUploads) {
-  Gate gate;
-  GateOn(standin::kUploadPath, gate, "0");
   const QString path = MakeFile(QStringLiteral("s.mp3"), 3000);
-  for (const char* gid : {"a", "b", "c"}) m_queue->Enqueue(Task(QString::fromLatin1(gid), path));
-  ASSERT_TRUE(webtest::PumpUntil([&] { return RequestsTo(standin::kUploadPath).size() == 2; }));
-  const size_t before = m_owner.reports.size();
-  m_queue.reset();
-  EXPECT_EQ(m_owner.reports.size(), before);
-  gate.Open();
-  webtest::PumpFor(100);
-  EXPECT_EQ(RequestsTo(standin::kUploadPath).size(), 2u);
-  EXPECT_EQ(m_owner.reports.size(), before);
+  // Uploads held in the free-space query, and uploads waiting for the service's answer.
+  for (const char* held : {standin::kCapacityPath, standin::kUploadPath}) {
+    SCOPED_TRACE(held);
+    m_server.ClearRequests();
+    AnswerOn(standin::kCapacityPath, "209715200");
+    AnswerOn(standin::kUploadPath, "0");
+    Gate gate;
+    GateOn(held, gate, held == standin::kCapacityPath ? "209715200" : "0");
+    m_queue = std::make_unique<CVTUploadManager>();
+    m_queue->SetOwner(&m_owner);
+    for (const char* gid : {"a", "b", "c"}) m_queue->Enqueue(Task(QString::fromLatin1(gid), path));
+    ASSERT_TRUE(webtest::PumpUntil([&] { return RequestsTo(held).size() == 2; }));
+    const size_t before = m_owner.reports.size();
+    m_queue.reset();
+    // The queue was gone before the service answered: it did not wait for the answer.
+    EXPECT_FALSE(gate.TimedOut());
+    EXPECT_EQ(m_owner.reports.size(), before);
+    gate.Open();
+    webtest::PumpFor(100);
+    EXPECT_EQ(RequestsTo(standin::kUploadPath).size(), held == standin::kUploadPath ? 2u : 0u);
+    EXPECT_EQ(m_owner.reports.size(), before);
+  }
 }
 
 TEST(UrlEncodeValueTest, EncodesTheAnsiBytes) {
