@@ -17,7 +17,6 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 
@@ -79,8 +78,3 @@ class CVTUploadManager {
 // The thread of one upload (the steps and result codes in UploadTask.h); ends with
 // CVTUploadManager::OnTaskDone on the task's queue.
 void UploadThreadProc(UploadTask* task);
-
-// Runs the upload of `task` with `vuid` as the session id of the free-space query and returns
-// its result code; `progress` is called whenever the whole-number percentage rises (after
-// task.nProgress was raised). The steps of UploadThreadProc without the queue.
-int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>& progress);

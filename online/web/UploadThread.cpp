@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <new>
 
 namespace {
@@ -76,8 +77,8 @@ int FreeCapacity(const QString& host, quint16 port, const QString& vuid, const s
   return answer.size() < kCapacityAnswerLimit ? AnswerNumber(answer) : kDefaultCapacity;
 }
 
-}  // namespace
-
+// The upload of `task` with `vuid` as the session id of the free-space query: its result code.
+// `progress` runs whenever the whole-number percentage has risen (task.nProgress holds it).
 int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>& progress) {
   const std::function<bool()> stopped = [&task] { return task.bCancel != 0 || CVTServiceHost::IsExiting(); };
   QString host;
@@ -120,6 +121,8 @@ int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>
   if (stopped()) return kUploadCancelled;
   return AnswerNumber(answer);
 }
+
+}  // namespace
 
 void UploadThreadProc(UploadTask* task) {
   CVTUploadManager* queue = task->pOwner;
