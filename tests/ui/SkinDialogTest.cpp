@@ -138,21 +138,30 @@ TEST_F(SkinDialogTest, IsALayeredWindowAtFullOpacity) {
   dialog.DestroyWindow();
 }
 
-TEST_F(SkinDialogTest, PressAnywhereButOnAControlDragsUnlessSwitchedOff) {
+TEST_F(SkinDialogTest, APressAnywhereDragsTheWindowUnlessSwitchedOff) {
   CSkinDialog dialog(kTemplate, nullptr);
   Open(dialog, CSize(100, 60));
   win::test::MessageRecorder recorder(dialog.m_hWnd);
-  recorder.Only({WM_LBUTTONDOWN, WM_NCLBUTTONDOWN});
+  recorder.Only({WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_EXITSIZEMOVE});
   QTest::mousePress(dialog.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+  QTest::mouseMove(dialog.GetWidget(), QPoint(70, 40));
+  // The window moved under the mouse: the press point is where the mouse is now.
   QTest::mouseRelease(dialog.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
-  ASSERT_EQ(recorder.Sequence(), (std::vector<UINT>{WM_NCLBUTTONDOWN}));
+  ASSERT_TRUE(recorder.WaitFor(WM_EXITSIZEMOVE, 3000));
   EXPECT_EQ(recorder.Last(WM_NCLBUTTONDOWN)->wParam, static_cast<WPARAM>(HTCAPTION));
+  EXPECT_EQ(recorder.Count(WM_LBUTTONDOWN), 0u);
+  CRect rect;
+  dialog.GetWindowRect(&rect);
+  EXPECT_EQ(rect.TopLeft(), CPoint(120, 110));
 
   recorder.Clear();
   dialog.SetDragAnywhere(FALSE);
   QTest::mousePress(dialog.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
-  QTest::mouseRelease(dialog.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+  QTest::mouseMove(dialog.GetWidget(), QPoint(70, 40));
+  QTest::mouseRelease(dialog.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 40));
   EXPECT_EQ(recorder.Sequence(), (std::vector<UINT>{WM_LBUTTONDOWN}));
+  dialog.GetWindowRect(&rect);
+  EXPECT_EQ(rect.TopLeft(), CPoint(120, 110));
   dialog.DestroyWindow();
 }
 
