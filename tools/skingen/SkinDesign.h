@@ -93,9 +93,6 @@ struct SkinDesign {
   }};
 };
 
-// The Win32 names of the 31 system colours, by index.
-extern const std::array<const char*, 31> kSystemColorNames;
-
 // The one design the kit is drawn with.
 const SkinDesign& Design();
 

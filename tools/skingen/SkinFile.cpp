@@ -2,6 +2,7 @@
 
 #include "ControlStyleSheet.h"
 #include "SkinDesign.h"
+#include "ui/SysColorNames.h"
 
 #include <cstdio>
 
@@ -54,12 +55,13 @@ std::string SkinFileText() {
   text += "@syscolors {\n";
   char line[96];
   for (size_t i = 0; i < d.systemColors.size(); ++i) {
-    std::snprintf(line, sizeof line, "  %s: #%02X%02X%02X;  /* %zu */\n", kSystemColorNames[i],
+    std::snprintf(line, sizeof line, "  %.*s: #%02X%02X%02X;  /* %zu */\n",
+                  static_cast<int>(kSysColorNames[i].size()), kSysColorNames[i].data(),
                   d.systemColors[i].red(), d.systemColors[i].green(), d.systemColors[i].blue(), i);
     text += line;
   }
   text += "}\n\n@palette {\n";
-  for (const RoleEntry& r : kRoles) text += std::string("  ") + r.role + ": " + kSystemColorNames[r.colour] + ";\n";
+  for (const RoleEntry& r : kRoles) text += std::string("  ") + r.role + ": " + std::string(kSysColorNames[r.colour]) + ";\n";
   text += "}\n\n";
   text += kControlStyleSheet;
   return text;

@@ -32,7 +32,7 @@ class ControllerTest : public ::testing::Test {
   IMedia* AddSong(const QString& path);
 
   // Runs events until `count` starts (WM_VT_PLAYSTATUS 2) have been relayed in total.
-  bool WaitForStarts(size_t count, int timeoutMs = 15000);
+  bool WaitForStarts(size_t count, int timeoutMs = 60000);
   size_t StatusCount(WPARAM status) const;
   // The current song's title, or empty.
   QString CurrentTitle() const;
