@@ -8,9 +8,12 @@
 
 namespace {
 
-// The headless platform cannot raise windows and says so each time; nothing else is hidden.
+// The headless platform cannot raise windows or grab the mouse and says so each time; nothing
+// else is hidden.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("does not support raise()"))) return;
+  if (message.contains(QLatin1String("does not support raise()")) ||
+      message.contains(QLatin1String("does not support grabbing the mouse")))
+    return;
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
