@@ -42,11 +42,12 @@ TEST_F(PlayCoreTest, ALocalFilePlaysWithOneStatusAndStops) {
 }
 
 TEST_F(PlayCoreTest, PlayWhilePlayingOnlyStops) {
-  ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
+  // A long song, so it cannot end on its own before the second request on a loaded machine.
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
   ASSERT_TRUE(WaitForStatus(2));
   ASSERT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
 
-  EXPECT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 0);
+  EXPECT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 0);
   EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
   EXPECT_EQ(m_core->GetLength(), 0);
   WaitForWorker();
