@@ -5,6 +5,7 @@
 #include "ui/BitmapSlider.h"
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/PicView.h"
 #include "ui/PictureEx.h"
 #include "ui/SkinPosManage.h"
 #include "ui/UIFont.h"
@@ -134,6 +135,12 @@ void CVTUIRender::RenderPicture(CWnd* parent, CPictureEx* picture, UINT id) {
   picture->Create(QString(), WS_CHILD, LayoutRect(parent, id), parent, id);
   picture->LoadFile(EntryImage(id));
   picture->StartDrawing();
+}
+
+void CVTUIRender::RenderPicView(CWnd* parent, CPicView* view, UINT id) {
+  if (!view) return;
+  if (!HasWindow(view)) view->Create(QString(), QString(), kChildVisible, LayoutRect(parent, id), parent, id);
+  view->SetDefaultImage(EntryImage(id));
 }
 
 void CVTUIRender::RenderHoverButton(CWnd* parent, CHoverButtonEx* button, UINT id, int alpha, BOOL twoState,

@@ -16,6 +16,7 @@
 class CBitmapSlider;
 class CHRollText;
 class CHoverButtonEx;
+class CPicView;
 class CPictureEx;
 class CXTHyperLink;
 
@@ -48,6 +49,9 @@ class CVTUIRender {
   void RenderRollText(CWnd* parent, CHRollText* rollText, UINT id);
   // An animated picture of the entry image, created hidden and started.
   void RenderPicture(CWnd* parent, CPictureEx* picture, UINT id);
+  // A picture view whose default image (set on every call) is the entry image; an existing one
+  // is not moved.
+  void RenderPicView(CWnd* parent, CPicView* view, UINT id);
   // A hover button with the entry image as its strip, shaped by magenta; an existing one moves
   // to the layout rectangle and repaints.
   void RenderHoverButton(CWnd* parent, CHoverButtonEx* button, UINT id, int alpha, BOOL twoState,
