@@ -14,6 +14,7 @@
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
 #include "ui/PictureEx.h"
+#include "ui/SkinDialog.h"
 #include "ui/SkinPosManage.h"
 #include "ui/VTSkinEngine.h"
 #include "ui/VTUIRender.h"
@@ -24,10 +25,11 @@ namespace {
 
 enum Id : UINT {
   kButtonId = 3001, kWindowId, kEditId, kPlainButtonId, kRollTextId, kComboId, kLinkId, kPictureId, kPicViewId,
-  kSliderId, kUnknownId = 3999, kDialogTemplate = 3900
+  kSliderId, kUnknownId = 3999, kDialogTemplate = 3900, kSkinnedTemplate, kBareSkinnedTemplate
 };
 constexpr unsigned kStripColour = 0x2050C0;
 constexpr unsigned kRollColour = 0x604020;
+constexpr unsigned kPanelColour = 0x336655;
 
 // A skin folder with a layout whose controls are anchored to the parent's right edge.
 class FactoryTest : public testing::Test {
@@ -39,6 +41,7 @@ class FactoryTest : public testing::Test {
     skin.Write("btn.bmp", strip);
     skin.Write("roll.bmp", Strip(4, 4, {kRollColour}));
     skin.Write("cover.bmp", Strip(10, 10, {0x445566}));
+    skin.Write("panel.bmp", Strip(20, 20, {kPanelColour}));
     const QByteArray gif = MakeGif(2, 2, {0xFF0000, 0x00FF00}, {{0, 0, 2, 2, 0}, {0, 0, 2, 2, 1}});
     WriteFile(skin.Path("anim.gif"), gif);
     QString layout = "<layout><wnd id=\"102\">";
@@ -55,17 +58,20 @@ class FactoryTest : public testing::Test {
     ctrl(kLinkId, 290, 70, 80, 20, "");
     ctrl(kPictureId, 290, 100, 2, 2, "anim.gif");
     ctrl(kPicViewId, 290, 130, 40, 40, "cover.bmp");
+    ctrl(kSkinnedTemplate, 5, 5, 20, 20, "panel.bmp");
     layout += "</wnd></layout>";
     WriteFile(skin.Path("pos.xml"), layout.toUtf8());
     CSkinPosManage::GetInstance()->Load(skin.Path("pos.xml"));
     CVTConf::GetInstance()->m_strSkinPath = skin.Path(QString()) + QLatin1Char('/');
 
-    DialogTemplate dialog;
-    dialog.id = kDialogTemplate;
-    dialog.style = WS_CHILD;
-    dialog.cx = 40;
-    dialog.cy = 20;
-    RegisterDialogTemplate(dialog);
+    for (const UINT id : {kDialogTemplate, kSkinnedTemplate, kBareSkinnedTemplate}) {
+      DialogTemplate dialog;
+      dialog.id = id;
+      dialog.style = WS_CHILD | WS_VISIBLE;
+      dialog.cx = 40;
+      dialog.cy = 20;
+      RegisterDialogTemplate(dialog);
+    }
   }
   static void WriteFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }
 
@@ -193,6 +199,18 @@ TEST_F(FactoryTest, PicturesAndDialogsAreMadeFromTheirEntries) {
   render.RenderDialog(&host, &dialog, kDialogTemplate);
   EXPECT_EQ(dialog.m_hWnd, made);
   EXPECT_EQ(::GetParent(dialog.m_hWnd), host.m_hWnd);
+
+  // A skinned dialog paints the entry image of its template id, or skin colour 5 without one.
+  struct Case {
+    UINT templateId;
+    unsigned colour;
+  } cases[] = {{kSkinnedTemplate, kPanelColour}, {kBareSkinnedTemplate, RgbOf(GetSkinColor(5))}};
+  for (const Case& c : cases) {
+    CSkinDialog skinned;
+    render.RenderSkinDialog(&host, &skinned, c.templateId, 255);
+    ASSERT_NE(skinned.m_hWnd, nullptr);
+    EXPECT_EQ(Rgb(Shot(skinned), 10, 10), c.colour) << c.templateId;
+  }
 }
 
 TEST_F(FactoryTest, WithoutALayoutEntryOrAControl) {
@@ -206,6 +224,7 @@ TEST_F(FactoryTest, WithoutALayoutEntryOrAControl) {
   EXPECT_TRUE(CVTUIRender::EntryImage(kUnknownId).isEmpty());
 
   render.RenderDialog(&host, nullptr, kDialogTemplate);
+  render.RenderSkinDialog(&host, nullptr, kSkinnedTemplate, 255);
   render.RenderWindowAt(&host, nullptr, CRect(0, 0, 1, 1), 1, 0);
   render.RenderWindow(&host, nullptr, kWindowId);
   render.RenderCombo(&host, nullptr, kComboId);
