@@ -154,6 +154,31 @@ TEST_F(KLrcChildDlgTest, SungPartGrowsWithTheSongInTheSungColours) {
   EXPECT_EQ(dlg.m_fTextX, 0.0f);
 }
 
+TEST_F(KLrcChildDlgTest, WideLineScrollsLeftAsItIsSungUntilItsEndMeetsTheEdge) {
+  lyrics.LoadText(u"[00:01.00]这一行歌词很长很长很长很长很长很长很长很长很长很长很长很长很长\n[00:07.00]下一行\n"_qs);
+  dlg.SendMessage(WM_VT_KLRC_START, 0, 0);
+  Line(0);
+  const int W = static_cast<int>(dlg.m_rcText.Width) + 1;
+  ASSERT_GT(W, kClientWidth);
+  EXPECT_EQ(dlg.m_fTextX, 0.0f);
+  // Six seconds of line: 60 ticks. The text starts to move once half the window is sung.
+  int tick = 0;
+  for (; tick < 60 && !dlg.m_bScrolling; ++tick) dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kSungTimer, 0);
+  ASSERT_EQ(dlg.m_bScrolling, 1);
+  EXPECT_GT(dlg.m_nSungWidth, kClientWidth / 2);
+  float last = dlg.m_fTextX;
+  for (; tick < 60; ++tick) {
+    dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kSungTimer, 0);
+    EXPECT_LE(dlg.m_fTextX, last);
+    last = dlg.m_fTextX;
+  }
+  EXPECT_EQ(dlg.m_fTextX, static_cast<float>(kClientWidth - W));
+  // The end of the text is in the window.
+  const QRect box = DrawnBox(Shot(dlg));
+  EXPECT_GE(box.right(), kClientWidth - 12);
+  EXPECT_LE(box.left(), 4);
+}
+
 TEST_F(KLrcChildDlgTest, WhatTheWindowShowsAndWhereItStands) {
   // The welcome text, centred, without lines.
   bool idle = false;
