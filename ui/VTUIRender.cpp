@@ -7,6 +7,7 @@
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
 #include "ui/PictureEx.h"
+#include "ui/SkinDialog.h"
 #include "ui/SkinPosManage.h"
 #include "ui/UIFont.h"
 #include "ui/VTSkinEngine.h"
@@ -54,6 +55,14 @@ QString CVTUIRender::EntryImage(UINT id) {
 void CVTUIRender::RenderDialog(CWnd* parent, CDialog* dialog, UINT templateId) {
   if (!dialog || HasWindow(dialog)) return;
   dialog->Create(templateId, parent);
+}
+
+void CVTUIRender::RenderSkinDialog(CWnd* parent, CSkinDialog* dialog, UINT templateId, int) {
+  if (!dialog) return;
+  if (CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(templateId))) {
+    dialog->SetBackgroundImage(EntryImage(templateId));
+  }
+  if (!HasWindow(dialog)) dialog->Create(templateId, parent);
 }
 
 void CVTUIRender::RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, UINT id, DWORD extraStyle) {

@@ -17,6 +17,7 @@ class CBitmapSlider;
 class CHRollText;
 class CHoverButtonEx;
 class CPicView;
+class CSkinDialog;
 class CPictureEx;
 class CXTHyperLink;
 
@@ -27,6 +28,10 @@ class CVTUIRender {
 
   // Creates the modeless dialog from its template when it has no window.
   void RenderDialog(CWnd* parent, CDialog* dialog, UINT templateId);
+  // Sets the dialog's background to the entry image of its template id (when the layout has
+  // that id; on every call) and creates the modeless dialog when it has no window. The dialog
+  // keeps its own constant alpha, so `alpha` plays no part.
+  void RenderSkinDialog(CWnd* parent, CSkinDialog* dialog, UINT templateId, int alpha);
   // Creates `window` through its own Create (no class, no title, WS_CHILD | WS_VISIBLE and
   // `extraStyle`) at `rect` when it has no window.
   void RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, UINT id, DWORD extraStyle);
