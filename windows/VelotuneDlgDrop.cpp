@@ -219,6 +219,11 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
 BOOL CVTOleDropTarget::DropSongsOnTree(CVelotuneDlg& main, COleDataObject* data, CPoint point) {
   IVTNode* target = main.m_wndTree->NodeFromPoint(point);
   if (!target) return TRUE;
+  // Only user play lists take songs, as the drag over the tree shows.
+  if (!IsUserPlaylist(target)) {
+    SetHighlight(main, nullptr);
+    return FALSE;
+  }
   const std::optional<QByteArray> block = TextBlock(data);
   CMainDlg& controller = main.Controller();
   if (block) {
