@@ -18,7 +18,8 @@
 //
 // Ownership: the window owns every object a member names, except the two page views, which
 // delete themselves with their windows, and the picture window and the controller, which it
-// only uses. Child controls whose classes come from other modules are held by pointer.
+// only uses. Child controls are held by pointer so that this header needs only their names;
+// CListInfoWnd (ListInfoWnd.h) and CVTOleDropTarget (VTOleDropTarget.h) belong to the list half.
 //
 // Threading: user-interface thread only. Worker threads reach it through posted or sent
 // messages. Operations that read the current song do nothing (or only their documented part)
@@ -27,6 +28,7 @@
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIHost.h"
 #include "ui/SongListHost.h"
+#include "ui/UIFont.h"  // CreateUIFont, shared by the player windows
 
 #include <QString>
 #include <map>
@@ -57,9 +59,6 @@ class IMedia;
 class IVTNode;
 struct DirectUIPath;
 
-// Makes `font` a font of `height` pixels in `face` ("TAHOMA" when empty), weight 700 when bold
-// else 400, replacing the font it held.
-void CreateUIFont(CFont& font, int height, const QString& face, BOOL bold);
 // A new zero-terminated UTF-8 copy of `text` with one spare zero byte; the caller frees it with
 // delete[].
 char* WideToUtf8(const QString& text);
@@ -407,10 +406,17 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // puts it back afterwards.
   void BeginMenu();
   void EndMenu();
-  // The product web site, opened with the shell.
-  void OpenProductWebsite();
+  // The collapse button of m_splitRight: its checked state, and setting it and running the
+  // splitter's collapse or restore of the lyrics panel.
+  BOOL IsLyricsCollapsed();
+  void SetLyricsCollapsed(BOOL collapsed);
+  // Column 9 of the song list takes the list's width less the widths of columns 0 to 8.
+  void FitFillerColumn();
 
   CMainDlg& m_controller;
   CViewDlg* m_pPictureView = nullptr;
   CFont m_fontSearch;  // 18-pixel font of the search box, made at its first WM_CTLCOLOR
+  // The song list's icon strips (order and star pictures); the list draws with them.
+  CBitmap m_bmpOrder;
+  CBitmap m_bmpStars;
 };
