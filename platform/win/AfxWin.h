@@ -14,6 +14,7 @@
 #include "platform/win/ImageList.h"
 #include "platform/win/Layered.h"
 #include "platform/win/ListBox.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/RemoteWindowProvider.h"
