@@ -24,7 +24,7 @@ QImage ScaledNearest(const QImage& image, int width, int height) {
 std::shared_ptr<BitmapObject> Monochrome(const BitmapObject& source) {
   auto mono = MakeBitmap(source.image.width(), source.image.height(), 1);
   if (!mono) return nullptr;
-  const QImage rgb = source.image.convertToFormat(QImage::Format_RGB32);
+  const QImage rgb = OpaqueImage(source);
   for (int y = 0; y < rgb.height(); ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < rgb.width(); ++x) mono->image.setPixel(x, y, qGray(in[x]) >= 128 ? 1 : 0);

@@ -149,6 +149,7 @@ HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIcon(AfxGetInstanceHandle(
 namespace win::detail {
 
 void NoteMouseWindow(WindowRecord* record) { g_mouseWindow = record ? record->hwnd : nullptr; }
+HWND MouseWindow() { return ::IsWindow(g_mouseWindow) ? g_mouseWindow : nullptr; }
 
 void ApplyDefaultCursor(WindowRecord* record, LRESULT hitTest) {
   if (!record || !record->bridge) return;

@@ -40,7 +40,7 @@ QBrush BrushOf(HDC dc) {
   switch (lb.lbStyle) {
     case BS_NULL: return QBrush(Qt::NoBrush);
     case BS_PATTERN:
-      return a.brushObject->pattern ? QBrush(a.brushObject->pattern->image.convertToFormat(QImage::Format_RGB32))
+      return a.brushObject->pattern ? QBrush(OpaqueImage(*a.brushObject->pattern))
                                     : QBrush(Qt::NoBrush);
     case BS_HATCHED: {
       static const Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,

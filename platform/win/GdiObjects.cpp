@@ -128,6 +128,13 @@ QImage::Format FormatOfDepth(int bitsPerPixel) {
   }
 }
 
+QImage OpaqueImage(const BitmapObject& bitmap) {
+  if (bitmap.bitsPerPixel != 32) return bitmap.image.convertToFormat(QImage::Format_RGB32);
+  // Same bytes, read as RGB32 (which ignores the fourth byte), so nothing is unpremultiplied.
+  const QImage& image = bitmap.image;
+  return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32).copy();
+}
+
 std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel) {
   const QImage::Format format = FormatOfDepth(bitsPerPixel);
   if (format == QImage::Format_Invalid || width <= 0 || height <= 0) return nullptr;

@@ -82,6 +82,9 @@ void ForgetTemporaryObject(HGDIOBJ handle);
 // size that cannot be allocated.
 std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel);
 QImage::Format FormatOfDepth(int bitsPerPixel);
+// The bitmap's colours as QImage::Format_RGB32: the fourth byte of a 32-bit pixel is not alpha
+// to GDI, so it is dropped rather than applied.
+QImage OpaqueImage(const BitmapObject& bitmap);
 // An icon or cursor from a picture file (.ico, .cur with its hot spot, or any picture), scaled
 // when cx or cy is not 0; null when it cannot be read.
 HICON MakeIconFromFile(const QString& path, bool cursor, int cx, int cy);

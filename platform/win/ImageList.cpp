@@ -25,7 +25,7 @@ namespace {
 
 // The bitmap's colours as opaque ARGB (monochrome: black and white).
 QImage OpaqueColors(const BitmapObject& bitmap) {
-  return bitmap.image.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return OpaqueImage(bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace

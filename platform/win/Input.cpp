@@ -28,7 +28,28 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
     {Qt::Key_Print, VK_SNAPSHOT},  {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
     {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Colon, VK_OEM_1},       {Qt::Key_Equal, VK_OEM_PLUS},
+    {Qt::Key_Plus, VK_OEM_PLUS},   {Qt::Key_Comma, VK_OEM_COMMA},   {Qt::Key_Less, VK_OEM_COMMA},
+    {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Underscore, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD},
+    {Qt::Key_Greater, VK_OEM_PERIOD}, {Qt::Key_Slash, VK_OEM_2},    {Qt::Key_Question, VK_OEM_2},
+    {Qt::Key_QuoteLeft, VK_OEM_3}, {Qt::Key_AsciiTilde, VK_OEM_3},  {Qt::Key_BracketLeft, VK_OEM_4},
+    {Qt::Key_BraceLeft, VK_OEM_4}, {Qt::Key_Backslash, VK_OEM_5},   {Qt::Key_Bar, VK_OEM_5},
+    {Qt::Key_BracketRight, VK_OEM_6}, {Qt::Key_BraceRight, VK_OEM_6}, {Qt::Key_Apostrophe, VK_OEM_7},
+    {Qt::Key_QuoteDbl, VK_OEM_7},
 };
+
+// The left or right key of a modifier, by the X11 key symbol Qt reports.
+UINT SideKeyOf(const QKeyEvent* e) {
+  switch (e->nativeVirtualKey()) {
+    case 0xFFE1: return VK_LSHIFT;
+    case 0xFFE2: return VK_RSHIFT;
+    case 0xFFE3: return VK_LCONTROL;
+    case 0xFFE4: return VK_RCONTROL;
+    case 0xFFE9: return VK_LMENU;
+    case 0xFFEA: return VK_RMENU;
+    default: return 0;
+  }
+}
 
 bool IsExtendedKey(UINT vk) {
   switch (vk) {
@@ -77,6 +98,11 @@ LPARAM KeyMessageLParam(const QKeyEvent* e, bool keyUp) {
 
 void NoteKeyState(UINT virtualKey, bool down) {
   if (virtualKey < g_keyDown.size()) g_keyDown[virtualKey] = down;
+}
+
+void NoteKeyEvent(const QKeyEvent* e, bool down) {
+  if (const UINT vk = VirtualKeyOf(e)) NoteKeyState(vk, down);
+  if (const UINT side = SideKeyOf(e)) NoteKeyState(side, down);
 }
 
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {

@@ -15,6 +15,8 @@ UINT VirtualKeyOf(const QKeyEvent* e);
 LPARAM KeyMessageLParam(const QKeyEvent* e, bool keyUp);
 // Remembers keys going down and up, for GetKeyState.
 void NoteKeyState(UINT virtualKey, bool down);
+// The same for a key event: its virtual key and, for a modifier, its left or right key.
+void NoteKeyEvent(const QKeyEvent* e, bool down);
 // MK_ flags of the buttons held and the modifiers.
 UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 

@@ -7,27 +7,42 @@
 #include <vector>
 
 #include "platform/win/PixelSurface.h"
+#include "platform/win/QtChildren.h"
 
 namespace win::gdi {
 namespace {
 
-// The pixels set in a monochrome image, row by row.
+// The pixels set in a monochrome image: rows with the same runs share one band, which is the
+// form Qt keeps regions in (so that equal regions compare equal).
 QRegion RegionOfSetPixels(const QImage& mask) {
-  std::vector<QRect> runs;
-  for (int y = 0; y < mask.height(); ++y) {
-    const uchar* line = mask.constScanLine(y);
-    int start = -1;
-    for (int x = 0; x <= mask.width(); ++x) {
-      const bool set = x < mask.width() && ((line[x >> 3] >> (7 - (x & 7))) & 1);
-      if (set && start < 0) start = x;
-      if (!set && start >= 0) {
-        runs.emplace_back(start, y, x - start, 1);
-        start = -1;
+  std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> band;  // runs (start, end) of the rows of the open band
+  int bandTop = 0;
+  const auto flush = [&](int bottom) {
+    for (const auto& [start, end] : band) rects.emplace_back(start, bandTop, end - start, bottom - bandTop);
+  };
+  for (int y = 0; y <= mask.height(); ++y) {
+    std::vector<std::pair<int, int>> runs;
+    if (y < mask.height()) {
+      const uchar* line = mask.constScanLine(y);
+      int start = -1;
+      for (int x = 0; x <= mask.width(); ++x) {
+        const bool set = x < mask.width() && ((line[x >> 3] >> (7 - (x & 7))) & 1);
+        if (set && start < 0) start = x;
+        if (!set && start >= 0) {
+          runs.emplace_back(start, x);
+          start = -1;
+        }
       }
+    }
+    if (runs != band || y == mask.height()) {
+      flush(y);
+      band = std::move(runs);
+      bandTop = y;
     }
   }
   QRegion region;
-  region.setRects(runs.data(), static_cast<int>(runs.size()));
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
   return region;
 }
 
@@ -53,7 +68,7 @@ WindowShape::WindowShape(QWidget* widget) : QObject(widget), m_widget(widget) {}
 
 WindowShape* WindowShape::Of(QWidget* widget, bool create) {
   if (!widget) return nullptr;
-  auto* found = widget->findChild<WindowShape*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* found = win::detail::DirectChildOfType<WindowShape>(widget);
   if (found || !create) return found;
   return new WindowShape(widget);
 }
@@ -94,7 +109,7 @@ LayerOverlay::LayerOverlay(QWidget* client) : QWidget(client) {
 
 LayerOverlay* LayerOverlay::Of(QWidget* client, bool create) {
   if (!client) return nullptr;
-  auto* found = client->findChild<LayerOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* found = win::detail::DirectChildOfType<LayerOverlay>(client);
   if (found || !create) return found;
   return new LayerOverlay(client);
 }

@@ -94,9 +94,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
   if (!bitmap->image.rect().contains(wanted)) return FALSE;
   const bool perPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA) &&
                         bitmap->bitsPerPixel == 32;
-  QImage picture = bitmap->image.copy(wanted);
-  picture = perPixel ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                     : picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage picture = perPixel ? bitmap->image.copy(wanted)
+                            : OpaqueImage(*bitmap).copy(wanted).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (flags & ULW_COLORKEY) {
     const QRgb rgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
     for (int y = 0; y < picture.height(); ++y) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/win/Input.h"
+#include "platform/win/QtChildren.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinUser.h"
 
@@ -21,7 +22,7 @@ class MouseTracker : public QObject {
  public:
   static MouseTracker* Of(WindowRecord* record, bool create) {
     QWidget* client = record->bridge->ClientWidget();
-    auto* found = client->findChild<MouseTracker*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* found = win::detail::DirectChildOfType<MouseTracker>(client);
     if (found || !create) return found;
     return new MouseTracker(record->hwnd, client);
   }

@@ -151,6 +151,7 @@ void ApplyLayeredStyle(WindowRecord* record);
 // The painting layer's cursors (Cursors.cpp): the window a mouse message is for, and the
 // cursor the default WM_SETCURSOR handling shows for a hit-test code.
 void NoteMouseWindow(WindowRecord* record);
+HWND MouseWindow();
 void ApplyDefaultCursor(WindowRecord* record, LRESULT hitTest);
 // The system's move or size after a press on a border or the caption (NonClientDrag.cpp),
 // started from `pressedAt` (screen coordinates). Returns at once; false for other hit-test

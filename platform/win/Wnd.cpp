@@ -173,6 +173,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   PreSubclassWindow();
 
   QWidget* widget = record->widget;
+  // WM_MOUSEMOVE comes with or without a button held.
+  widget->setMouseTracking(true);
+  bridge->ClientWidget()->setMouseTracking(true);
   // Win32 puts a new child at the bottom of its siblings, so the first one made is on top.
   if (child) widget->lower();
   ApplyWindowFlags(record);

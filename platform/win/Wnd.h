@@ -183,6 +183,10 @@ class CWnd : public CCmdTarget {
     return ::SendMessage(::GetDlgItem(m_hWnd, nID), message, wParam, lParam);
   }
 
+  // A message box owned by this window (MessageBox.h); an empty caption is the application's
+  // name.
+  int MessageBox(const QString& text, const QString& caption = QString(), UINT type = 0) const;
+
   // Painting.
   void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
   void InvalidateRect(LPCRECT rect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, rect, bErase); }

@@ -171,7 +171,7 @@ void WndBridge::DeliverKey(QKeyEvent* e, const std::function<void()>& qtDefault)
   WindowRecord* record = m_record;
   const bool press = e->type() == QEvent::KeyPress;
   const UINT vk = VirtualKeyOf(e);
-  if (vk) NoteKeyState(vk, press);
+  NoteKeyEvent(e, press);
   if (!record || vk == 0) {
     qtDefault();
     return;

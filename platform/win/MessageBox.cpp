@@ -1,0 +1,84 @@
+#include "platform/win/MessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+#include "platform/win/ServiceHooks.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/WindowRecord.h"
+#include "platform/win/Wnd.h"
+
+namespace {
+
+struct Button {
+  QMessageBox::StandardButton qt;
+  int id;
+};
+
+std::vector<Button> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int Show(const QString& text, const QString& caption, UINT type) {
+  QMessageBox box(IconOf(type), caption, text);
+  const std::vector<Button> buttons = ButtonsOf(type);
+  int cancelId = 0;  // what closing the box answers (the sets without one cannot be closed)
+  for (const Button& b : buttons) {
+    box.addButton(b.qt);
+    if (b.id == IDCANCEL || (buttons.size() == 1 && b.id == IDOK)) {
+      box.setEscapeButton(box.button(b.qt));
+      cancelId = b.id;
+    }
+  }
+  const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
+  if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].qt);
+  if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setWindowModality(Qt::ApplicationModal);
+  for (;;) {
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Button& b : buttons) {
+      if (b.qt == clicked) return b.id;
+    }
+    if (cancelId) return cancelId;
+  }
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const QString& text, const QString& caption, UINT type) {
+  if (!win::detail::OnUiThread()) return 0;
+  const QString title = caption.isEmpty() ? QStringLiteral("Error") : caption;
+  if (const win::test::MessageBoxHook* hook = win::test::MessageBoxHook::Active()) {
+    return (*hook)(win::test::MessageBoxRequest{owner, text, title, type});
+  }
+  return Show(text, title, type);
+}
+
+int AfxMessageBox(const QString& text, UINT type, UINT) {
+  CWnd* main = AfxGetMainWnd();
+  return MessageBox(main ? main->m_hWnd : nullptr, text, AfxGetAppName(), type);
+}
+
+int CWnd::MessageBox(const QString& text, const QString& caption, UINT type) const {
+  return ::MessageBox(m_hWnd, text, caption.isEmpty() ? AfxGetAppName() : caption, type);
+}

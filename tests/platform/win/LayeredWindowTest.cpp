@@ -1,0 +1,147 @@
+// Window shapes and layered windows: regions, colour keys, constant and per-pixel alpha.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "PaintTestSupport.h"
+#include "WinTestApp.h"
+#include "platform/win/AfxWin.h"
+#include "platform/win/GdiPlus.h"
+
+namespace {
+
+constexpr COLORREF kKey = RGB(0x73, 0x72, 0x71);
+
+// Paints its background in the key colour with a red block.
+class KeyedWnd : public CWnd {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    dc->FillSolidRect(0, 0, 40, 30, kKey);
+    dc->FillSolidRect(10, 10, 20, 10, RGB(255, 0, 0));
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeyedWnd, CWnd)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+class RedChild : public CWnd {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    dc->FillSolidRect(0, 0, 5, 5, RGB(255, 0, 0));
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RedChild, CWnd)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+TEST(LayeredWindow, ColourKeyPixelsBecomeTransparentAndClickThrough) {
+  KeyedWnd window;
+  ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "keyed", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, 0));
+  RedChild child;
+  ASSERT_TRUE(child.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &window, 1));
+  ASSERT_TRUE(::SetLayeredWindowAttributes(window.m_hWnd, kKey, 0, LWA_COLORKEY));
+  QWidget* widget = window.GetWidget();
+  const QRegion expected = QRegion(10, 10, 20, 10) | QRegion(0, 0, 5, 5);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return widget->mask() == expected; }, 3000)) << widget->mask().boundingRect().width();
+  COLORREF key = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(::GetLayeredWindowAttributes(window.m_hWnd, &key, nullptr, &flags));
+  EXPECT_EQ(key, kKey);
+  EXPECT_EQ(flags, LWA_COLORKEY);
+  // Without WS_EX_LAYERED the window is whole again and the attributes are gone.
+  window.ModifyStyleEx(WS_EX_LAYERED, 0);
+  EXPECT_TRUE(widget->mask().isEmpty());
+  EXPECT_FALSE(::GetLayeredWindowAttributes(window.m_hWnd, &key, nullptr, &flags));
+  EXPECT_FALSE(::SetLayeredWindowAttributes(window.m_hWnd, kKey, 0, LWA_COLORKEY));
+  child.DestroyWindow();
+  window.DestroyWindow();
+}
+
+TEST(LayeredWindow, ConstantAlphaSetsTheWindowsOpacity) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "faded", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, 0));
+  ASSERT_TRUE(::SetLayeredWindowAttributes(window.m_hWnd, 0, 102, LWA_ALPHA));
+  EXPECT_NEAR(window.GetWidget()->windowOpacity(), 0.4, 0.01);
+  window.DestroyWindow();
+}
+
+TEST(LayeredWindow, PerPixelAlphaWindowIsGrabbedWithItsAlpha) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "alpha", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, 0));
+  const HDC screen = ::GetDC(nullptr);
+  const HDC memory = ::CreateCompatibleDC(screen);
+  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, 20, 10);
+  const HGDIOBJ old = ::SelectObject(memory, canvas);
+  {
+    Gdiplus::Graphics graphics(memory);
+    const Gdiplus::SolidBrush brush(Gdiplus::Color(128, 255, 0, 0));
+    graphics.FillRectangle(&brush, 0, 0, 10, 10);  // the right half stays transparent
+  }
+  POINT at{30, 40};
+  SIZE size{20, 10};
+  POINT from{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(::UpdateLayeredWindow(window.m_hWnd, screen, &at, &size, memory, &from, 0, &blend, ULW_ALPHA));
+  CRect placed;
+  window.GetWindowRect(&placed);
+  EXPECT_EQ(placed.TopLeft(), CPoint(30, 40));
+  QImage shot = window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(qAlpha(shot.pixel(5, 5)), 128);
+  EXPECT_EQ(qRed(shot.pixel(5, 5)), 255);
+  EXPECT_EQ(qAlpha(shot.pixel(15, 5)), 0);
+  // Pixels without alpha are not part of the window.
+  ASSERT_TRUE(wintest::PumpUntil([&] { return window.GetWidget()->mask() == QRegion(0, 0, 10, 10); }, 3000));
+
+  blend.SourceConstantAlpha = 200;  // and a constant alpha on top
+  ASSERT_TRUE(::UpdateLayeredWindow(window.m_hWnd, screen, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
+  shot = window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_NEAR(qAlpha(shot.pixel(5, 5)), 100, 1);
+
+  ::SelectObject(memory, old);
+  ::DeleteObject(canvas);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  window.DestroyWindow();
+}
+
+TEST(LayeredWindow, RegionsShapeWindows) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, QString(), "round", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, 0));
+  ASSERT_TRUE(::SetWindowRgn(window.m_hWnd, ::CreateRoundRectRgn(0, 0, 41, 30, 12, 12), TRUE));
+  const QRegion mask = window.GetWidget()->mask();
+  EXPECT_TRUE(mask.contains(QPoint(20, 15)));
+  EXPECT_TRUE(mask.contains(QPoint(20, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(39, 29)));
+  const HRGN copy = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(::GetWindowRgn(window.m_hWnd, copy), COMPLEXREGION);
+  EXPECT_TRUE(::PtInRegion(copy, 20, 15));
+  ::DeleteObject(copy);
+  ::SetWindowRgn(window.m_hWnd, nullptr, TRUE);
+  EXPECT_TRUE(window.GetWidget()->mask().isEmpty());
+  window.DestroyWindow();
+}
+
+TEST(Regions, CombineAndQuery) {
+  CRgn a, b, both;
+  a.CreateRectRgn(0, 0, 10, 10);
+  b.CreateRectRgn(5, 5, 15, 15);
+  both.CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(both.CombineRgn(&a, &b, RGN_AND), SIMPLEREGION);
+  CRect box;
+  both.GetRgnBox(&box);
+  EXPECT_EQ(box, CRect(5, 5, 10, 10));
+  EXPECT_EQ(both.CombineRgn(&a, &b, RGN_OR), COMPLEXREGION);
+  EXPECT_TRUE(both.PtInRegion(12, 12));
+  EXPECT_FALSE(both.PtInRegion(12, 2));
+  EXPECT_EQ(both.CombineRgn(&a, &a, RGN_DIFF), NULLREGION);
+}
+
+}  // namespace

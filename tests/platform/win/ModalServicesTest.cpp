@@ -1,0 +1,162 @@
+// The modal services answered by their test hooks: popup menus, message boxes, the file
+// dialog and the folder picker.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "WinTestApp.h"
+#include "platform/win/AfxWin.h"
+#include "platform/win/MessageRecorder.h"
+#include "platform/win/ServiceHooks.h"
+
+using namespace win::test;
+
+namespace {
+
+// A menu with a checked item, a greyed item, a separator and a submenu.
+void BuildMenu(CMenu& menu) {
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING | MF_CHECKED, 10, "主界面");
+  menu.AppendMenu(MF_STRING | MF_GRAYED, 11, "添加音乐");
+  menu.AppendMenu(MF_SEPARATOR);
+  CMenu sub;
+  sub.CreatePopupMenu();
+  sub.AppendMenu(MF_STRING, 3, "歌词前进0.5秒");
+  sub.AppendMenu(MF_STRING, 4, "歌词后退0.5秒");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "歌词调整");
+}
+
+TEST(PopupMenu, HookSeesTheMenuAndChoosesACommand) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, QString(), "owner", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  CMenu menu;
+  BuildMenu(menu);
+  MenuRequest seen{};
+  MenuHook hook([&](const MenuRequest& request) {
+    seen = request;
+    return 4u;
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 30, 40, &owner), 4);
+  ASSERT_EQ(seen.items.size(), 4u);
+  EXPECT_EQ(seen.owner, owner.m_hWnd);
+  EXPECT_EQ(seen.at.x, 30);
+  EXPECT_TRUE(seen.items[0].checked);
+  EXPECT_EQ(seen.items[0].text, QStringLiteral("主界面"));
+  EXPECT_TRUE(seen.items[1].grayed);
+  EXPECT_TRUE(seen.items[2].separator);
+  ASSERT_EQ(seen.items[3].submenu.size(), 2u);
+  EXPECT_EQ(seen.items[3].submenu[1].id, 4u);
+  owner.DestroyWindow();
+}
+
+TEST(PopupMenu, WithoutReturnCmdTheChoiceArrivesAsACommand) {
+  MessageRecorder owner;
+  CMenu menu;
+  BuildMenu(menu);
+  owner.Only({WM_COMMAND, WM_INITMENUPOPUP});
+  {
+    MenuHook hook([](const MenuRequest&) { return 10u; });
+    EXPECT_TRUE(::TrackPopupMenu(menu, TPM_RIGHTBUTTON, 0, 0, 0, owner.Hwnd(), nullptr));
+  }
+  ASSERT_TRUE(owner.WaitFor(WM_COMMAND, 3000));
+  EXPECT_EQ(LOWORD(owner.Last(WM_COMMAND)->wParam), 10);
+  EXPECT_EQ(owner.Messages().front().message, static_cast<UINT>(WM_INITMENUPOPUP));
+  // A greyed command cannot be chosen: it counts as dismissing the menu.
+  MenuHook greyed([](const MenuRequest&) { return 11u; });
+  EXPECT_EQ(::TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner.Hwnd(), nullptr), 0);
+}
+
+TEST(PopupMenu, ItemsChangeByCommandAndPosition) {
+  CMenu menu;
+  BuildMenu(menu);
+  EXPECT_EQ(menu.CheckMenuItem(10, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+  EXPECT_EQ(menu.GetMenuState(10, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  menu.EnableMenuItem(3, MF_BYCOMMAND | MF_GRAYED);  // found in the submenu
+  EXPECT_TRUE(menu.GetSubMenu(3)->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(menu.GetMenuItemCount(), 4u);
+  EXPECT_EQ(menu.GetMenuItemID(3), static_cast<UINT>(-1));
+  const HMENU handle = menu.m_hMenu;
+  const HMENU sub = menu.GetSubMenu(3)->m_hMenu;
+  menu.DestroyMenu();
+  EXPECT_FALSE(::IsMenu(handle));
+  EXPECT_FALSE(::IsMenu(sub));
+  EXPECT_FALSE(::AppendMenu(handle, MF_STRING, 1, "x"));
+}
+
+TEST(MessageBoxes, HookAnswersWithTheButtonsOfTheSet) {
+  MessageBoxRequest seen{};
+  MessageBoxHook hook([&](const MessageBoxRequest& request) {
+    seen = request;
+    return IDNO;
+  });
+  EXPECT_EQ(::MessageBox(nullptr, "确定要退出升级吗?", "退出升级", MB_YESNO), IDNO);
+  EXPECT_EQ(seen.caption, QStringLiteral("退出升级"));
+  EXPECT_EQ(seen.type & MB_TYPEMASK, MB_YESNO);
+  ::MessageBox(nullptr, "x", QString(), MB_OK);
+  EXPECT_EQ(seen.caption, QStringLiteral("Error"));
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, QString(), "w", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  window.MessageBox("名字不能为空。");
+  EXPECT_EQ(seen.owner, window.m_hWnd);
+  EXPECT_EQ(seen.text, QStringLiteral("名字不能为空。"));
+  EXPECT_EQ(hook.Calls(), 3);
+  window.DestroyWindow();
+}
+
+TEST(FileDialog, MultipleChoiceIsReadOneByOne) {
+  FileDialogRequest seen{};
+  FileDialogHook hook([&](const FileDialogRequest& request) {
+    seen = request;
+    return std::optional<QStringList>(QStringList{"/music/a.mp3", "/music/b.wma"});
+  });
+  CFileDialog dialog(TRUE, QString(), QString(), OFN_ALLOWMULTISELECT, "mp3(*.mp3);wma(*.wma)|*.mp3;*.wma||");
+  dialog.m_ofn.nMaxFile = 8192;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(seen.multiple);
+  EXPECT_EQ(seen.filters, QStringList{"mp3(*.mp3);wma(*.wma) (*.mp3 *.wma)"});
+  QStringList paths;
+  for (POSITION pos = dialog.GetStartPosition(); pos;) paths << dialog.GetNextPathName(pos);
+  EXPECT_EQ(paths, (QStringList{"/music/a.mp3", "/music/b.wma"}));
+  // A choice that does not fit the buffer cancels, as in Win32.
+  dialog.m_ofn.nMaxFile = 10;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  FileDialogHook cancel([](const FileDialogRequest&) { return std::optional<QStringList>(); });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+int PresetFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED) ::SendMessage(hwnd, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+TEST(FolderPicker, OpensAtThePresetPathAndReturnsTheChoice) {
+  QTemporaryDir chosen;
+  const QString preset = QDir::homePath();
+  FolderPickerRequest seen{};
+  FolderPickerHook hook([&](const FolderPickerRequest& request) {
+    seen = request;
+    return std::optional<QString>(chosen.path());
+  });
+  BROWSEINFO info;
+  info.lpszTitle = "请选择文件夹";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = &PresetFolder;
+  info.lParam = reinterpret_cast<LPARAM>(&preset);
+  LPITEMIDLIST list = ::SHBrowseForFolder(&info);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(seen.selection, preset);
+  EXPECT_EQ(seen.title, QStringLiteral("请选择文件夹"));
+  QString path;
+  ASSERT_TRUE(::SHGetPathFromIDList(list, &path));
+  EXPECT_EQ(path, chosen.path());
+  IMalloc* allocator = nullptr;
+  ASSERT_EQ(::SHGetMalloc(&allocator), S_OK);
+  allocator->Free(list);
+  EXPECT_FALSE(::SHGetPathFromIDList(list, &path));  // freed
+  FolderPickerHook notFolder([](const FolderPickerRequest&) { return std::optional<QString>("/nonexistent/x"); });
+  EXPECT_EQ(::SHBrowseForFolder(&info), nullptr);  // only file-system folders
+}
+
+}  // namespace
