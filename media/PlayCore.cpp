@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "core/UIText.h"
+#include "platform/win/MessageBox.h"
 
 #include <cmath>
 #include <cstdint>
@@ -41,8 +42,8 @@ int CVTPlayCore::Init(HWND notifyWnd) {
   BASS_PluginLoad("./plugins/basswma.dll", 0);  // without it WMA sources fail to open
   // The peak equaliser is part of the engine; there is no add-on to load.
   if (!BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, notifyWnd, nullptr)) {
-    // The window layer has no message boxes yet: g_UIText.DeviceInitFailed is traced instead.
     TracePlayError(qUtf8Printable(QString(g_UIText.DeviceInitFailed)));
+    ::MessageBox(notifyWnd, g_UIText.DeviceInitFailed, QString(), MB_OK);
     return 0;
   }
   g_playNotifyWnd = notifyWnd;

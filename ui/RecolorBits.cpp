@@ -2,6 +2,11 @@
 
 #include "ui/ColorShift.h"
 
+#include "platform/win/Gdi.h"
+
+#include <new>
+#include <vector>
+
 namespace {
 
 constexpr std::uint16_t kMagentaKey565 = 0xF81F;
@@ -45,5 +50,23 @@ BOOL RecolorPixels(std::uint8_t* bits, std::size_t size, int width, int height, 
       else RecolorBgr(px, base, targetHsv);
     }
   }
+  return TRUE;
+}
+
+BOOL RecolorBitmapBits(HBITMAP bitmap, COLORREF base, DWORD targetHsv) {
+  BITMAP bm{};
+  if (!::GetObject(bitmap, sizeof bm, &bm)) return FALSE;
+  if (bm.bmBitsPixel != 16 && bm.bmBitsPixel != 24 && bm.bmBitsPixel != 32) return FALSE;
+  const std::size_t size = static_cast<std::size_t>(bm.bmWidthBytes) * static_cast<std::size_t>(bm.bmHeight);
+  std::vector<std::uint8_t> bits;
+  try {
+    bits.resize(size);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  if (static_cast<std::size_t>(::GetBitmapBits(bitmap, static_cast<LONG>(size), bits.data())) != size) return FALSE;
+  if (!RecolorPixels(bits.data(), size, bm.bmWidth, bm.bmHeight, bm.bmWidthBytes, bm.bmBitsPixel, base, targetHsv))
+    return FALSE;
+  ::SetBitmapBits(bitmap, static_cast<DWORD>(size), bits.data());
   return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "ui/SkinManager.h"
 
 #include "core/Trace.h"
+#include "platform/win/SysColors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,22 +10,15 @@
 
 namespace {
 
-// The standard scheme of the desktop the player was designed on, as 0xRRGGBB by index.
-constexpr unsigned kStandardScheme[kSysColorCount] = {
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
-};
-
-COLORREF FromRgb(unsigned rgb) { return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16); }
-
 QApplication* WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 }  // namespace
 
-CSkinManager::CSkinManager() = default;
-CSkinManager::~CSkinManager() = default;
+CSkinManager::CSkinManager(bool systemColorSource) : m_systemColorSource(systemColorSource) {}
+
+CSkinManager::~CSkinManager() {
+  if (m_systemColorSource && m_skin) win::SetSystemColorProvider(nullptr);
+}
 
 BOOL CSkinManager::LoadSkin(const QString& path) {
   QFile file(path);
@@ -39,6 +33,10 @@ BOOL CSkinManager::LoadSkin(const QString& path) {
     return FALSE;
   }
   m_skin = std::move(skin);
+  if (m_systemColorSource) {
+    // A copy of the table: the window layer may ask from any thread.
+    win::SetSystemColorProvider([colours = m_skin->sysColors](int index) { return colours[index]; });
+  }
   Apply();
   return TRUE;
 }
@@ -62,7 +60,7 @@ void CSkinManager::RedrawAllControls() {
 
 COLORREF CSkinManager::GetSysColor(int index) const {
   if (index < 0 || index >= kSysColorCount) return 0;
-  return m_skin ? m_skin->sysColors[index] : FromRgb(kStandardScheme[index]);
+  return m_skin ? m_skin->sysColors[index] : win::SystemColor(index);
 }
 
 void CSkinManager::Apply() const {
@@ -75,8 +73,8 @@ void CSkinManager::Apply() const {
 }
 
 CSkinManager* SkinManager() {
-  static CSkinManager manager;
+  static CSkinManager manager(true);
   return &manager;
 }
 
-COLORREF GetSysColor(int index) { return SkinManager()->GetSysColor(index); }
+COLORREF GetSysColor(int index) { return win::SystemColor(index); }

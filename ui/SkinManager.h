@@ -1,10 +1,10 @@
 #pragma once
 // Our skin manager: draws the standard controls from the skin file "sonvia.skin" by giving the
-// application its palette and style sheet, and answers GetSysColor from the skin's system
-// colours. Colour filters (the colour theme) shift every colour of the palette and the style
-// sheet before it is applied; the system colours GetSysColor answers are the skin's own.
+// application its palette and style sheet, and makes the skin's system colours the ones the
+// window layer and GetSysColor answer. Colour filters (the colour theme) shift every colour of
+// the palette and the style sheet before it is applied; the system colours stay the skin's own.
 //
-// Threading: user-interface thread only.
+// Threading: user-interface thread only, except the free GetSysColor.
 
 #include "ui/SkinFile.h"
 #include "platform/win/WinTypes.h"
@@ -30,7 +30,9 @@ constexpr DWORD kSkinApplyToApplication = 0x1;
 
 class CSkinManager {
  public:
-  CSkinManager();
+  // The program's manager (SkinManager()) is the source of the system colours; others (tests,
+  // tools) only answer their own GetSysColor.
+  explicit CSkinManager(bool systemColorSource = false);
   ~CSkinManager();
   CSkinManager(const CSkinManager&) = delete;
   CSkinManager& operator=(const CSkinManager&) = delete;
@@ -58,7 +60,7 @@ class CSkinManager {
   void RedrawAllControls();
 
   // The skin's system colour of index 0 to 30 (without filters); before any skin is loaded the
-  // desktop's standard scheme; 0 for any other index, as Win32 answers.
+  // window layer's; 0 for any other index, as Win32 answers.
   COLORREF GetSysColor(int index) const;
 
  private:
@@ -66,6 +68,7 @@ class CSkinManager {
 
   std::optional<SkinFile> m_skin;
   std::vector<std::unique_ptr<CSkinManagerColorFilter>> m_filters;
+  bool m_systemColorSource;
   DWORD m_applyOptions = 0;
   BOOL m_autoApplyNewThreads = TRUE;
 };
@@ -73,5 +76,6 @@ class CSkinManager {
 // The program's skin manager.
 CSkinManager* SkinManager();
 
-// The system colour of `index` as the program's skin manager answers it.
+// The system colour of `index`: the program's skin once loaded, else the standard scheme; 0 for
+// an index outside 0 to 30. Any thread.
 COLORREF GetSysColor(int index);

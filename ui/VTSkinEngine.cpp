@@ -2,7 +2,9 @@
 
 #include "ui/ColorShift.h"
 #include "ui/RecolorBits.h"
-#include "ui/SysColorBroadcast.h"
+
+#include "platform/win/Gdi.h"
+#include "platform/win/SysColors.h"
 
 CVTSkinEngine* CVTSkinEngine::GetInstance() {
   static CVTSkinEngine engine(SkinManager());
@@ -41,7 +43,7 @@ void CVTSkinEngine::ApplyTheme(int index) {
   }
   m_manager->RedrawAllControls();
   // Our skin manager repaints but sends no colour change; windows reload their bitmaps on it.
-  SendSysColorChangeToAllWindows();
+  win::BroadcastSysColorChange();
 }
 
 void CVTSkinEngine::ResetTheme() {
@@ -55,7 +57,7 @@ void CVTSkinEngine::ResetTheme() {
   m_manager->RedrawAllControls();
   SaveSystemColors();
   // After the tables are read again, so that handlers see the colours they will paint with.
-  SendSysColorChangeToAllWindows();
+  win::BroadcastSysColorChange();
 }
 
 COLORREF CVTSkinEngine::GetSysColor(int index) const {
@@ -71,6 +73,17 @@ BOOL CVTSkinEngine::RecolorPixelBuffer(std::uint8_t* bits, std::size_t size, int
                                        int bitsPerPixel) const {
   if (m_bRecolorOff) return TRUE;
   return RecolorPixels(bits, size, width, height, rowBytes, bitsPerPixel, m_clrBase, m_dwThemeHsv);
+}
+
+BOOL CVTSkinEngine::RecolorBitmap(HBITMAP bitmap) const {
+  if (m_bRecolorOff) return TRUE;
+  return RecolorBitmapBits(bitmap, m_clrBase, m_dwThemeHsv);
+}
+
+HBITMAP CVTSkinEngine::LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const {
+  const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, cx, cy, flags));
+  if (bitmap) RecolorBitmap(bitmap);
+  return bitmap;
 }
 
 void CZorColorFilterShiftRGB::ApplyColorFilter(COLORREF& colour) { ::ShiftColor(&colour, m_clrBase, m_dwTargetHsv); }

@@ -13,6 +13,8 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 class CVTSkinEngine {
  public:
@@ -52,6 +54,13 @@ class CVTSkinEngine {
   // is off, else RecolorPixels' result.
   BOOL RecolorPixelBuffer(std::uint8_t* bits, std::size_t size, int width, int height, int rowBytes,
                           int bitsPerPixel) const;
+  // A bitmap shifted into the current theme in place; 1 when recolouring is off, else
+  // RecolorBitmapBits' result.
+  BOOL RecolorBitmap(HBITMAP bitmap) const;
+  // LoadImage of a bitmap (callers pass a file path, size 0 x 0 and LR_LOADFROMFILE), recoloured
+  // for the current theme where its depth allows (16, 24, 32 bits; others come back as they
+  // are). NULL when it cannot be loaded. The caller owns the bitmap.
+  HBITMAP LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const;
 
  private:
   CSkinManager* m_manager;

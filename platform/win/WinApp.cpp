@@ -39,6 +39,8 @@ QString AfxGetAppName() { return g_app ? g_app->m_pszAppName : QString(); }
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
+  // An embedded browser draws with the application's graphics contexts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qtApp(argc, argv);
   // The program's own loops decide when it ends, not its last window.
   QApplication::setQuitOnLastWindowClosed(false);

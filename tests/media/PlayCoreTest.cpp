@@ -6,6 +6,9 @@
 #include "core/UIText.h"
 #include "platform/audio/AudioFixtures.h"
 #include "platform/audio/EngineFixture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinCodes.h"
+#include "platform/win/ServiceHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,11 +45,12 @@ TEST_F(PlayCoreTest, ALocalFilePlaysWithOneStatusAndStops) {
 }
 
 TEST_F(PlayCoreTest, PlayWhilePlayingOnlyStops) {
-  ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
+  // A long song, so it cannot end on its own before the second request on a loaded machine.
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
   ASSERT_TRUE(WaitForStatus(2));
   ASSERT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
 
-  EXPECT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 0);
+  EXPECT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 0);
   EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
   EXPECT_EQ(m_core->GetLength(), 0);
   WaitForWorker();
@@ -112,13 +116,22 @@ TEST_F(PlayCoreTest, OtherSchemesAreLocalPaths) {
   QDir::setCurrent(savedCurrent);
 }
 
-TEST(PlayCoreStart, AnOutputThatCannotBeOpenedIsTracedAndNothingReports) {
+TEST(PlayCoreStart, AnOutputThatCannotBeOpenedIsShownTracedAndNothingReports) {
   ScopedTestHome home;
   SelectUIText(936);
   win::test::MessageRecorder recorder;
+  std::vector<win::test::MessageBoxRequest> boxes;
+  win::test::MessageBoxHook answer([&](const win::test::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    return IDOK;
+  });
   ASSERT_TRUE(BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr));  // the core's own then fails
   CVTPlayCore* core = CVTPlayCore::GetInstance();
   EXPECT_EQ(core->Init(recorder.Hwnd()), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, recorder.Hwnd());
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Can't initialize device"));
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
   const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathA()));
   EXPECT_TRUE(trace.contains(QStringLiteral("playcore Can't initialize device\t(code:%1)\n").arg(BASS_ERROR_ALREADY)))
       << trace.toStdString();

@@ -6,6 +6,7 @@
 #include "ui/VTSkinEngine.h"
 
 #include "common/TestEnv.h"
+#include "platform/win/SysColors.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,6 +24,22 @@ TEST(SkinManager, ReadsTheKitsSystemColours) {
   EXPECT_EQ(manager.GetSysColor(30), 0x00F9F7F4u);  // COLOR_MENUBAR #F4F7F9
   EXPECT_EQ(manager.GetSysColor(31), 0u);
   EXPECT_EQ(manager.GetSysColor(-1), 0u);
+}
+
+TEST(SkinManager, TheProgramsSkinGivesTheSystemColours) {
+  ASSERT_TRUE(SkinManager()->LoadSkin(KitSkinFile()));
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), 0x00BE9733u);
+  EXPECT_EQ(win::SystemColor(COLOR_MENUBAR), 0x00F9F7F4u);  // what the window layer paints with
+  EXPECT_EQ(GetSysColor(31), 0u);
+  // Another manager's skin stays its own.
+  QTemporaryDir dir;
+  QByteArray other = ReadFileBytes(KitSkinFile());
+  other.replace("COLOR_HIGHLIGHT: #3397BE;", "COLOR_HIGHLIGHT: #102030;");
+  ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("other.skin")), other));
+  CSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(dir.filePath(QStringLiteral("other.skin"))));
+  EXPECT_EQ(manager.GetSysColor(COLOR_HIGHLIGHT), 0x00302010u);
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), 0x00BE9733u);
 }
 
 TEST(SkinManager, AppliesPaletteAndStyleSheetThroughTheFilters) {

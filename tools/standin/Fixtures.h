@@ -16,4 +16,7 @@ std::string FillBase(std::string text, const std::string& baseUrl);
 // A small 24-bit BMP picture (the default cover).
 std::string MakeBitmap(int width, int height);
 
+// A WAV file of a sine tone (16-bit mono, 22050 Hz): the songs the stand-in's pages offer.
+std::string MakeToneWav(int seconds, int hertz);
+
 }  // namespace standin

@@ -31,6 +31,7 @@ constexpr MethodFixture kMethodFixtures[] = {
     {"lrc", "method/lrc.xml", "text/xml"},
     {"addmessage", "method/addmessage.xml", "text/xml"},
     {"log", "method/log.txt", "text/plain"},
+    {"search", "method/search.html", "text/html; charset=utf-8"},
 };
 
 // Endpoints outside the method endpoint that answer from a fixture.
@@ -45,6 +46,11 @@ constexpr PathFixture kPathFixtures[] = {
     {"/pcc/user/getUserInfo.do", "account/getUserInfo.gbk.txt", "text/plain"},
     {"/pcc/user/session.do", "account/session.txt", "text/plain"},
     {kLogPath, "log/reply.txt", "text/plain"},
+    {kCapacityPath, "up/capacity.txt", "text/plain"},
+    {kUploadPath, "up/upload.txt", "text/plain"},
+    {"/pc/tosongsroom.do", "pages/songsroom.html", "text/html; charset=utf-8"},
+    {"/pcc/ad.do", "pages/ad.html", "text/html; charset=utf-8"},
+    {"/ad.html", "pages/ad.html", "text/html; charset=utf-8"},
 };
 
 constexpr const char* kCoverPath = "/cover/cover.bmp";
@@ -135,6 +141,8 @@ void StandinServer::InstallDefaults() {
     });
   }
   SetFile(kCoverPath, MakeBitmap(120, 120), "image/bmp");
+  SetFile("/songs/tone.wav", MakeToneWav(3, 440), "audio/wav");
+  SetFile("/songs/tone2.wav", MakeToneWav(3, 660), "audio/wav");
 }
 
 int StandinServer::Start(int port) {
@@ -144,6 +152,8 @@ int StandinServer::Start(int port) {
     m_stopping = false;
   }
   auto server = std::make_unique<httplib::Server>();
+  // A stop waits for idle kept-alive connections (a browser keeps its own) to time out.
+  server->set_keep_alive_timeout(1);
   auto handle = [this](const httplib::Request& request, httplib::Response& response) {
     const RecordedRequest record = Record(request);
     std::function<void(const RecordedRequest&)> observer;

@@ -29,6 +29,9 @@ namespace standin {
 inline constexpr const char* kMethodPath = "/metadata/enter.do";
 // The path of the log address (the "logserverurl" template points here).
 inline constexpr const char* kLogPath = "/log/log.do";
+// The free-space query of the song uploads, and the address the service's pages upload to.
+inline constexpr const char* kCapacityPath = "/up/getTempCapacity.do";
+inline constexpr const char* kUploadPath = "/up/upload.do";
 
 struct Reply {
   int status = 200;

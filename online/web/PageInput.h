@@ -1,0 +1,36 @@
+#pragma once
+// The keyboard filter of a web view and its record of the user's input. The page gets typing,
+// Tab, Enter, Esc, the function keys and the clipboard and undo keys; other Ctrl shortcuts never
+// reach the browser. The last mouse press, key press or touch in the view is remembered, so
+// that what a page may only do on the user's word (an upload, a removal) is refused when the
+// user has not just acted in it.
+//
+// Threading: user-interface thread only.
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QWidget;
+
+class CPageInputFilter : public QObject {
+ public:
+  // Watches `browser` and every widget it shows the page in (made again when the page's
+  // process changes).
+  explicit CPageInputFilter(QWidget* browser);
+
+  // Whether a key press reaches the page.
+  static bool KeyReachesPage(int key, Qt::KeyboardModifiers modifiers);
+
+  // The user pressed a key, a mouse button or touched the view (or answered one of the page's
+  // dialogs) within the last `withinMs` milliseconds.
+  bool UserActedWithin(qint64 withinMs) const;
+  void NoteUserInput() { m_lastInput.start(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Watch(QObject* object);
+
+  QElapsedTimer m_lastInput;
+};

@@ -1,0 +1,167 @@
+#include "WebViewFixture.h"
+
+#include "core/VTMessages.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QWebEngineView>
+#include <algorithm>
+
+FakeWebHost::~FakeWebHost() {
+  for (IMedia* song : m_held) song->Release();
+}
+
+QString FakeWebHost::GidOf(IMedia* song) {
+  return song && song->GetRecord() ? song->GetRecord()->Gid : QStringLiteral("(none)");
+}
+
+void FakeWebHost::Keep(IMedia* song) {
+  song->AddRef();
+  m_held.push_back(song);
+}
+
+IMedia* FakeWebHost::AddShown(const QString& gid, const QString& title, const QString& artist, const QString& album,
+                              const QString& path) {
+  IMedia* song = CreateMedia(0);
+  auto* record = new MusicRecord;
+  record->Gid = gid;
+  record->Song = title;
+  record->Artist = artist;
+  record->Album = album;
+  record->LSrc = path;
+  song->Attach(record, nullptr);
+  m_held.push_back(song);
+  shown.push_back(song);
+  return song;
+}
+
+IMedia* FakeWebHost::FindMedia(const QString& gid) {
+  const auto found = std::find_if(library.begin(), library.end(), [&](IMedia* song) { return GidOf(song) == gid; });
+  return found == library.end() ? nullptr : *found;
+}
+
+void FakeWebHost::SetPlayIndex(int index) {
+  playIndex = index;
+  calls << QStringLiteral("SetPlayIndex %1").arg(index);
+}
+
+void FakeWebHost::SetTempIndex(int index) {
+  tempIndex = index;
+  calls << QStringLiteral("SetTempIndex %1").arg(index);
+}
+
+void FakeWebHost::ClearTempList() {
+  tempEmpty = true;
+  calls << QStringLiteral("ClearTempList");
+}
+
+void FakeWebHost::OnAddToTempList(IMedia* song, int playNow) {
+  Keep(song);
+  handed.push_back(song);
+  tempEmpty = false;
+  calls << QStringLiteral("OnAddToTempList %1 %2").arg(GidOf(song)).arg(playNow);
+}
+
+int FakeWebHost::PlayMedia(IMedia* song) {
+  calls << QStringLiteral("PlayMedia ") + GidOf(song);
+  return 0;
+}
+
+void FakeWebHost::OnAddMedia(IMedia* song) {
+  Keep(song);
+  handed.push_back(song);
+  library.push_back(song);
+  calls << QStringLiteral("OnAddMedia ") + GidOf(song);
+}
+
+void FakeWebHost::DeleteSong(IMedia* song) {
+  calls << QStringLiteral("DeleteSong ") + GidOf(song);
+  std::erase(shown, song);
+}
+
+void FakeWebHost::SelectTreeEntry(const DirectUIPath& path) {
+  calls << QStringLiteral("SelectTreeEntry %1 %2 %3").arg(path.nGroup).arg(path.nItem).arg(path.nSubItem);
+}
+
+CMessageSink::CMessageSink() { CreateEx(0, QString(), QString(), WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, 0); }
+
+CMessageSink::~CMessageSink() { DestroyWindow(); }
+
+LRESULT CMessageSink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER) {
+    const QString text = message == WM_VT_WEB_LOGIN_RESPONSE && wParam ? *reinterpret_cast<const QString*>(wParam)
+                                                                       : QString();
+    received.push_back({message, wParam, text});
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void WebViewTest::SetUp() {
+  ServiceTest::SetUp();
+  m_view = std::make_unique<CFixedHtmlView>();
+  m_view->SetHost(&m_host);
+  const RECT rect {0, 0, 600, 400};
+  ASSERT_TRUE(m_view->Create(QString(), QString(), WS_CHILD | WS_VISIBLE, rect, &m_parent, 1260));
+  QObject::connect(m_view->GetPage(), &QWebEnginePage::loadFinished, m_view->GetPage(), [this](bool) { ++m_loads; });
+}
+
+void WebViewTest::TearDown() {
+  m_view.reset();
+  webtest::PumpFor(50);
+  ServiceTest::TearDown();
+}
+
+QString WebViewTest::PageUrl(const std::string& path) const { return QString::fromStdString(m_server.BaseUrl() + path); }
+
+bool WebViewTest::WaitForLoad() {
+  const int before = m_loads;
+  return webtest::PumpUntil([&] { return m_loads > before; });
+}
+
+bool WebViewTest::ShowPage(const std::string& path, const std::string& html) {
+  m_server.SetFile(path, html, "text/html; charset=utf-8");
+  const int before = m_loads;
+  m_view->Navigate2(PageUrl(path));
+  return webtest::PumpUntil([&] { return m_loads > before; }) && WaitInPage(QStringLiteral("document.readyState === 'complete'"));
+}
+
+QVariant WebViewTest::Eval(const QString& expression) {
+  const QString start = QStringLiteral(
+                            "window.__evalDone = false; Promise.resolve().then(function () { return (%1); })"
+                            ".then(function (v) { window.__evalValue = v; window.__evalDone = true; },"
+                            " function (e) { window.__evalValue = 'error: ' + e; window.__evalDone = true; }); 0")
+                            .arg(expression);
+  bool started = false;
+  m_view->GetPage()->runJavaScript(start, [&](const QVariant&) { started = true; });
+  if (!webtest::PumpUntil([&] { return started; })) return QStringLiteral("not run");
+  if (!WaitInPage(QStringLiteral("window.__evalDone === true"))) return QStringLiteral("not done");
+  QVariant value;
+  bool read = false;
+  m_view->GetPage()->runJavaScript(QStringLiteral("window.__evalValue"), [&](const QVariant& v) {
+    value = v;
+    read = true;
+  });
+  webtest::PumpUntil([&] { return read; });
+  return value;
+}
+
+bool WebViewTest::WaitInPage(const QString& condition, int timeoutMs) {
+  bool holds = false;
+  return webtest::PumpUntil(
+      [&] {
+        if (holds) return true;
+        bool answered = false;
+        m_view->GetPage()->runJavaScript(QStringLiteral("!!(%1)").arg(condition), [&](const QVariant& v) {
+          holds = v.toBool();
+          answered = true;
+        });
+        webtest::PumpUntil([&] { return answered; }, 2000);
+        return holds;
+      },
+      timeoutMs);
+}
+
+void WebViewTest::ClickInView() {
+  QWidget* target = m_view->GetBrowser()->focusProxy() ? m_view->GetBrowser()->focusProxy() : m_view->GetBrowser();
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(590, 390));
+}
