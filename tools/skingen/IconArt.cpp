@@ -110,17 +110,4 @@ void DrawTreeIcons(ImageSet& kit) {
                                                 KeyedIcon(16, d.surface, glyph::LyricsOutline, d.accent, 15)});
 }
 
-QImage ProgramIcon() {
-  constexpr int kSide = 32;
-  QImage icon(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-  icon.fill(Qt::transparent);
-  QPainter p(&icon);
-  Prepare(p);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Design().accent);
-  p.drawEllipse(QRectF(1, 1, kSide - 2, kSide - 2));
-  PaintGlyph(p, QRectF(7, 7, kSide - 14, kSide - 14), glyph::Play, QColor(0xFF, 0xFF, 0xFF));
-  return icon;
-}
-
 }  // namespace skin

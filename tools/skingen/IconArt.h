@@ -9,10 +9,6 @@ namespace skin {
 void DrawSongListIcons(ImageSet& kit);
 void DrawTreeIcons(ImageSet& kit);
 
-// The program's icon (resource 127: the window and the tray icon): a play sign on a round
-// accent badge, 32 x 32 with a transparent outside.
-QImage ProgramIcon();
-
 // The focused row's background of the song list in theme 0, 1 or 2 (fixed by the list, as 0xRRGGBB).
 QColor FocusRowColour(int theme);
 

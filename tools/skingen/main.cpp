@@ -2,14 +2,11 @@
 // design parameters, and composes a preview of the skinned windows from a kit folder.
 //
 //   skingen OUTPUT_FOLDER            draw the kit into the folder (assets/skin is the committed one)
-//                                    and the program icon into its sibling "resource" as 127.png
 //   skingen --preview FILE KIT       compose the windows from the kit folder KIT into FILE (PNG)
 
-#include "IconArt.h"
 #include "Preview.h"
 #include "SkinKit.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -36,10 +33,7 @@ int main(int argc, char** argv) {
     const QStringList problems = skin::CheckKit(kit);
     for (const QString& problem : problems) std::fprintf(stderr, "skingen: %s\n", qPrintable(problem));
     if (!problems.isEmpty()) return 1;
-    QStringList failed = skin::WriteKit(kit, args[0]);
-    const QString resource = QDir(args[0]).absoluteFilePath(QStringLiteral("../resource"));
-    QDir().mkpath(resource);
-    if (!skin::ProgramIcon().save(resource + QStringLiteral("/127.png"), "PNG")) failed << QStringLiteral("127.png");
+    const QStringList failed = skin::WriteKit(kit, args[0]);
     for (const QString& file : failed) std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(file));
     return failed.isEmpty() ? 0 : 1;
   } catch (const std::exception& e) {
