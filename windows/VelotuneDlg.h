@@ -16,9 +16,9 @@
 //   VelotuneDlgAdd.cpp       adding files, folders, disks and network addresses
 //   VelotuneDlgDrop.cpp      the drop target
 //
-// Ownership: the window owns every object a member names, except the two page views, which
-// delete themselves with their windows, and the picture window and the controller, which it
-// only uses. Child controls whose classes come from other modules are held by pointer.
+// Ownership: the window owns every object a member names, except the picture window and the
+// controller, which it only uses. Child controls are held by pointer so that this header needs only their names;
+// CListInfoWnd (ListInfoWnd.h) and CVTOleDropTarget (VTOleDropTarget.h) belong to the list half.
 //
 // Threading: user-interface thread only. Worker threads reach it through posted or sent
 // messages. Operations that read the current song do nothing (or only their documented part)
@@ -27,6 +27,7 @@
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIHost.h"
 #include "ui/SongListHost.h"
+#include "ui/UIFont.h"  // CreateUIFont, shared by the player windows
 
 #include <QString>
 #include <map>
@@ -42,6 +43,7 @@ class CHoverButtonEx;
 class CListInfoWnd;
 class CLoginDlg;
 class CMainDlg;
+class CMainWebHost;
 class CMusicInfoWnd;
 class CPictureEx;
 class CPicView;
@@ -54,12 +56,10 @@ class CVTOleDropTarget;
 class CWndDirectUI;
 class CXTHyperLink;
 class IMedia;
+class IVTWebHost;
 class IVTNode;
 struct DirectUIPath;
 
-// Makes `font` a font of `height` pixels in `face` ("TAHOMA" when empty), weight 700 when bold
-// else 400, replacing the font it held.
-void CreateUIFont(CFont& font, int height, const QString& face, BOOL bold);
 // A new zero-terminated UTF-8 copy of `text` with one spare zero byte; the caller frees it with
 // delete[].
 char* WideToUtf8(const QString& text);
@@ -147,6 +147,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // The picture-viewing window, set once by whoever makes both views; null until then.
   void SetPictureView(CViewDlg* view) { m_pPictureView = view; }
   CViewDlg* PictureView() const { return m_pPictureView; }
+  // What the web views, the login dialog and the feedback dialog of this window act on.
+  IVTWebHost* WebHost() const;
 
   // ---- Shared operations (VelotuneDlg.cpp) ----
   // Sets a label's text and repaints the skin beneath it; nothing for a missing, window-less
@@ -257,7 +259,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // ---- Members, in the order of their description ----
   int m_nAddCount = 0;
   std::unique_ptr<CEditList> m_pSongList;      // 1001; null while a theme change rebuilds it
-  CFixedHtmlView* m_pPageView = nullptr;       // 1260; deletes itself with its window
+  std::unique_ptr<CFixedHtmlView> m_pPageView;  // 1260
   CImageList m_imgList;
   std::unique_ptr<CWndDirectUI> m_wndTree;     // 1067
   std::unique_ptr<CMusicInfoWnd> m_pMusicInfoWnd;  // 130: the lyrics panel
@@ -295,7 +297,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   std::unique_ptr<CPicView> m_viewCover;              // 1091
   std::unique_ptr<CPictureEx> m_picScanning;          // 1162
   std::unique_ptr<CPictureEx> m_picLoading;           // 1163
-  CFixedHtmlView* m_pAdView = nullptr;                // 1257; deletes itself with its window
+  std::unique_ptr<CFixedHtmlView> m_pAdView;          // 1257
   std::unique_ptr<CHoverButtonEx> m_btnLyrics;        // 1432, checked while the panel shows
   std::unique_ptr<CHoverButtonEx> m_btnThemeBlue;     // 1433
   std::unique_ptr<CHoverButtonEx> m_btnThemeOrange;   // 1434
@@ -407,10 +409,21 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // puts it back afterwards.
   void BeginMenu();
   void EndMenu();
-  // The product web site, opened with the shell.
-  void OpenProductWebsite();
+  CWnd* SideButton() const;
+  QString TrayTitle() const;
+  std::vector<CHoverButtonEx*> Stars() const;
+  // The collapse button of m_splitRight: its checked state, and setting it and running the
+  // splitter's collapse or restore of the lyrics panel.
+  BOOL IsLyricsCollapsed();
+  void SetLyricsCollapsed(BOOL collapsed);
+  // Column 9 of the song list takes the list's width less the widths of columns 0 to 8.
+  void FitFillerColumn();
 
   CMainDlg& m_controller;
   CViewDlg* m_pPictureView = nullptr;
+  std::unique_ptr<CMainWebHost> m_pWebHost;
   CFont m_fontSearch;  // 18-pixel font of the search box, made at its first WM_CTLCOLOR
+  // The song list's icon strips (order and star pictures); the list draws with them.
+  CBitmap m_bmpOrder;
+  CBitmap m_bmpStars;
 };
