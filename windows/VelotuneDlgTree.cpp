@@ -10,6 +10,7 @@
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
+#include "core/ServiceTaskNumbers.h"
 #include "online/service/ServiceTasks.h"
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/LoginDlg.h"
@@ -234,7 +235,7 @@ void CVelotuneDlg::LoadCloudListSongs(IVTNode* node) {
   if (!group || group->Texts[1].isEmpty() || node->GetMediaList() == m_controller.m_pPlayList) return;
   if (group->Texts[0].compare(u"-1", Qt::CaseInsensitive) != 0 && group->Idle) {
     if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
-    StartServiceTask(kTaskGroupSongs);
+    ::StartServiceTask(service_task::kGroupSongs);
     return;
   }
   // A fetch of the group runs already: its songs are on their way.
@@ -244,7 +245,7 @@ void CVelotuneDlg::LoadCloudListSongs(IVTNode* node) {
 void CVelotuneDlg::LoadRandomSongs(IVTNode*) {
   // The task fills the controller's current node.
   if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
-  StartServiceTask(kTaskRandomSongs);
+  ::StartServiceTask(service_task::kRandomSongs);
 }
 
 LRESULT CVelotuneDlg::OnLoginRequest(WPARAM wParam, LPARAM) {

@@ -40,7 +40,11 @@ class DropTargetTest : public MainListsTest {
   }
   static QByteArray RowsBlock(const std::vector<int>& rows) {
     std::vector<SongDragRecord> records;
-    for (int row : rows) records.push_back(SongDragRecord{row});
+    for (int row : rows) {
+      SongDragRecord record;
+      record.row = row;
+      records.push_back(record);
+    }
     return songdrag::Build(records);
   }
   CPoint CentreOf(CDirectUIItem* item) {

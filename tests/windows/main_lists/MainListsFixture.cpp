@@ -156,7 +156,7 @@ void MainListsTest::SelectRows(const std::vector<int>& rows) {
 
 int MainListsTest::StoredRows(IVTNode* node, IMedia* song) {
   CVTStatement count(CVTConf::GetInstance()->GetTreeDb(), QStringLiteral("select count(*) from TreeList where Key = ? and Gid = ?"));
-  count.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid);
+  count.Bind(1, treekeys::ListKey(node)).Bind(2, song->GetRecord()->Gid);
   return count.Step() == SQLITE_ROW ? count.Int(0) : -1;
 }
 

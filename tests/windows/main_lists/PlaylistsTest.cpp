@@ -69,7 +69,8 @@ TEST_F(PlaylistsTest, UserListMenuGreysAnEmptyListAndOffersUploadOnlyWhenLoggedI
   AddPlaylist(QStringLiteral("full"), {AddSong(QStringLiteral("a.mp3"))});
   CVTConf::GetInstance()->m_strVuid = QStringLiteral("session");
   items = TreeMenu(1, 0);
-  EXPECT_EQ(MenuTexts(items), common + QStringList{QStringLiteral("-"), QStringLiteral("将播放列表上传到网盘")});
+  const QStringList withUpload = common + QStringList{QStringLiteral("-"), QStringLiteral("将播放列表上传到网盘")};
+  EXPECT_EQ(MenuTexts(items), withUpload);
   EXPECT_FALSE(items[0].grayed);
 }
 

@@ -125,7 +125,7 @@ TEST_F(TreeDispatchTest, ServicePageNodeOpensItsMenuEntryWithTheSession) {
   Controller().m_mapMenuItems[entry.Id] = entry;
   Select(0, 0);
   EXPECT_FALSE(Shown(Main().m_pSongList.get()));
-  EXPECT_TRUE(Shown(Main().m_pPageView));
+  EXPECT_TRUE(Shown(Main().m_pPageView.get()));
   EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, entry.Url);
 
   CVTConf::GetInstance()->m_strVuid = QStringLiteral("s&1");
