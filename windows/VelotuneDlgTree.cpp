@@ -60,6 +60,15 @@ const char16_t* UsageTypeOf(int type, const QString& entryName) {
 
 bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
 
+// The login step: a new login dialog without parent, kept by the main window until the next.
+// While one is open (its page may ask again) it stays the one.
+void RunLoginDialog(CVelotuneDlg& dlg) {
+  if (dlg.m_pLoginDlg && dlg.m_pLoginDlg->m_hWnd) return;
+  dlg.m_pLoginDlg = std::make_unique<CLoginDlg>();
+  dlg.m_pLoginDlg->SetHost(dlg.WebHost());
+  dlg.m_pLoginDlg->DoModal();
+}
+
 }  // namespace
 
 LRESULT CVelotuneDlg::OnTreeLoaded(WPARAM, LPARAM) {
@@ -125,10 +134,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
 
   if (node && type == NODE_GROUP_UNSAVED) {
     // The music space: a service page that needs a logged-in user.
-    if (!LoggedIn()) {
-      m_pLoginDlg = std::make_unique<CLoginDlg>();
-      m_pLoginDlg->DoModal();
-    }
+    if (!LoggedIn()) RunLoginDialog(*this);
     m_splitList->ShowTopPane(kIdPageView);
     m_splitList->HideBottomPane();
     m_pSongList->SetRedraw(TRUE);
@@ -251,8 +257,6 @@ void CVelotuneDlg::LoadRandomSongs(IVTNode*) {
 LRESULT CVelotuneDlg::OnLoginRequest(WPARAM wParam, LPARAM) {
   if (wParam != kIdLogin) return 0;
   Log(881, kIdLogin);
-  if (LoggedIn()) return 0;
-  m_pLoginDlg = std::make_unique<CLoginDlg>();
-  m_pLoginDlg->DoModal();
+  if (!LoggedIn()) RunLoginDialog(*this);
   return 0;
 }
