@@ -21,7 +21,6 @@
 #include "windows/ListInfoWnd.h"
 #include "windows/MainListPages.h"
 #include "windows/SongListRows.h"
-#include "windows/VTOleDropTarget.h"
 
 namespace {
 
@@ -79,7 +78,6 @@ LRESULT CVelotuneDlg::OnTreeLoaded(WPARAM, LPARAM) {
 
 void CVelotuneDlg::BuildTree() {
   if (!m_wndTree) return;
-  m_wndTree->SetDropTarget(std::make_unique<CVTOleDropTarget>());
   NodeList* roots = m_controller.m_mediaData.GetRoots();
   if (!roots) return;
   for (IVTNode* root : *roots) {
