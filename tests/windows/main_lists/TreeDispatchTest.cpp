@@ -12,6 +12,8 @@
 #include "media/VTCommonNode.h"
 #include "media/VTMediaStore.h"
 #include "online/web/CFixedHtmlView.h"
+#include "platform/win/ModalScript.h"
+#include "windows/MainListPages.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
 #include "ui/EditList.h"
@@ -132,6 +134,27 @@ TEST_F(TreeDispatchTest, ServicePageNodeOpensItsMenuEntryWithTheSession) {
   Select(2, 0);
   Select(0, 0);
   EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, entry.Url + QStringLiteral("?id=s%261"));
+}
+
+TEST_F(TreeDispatchTest, MusicSpaceAsksForALoginAndOpensOnlyWithOne) {
+  int logins = 0;
+  {
+    win::test::ModalScript script;
+    script.Then([&](CWnd& dialog) {
+      ++logins;
+      static_cast<CDialog&>(dialog).EndDialog(IDCANCEL);
+    });
+    Select(3, -1);
+  }
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(Shown(Main().m_pPageView.get()));
+  EXPECT_FALSE(Shown(Main().m_pSongList.get()));
+  EXPECT_TRUE(Main().m_pPageView->m_strThemedUrl.isEmpty());
+
+  CVTConf::GetInstance()->m_strVuid = QStringLiteral("v1");
+  Select(3, -1);
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, MusicSpacePageUrl(QStringLiteral("v1")));
 }
 
 TEST_F(TreeDispatchTest, CloudListIsFetchedOnlyWhenBoundIdleAndNotPlaying) {
