@@ -152,6 +152,14 @@ TEST_F(ViewMenuTest, ChoicesOfViewsLyricsAndWebsite) {
   EXPECT_EQ(TakeLog(), (std::vector<LoggedClick>{{162, 975, 1, QString(), 1194}}));
 }
 
+TEST_F(ViewMenuTest, RightClickAnywhereOnTheWindowOpensTheMenu) {
+  view->ShowView(SW_SHOW);
+  const CRect pic = WindowRect(*view);
+  MenuHook hook([](const MenuRequest&) { return 0u; });
+  view->SendMessage(WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(pic.left + 300, pic.top + 380));
+  EXPECT_EQ(hook.Calls(), 1);
+}
+
 // Where layered windows and menus do not mix, the window is plain while its menu is open.
 TEST_F(ViewMenuTest, WindowIsPlainWhileItsMenuIsOpenOnlyWithoutTheNewLayouts) {
   for (const BOOL win7 : {FALSE, TRUE}) {
