@@ -70,9 +70,7 @@ BOOL CKLrcChildDlg::OnInitDialog() {
   m_strFontFace = conf->m_strFontName;
   m_nFontSize = conf->m_nFontSize;
   SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  // The toolbar's skinned dialog: its background from the layout entry of its template.
-  m_pToolBar->SetBackgroundImage(CVTUIRender::EntryImage(CFloatLrcCtrlBar::IDD));
-  m_pToolBar->Create(CFloatLrcCtrlBar::IDD, this);
+  CVTUIRender().RenderSkinDialog(this, m_pToolBar.get(), CFloatLrcCtrlBar::IDD, 255);
   m_bInited = 1;
   CRect client;
   GetClientRect(&client);
