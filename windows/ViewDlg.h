@@ -66,8 +66,6 @@ class CViewDlg : public CDialog {
   afx_msg void OnMainView();
   afx_msg void OnMinimize();
 
-  IViewHost& Host() const { return m_host; }
-
   // ---- Members, in the order of their description; the windows and controls are owned ----
   int m_bPaused = 0;  // 1 after WM_VT_PLAY_PAUSE reported a pause
   std::unique_ptr<CKLrcChildDlg> m_pLrcDlg;
