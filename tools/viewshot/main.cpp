@@ -115,7 +115,7 @@ bool Save(const QImage& image, const QString& folder, const char* name) {
 
 void SetPlayerState(CViewDlg& view) {
   CViewMiniDlg& mini = *view.m_pMiniDlg;
-  for (CHRollText* title : {view.m_pRollText.get(), mini.m_pRollText.get()}) title->SetText(QStringLiteral("晴天 - 周杰伦"));
+  for (CHRollText* title : {view.m_pRollText.get(), mini.m_pRollText.get()}) title->SetText(QStringLiteral("晴天 - 林远"));
   for (CBitmapSlider* progress : {view.m_pProgress.get(), mini.m_pProgress.get()}) {
     progress->SetPos(kProgressPercent);
     progress->SetBufferPos(kProgressPercent + 30);
