@@ -59,6 +59,21 @@ QImage ReadPainterPixels(QPainter* painter, const QRect& rect) {
   return part;
 }
 
+PixelSurface& PixelSurface::operator=(const PixelSurface& other) {
+  if (this == &other) return *this;
+  m_kind = other.m_kind;
+  m_own = other.m_own;
+  m_image = other.m_image == &other.m_own ? &m_own : other.m_image;
+  m_bitmap = other.m_bitmap;
+  m_depth = other.m_depth;
+  m_bounds = other.m_bounds;
+  m_text = other.m_text;
+  m_bk = other.m_bk;
+  m_painter = other.m_painter;
+  m_dirty = other.m_dirty;
+  return *this;
+}
+
 PixelSurface PixelSurface::Of(HDC dc, const QRect& deviceRect) {
   PixelSurface surface;
   if (!dc) return surface;

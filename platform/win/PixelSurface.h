@@ -20,6 +20,11 @@ class PixelSurface {
  public:
   enum class Kind { Bitmap, WindowCopy, Layer };
 
+  PixelSurface() = default;
+  // A copy that holds its own pixels points at its own copy of them.
+  PixelSurface(const PixelSurface& other) { *this = other; }
+  PixelSurface& operator=(const PixelSurface& other);
+
   // The pixels of a context over `deviceRect` (clipped to what it holds); invalid for a null
   // context or nothing to hold.
   static PixelSurface Of(HDC dc, const QRect& deviceRect);

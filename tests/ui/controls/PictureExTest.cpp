@@ -1,0 +1,177 @@
+// The GIF container and the animated picture: frames and their timing, still pictures, the
+// disposal methods, stopping and starting again, and pictures that cannot be loaded.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "ControlsTestSupport.h"
+#include "GifBuilder.h"
+#include "ui/BitmapPixels.h"
+#include "ui/GifFile.h"
+#include "ui/PictureEx.h"
+#include "ui/VTSkinEngine.h"
+
+namespace controlstest {
+namespace {
+
+const std::vector<unsigned> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0x808000};
+constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+std::vector<std::uint32_t> Surface(const CPictureEx& picture) {
+  HBITMAP copy = picture.CopySurface();
+  const SIZE size = BitmapSize(copy);
+  std::vector<std::uint32_t> pixels = ReadBitmapPixels(copy, 0, 0, size.cx, size.cy);
+  ::DeleteObject(copy);
+  return pixels;
+}
+
+unsigned Background() { return RgbOf(GetSkinColor(15)); }
+
+struct Picture {
+  explicit Picture(HostWnd& host) { picture.Create(QString(), WS_CHILD | WS_VISIBLE, CRect(30, 40, 31, 41), &host, 1180); }
+  BOOL Load(const QByteArray& data) { return picture.LoadData(data.constData(), static_cast<size_t>(data.size())); }
+  CPictureEx picture;
+};
+
+TEST(GifFile, FramesKeepTheirPlaceDelayAndDisposal) {
+  const QByteArray data = MakeGif(6, 4, kPalette,
+                                  {{0, 0, 6, 4, 0, true, 7, 2},
+                                   {2, 1, 3, 2, 1, true, 25, 3},
+                                   {5, 3, 1, 1, 2, false}},
+                                  true);
+  ASSERT_TRUE(gif::IsGif(data));
+  EXPECT_EQ(gif::ScreenWidth(data), 6);
+  EXPECT_EQ(gif::CountFrames(data), 3);
+  const std::vector<gif::Frame> frames = gif::ExtractFrames(data);
+  ASSERT_EQ(frames.size(), 3u);
+  struct Expected {
+    int left, top, width, height, delay, disposal;
+    unsigned colour;
+  } expected[] = {{0, 0, 6, 4, 7, 2, kRed}, {2, 1, 3, 2, 25, 3, kGreen}, {5, 3, 1, 1, -1, 0, kBlue}};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const gif::Frame& f = frames[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(f.left, e.left) << i;
+    EXPECT_EQ(f.top, e.top) << i;
+    EXPECT_EQ(f.width, e.width) << i;
+    EXPECT_EQ(f.height, e.height) << i;
+    EXPECT_EQ(f.delay, e.delay) << i;
+    EXPECT_EQ(f.disposal, e.disposal) << i;
+    // Each frame's picture is the frame alone.
+    HBITMAP picture = ::LoadBitmapFromMemory(f.picture.constData(), static_cast<size_t>(f.picture.size()));
+    ASSERT_NE(picture, nullptr) << i;
+    EXPECT_EQ(BitmapSize(picture).cx, e.width) << i;
+    EXPECT_EQ(BitmapSize(picture).cy, e.height) << i;
+    EXPECT_EQ(ReadBitmapPixels(picture, 0, 0, 1, 1).at(0), e.colour) << i;
+    ::DeleteObject(picture);
+  }
+}
+
+TEST(GifFile, ReadsStayInsideTheData) {
+  const QByteArray data = MakeGif(2, 2, kPalette, {{0, 0, 2, 2, 0}, {0, 0, 2, 2, 1}});
+  const QByteArray oneFrame = MakeGif(2, 2, kPalette, {{0, 0, 2, 2, 0}});
+  ASSERT_EQ(gif::CountFrames(data), 2);
+  // Cut inside the second frame's data, or an unknown block after the first: one frame.
+  const QByteArray unknownBlock = oneFrame.left(oneFrame.size() - 1) + QByteArray("\x99", 1) + data.mid(oneFrame.size() - 1);
+  for (const QByteArray& damaged : {data.left(data.size() - 4), unknownBlock}) {
+    EXPECT_EQ(gif::CountFrames(damaged), 1);
+    EXPECT_EQ(gif::ExtractFrames(damaged).size(), 1u);
+  }
+  for (int size = 0; size < data.size(); ++size) gif::ExtractFrames(data.left(size));  // never past the end
+  EXPECT_EQ(gif::CountFrames(QByteArray("GIF")), 0);
+  EXPECT_FALSE(gif::IsGif(QByteArray("\x89PNG")));
+  QByteArray otherVersion = data;
+  otherVersion.replace(3, 3, "00a");
+  EXPECT_EQ(gif::CountFrames(otherVersion), 2);
+}
+
+TEST(PictureEx, FrameDelaysGiveTheirWaits) {
+  struct Case {
+    int delay;
+    DWORD ms;
+  } cases[] = {{0, 100}, {3, 100}, {4, 100}, {5, 50}, {25, 250}, {-1, 4294967286u}};
+  for (const Case& c : cases) EXPECT_EQ(CPictureEx::FrameWaitMs(c.delay), c.ms) << c.delay;
+}
+
+TEST(PictureEx, StillPicturesAreDrawnWithoutAThread) {
+  HostWnd host;
+  QImage image(5, 3, QImage::Format_RGB32);
+  image.fill(QColor(0x12, 0x34, 0x56));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  struct Case {
+    QByteArray data;
+    bool gif;
+    unsigned colour;
+    CSize size;
+  } cases[] = {{MakeGif(4, 2, kPalette, {{0, 0, 4, 2, 2}}), true, kBlue, CSize(4, 2)},
+               {png, false, 0x123456, CSize(5, 3)}};
+  for (const Case& c : cases) {
+    Picture p(host);
+    ASSERT_TRUE(p.Load(c.data));
+    EXPECT_EQ(p.picture.IsGIF(), c.gif);
+    EXPECT_FALSE(p.picture.IsAnimated());
+    EXPECT_EQ(p.picture.GetSize(), c.size);
+    EXPECT_TRUE(p.picture.StartDrawing());
+    EXPECT_FALSE(p.picture.IsPlaying());
+    CRect rect;
+    p.picture.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), c.size);  // the control takes the picture's size
+    EXPECT_EQ(Surface(p.picture).at(0), c.colour);
+    EXPECT_EQ(Rgb(Shot(host), 31, 41), c.colour);
+  }
+}
+
+TEST(PictureEx, DisposalClearsOrRestoresWhatLayUnderTheFrame) {
+  HostWnd host;
+  // Frame 0 fills the screen blue; frame 1 (red, left) is cleared or restored after its delay;
+  // frame 2 (green, right) has no delay and stays until stopped.
+  for (const int disposal : {2, 3}) {
+    Picture p(host);
+    ASSERT_TRUE(p.Load(MakeGif(2, 1, kPalette,
+                               {{0, 0, 2, 1, 2, true, 5, 1}, {0, 0, 1, 1, 0, true, 5, disposal}, {1, 0, 1, 1, 1, false}})));
+    ASSERT_TRUE(p.picture.IsAnimated());
+    ASSERT_TRUE(p.picture.StartDrawing());
+    EXPECT_TRUE(p.picture.IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return Surface(p.picture).at(1) == kGreen; }));
+    EXPECT_EQ(Surface(p.picture).at(0), disposal == 2 ? Background() : kBlue) << "disposal " << disposal;
+    p.picture.StopAnimation();
+    EXPECT_FALSE(p.picture.IsPlaying());
+  }
+}
+
+TEST(PictureEx, AfterTheLastFrameThePictureIsClearedAndStopKeepsTheFrame) {
+  HostWnd host;
+  Picture p(host);
+  // Frame 0 (red, left) shows for half a second; frame 1 (green, right) briefly.
+  ASSERT_TRUE(p.Load(MakeGif(2, 1, kPalette, {{0, 0, 1, 1, 0, true, 50, 1}, {1, 0, 1, 1, 1, true, 5, 1}})));
+  ASSERT_TRUE(p.picture.StartDrawing());
+  ASSERT_TRUE(PumpUntil([&] { return p.picture.GetCurrentFrame() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return p.picture.GetCurrentFrame() == 0; }));
+  EXPECT_EQ(Surface(p.picture).at(1), Background());  // frame 1's pixel went with the clear
+  p.picture.StopAnimation();
+  const int stoppedAt = p.picture.GetCurrentFrame();
+  ASSERT_TRUE(p.picture.StartDrawing());
+  EXPECT_EQ(p.picture.GetCurrentFrame(), stoppedAt);
+  p.picture.FreeAll();
+  EXPECT_FALSE(p.picture.IsPlaying());
+  EXPECT_EQ(p.picture.GetFrameCount(), 0);
+}
+
+TEST(PictureEx, PicturesThatCannotBeLoadedLeaveItEmpty) {
+  HostWnd host;
+  Picture p(host);
+  const QByteArray gifWithoutFrames = MakeGif(2, 2, kPalette, {});
+  for (const QByteArray& data : {gifWithoutFrames, QByteArray("not a picture at all")}) {
+    EXPECT_FALSE(p.Load(data));
+    EXPECT_FALSE(p.picture.StartDrawing());
+    EXPECT_EQ(p.picture.CopySurface(), nullptr);
+  }
+  EXPECT_FALSE(p.picture.LoadFile(QStringLiteral("/nonexistent/loading.gif")));
+}
+
+}  // namespace
+}  // namespace controlstest

@@ -1,0 +1,70 @@
+#pragma once
+// A static control that shows a picture file: an animated GIF plays frame by frame on a thread
+// of its own (each frame's delay, disposal methods 2 and 3, cleared after the last frame); any
+// other picture, and a GIF of one frame, is shown still. What it paints is recoloured for the
+// current colour theme. The control takes the picture's size.
+//
+// Threads: the calls belong to the user-interface thread. The animation thread draws only into
+// the drawing surface (under its lock, which the paint takes too) and posts to the window to
+// have it repainted; StopAnimation signals it and waits for it (5 s at most).
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "platform/win/AfxGdi.h"
+#include "platform/win/Static.h"
+
+class CWinThread;
+
+class CPictureEx : public CStatic {
+ public:
+  CPictureEx();
+  ~CPictureEx() override;
+
+  // Replaces what was loaded. FALSE for a file that cannot be read, data that is neither a
+  // GIF with frames nor a picture the decoder takes, or a surface that cannot be made; the
+  // control is then empty.
+  BOOL LoadFile(const QString& path);
+  BOOL LoadData(const void* data, size_t size);
+  // FALSE before a successful load. An animation starts its thread (FALSE when it cannot);
+  // a still picture is drawn into the surface (TRUE).
+  BOOL StartDrawing();
+  // Stops the thread; the frame index is kept, so StartDrawing continues from that frame.
+  void StopAnimation();
+  // Stops, releases every picture and the surface, and resets the control to empty.
+  void FreeAll();
+
+  BOOL IsGIF() const { return m_bIsGIF; }
+  // A GIF with more than one frame.
+  BOOL IsAnimated() const;
+  BOOL IsPlaying() const;
+  CSize GetSize() const { return CSize(m_nPictureWidth, m_nPictureHeight); }
+  int GetFrameCount() const;
+  int GetCurrentFrame() const;
+  // The frame's delay in hundredths of a second (-1: none) and the wait it gives in ms.
+  int GetFrameDelay(int frame) const;
+  static DWORD FrameWaitMs(int delay);
+  // A copy of the drawing surface as it is now (not recoloured); null before a load.
+  HBITMAP CopySurface() const;
+
+  // What the animation thread shares with the control, and its stop signal.
+  struct Animation;
+  struct RunControl;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnFrameDrawn(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL CreateSurface();
+
+  int m_nPictureWidth = 0;
+  int m_nPictureHeight = 0;
+  BOOL m_bIsGIF = FALSE;
+  std::shared_ptr<Animation> m_animation;  // shared with a running thread
+  std::shared_ptr<RunControl> m_run;       // the running thread's stop signal
+  CWinThread* m_pThread = nullptr;         // not auto-deleted
+};

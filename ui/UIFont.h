@@ -1,0 +1,11 @@
+#pragma once
+// The fonts of the skinned windows and controls. User-interface thread.
+
+#include <QString>
+
+#include "platform/win/AfxGdi.h"
+
+// Replaces the font `font` holds with one of `height` pixels (cell height), bold (700) or
+// normal (400), the default character set, precision, quality and pitch, in `face`, or
+// "TAHOMA" when `face` is empty. A failed creation leaves `font` without a font.
+void CreateUIFont(CFont& font, int height, const QString& face, BOOL bold);
