@@ -80,7 +80,8 @@ constexpr UINT WM_VT_CLOUD_GROUPS_READY = WM_USER + 2500;
 constexpr UINT WM_VT_ONLINE_SONGS = WM_USER + 2600;
 // Web view -> main window: wParam 1412, a page needs a signed-in user.
 constexpr UINT WM_VT_LOGIN_REQUEST = WM_USER + 5977;
-// Web view -> login dialog: lParam the response text of the login page.
+// Web view -> login dialog (sent): wParam the response text of the login page (a QString*,
+// valid during the call), lParam 0.
 constexpr UINT WM_VT_WEB_LOGIN_RESPONSE = WM_USER + 583;
 // Login dialog -> controller: wParam the user id text; sign-in finished.
 constexpr UINT WM_VT_LOGIN_RESULT = WM_USER + 584;

@@ -178,5 +178,5 @@ void CHRollText::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   m_nWidth = cx;
   m_nHeight = cy;
-  if (!m_strText.isEmpty()) SetText(m_strText);
+  SetText(m_strText);
 }

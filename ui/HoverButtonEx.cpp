@@ -120,8 +120,8 @@ void CHoverButtonEx::SetTransparentColor(COLORREF key) {
   HRGN shape = BitmapToRegion(static_cast<HBITMAP>(m_bmpMask.m_hObject), key);
   if (!shape) return;
   m_bShaped = TRUE;
-  // The window takes the region over.
-  ::SetWindowRgn(m_hWnd, shape, FALSE);
+  // The window takes the region over; without a window it stays ours.
+  if (!::SetWindowRgn(m_hWnd, shape, FALSE)) ::DeleteObject(shape);
 }
 
 void CHoverButtonEx::SetCheck(int nCheck) {

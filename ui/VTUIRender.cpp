@@ -5,7 +5,9 @@
 #include "ui/BitmapSlider.h"
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/PicView.h"
 #include "ui/PictureEx.h"
+#include "ui/SkinDialog.h"
 #include "ui/SkinPosManage.h"
 #include "ui/UIFont.h"
 #include "ui/VTSkinEngine.h"
@@ -53,6 +55,14 @@ QString CVTUIRender::EntryImage(UINT id) {
 void CVTUIRender::RenderDialog(CWnd* parent, CDialog* dialog, UINT templateId) {
   if (!dialog || HasWindow(dialog)) return;
   dialog->Create(templateId, parent);
+}
+
+void CVTUIRender::RenderSkinDialog(CWnd* parent, CSkinDialog* dialog, UINT templateId, int) {
+  if (!dialog) return;
+  if (CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(templateId))) {
+    dialog->SetBackgroundImage(EntryImage(templateId));
+  }
+  if (!HasWindow(dialog)) dialog->Create(templateId, parent);
 }
 
 void CVTUIRender::RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, UINT id, DWORD extraStyle) {
@@ -134,6 +144,12 @@ void CVTUIRender::RenderPicture(CWnd* parent, CPictureEx* picture, UINT id) {
   picture->Create(QString(), WS_CHILD, LayoutRect(parent, id), parent, id);
   picture->LoadFile(EntryImage(id));
   picture->StartDrawing();
+}
+
+void CVTUIRender::RenderPicView(CWnd* parent, CPicView* view, UINT id) {
+  if (!view) return;
+  if (!HasWindow(view)) view->Create(QString(), QString(), kChildVisible, LayoutRect(parent, id), parent, id);
+  view->SetDefaultImage(EntryImage(id));
 }
 
 void CVTUIRender::RenderHoverButton(CWnd* parent, CHoverButtonEx* button, UINT id, int alpha, BOOL twoState,

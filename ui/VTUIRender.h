@@ -16,6 +16,8 @@
 class CBitmapSlider;
 class CHRollText;
 class CHoverButtonEx;
+class CPicView;
+class CSkinDialog;
 class CPictureEx;
 class CXTHyperLink;
 
@@ -26,6 +28,10 @@ class CVTUIRender {
 
   // Creates the modeless dialog from its template when it has no window.
   void RenderDialog(CWnd* parent, CDialog* dialog, UINT templateId);
+  // Sets the dialog's background to the entry image of its template id (when the layout has
+  // that id; on every call) and creates the modeless dialog when it has no window. The dialog
+  // keeps its own constant alpha, so `alpha` plays no part.
+  void RenderSkinDialog(CWnd* parent, CSkinDialog* dialog, UINT templateId, int alpha);
   // Creates `window` through its own Create (no class, no title, WS_CHILD | WS_VISIBLE and
   // `extraStyle`) at `rect` when it has no window.
   void RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, UINT id, DWORD extraStyle);
@@ -48,6 +54,9 @@ class CVTUIRender {
   void RenderRollText(CWnd* parent, CHRollText* rollText, UINT id);
   // An animated picture of the entry image, created hidden and started.
   void RenderPicture(CWnd* parent, CPictureEx* picture, UINT id);
+  // A picture view whose default image (set on every call) is the entry image; an existing one
+  // is not moved.
+  void RenderPicView(CWnd* parent, CPicView* view, UINT id);
   // A hover button with the entry image as its strip, shaped by magenta; an existing one moves
   // to the layout rectangle and repaints.
   void RenderHoverButton(CWnd* parent, CHoverButtonEx* button, UINT id, int alpha, BOOL twoState,

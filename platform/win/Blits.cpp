@@ -119,6 +119,10 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
             s &= 0xFFFFFF;
           }
         }
+        if (rop == SRCCOPY) {
+          surface.Write(dx, dy, s & mask);
+          continue;
+        }
         const std::uint32_t p = patternOp ? pattern.At(dx, dy) : 0;
         const std::uint32_t d = surface.Read(dx, dy);
         surface.Write(dx, dy, Rop3(rop, p, s, d) & mask);

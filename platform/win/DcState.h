@@ -62,7 +62,6 @@ struct DcState {
   std::vector<SavedDc> saved;              // SaveDC
   std::unique_ptr<CDC> wrapper;             // CDC::FromHandle's object for this context
   CDC* permanent = nullptr;                 // the CDC object attached to it, if any
-  bool ownedByLayer = false;                // made by this layer (DeleteDC / ReleaseDC frees it)
 };
 
 // The state of a context, made with the defaults of its kind on first use. A context handed

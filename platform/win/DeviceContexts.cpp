@@ -70,7 +70,6 @@ HDC NewDc(DcKind kind, HWND hwnd, QWidget* widget) {
   state.kind = kind;
   state.hwnd = hwnd;
   state.widget = widget;
-  state.ownedByLayer = true;
   if (widget) state.paintRect = widget->rect();
   SelectDefaults(state);
   std::lock_guard lock(g_dcMutex);

@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-#include "platform/win/DcState.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiObjects.h"
 
 namespace win::gdi {
 

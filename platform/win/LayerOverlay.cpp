@@ -156,7 +156,7 @@ void LayerOverlay::SetPicture(QImage picture) {
 }
 
 void LayerOverlay::paintEvent(QPaintEvent* event) {
-  FollowClient();
+  QMetaObject::invokeMethod(this, [this] { FollowClient(); }, Qt::QueuedConnection);
   QPainter painter(this);
   const QRect area = event->rect();
   if (!m_picture.isNull()) {

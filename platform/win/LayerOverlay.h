@@ -56,10 +56,8 @@ class LayerOverlay : public QWidget {
   // Drawing outside paints: premultiplied ARGB, the client widget's size.
   QImage& Scribbles();
   void SetColorKey(std::optional<COLORREF> key);
-  std::optional<COLORREF> ColorKey() const { return m_key; }
   // The whole picture of a per-pixel-alpha window (premultiplied ARGB); null: none.
   void SetPicture(QImage picture);
-  bool HasPicture() const { return !m_picture.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

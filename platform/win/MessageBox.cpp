@@ -41,7 +41,7 @@ QMessageBox::Icon IconOf(UINT type) {
 int Show(const QString& text, const QString& caption, UINT type) {
   QMessageBox box(IconOf(type), caption, text);
   const std::vector<Button> buttons = ButtonsOf(type);
-  int cancelId = 0;  // what closing the box answers (the sets without one cannot be closed)
+  int cancelId = 0;  // what closing the box answers
   for (const Button& b : buttons) {
     box.addButton(b.qt);
     if (b.id == IDCANCEL || (buttons.size() == 1 && b.id == IDOK)) {
@@ -53,14 +53,13 @@ int Show(const QString& text, const QString& caption, UINT type) {
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].qt);
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
-  for (;;) {
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const Button& b : buttons) {
-      if (b.qt == clicked) return b.id;
-    }
-    if (cancelId) return cancelId;
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const Button& b : buttons) {
+    if (b.qt == clicked) return b.id;
   }
+  // Closed another way (the program is quitting): the cancel button's answer, else failure.
+  return cancelId;
 }
 
 }  // namespace

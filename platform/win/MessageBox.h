@@ -2,8 +2,8 @@
 // Message boxes: a text, a caption, one of Win32's button sets and an icon, shown modally (the
 // other windows take no input meanwhile; messages, timers and worker threads' sends go on).
 // Returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE);
-// closing the box answers as its cancel button does (IDOK for MB_OK). A hook (ServiceHooks.h)
-// answers in tests. User-interface thread; 0 elsewhere.
+// closing the box answers as its cancel button does (IDOK for MB_OK), 0 for a set without one.
+// A hook (ServiceHooks.h) answers in tests. User-interface thread; 0 elsewhere.
 
 #include <QString>
 

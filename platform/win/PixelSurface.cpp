@@ -59,21 +59,6 @@ QImage ReadPainterPixels(QPainter* painter, const QRect& rect) {
   return part;
 }
 
-PixelSurface& PixelSurface::operator=(const PixelSurface& other) {
-  if (this == &other) return *this;
-  m_kind = other.m_kind;
-  m_own = other.m_own;
-  m_image = other.m_image == &other.m_own ? &m_own : other.m_image;
-  m_bitmap = other.m_bitmap;
-  m_depth = other.m_depth;
-  m_bounds = other.m_bounds;
-  m_text = other.m_text;
-  m_bk = other.m_bk;
-  m_painter = other.m_painter;
-  m_dirty = other.m_dirty;
-  return *this;
-}
-
 PixelSurface PixelSurface::Of(HDC dc, const QRect& deviceRect) {
   PixelSurface surface;
   if (!dc) return surface;
@@ -99,7 +84,7 @@ PixelSurface PixelSurface::Of(HDC dc, const QRect& deviceRect) {
         surface.m_own = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
         surface.m_own.fill(0xFF000000);
       }
-      surface.m_image = &surface.m_own;
+      surface.m_ownsImage = true;
       surface.m_depth = 24;
       surface.m_bounds = rect;
       break;
@@ -122,7 +107,7 @@ PixelSurface PixelSurface::Of(HDC dc, const QRect& deviceRect) {
 PixelSurface PixelSurface::OfImage(QImage image, int bitsPerPixel) {
   PixelSurface surface;
   surface.m_own = std::move(image);
-  surface.m_image = &surface.m_own;
+  surface.m_ownsImage = true;
   surface.m_depth = bitsPerPixel;
   surface.m_bounds = surface.m_own.rect();
   return surface;
@@ -131,7 +116,7 @@ PixelSurface PixelSurface::OfImage(QImage image, int bitsPerPixel) {
 std::uint32_t PixelSurface::Read(int x, int y) const {
   const int ix = x - m_bounds.x();
   const int iy = y - m_bounds.y();
-  const uchar* line = m_image->constScanLine(iy);
+  const uchar* line = Image().constScanLine(iy);
   if (m_kind != Kind::Bitmap) {
     const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(line)[ix];
     if (m_kind == Kind::Layer && (p >> 24) == 0) return 0;
@@ -139,7 +124,7 @@ std::uint32_t PixelSurface::Read(int x, int y) const {
   }
   switch (m_depth) {
     case 1: return ((line[ix >> 3] >> (7 - (ix & 7))) & 1) ? 0xFFFFFF : 0;
-    case 8: return m_image->color(line[ix]) & 0xFFFFFF;
+    case 8: return Image().color(line[ix]) & 0xFFFFFF;
     case 16: return Expand565(reinterpret_cast<const std::uint16_t*>(line)[ix]);
     case 24: {
       const uchar* p = line + 3 * ix;
@@ -152,7 +137,7 @@ std::uint32_t PixelSurface::Read(int x, int y) const {
 void PixelSurface::Write(int x, int y, std::uint32_t value) {
   const int ix = x - m_bounds.x();
   const int iy = y - m_bounds.y();
-  uchar* line = m_image->scanLine(iy);
+  uchar* line = Image().scanLine(iy);
   if (m_kind != Kind::Bitmap) {
     value &= 0xFFFFFF;
     // A layer pixel is see-through where nothing (black) was drawn, as XOR lines need.
@@ -169,7 +154,7 @@ void PixelSurface::Write(int x, int y, std::uint32_t value) {
         line[ix >> 3] &= static_cast<uchar>(~(0x80 >> (ix & 7)));
       }
       break;
-    case 8: line[ix] = static_cast<uchar>(NearestIndex(*m_image, value & 0xFFFFFF)); break;
+    case 8: line[ix] = static_cast<uchar>(NearestIndex(Image(), value & 0xFFFFFF)); break;
     case 16: reinterpret_cast<std::uint16_t*>(line)[ix] = Pack565(value); break;
     case 24: {
       uchar* p = line + 3 * ix;
@@ -188,7 +173,7 @@ std::uint32_t PixelSurface::FromColor(COLORREF color) const {
   switch (m_depth) {
     case 1: return qGray(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                          static_cast<int>(rgb & 0xFF)) >= 128 ? 0xFFFFFF : 0;
-    case 8: return m_image->color(NearestIndex(*m_image, rgb)) & 0xFFFFFF;
+    case 8: return Image().color(NearestIndex(Image(), rgb)) & 0xFFFFFF;
     case 16: return Expand565(Pack565(rgb));
     default: return rgb;
   }
@@ -198,7 +183,7 @@ COLORREF PixelSurface::ToColor(std::uint32_t value) const { return ColorOf(value
 
 bool PixelSurface::IsKey(int x, int y, COLORREF key) const {
   if (m_kind == Kind::Bitmap && m_depth == 16) {
-    const uchar* line = m_image->constScanLine(y - m_bounds.y());
+    const uchar* line = Image().constScanLine(y - m_bounds.y());
     return reinterpret_cast<const std::uint16_t*>(line)[x - m_bounds.x()] == Pack565(RgbOf(key));
   }
   if (m_kind == Kind::Bitmap && m_depth == 1) return Read(x, y) == FromColor(key);

@@ -20,18 +20,13 @@ class PixelSurface {
  public:
   enum class Kind { Bitmap, WindowCopy, Layer };
 
-  PixelSurface() = default;
-  // A copy that holds its own pixels points at its own copy of them.
-  PixelSurface(const PixelSurface& other) { *this = other; }
-  PixelSurface& operator=(const PixelSurface& other);
-
   // The pixels of a context over `deviceRect` (clipped to what it holds); invalid for a null
   // context or nothing to hold.
   static PixelSurface Of(HDC dc, const QRect& deviceRect);
   // A picture that is not in a context (a device-independent bitmap) as a source.
   static PixelSurface OfImage(QImage image, int bitsPerPixel);
 
-  bool IsValid() const { return m_image != nullptr; }
+  bool IsValid() const { return m_ownsImage ? !m_own.isNull() : m_image != nullptr; }
   int Depth() const { return m_depth; }
   bool Monochrome() const { return m_depth == 1; }
   // The device rectangle the surface holds.
@@ -51,9 +46,15 @@ class PixelSurface {
   void Commit();
 
  private:
+  // The pixels: m_own for window copies and stand-alone pictures (so that a copy of the surface
+  // carries its own), else *m_image.
+  QImage& Image() { return m_ownsImage ? m_own : *m_image; }
+  const QImage& Image() const { return m_ownsImage ? m_own : *m_image; }
+
   Kind m_kind = Kind::Bitmap;
   QImage* m_image = nullptr;
-  QImage m_own;                            // window copies and stand-alone pictures
+  QImage m_own;
+  bool m_ownsImage = false;
   std::shared_ptr<BitmapObject> m_bitmap;  // keeps the bitmap alive
   int m_depth = 32;
   QRect m_bounds;                          // device rectangle of m_image's pixel (0, 0) onward

@@ -520,9 +520,13 @@ HWND FindWindow(const QString& className, const QString& title) {
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc || !OnUiThread()) return FALSE;
+  // Handles first: a callback may destroy windows, and with them their records.
+  std::vector<HWND> handles;
   for (WindowRecord* r : WindowRegistry::Instance().Snapshot()) {
-    if (!IsTopLevel(r) || r->messageOnly || !IsWindow(r->hwnd)) continue;
-    if (!proc(r->hwnd, lParam)) return FALSE;
+    if (IsTopLevel(r) && !r->messageOnly) handles.push_back(r->hwnd);
+  }
+  for (HWND h : handles) {
+    if (IsWindow(h) && !proc(h, lParam)) return FALSE;
   }
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// Bitmaps keep their depth: the layout of their pixels, loading picture files, copying.
+// Bitmaps keep their depth: the layout of their pixels, loading picture files, copying; image
+// lists cut from them.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "PaintTestSupport.h"
 #include "common/TestEnv.h"
+#include "platform/win/ImageList.h"
 
 using painttest::BitmapDc;
 using Bytes = std::vector<std::uint8_t>;
@@ -219,6 +221,27 @@ TEST(BitmapCopies, KeepTheDepthAndScale) {
   EXPECT_EQ(info.bmHeight, 1);
   EXPECT_EQ(info.bmBitsPixel, 16);
   ::DeleteObject(wide);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageLists, CutAStripAndDrawWithoutTheMaskColour) {
+  // Three 2 x 1 images: red|magenta, green|green, magenta|blue.
+  BitmapDc strip(6, 1, 24, {0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0xFF, 0, 0, 0, 0});
+  CImageList list;
+  ASSERT_TRUE(list.Create(2, 1, ILC_COLOR24 | ILC_MASK, 0, 0));
+  CBitmap* bitmap = CBitmap::FromHandle(strip.bitmap);
+  EXPECT_EQ(list.Add(bitmap, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(list.GetImageCount(), 3);
+  IMAGEINFO info{};
+  ASSERT_TRUE(list.GetImageInfo(2, &info));
+  EXPECT_EQ(CRect(info.rcImage), CRect(4, 0, 6, 1));
+  BitmapDc target(2, 1, 24, {9, 9, 9, 9, 9, 9, 0, 0});
+  ASSERT_TRUE(list.Draw(CDC::FromHandle(target.dc), 0, CPoint(0, 0), ILD_TRANSPARENT));
+  EXPECT_EQ(target.Bits(), (Bytes{0, 0, 0xFF, 9, 9, 9, 0, 0}));
+  EXPECT_FALSE(list.Draw(CDC::FromHandle(target.dc), 3, CPoint(0, 0), ILD_TRANSPARENT));
 }
 
 }  // namespace

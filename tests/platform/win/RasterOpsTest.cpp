@@ -124,6 +124,17 @@ TEST(RasterOps, PatternInvertTwiceRestores) {
   ::DeleteObject(brush);
 }
 
+TEST(RasterOps, PatternBrushesTile) {
+  BitmapDc tile(2, 1, 24, {1, 1, 1, 2, 2, 2, 0, 0});
+  const HBRUSH brush = ::CreatePatternBrush(tile.bitmap);
+  BitmapDc dc(4, 1, 24);
+  const HGDIOBJ old = ::SelectObject(dc.dc, brush);
+  ASSERT_TRUE(::PatBlt(dc.dc, 0, 0, 4, 1, PATCOPY));
+  EXPECT_EQ(dc.Bits(), (Bytes{1, 1, 1, 2, 2, 2, 1, 1, 1, 2, 2, 2}));
+  ::SelectObject(dc.dc, old);
+  ::DeleteObject(brush);
+}
+
 TEST(RasterOps, FillsAndPixelsFollowTheWindowOrigin) {
   BitmapDc dc(3, 2, 16);
   ::SetWindowOrgEx(dc.dc, 10, 10, nullptr);
@@ -149,6 +160,24 @@ TEST(RasterOps, FocusRectangleIsRemovedByASecondOne) {
   EXPECT_EQ(::GetPixel(dc.dc, 1, 1), RGB(0, 0, 0));   // inside untouched
   ::DrawFocusRect(dc.dc, &rect);
   EXPECT_EQ(dc.Bits(), black);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RasterOps, DeviceIndependentPixelsLandTopDownOrBottomUp) {
+  const std::uint32_t pixels[4] = {0x00112233, 0x00445566, 0x00778899, 0x00AABBCC};  // 2 x 2, 0x00RRGGBB
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, -2, 1, 32, BI_RGB, 0, 2835, 2835, 0, 0};  // top-down
+  BitmapDc dc(2, 2, 24);
+  EXPECT_EQ(::SetDIBitsToDevice(dc.dc, 0, 0, 2, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(::GetPixel(dc.dc, 1, 0), RGB(0x44, 0x55, 0x66));
+  EXPECT_EQ(::GetPixel(dc.dc, 0, 1), RGB(0x77, 0x88, 0x99));
+  info.bmiHeader.biHeight = 2;  // bottom-up: the first row in memory is the bottom one
+  ::SetDIBitsToDevice(dc.dc, 0, 0, 2, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS);
+  EXPECT_EQ(::GetPixel(dc.dc, 0, 1), RGB(0x11, 0x22, 0x33));
+  EXPECT_EQ(::GetPixel(dc.dc, 1, 0), RGB(0xAA, 0xBB, 0xCC));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QWidget>
 
 #include "PaintTestSupport.h"
@@ -134,6 +135,31 @@ TEST(WindowPaint, LayerOutsidePaintKeepsXorLines) {
   EXPECT_NE(QColor(shot.pixel(10, 20)), QColor(0xC8, 0xDC, 0xDC));
   dc.SelectObject(old);
   window.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+int CollectFamily(const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM list) {
+  auto* families = reinterpret_cast<QStringList*>(list);
+  families->append(font->lfFaceName);
+  return families->size() < 1000 ? 1 : 0;
+}
+
+int StopAtOnce(const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM) { return 0; }
+
+TEST(Fonts, EnumerationListsTheInstalledFamilies) {
+  const HDC screen = ::GetDC(nullptr);
+  QStringList families;
+  EXPECT_NE(::EnumFontFamilies(screen, QString(), &CollectFamily, reinterpret_cast<LPARAM>(&families)), 0);
+  EXPECT_TRUE(families.contains(QFontDatabase::families().value(0)));
+  EXPECT_EQ(families.removeDuplicates(), 0);
+  QStringList one;
+  ::EnumFontFamilies(screen, families.value(0), &CollectFamily, reinterpret_cast<LPARAM>(&one));
+  EXPECT_EQ(one, QStringList{families.value(0)});
+  EXPECT_EQ(::EnumFontFamilies(screen, QString(), &StopAtOnce, 0), 0);
+  ::ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

@@ -174,6 +174,24 @@ TEST_F(SliderTest, DisabledShowsThePlainBackAndIgnoresInput) {
   EXPECT_NE(::GetCapture(), slider.m_hWnd);
 }
 
+TEST_F(SliderTest, VerticalRunsTheSameGeometryDownwards) {
+  PictureFolder tall;
+  tall.Write("v_back.bmp", Strip(10, 200, {kBack}));
+  tall.Write("v_active.bmp", Strip(10, 200, {kActive}));
+  CBitmapSlider vertical;
+  vertical.Create(QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(250, 0, 250, 0), &host, 8);
+  vertical.SetVertical(TRUE);
+  ASSERT_TRUE(vertical.SetBitmapChannel(tall.Path("v_back.bmp"), tall.Path("v_active.bmp"), TRUE, 0x00FF00FF, 0, 0));
+  ASSERT_TRUE(vertical.SetBitmapThumb(folder.Path("bar_thumb.bmp"), TRUE, 0x00FF00FF));
+  EXPECT_EQ(vertical.PosToPixel(50), 100);
+  vertical.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 140));
+  EXPECT_EQ(vertical.GetPos(), 71);
+  vertical.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 140));
+  const QImage shot = Shot(host);
+  EXPECT_EQ(Rgb(shot, 250 + 5, 40), kActive);  // above the thumb
+  EXPECT_EQ(Rgb(shot, 250 + 5, 180), kBack);
+}
+
 TEST_F(SliderTest, MissingFilesLeaveThePartUnloaded) {
   CBitmapSlider other;
   other.Create(QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &host, 7);

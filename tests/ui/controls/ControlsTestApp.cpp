@@ -1,10 +1,13 @@
-// The suite runs in one Qt widget application (headless), made before the first test.
+// The suite runs in one Qt widget application (headless), made before the first test, with the
+// UI texts the player starts with.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+
+#include "core/UIText.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ class ControlsTestEnvironment : public testing::Environment {
     qInstallMessageHandler(QuietHandler);
     m_app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    SelectUIText(936);
   }
   void TearDown() override { m_app.reset(); }
 
