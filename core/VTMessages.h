@@ -99,14 +99,16 @@ constexpr UINT WM_VT_SERVICE_ERROR = WM_USER + 2000;
 constexpr UINT WM_VT_LYRICS_START = WM_USER + 120;
 constexpr UINT WM_VT_LYRICS_STOP = WM_USER + 121;
 constexpr UINT WM_VT_LYRICS_PAUSE = WM_USER + 122;
-// wParam line index + 1.
+// Sent after the main window's line timer advanced the model's current line; wParam the new
+// current index (the view reads the model instead).
 constexpr UINT WM_VT_LYRICS_LINE = WM_USER + 123;
 // Lyrics view -> main window: lParam the position in milliseconds to seek to.
 constexpr UINT WM_VT_LYRICS_SEEK = WM_USER + 124;
 constexpr UINT WM_VT_KLRC_START = WM_USER + 130;
 constexpr UINT WM_VT_KLRC_STOP = WM_USER + 131;
 constexpr UINT WM_VT_KLRC_PAUSE = WM_USER + 132;
-// Posted; wParam line index + 1.
+// Posted; wParam the new current line index, which the window makes current when the model
+// has it.
 constexpr UINT WM_VT_KLRC_LINE = WM_USER + 133;
 
 // Controls, tray and windows.

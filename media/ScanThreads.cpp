@@ -1,5 +1,7 @@
 #include "media/ScanThreads.h"
 
+#include "core/ControllerTimers.h"
+#include "core/ServiceTaskNumbers.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"
@@ -14,14 +16,6 @@
 
 namespace {
 
-// Service tasks the start-up work starts: the start report and the menu request.
-constexpr int kTaskStartReport = 15;
-constexpr int kTaskMenuRequest = 17;
-// Controller timers the start-up work sets at its end: the operation-log upload and a spare.
-constexpr int kTimerLogUpload = 12;
-constexpr int kTimerLogUploadMs = 60000;
-constexpr int kTimerSpare = 23;
-constexpr int kTimerSpareMs = 300000;
 // The tree items the start-up work selects.
 constexpr int kGroupLocal = 1;
 constexpr int kGroupPlaylists = 2;
@@ -223,8 +217,8 @@ int StartupWorkThreadProc(const CScanHost& host) {
   }
   IScanController* controller = host.Controller();
   if (!controller) return 0;
-  host.Post([](IScanController& c) { c.StartServiceTask(kTaskStartReport); });
-  host.Post([](IScanController& c) { c.StartServiceTask(kTaskMenuRequest); });
+  host.Post([](IScanController& c) { c.StartServiceTask(service_task::kStartReport); });
+  host.Post([](IScanController& c) { c.StartServiceTask(service_task::kMenu); });
 
   CVTConf* conf = CVTConf::GetInstance();
   const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
@@ -237,8 +231,8 @@ int StartupWorkThreadProc(const CScanHost& host) {
   if (!QFile::exists(dataPath + QStringLiteral("AllMusic2.db"))) controller->MediaData().SaveLibrary();
   host.Flags().m_bStartupDone = true;
   host.Post([](IScanController& c) {
-    c.SetControllerTimer(kTimerLogUpload, kTimerLogUploadMs);
-    c.SetControllerTimer(kTimerSpare, kTimerSpareMs);
+    c.SetControllerTimer(controller::kTimerLogUpload, controller::kLogUploadMs);
+    c.SetControllerTimer(controller::kTimerSpare, controller::kSpareMs);
   });
   return 0;
 }

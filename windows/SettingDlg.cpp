@@ -55,7 +55,7 @@ CSettingDlg::~CSettingDlg() {
   DestroyWindow();
 }
 
-void CSettingDlg::SetLyricsStyleTarget(ILyricsStyleTarget* target) { m_pLyricsPage->SetStyleTarget(target); }
+void CSettingDlg::SetLyricsToolBar(CFloatLrcCtrlBar* toolBar) { m_pLyricsPage->SetLyricsToolBar(toolBar); }
 
 BOOL CSettingDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;

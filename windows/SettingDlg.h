@@ -12,7 +12,7 @@
 
 class CSettingLyricsDlg;
 class CSettingManageDlg;
-class ILyricsStyleTarget;
+class CFloatLrcCtrlBar;
 
 class CSettingDlg : public CDialog {
  public:
@@ -29,8 +29,9 @@ class CSettingDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
 
-  // Where the lyrics page hands its choice (CSettingLyricsDlg::SetStyleTarget).
-  void SetLyricsStyleTarget(ILyricsStyleTarget* target);
+  // The desktop-lyrics toolbar the lyrics page applies to and follows
+  // (CSettingLyricsDlg::SetLyricsToolBar).
+  void SetLyricsToolBar(CFloatLrcCtrlBar* toolBar);
 
   CXTPTabControl m_wndTab;
   std::unique_ptr<CSettingLyricsDlg> m_pLyricsPage;

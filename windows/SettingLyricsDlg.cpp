@@ -5,9 +5,7 @@
 #include "core/controller/MainDlg.h"
 #include "ui/UIFont.h"
 #include "windows/DialogContext.h"
-#include "windows/LyricsStyleTarget.h"
 
-#include <QFontDatabase>
 #include <mutex>
 
 namespace {
@@ -55,11 +53,7 @@ int AddFace(const LOGFONT* logFont, const TEXTMETRIC*, DWORD, LPARAM combo) {
 }  // namespace
 
 bool IsListedLyricsFace(const QString& family) {
-  if (family.isEmpty() || family.front() == u'@') return false;
-  if (family.front() >= u'A' && family.front() <= u'Z') {
-    return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
-  }
-  return true;
+  return !family.isEmpty() && family.front() != u'@' && !(family.front() >= u'A' && family.front() <= u'Z');
 }
 
 BEGIN_MESSAGE_MAP(CSettingLyricsDlg, CDialog)
@@ -71,7 +65,13 @@ END_MESSAGE_MAP()
 
 CSettingLyricsDlg::CSettingLyricsDlg(CWnd* pParent) : CDialog(IDD, pParent) { RegisterTemplate(); }
 
-CSettingLyricsDlg::~CSettingLyricsDlg() = default;
+CSettingLyricsDlg::~CSettingLyricsDlg() { SetLyricsToolBar(nullptr); }
+
+void CSettingLyricsDlg::SetLyricsToolBar(CFloatLrcCtrlBar* toolBar) {
+  if (m_pToolBar) m_pToolBar->SetSettingsPage(nullptr);
+  m_pToolBar = toolBar;
+  if (m_pToolBar) m_pToolBar->SetSettingsPage(this);
+}
 
 void CSettingLyricsDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -174,7 +174,7 @@ void CSettingLyricsDlg::OnRestoreDefaults() {
   OnSchemeChange();
 }
 
-void CSettingLyricsDlg::SelectFace(const QString& face) {
+void CSettingLyricsDlg::OnToolBarFace(int, const QString& face) {
   if (face.isEmpty()) return;
   const int entry = m_cbFont.FindStringExact(-1, face);
   if (entry >= 0) m_cbFont.SetCurSel(entry);
@@ -183,7 +183,7 @@ void CSettingLyricsDlg::SelectFace(const QString& face) {
   UpdatePreviewFont();
 }
 
-void CSettingLyricsDlg::SelectScheme(int scheme) {
+void CSettingLyricsDlg::OnToolBarScheme(int scheme) {
   if (scheme < 0 || scheme > 3) return;
   m_nScheme = scheme;
   m_cbScheme.SetCurSel(scheme);
@@ -193,8 +193,8 @@ void CSettingLyricsDlg::SelectScheme(int scheme) {
 
 void CSettingLyricsDlg::ApplyToLyrics() {
   const int size = kSizes[m_nSizeIndex];
-  if (m_pStyleTarget) {
-    m_pStyleTarget->ApplyStyle(m_strFontFace, size, m_nScheme);
+  if (m_pToolBar) {
+    m_pToolBar->ApplyStyle(m_strFontFace, size, m_nScheme);
     return;
   }
   // Without desktop lyrics the choice is still kept for them.

@@ -1,18 +1,18 @@
 #pragma once
 // The settings page of the desktop lyrics: face, size and colour scheme, with a live preview.
-// The choice is handed to the desktop lyrics (ILyricsStyleTarget) when the settings dialog
-// applies this page. The configuration is read once, when the page is made. A child page of
-// CSettingDlg; user-interface thread.
+// The choice is handed to the desktop-lyrics toolbar (CFloatLrcCtrlBar::ApplyStyle) when the
+// settings dialog applies this page, and the page follows a face or a scheme picked on that
+// toolbar. The configuration is read once, when the page is made. A child page of CSettingDlg;
+// user-interface thread.
 
 #include "platform/win/AfxGdi.h"
 #include "platform/win/AfxWin.h"
+#include "windows/FloatLrcCtrlBar.h"
 #include "windows/LyricPreviewEdit.h"
 
 #include <QString>
 
-class ILyricsStyleTarget;
-
-class CSettingLyricsDlg : public CDialog {
+class CSettingLyricsDlg : public CDialog, public ILyricsSettingsPage {
  public:
   static constexpr UINT IDD = 159;
   // The text heights of "大", "中" and "小", in pixels, in the size combo's order.
@@ -25,15 +25,17 @@ class CSettingLyricsDlg : public CDialog {
   // Enter and Escape are swallowed.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // Where ApplyToLyrics hands the choice; null (the default) stores it in the configuration.
-  void SetStyleTarget(ILyricsStyleTarget* target) { m_pStyleTarget = target; }
+  // The desktop-lyrics toolbar (not owned): ApplyToLyrics hands it the choice and the page
+  // registers with it to follow its picks. It must outlive the page or be unset (null) before it
+  // goes; without one the choice is only stored in the configuration.
+  void SetLyricsToolBar(CFloatLrcCtrlBar* toolBar);
   // Hands the face, the size in pixels and the scheme to the desktop lyrics.
   void ApplyToLyrics();
-  // A face or scheme chosen on the desktop-lyrics toolbar: the page shows it and keeps it for
-  // its next Apply. An unlisted face leaves the combo as it is; an empty one, or a scheme
-  // outside 0 to 3, changes nothing.
-  void SelectFace(const QString& face);
-  void SelectScheme(int scheme);
+  // A face or scheme picked on the toolbar: the page shows it and keeps it for its next Apply,
+  // so that Apply hands over what the page shows. An unlisted face leaves the combo as it is; an
+  // empty one, or a scheme outside 0 to 3, changes nothing.
+  void OnToolBarFace(int index, const QString& face) override;
+  void OnToolBarScheme(int scheme) override;
 
   CComboBox m_cbFont;
   CComboBox m_cbSize;
@@ -58,10 +60,10 @@ class CSettingLyricsDlg : public CDialog {
   void FillFonts();
   void UpdatePreviewFont();
 
-  ILyricsStyleTarget* m_pStyleTarget = nullptr;
+  CFloatLrcCtrlBar* m_pToolBar = nullptr;
 };
 
 // Whether the face list offers a font family: not a vertical font ('@') nor one whose name
-// begins with a capital Latin letter, unless the family writes simplified Chinese (most such
-// families carry Latin names here).
+// begins with a capital Latin letter (the Chinese families are enumerated by their Chinese
+// names).
 bool IsListedLyricsFace(const QString& family);

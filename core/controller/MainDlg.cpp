@@ -7,7 +7,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "core/controller/CloseOnSignal.h"
-#include "core/controller/ControllerTimers.h"
+#include "core/ControllerTimers.h"
 #include "core/controller/LayoutChoice.h"
 #include "core/controller/ServiceBridge.h"
 #include "core/controller/VelotuneApp.h"
@@ -165,7 +165,7 @@ void CMainDlg::SettleIds() {
   m_strGatewayIp = ids.strGatewayIp;
   CVTServiceHost::SetRunIds(ids);
   CVTLog::GetInstance()->SetRunId(m_strRunId);
-  StartServiceTask(kTaskUploadLogFile);
+  StartServiceTask(service_task::kUploadLogFile);
   WriteClientIdFile(*conf);
 }
 
@@ -201,16 +201,16 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent) {
     case kTimerMonitor: return MonitorPlayback();
     case kTimerTrim: return TrimWorkingSet();
     case kTimerConnection: return CheckConnection();
-    case kTimerLogUpload: return StartServiceTask(kTaskUploadLog);
+    case kTimerLogUpload: return StartServiceTask(service_task::kUploadLog);
     case kTimerLyrics: return CheckLyricsReady();
     case kTimerGroupsSync: return CheckGroupsSync();
     case kTimerCover: return CheckCover();
     case kTimerManualUpdate:
       KillTimer(kTimerManualUpdate);
-      return StartServiceTask(kTaskManualUpdateCheck);
+      return StartServiceTask(service_task::kManualUpdateCheck);
     case kTimerAutoUpdate:
       KillTimer(kTimerAutoUpdate);
-      return StartServiceTask(kTaskAutoUpdateCheck);
+      return StartServiceTask(service_task::kAutoUpdateCheck);
     case kTimerSession:
       StartSessionThread();
       return;

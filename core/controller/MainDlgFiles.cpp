@@ -3,7 +3,7 @@
 #include "core/controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
-#include "core/controller/ControllerTimers.h"
+#include "core/ControllerTimers.h"
 #include "core/controller/SingleInstance.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"

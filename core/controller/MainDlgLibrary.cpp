@@ -6,7 +6,7 @@
 #include "core/MD5Checksum.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "core/controller/ControllerTimers.h"
+#include "core/ControllerTimers.h"
 #include "media/DataBuilders.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
@@ -200,7 +200,7 @@ LRESULT CMainDlg::OnFillCloudNode(WPARAM, LPARAM) {
 void CMainDlg::CheckGroupsSync() {
   KillTimer(kTimerGroupsSync);
   if (CVTMediaStore::GetInstance()->GetCloudGroupsLoaded()) return;
-  StartServiceTask(kTaskCheckPlayGroups);
+  StartServiceTask(service_task::kCheckPlayGroups);
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
 }
 

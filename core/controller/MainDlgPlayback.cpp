@@ -6,7 +6,7 @@
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "core/controller/ControllerTimers.h"
+#include "core/ControllerTimers.h"
 #include "core/controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"

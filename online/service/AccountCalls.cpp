@@ -65,7 +65,7 @@ int UserInfoThreadProc(const QString& loginResult) {
     std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
     conf.m_strVuid = loginResult;
   }
-  StartServiceTask(kTaskCheckPlayGroups);
+  StartServiceTask(service_task::kCheckPlayGroups);
 
   std::vector<char> reply(kAccountReplyBytes, '\0');
   int length = 0;

@@ -26,10 +26,6 @@ class IVTControllerTimers {
   virtual void SetTimer(unsigned id, unsigned elapseMs) = 0;
 };
 
-// The controller's timer of the periodic operation-log upload, and its period.
-inline constexpr unsigned kOperationLogTimerId = 12;
-inline constexpr unsigned kOperationLogIntervalMs = 60000;
-
 class CVTServiceHost {
  public:
   // The controller's per-run id, adapter address and gateway (CMainDlg's fields).

@@ -2,6 +2,7 @@
 
 #include "online/service/CVTServiceClient.h"
 
+#include "core/ControllerTimers.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "online/http/CVTCINet.h"
@@ -43,13 +44,13 @@ int CVTServiceClient::SendLogRecord(const QString& kind, const QByteArray* recor
 }
 
 int CVTServiceClient::SendOperationLog() {
-  CVTServiceHost::KillTimer(kOperationLogTimerId);
+  CVTServiceHost::KillTimer(controller::kTimerLogUpload);
   const QString url = LogServerUrl();
   CVTLog& log = *CVTLog::GetInstance();
   int result = 0;
   CVTCINet net;
   if (log.QueuedCount() > 0 && net.IsConnected(url) >= 1) result = UploadOperationLines(log, net, url);
-  CVTServiceHost::SetTimer(kOperationLogTimerId, kOperationLogIntervalMs);
+  CVTServiceHost::SetTimer(controller::kTimerLogUpload, controller::kLogUploadMs);
   return result;
 }
 

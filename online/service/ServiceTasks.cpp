@@ -34,15 +34,15 @@ void CVTServiceTasks::PostMenuItems(OnlineMenuItems items) {
 
 int ServiceTaskThreadProc(int task) {
   switch (task) {
-    case kTaskCheckPlayGroups: CVTServiceClient::CheckPlayGroups(); break;
-    case kTaskGroupSongs: CVTServiceClient::FetchCurrentGroupSongs(); break;
-    case kTaskUploadLogFile: CVTServiceClient::SendOperationLogFile(); break;
-    case kTaskUploadLog: CVTServiceClient::SendOperationLog(); break;
-    case kTaskManualUpdateCheck: CVTServiceClient::CheckUpdateManual(); break;
-    case kTaskStartReport: CVTServiceClient::SendStart(); break;
-    case kTaskMenu: CVTServiceClient::GetMenu(); break;
-    case kTaskRandomSongs: CVTServiceClient::FetchRandomSongs(); break;
-    case kTaskAutoUpdateCheck: CVTServiceClient::CheckUpdateAuto(); break;
+    case service_task::kCheckPlayGroups: CVTServiceClient::CheckPlayGroups(); break;
+    case service_task::kGroupSongs: CVTServiceClient::FetchCurrentGroupSongs(); break;
+    case service_task::kUploadLogFile: CVTServiceClient::SendOperationLogFile(); break;
+    case service_task::kUploadLog: CVTServiceClient::SendOperationLog(); break;
+    case service_task::kManualUpdateCheck: CVTServiceClient::CheckUpdateManual(); break;
+    case service_task::kStartReport: CVTServiceClient::SendStart(); break;
+    case service_task::kMenu: CVTServiceClient::GetMenu(); break;
+    case service_task::kRandomSongs: CVTServiceClient::FetchRandomSongs(); break;
+    case service_task::kAutoUpdateCheck: CVTServiceClient::CheckUpdateAuto(); break;
     default: break;
   }
   return 0;

@@ -12,20 +12,13 @@
 // CVTServiceThreads::JoinAll(): a task waiting in SendMessage for the user-interface thread is
 // released only by that, or by the controller's window going.
 
+#include "core/ServiceTaskNumbers.h"
 #include "online/service/OnlineMenu.h"
 
 #include <QString>
 #include <memory>
 
 class IVTNode;
-
-// Task numbers (the tasks 11, 15 and 19 are named in UpdateCheck.h).
-inline constexpr int kTaskCheckPlayGroups = 5;   // the controller's timer 40; after a login
-inline constexpr int kTaskGroupSongs = 6;        // songs of the current node's cloud list
-inline constexpr int kTaskUploadLogFile = 8;     // the operation-log file of an earlier run
-inline constexpr int kTaskUploadLog = 9;         // the controller's timer 12
-inline constexpr int kTaskMenu = 17;             // the recommendation menu, at start-up
-inline constexpr int kTaskRandomSongs = 18;      // random songs for the current node
 
 class IVTServiceTaskReport {
  public:

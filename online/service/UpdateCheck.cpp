@@ -159,6 +159,6 @@ int CVTServiceClient::CheckUpdateManual() {
 }
 
 bool StartUpdateTask(int task) {
-  if (task != kTaskManualUpdateCheck && task != kTaskStartReport && task != kTaskAutoUpdateCheck) return false;
+  if (task != service_task::kManualUpdateCheck && task != service_task::kStartReport && task != service_task::kAutoUpdateCheck) return false;
   return StartServiceTask(task);
 }

@@ -4,13 +4,9 @@
 // questions and notices are message boxes through CVTTaskHost, answered on the user-interface
 // thread while the task waits. Any thread.
 
-#include <QString>
+#include "core/ServiceTaskNumbers.h"
 
-// The service tasks of the update: the manual check (the controller's timer 45), the start
-// notice (the start-up work), the automatic check (the controller's timer 52).
-inline constexpr int kTaskManualUpdateCheck = 11;
-inline constexpr int kTaskStartReport = 15;
-inline constexpr int kTaskAutoUpdateCheck = 19;
+#include <QString>
 
 // Runs task 11, 15 or 19 on a tracked service thread without waiting. False for another task
 // or when no thread could be started.

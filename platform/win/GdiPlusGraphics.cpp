@@ -153,6 +153,11 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY
   const QRectF from(srcX, srcY, srcWidth, srcHeight);
   const QRect part = from.toAlignedRect() & image->Pixels().rect();
   if (part.isEmpty() || dest.Width == 0 || dest.Height == 0) return Ok;
+  // A source rectangle reaching past the image keeps its scale: only the part inside the image
+  // is drawn, where the mapping of the whole rectangle puts it.
+  const qreal scaleX = dest.Width / from.width(), scaleY = dest.Height / from.height();
+  const QRectF target(dest.X + (part.x() - from.x()) * scaleX, dest.Y + (part.y() - from.y()) * scaleY,
+                      part.width() * scaleX, part.height() * scaleY);
   QImage pixels = image->Pixels().copy(part);
   qreal opacity = 1.0;
   if (const ColorMatrix* matrix = attributes ? attributes->Matrix() : nullptr) {
@@ -160,7 +165,7 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY
   }
   return Paint([&](QPainter& p) {
     p.setOpacity(std::clamp(opacity, 0.0, 1.0));
-    p.drawImage(QRectF(dest.X, dest.Y, dest.Width, dest.Height), pixels);
+    p.drawImage(target, pixels);
   });
 }
 

@@ -1,31 +1,16 @@
 #include "PlayCoreFixture.h"
 
+#include "common/WidgetTestApp.h"
 #include "core/Trace.h"
 #include "core/VTMessages.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <memory>
 
 namespace {
 
 // The recorder's window needs the application object for the whole suite.
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_media_play";
-    static char* argv[] = {name, nullptr};
-    m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_media_play");
 
 constexpr DWORD kWaitMs = 20000;
 

@@ -4,14 +4,15 @@
 
 #include "core/SharedConstants.h"
 #include "core/VTConf.h"
-#include "windows/LyricsStyleTarget.h"
+#include "windows/FloatLrcCtrlBar.h"
+#include "windows/KLrcChildDlg.h"
+#include "windows/Lyrics.h"
 #include "windows/SettingDlg.h"
 #include "windows/SettingLyricsDlg.h"
 #include "windows/SettingManageDlg.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -22,13 +23,7 @@ constexpr int kApplyButton = 1093;
 constexpr int kPathList = 1109, kAutoAddCheck = 1156, kAddButton = 1158, kDeleteButton = 1520;
 constexpr int kFontCombo = 1148, kSizeCombo = 1150, kSchemeCombo = 1152, kPreviewEdit = 1153, kRestoreButton = 1155;
 
-class RecordingStyleTarget : public ILyricsStyleTarget {
- public:
-  void ApplyStyle(const QString& face, int size, int scheme) override {
-    applied << QStringLiteral("%1 %2 %3").arg(face).arg(size).arg(scheme);
-  }
-  QStringList applied;
-};
+const QString kChineseFace = QStringLiteral("文泉驿微米黑");
 
 class SettingDialog : public DialogTest {
  protected:
@@ -44,6 +39,7 @@ class SettingDialog : public DialogTest {
   }
   void TearDown() override {
     m_dialog.reset();
+    m_desktopLyrics.reset();
     CVTConf& conf = *CVTConf::GetInstance();
     conf.m_arrAutoScanPaths = m_saved.paths;
     conf.m_nAutoAddMusic = m_saved.autoAdd;
@@ -59,6 +55,15 @@ class SettingDialog : public DialogTest {
     EXPECT_TRUE(m_dialog->Create(CSettingDlg::IDD));
     m_dialog->ShowWindow(SW_SHOW);
     return *m_dialog;
+  }
+  // The desktop lyrics with their toolbar, given to the open dialog.
+  CFloatLrcCtrlBar& DesktopLyricsToolBar() {
+    m_desktopLyrics = std::make_unique<CKLrcChildDlg>();
+    m_desktopLyrics->SetLyrics(&m_lyrics);
+    EXPECT_TRUE(m_desktopLyrics->Create(CKLrcChildDlg::IDD, nullptr));
+    PumpFor(50);  // the scheme command the toolbar posted to itself
+    m_dialog->SetLyricsToolBar(m_desktopLyrics->GetToolBar());
+    return *m_desktopLyrics->GetToolBar();
   }
   CSettingManageDlg& Manage() { return *m_dialog->m_pManagePage; }
   CSettingLyricsDlg& Lyrics() { return *m_dialog->m_pLyricsPage; }
@@ -90,6 +95,8 @@ class SettingDialog : public DialogTest {
     int size;
     int scheme;
   } m_saved;
+  CLyrics m_lyrics;
+  std::unique_ptr<CKLrcChildDlg> m_desktopLyrics;
   std::unique_ptr<CSettingDlg> m_dialog;
 };
 
@@ -182,39 +189,78 @@ TEST_F(SettingDialog, LyricsPageReadsTheConfigurationWithItsDefaults) {
   EXPECT_EQ(schemes, (QStringList{"优雅蓝", "可爱粉", "诱惑橙", "苹果绿"}));
 }
 
-TEST(LyricsFaces, VerticalAndLatinNamedFamiliesAreLeftOutUnlessTheyWriteChinese) {
-  EXPECT_FALSE(IsListedLyricsFace(QStringLiteral("@宋体")));
-  EXPECT_TRUE(IsListedLyricsFace(QStringLiteral("宋体")));
-  EXPECT_TRUE(IsListedLyricsFace(QStringLiteral("cursive")));
-  EXPECT_FALSE(IsListedLyricsFace(QString()));
-  for (const QString& family : QFontDatabase::families()) {
-    if (!family.front().isUpper() || family.front() > u'Z') continue;
-    EXPECT_EQ(IsListedLyricsFace(family),
-              QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
-        << family.toStdString();
-  }
+TEST(LyricsFaces, VerticalAndLatinNamedFamiliesAreLeftOut) {
+  const std::vector<std::pair<QString, bool>> cases = {
+      {QStringLiteral("@宋体"), false}, {QStringLiteral("宋体"), true},  {QStringLiteral("微软雅黑"), true},
+      {QStringLiteral("Arial"), false}, {QStringLiteral("Zapf"), false}, {QStringLiteral("cursive"), true},
+      {QString(), false},
+  };
+  for (const auto& [family, listed] : cases) EXPECT_EQ(IsListedLyricsFace(family), listed) << qPrintable(family);
 }
 
-TEST_F(SettingDialog, RestoreDefaultsRunsTheThreeChoicesAndApplyHandsThemToTheLyrics) {
+TEST_F(SettingDialog, FaceListOffersTheChineseNamesOfTheInstalledFamilies) {
   Open();
-  RecordingStyleTarget lyrics;
-  m_dialog->SetLyricsStyleTarget(&lyrics);
+  QStringList faces;
+  for (int i = 0; i < Lyrics().m_cbFont.GetCount(); ++i) {
+    QString face;
+    Lyrics().m_cbFont.GetLBText(i, face);
+    faces << face;
+  }
+  EXPECT_TRUE(faces.contains(kChineseFace));
+  for (const QString& face : faces) EXPECT_TRUE(IsListedLyricsFace(face)) << qPrintable(face);
+}
+
+TEST_F(SettingDialog, RestoreDefaultsRunsTheThreeChoicesAndApplyHandsThemToTheDesktopLyrics) {
+  Open();
+  DesktopLyricsToolBar();
   Choose(kSizeCombo, 0);
   Choose(kSchemeCombo, 3);
   EXPECT_EQ(Lyrics().m_edPreview.m_nSize, 60);
   EXPECT_EQ(Lyrics().m_edPreview.m_clrTop, g_clrLyricTop[3]);
   m_dialog->m_wndTab.SetCurSel(CSettingDlg::kLyricsTab);
   Click(*m_dialog, kApplyButton);
+  const CVTConf& conf = *CVTConf::GetInstance();
+  EXPECT_EQ(conf.m_strFontName, QStringLiteral("微软雅黑"));
+  EXPECT_EQ(conf.m_nFontSize, 60);
+  EXPECT_EQ(conf.m_nColorScheme, 3);
+
   Click(Lyrics(), kRestoreButton);
   EXPECT_EQ(Lyrics().m_nSizeIndex, 1);
   EXPECT_EQ(Lyrics().m_nScheme, 0);
   EXPECT_EQ(Lyrics().m_edPreview.m_clrPlayedBottom, g_clrLyricSungBottom[0]);
   Click(*m_dialog, IDOK);
-  const QString face = Lyrics().m_strFontFace;
-  EXPECT_EQ(lyrics.applied, (QStringList{QStringLiteral("微软雅黑 60 3"), face + QStringLiteral(" 48 0")}));
+  EXPECT_EQ(conf.m_strFontName, Lyrics().m_strFontFace);
+  EXPECT_EQ(conf.m_nFontSize, 48);
+  EXPECT_EQ(conf.m_nColorScheme, 0);
   EXPECT_EQ(TakeOperations(), (QStringList{"159 859 1150", "159 858 1152", "143 941 1093", "143 852 1754",
                                            "159 861 1155", "159 860 1148", "159 859 1150", "159 858 1152",
                                            "143 940 1", "143 941 1093", "143 852 1754"}));
+}
+
+TEST_F(SettingDialog, PageFollowsTheToolBarAndAppliesWhatItShows) {
+  Open();
+  CFloatLrcCtrlBar& toolBar = DesktopLyricsToolBar();
+  // A scheme button of the toolbar.
+  toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(CFloatLrcCtrlBar::kFirstSchemeId + 2, BN_CLICKED));
+  EXPECT_EQ(Lyrics().m_cbScheme.GetCurSel(), 2);
+  EXPECT_EQ(Lyrics().m_edPreview.m_clrTop, g_clrLyricTop[2]);
+  // A face of the toolbar's list.
+  const int entry = toolBar.m_pFaceCombo->FindStringExact(-1, kChineseFace);
+  ASSERT_GE(entry, 0);
+  toolBar.m_pFaceCombo->SetCurSel(entry);
+  toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(CFloatLrcCtrlBar::kFaceListId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(toolBar.m_pFaceCombo->m_hWnd));
+  QString shown;
+  Lyrics().m_cbFont.GetLBText(Lyrics().m_cbFont.GetCurSel(), shown);
+  EXPECT_EQ(shown, kChineseFace);
+  EXPECT_EQ(Lyrics().m_edPreview.m_strFace, kChineseFace);
+
+  m_dialog->m_wndTab.SetCurSel(CSettingDlg::kLyricsTab);
+  Click(*m_dialog, kApplyButton);
+  const CVTConf& conf = *CVTConf::GetInstance();
+  EXPECT_EQ(conf.m_strFontName, kChineseFace);
+  EXPECT_EQ(conf.m_nColorScheme, 2);
+  EXPECT_EQ(conf.m_nFontSize, 36);
 }
 
 TEST_F(SettingDialog, LyricsChoiceIsKeptInTheConfigurationWithoutDesktopLyrics) {

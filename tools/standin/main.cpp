@@ -3,8 +3,17 @@
 //   --port-file F    write the port to F once listening
 //   --fixtures DIR   answer from the fixture files in DIR instead of the built-in ones
 //   --quiet          do not print each request
+//   --update-key F   offer a demo update (version 1.0.1) signed with the publisher's secret key
+//                    in F (made by updatesign keygen, kept outside the source tree); the
+//                    installation's "Info.ini" needs the matching "UpdateKey"
 
+#include "KeyFile.h"
 #include "StandinServer.h"
+#include "UpdatePackage.h"
+#include "updater/FolderArchive.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -13,10 +22,32 @@
 #include <fstream>
 #include <string>
 
+namespace {
+
+// A small update: a note in the program folder and a folder archive under "resource\demo".
+bool MakeDemoUpdate(standin::UpdatePackage& package) {
+  QTemporaryDir folder;
+  QFile readme(folder.filePath(QStringLiteral("readme.txt")));
+  if (!folder.isValid() || !readme.open(QIODevice::WriteOnly) ||
+      readme.write("Sonvia 1.0.1: a demonstration update from the stand-in service.\n") < 0) {
+    return false;
+  }
+  readme.close();
+  QByteArray archive;
+  if (!CFolderArchive::Pack(folder.path(), archive)) return false;
+  package.version = "1.0.1";
+  package.entries.push_back({0, "whatsnew.txt", "", "Sonvia 1.0.1\r\n", -1, standin::Signature::Valid});
+  package.entries.push_back({2, "demo.pack", "resource\\demo", archive.toStdString(), -1, standin::Signature::Valid});
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int port = 8090;
   std::string portFile;
   std::string fixtures;
+  std::string updateKey;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -24,9 +55,11 @@ int main(int argc, char** argv) {
     if (arg == "--port" && hasValue) port = std::atoi(argv[++i]);
     else if (arg == "--port-file" && hasValue) portFile = argv[++i];
     else if (arg == "--fixtures" && hasValue) fixtures = argv[++i];
+    else if (arg == "--update-key" && hasValue) updateKey = argv[++i];
     else if (arg == "--quiet") quiet = true;
     else {
-      std::fprintf(stderr, "usage: %s [--port N] [--port-file FILE] [--fixtures DIR] [--quiet]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--port N] [--port-file FILE] [--fixtures DIR] [--update-key FILE] [--quiet]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -49,6 +82,18 @@ int main(int argc, char** argv) {
   if (server.Start(port) < 0) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
     return 1;
+  }
+  if (!updateKey.empty()) {
+    QByteArray secretKey;
+    QString error;
+    standin::UpdatePackage package;
+    if (!ReadSecretKeyFile(QFile::decodeName(updateKey.c_str()), secretKey, error) || !MakeDemoUpdate(package) ||
+        !standin::ServeUpdate(server, package, secretKey.toStdString())) {
+      std::fprintf(stderr, "cannot offer the demo update: %s\n", error.isEmpty() ? "no package" : qPrintable(error));
+      return 1;
+    }
+    std::printf("offering update %s at %s\n", package.version.c_str(),
+                standin::UpdateListUrl(server.BaseUrl()).c_str());
   }
   if (!portFile.empty()) {
     std::ofstream out(portFile, std::ios::trunc);

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 #include "ToneFile.h"
 
+#include "common/WidgetTestApp.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
@@ -16,23 +17,7 @@
 
 namespace {
 
-class ControllerTestEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_controller";
-    static char* argv[] = {name, nullptr};
-    m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new ControllerTestEnvironment);
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_controller");
 
 QString SourceAsset(const QString& name) {
   return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/") + name;

@@ -1,5 +1,6 @@
 #include "ServiceTestEnv.h"
 
+#include "core/ControllerTimers.h"
 #include "core/VTLog.h"
 #include "online/service/CVTServiceClient.h"
 #include "platform/text/AnsiText.h"
@@ -11,7 +12,7 @@ namespace {
 using LogUploadTest = ServiceTest;
 using Timers = std::vector<RecordingTimers::Call>;
 
-const Timers kOneUploadRound = {{false, kOperationLogTimerId, 0}, {true, kOperationLogTimerId, 60000}};
+const Timers kOneUploadRound = {{false, controller::kTimerLogUpload, 0}, {true, controller::kTimerLogUpload, 60000}};
 
 CVTLog& Log() { return *CVTLog::GetInstance(); }
 

@@ -55,7 +55,7 @@ TEST_F(ServiceTaskTest, UnknownTaskDoesNothing) {
 TEST_F(ServiceTaskTest, GroupSongsTaskEmptiesThenFillsTheCurrentList) {
   m_taskReport->curNode = m_cloudList;
   m_server.SetFault("getsongofusersgroup", standin::Fault::Delay(200));
-  ASSERT_TRUE(StartServiceTask(kTaskGroupSongs));
+  ASSERT_TRUE(StartServiceTask(service_task::kGroupSongs));
   // The task waits for the clearing report to be handled before it asks the service.
   ASSERT_TRUE(win::test::MessageRecorder::PumpUntil([&] { return !m_server.RequestsFor("getsongofusersgroup").empty(); },
                                                     10000));
@@ -73,7 +73,7 @@ TEST_F(ServiceTaskTest, GroupSongsTaskEmptiesThenFillsTheCurrentList) {
   EXPECT_EQ(Sent("getsongofusersgroup")[3], (SentField {"GroupId", "812", false}));
 
   // A second fetch replaces the list's songs (the old ones are released by the 201 report).
-  ASSERT_TRUE(StartServiceTask(kTaskGroupSongs));
+  ASSERT_TRUE(StartServiceTask(service_task::kGroupSongs));
   FinishTasks();
   EXPECT_EQ(m_cloudList->GetMediaCount(), 2);
 }
@@ -138,7 +138,7 @@ TEST_F(ServiceTaskTest, RandomSongsFillTheCurrentNode) {
   m_cloudRoot->AddChild(random);
   random->SetParent(m_cloudRoot);
   m_taskReport->curNode = random;
-  ASSERT_TRUE(StartServiceTask(kTaskRandomSongs));
+  ASSERT_TRUE(StartServiceTask(service_task::kRandomSongs));
   FinishTasks();
   ASSERT_EQ(m_window.reports.size(), 2u);
   EXPECT_EQ(m_window.reports[0].nCode, kOnlineSongsClear);
@@ -165,7 +165,7 @@ TEST_F(ServiceTaskTest, MenuEntriesGoToTheController) {
                                      "<item><Id>3</Id><Url>u3</Url></item>"
                                      "<menu><Id>1</Id><Url>u1b</Url></menu>"
                                      "</menus>"));
-  ASSERT_TRUE(StartServiceTask(kTaskMenu));
+  ASSERT_TRUE(StartServiceTask(service_task::kMenu));
   FinishTasks();
 
   const auto requests = m_server.RequestsFor("getmenu");

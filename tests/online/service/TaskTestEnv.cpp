@@ -1,29 +1,16 @@
 #include "TaskTestEnv.h"
 
+#include "common/WidgetTestApp.h"
 #include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <tinyxml.h>
 
 namespace {
 
-class TaskTestEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_online_tasks";
-    static char* argv[] = {name, nullptr};
-    m_app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new TaskTestEnvironment);
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_online_tasks");
 
 }  // namespace
 

@@ -64,7 +64,7 @@ TEST_F(UpdateCheckTest, OfferedUpdateAsksOnceAndLaunchesTheUpdaterOnYes) {
   ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
                 "<ValidType>2</ValidType>");
   m_tasks->Answer({kBoxYes});
-  ASSERT_TRUE(StartUpdateTask(kTaskAutoUpdateCheck));
+  ASSERT_TRUE(StartUpdateTask(service_task::kAutoUpdateCheck));
   CVTServiceThreads::JoinAll();
 
   const auto requests = m_server.RequestsFor("update");
@@ -216,7 +216,7 @@ TEST_F(UpdateCheckTest, WithoutTheUpdaterAConfirmedUpdateDoesNothing) {
 }
 
 TEST_F(UpdateCheckTest, StartNoticeNamesVersionSystemAndBrowser) {
-  ASSERT_TRUE(StartUpdateTask(kTaskStartReport));
+  ASSERT_TRUE(StartUpdateTask(service_task::kStartReport));
   EXPECT_FALSE(StartUpdateTask(7));
   CVTServiceThreads::JoinAll();
   const auto requests = m_server.RequestsFor("start");

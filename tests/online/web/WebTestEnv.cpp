@@ -2,37 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <memory>
+
+#include "common/WidgetTestApp.h"
 
 namespace {
 
-class WebTestEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_online_web";
-    static char* argv[] = {name, nullptr};
-    // The headless platform never shows a frame of a page, and the browser holds input back
-    // from a newly loaded page until it has shown one.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
-      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-features=PaintHolding");
-    }
-    // The web engine shares its graphics contexts with the application's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+void PrepareWebEngine() {
+  // The headless platform never shows a frame of a page, and the browser holds input back
+  // from a newly loaded page until it has shown one.
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-features=PaintHolding");
   }
-  void TearDown() override { m_app.reset(); }
+  // The web engine shares its graphics contexts with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new WebTestEnvironment);
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_online_web", {.beforeApp = PrepareWebEngine});
 
 }  // namespace
 

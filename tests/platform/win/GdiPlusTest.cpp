@@ -97,6 +97,32 @@ TEST(GdiPlus, DrawsImagesThroughAColourMatrix) {
   EXPECT_EQ(::GetPixel(target.dc, 1, 1), RGB(0, 0, 255));
 }
 
+TEST(GdiPlus, SourceRectanglePastTheImageKeepsItsScale) {
+  // A 4 x 2 picture, left half red, right half blue, drawn from a source rectangle twice its
+  // width that starts one pixel before it: one to one, shifted right by one pixel.
+  Bitmap picture(4, 2, PixelFormat32bppARGB);
+  {
+    Graphics graphics(&picture);
+    const SolidBrush red(Color(255, 255, 0, 0)), blue(Color(255, 0, 0, 255));
+    graphics.FillRectangle(&red, 0, 0, 2, 2);
+    graphics.FillRectangle(&blue, 2, 0, 2, 2);
+  }
+  Bitmap layer(12, 2, PixelFormat32bppARGB);
+  Graphics graphics(&layer);
+  ASSERT_EQ(graphics.DrawImage(&picture, 2.0f, 0.0f, -1.0f, 0.0f, 8.0f, 2.0f, UnitPixel), Ok);
+  const auto colourAt = [&](int x) {
+    Color c;
+    layer.GetPixel(x, 1, &c);
+    return c.GetValue();
+  };
+  EXPECT_EQ(colourAt(2), 0u);  // the pixel before the picture stays empty
+  EXPECT_EQ(colourAt(3), Color(255, 255, 0, 0).GetValue());
+  EXPECT_EQ(colourAt(4), Color(255, 255, 0, 0).GetValue());
+  EXPECT_EQ(colourAt(5), Color(255, 0, 0, 255).GetValue());
+  EXPECT_EQ(colourAt(6), Color(255, 0, 0, 255).GetValue());
+  EXPECT_EQ(colourAt(7), 0u);  // nothing is stretched past the picture's end
+}
+
 TEST(GdiPlus, GdiBitmapsAreOpaque) {
   painttest::BitmapDc gdi(1, 1, 32, {0x00, 0x00, 0xFF, 0x00});  // red, fourth byte 0
   Bitmap bitmap(gdi.bitmap, nullptr);

@@ -2,40 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <cstdio>
-#include <memory>
+#include <QCoreApplication>
 
+#include "common/WidgetTestApp.h"
 #include "platform/win/MessageRecorder.h"
 
-namespace {
-
-// The headless platform cannot raise windows and says so each time; nothing else is hidden.
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("does not support raise()"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-class WinTestEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_platform_win";
-    static char* argv[] = {name, nullptr};
-    qInstallMessageHandler(QuietHandler);
-    m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new WinTestEnvironment);
-
-}  // namespace
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_platform_win");
 
 namespace wintest {
 

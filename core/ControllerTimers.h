@@ -1,6 +1,6 @@
 #pragma once
 // The controller's timers with their periods, and the filters of the library's list offers that
-// its commands use. For the controller's sources only.
+// its commands use. The start-up work and the service tasks arm some of these timers too.
 
 #include "platform/win/WinTypes.h"
 
@@ -24,6 +24,8 @@ inline constexpr UINT kTrimMs = 10000;
 inline constexpr UINT kConnectionMs = 1000;
 inline constexpr UINT kLyricsMs = 500;
 inline constexpr UINT kGroupsSyncMs = 60000;
+inline constexpr UINT kLogUploadMs = 60000;
+inline constexpr UINT kSpareMs = 300000;
 inline constexpr UINT kExitWaitMs = 200;
 inline constexpr UINT kCoverMs = 1000;
 inline constexpr UINT kAutoUpdateMs = 1000;

@@ -1,0 +1,166 @@
+#include "UpdateTestSite.h"
+#include "platform/win/AfxWin.h"
+#include "platform/win/MessageRecorder.h"
+#include "platform/win/ModalScript.h"
+#include "platform/win/ServiceHooks.h"
+#include "platform/win/TrayIcon.h"
+#include "updater/NovaliftApp.h"
+#include "updater/NovaliftDlg.h"
+#include "updater/PlayerWindow.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using win::test::MessageBoxHook;
+using win::test::MessageBoxRequest;
+using win::test::ModalScript;
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 60000) {
+  return win::test::MessageRecorder::PumpUntil(done, timeoutMs);
+}
+
+QStringList LogLines(CWnd& dialog) {
+  QStringList lines;
+  CListBox* list = static_cast<CListBox*>(dialog.GetDlgItem(CNovaliftDlg::IDC_LOG));
+  for (int i = 0; i < list->GetCount(); ++i) {
+    QString line;
+    list->GetText(i, line);
+    lines.append(line);
+  }
+  return lines;
+}
+
+int BarPosition(CWnd& dialog, int id) { return static_cast<int>(::SendMessage(::GetDlgItem(dialog.m_hWnd, id), PBM_GETPOS)); }
+QString ButtonText(CWnd& dialog) { return dialog.GetDlgItemText(CNovaliftDlg::IDC_ACTION); }
+void PressButton(CWnd& dialog) { ::SendMessage(::GetDlgItem(dialog.m_hWnd, CNovaliftDlg::IDC_ACTION), BM_CLICK); }
+
+// Answers every box with `answer` and keeps the texts.
+struct Boxes {
+  QStringList texts;
+  QStringList captions;
+  std::function<int(const MessageBoxRequest&)> answer = [](const MessageBoxRequest& r) {
+    return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : (r.type & MB_TYPEMASK) == MB_RETRYCANCEL ? IDRETRY : IDOK;
+  };
+  MessageBoxHook hook {[this](const MessageBoxRequest& request) {
+    texts.append(request.text);
+    captions.append(request.caption);
+    return answer(request);
+  }};
+};
+
+const QString kQuit = QStringLiteral(u"确定要退出升级吗?\n退出后下次可以继续。");
+
+}  // namespace
+
+TEST(NovaliftDlgTest, ARunClosesThePlayerInstallsAndFinishesByStartingItAgain) {
+  UpdateTestSite site;
+  standin::UpdatePackage package;
+  package.version = "3.0";
+  package.entries.push_back(Entry(0, "whatsnew.txt", "", std::string(3000, 'n')));
+  ASSERT_TRUE(site.Serve(package));
+  ASSERT_TRUE(StartStandinPlayer(site.Folder()));
+  Boxes boxes;
+  CNovaliftDlg dialog(site.ListUrl());
+  std::vector<win::test::TrayIconState> trayDuringRun;
+  ModalScript script;
+  script.Then([&](CWnd& window) {
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CNovaliftDlg::kFinished; }));
+    trayDuringRun = win::test::TrayIcons();
+    EXPECT_EQ(ButtonText(window), QStringLiteral(u"完成"));
+    EXPECT_EQ(LogLines(window),
+              (QStringList {QStringLiteral(u"当前版本为:1.0"), QStringLiteral(u"开始下载文件whatsnew.txt..."),
+                            QStringLiteral(u"下载完成!"), QStringLiteral(u"开始更新..."),
+                            QStringLiteral(u"更新完成,当前版本为:3.0")}));
+    EXPECT_EQ(BarPosition(window, CNovaliftDlg::IDC_PROGRESS_FILE), 100);
+    EXPECT_EQ(BarPosition(window, CNovaliftDlg::IDC_PROGRESS_TOTAL), 100);
+    PressButton(window);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+
+  EXPECT_EQ(boxes.texts,
+            QStringList {QStringLiteral(u"安装程序检测到Sonvia客户端正在运行，必须将其关闭才能继续进行升级，立即将其关闭吗?")});
+  ASSERT_EQ(trayDuringRun.size(), 1u);
+  EXPECT_EQ(trayDuringRun[0].tip, QStringLiteral(u"在线升级"));
+  EXPECT_TRUE(win::test::TrayIcons().empty());
+  EXPECT_EQ(ReadFileBytes(site.Path(QStringLiteral("whatsnew.txt"))), QByteArray(3000, 'n'));
+  // Closed by the updater, then started again by "完成".
+  ASSERT_TRUE(WaitForPlayerLog(site.Folder(), 3));
+  EXPECT_EQ(StandinPlayerLog(site.Folder()),
+            (QStringList {QStringLiteral("started"), QStringLiteral("closed"), QStringLiteral("started")}));
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForPlayerLog(site.Folder(), 4));
+}
+
+TEST(NovaliftDlgTest, AListThatCannotBeFetchedEndsAtFinishWhichStillStartsThePlayer) {
+  UpdateTestSite site;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_PLAYER), site.Path(QStringLiteral("sonviaplayer"))));
+  Boxes boxes;
+  bool shownBeforeTheBox = true;
+  boxes.answer = [&](const MessageBoxRequest& request) {
+    shownBeforeTheBox = ::IsWindowVisible(request.owner);
+    return IDOK;
+  };
+  CNovaliftDlg dialog(QString::fromStdString(site.Server().BaseUrl() + "/no/list.txt"));
+  ModalScript script;
+  script.Then([&](CWnd& window) {
+    EXPECT_EQ(dialog.GetState(), CNovaliftDlg::kFinished);
+    EXPECT_EQ(LogLines(window), (QStringList {QStringLiteral(u"当前版本为:1.0"), QStringLiteral(u"无法获取升级列表文件!")}));
+    // Minimised it hides; a double click on the tray icon brings it back.
+    window.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_FALSE(::IsWindowVisible(window.m_hWnd));
+    ASSERT_TRUE(win::test::ClickTrayIcon(window.m_hWnd, CNovaliftDlg::kTrayIconId, WM_LBUTTONDBLCLK));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(window.m_hWnd) != FALSE; }, 5000));
+    PressButton(window);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(boxes.texts, QStringList {QStringLiteral("Failed to retrieve a HTTP 200 status!")});
+  EXPECT_EQ(boxes.captions, QStringList {QStringLiteral("test_updater")});  // the program's name
+  EXPECT_FALSE(shownBeforeTheBox);
+  ASSERT_TRUE(WaitForPlayerLog(site.Folder(), 1));
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForPlayerLog(site.Folder(), 2));
+}
+
+TEST(NovaliftDlgTest, LeavingARunAsksFirstAndNeverStartsThePlayer) {
+  UpdateTestSite site;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_PLAYER), site.Path(QStringLiteral("sonviaplayer"))));
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "slow.bin", "", "slow"));
+  ASSERT_TRUE(site.Serve(package));
+  site.Server().SetFault("/update/1/slow.bin", standin::Fault::Delay(60000));
+  Boxes boxes;
+  int quitAnswer = IDNO;
+  boxes.answer = [&](const MessageBoxRequest&) { return quitAnswer; };
+  CNovaliftDlg dialog(site.ListUrl());
+  ModalScript script;
+  script.Then([&](CWnd& window) {
+    EXPECT_EQ(ButtonText(window), QStringLiteral(u"取消"));
+    PressButton(window);  // No: the run goes on
+    EXPECT_EQ(dialog.GetState(), CNovaliftDlg::kRunning);
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    window.SendMessage(WM_CLOSE);  // the close box asks the same; No again
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    quitAnswer = IDYES;
+    window.SendMessage(WM_CLOSE);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(boxes.texts, (QStringList {kQuit, kQuit, kQuit}));
+  EXPECT_EQ(boxes.captions[0], QStringLiteral(u"退出升级"));
+  EXPECT_TRUE(dialog.Engine().StopRequested());
+  EXPECT_FALSE(QFileInfo::exists(site.Path(QStringLiteral("slow.bin"))));
+  EXPECT_FALSE(QFileInfo::exists(site.Path(QStringLiteral("player.log"))));
+}
+
+TEST(NovaliftAppTest, WithoutTheLaunchMarkerNothingRuns) {
+  for (const char* line : {"", "2.0|http://h/Update.txt", "SONVUP|2.0|http://h/Update.txt"}) {
+    Boxes boxes;
+    CNovaliftApp app;
+    app.m_lpCmdLine = QString::fromLatin1(line);
+    EXPECT_FALSE(app.InitInstance()) << line;
+    EXPECT_EQ(boxes.texts, QStringList {QStringLiteral(u"升级程序无法独立启动!")}) << line;
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << line;
+  }
+}

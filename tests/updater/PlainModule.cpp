@@ -1,0 +1,3 @@
+// A shared library without "DllRegisterServer".
+
+extern "C" __attribute__((visibility("default"))) int PlainModuleValue() { return 7; }

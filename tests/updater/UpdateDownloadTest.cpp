@@ -1,0 +1,220 @@
+#include "UpdateTestSite.h"
+#include "updater/UpdateEngine.h"
+#include "updater/UpdateMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+class UpdateDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_engine.SetNotifyWindow([this](std::uint32_t message) {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_messages.push_back(message);
+    });
+  }
+  // Serves the package and brings its list in as the dialog does.
+  void LoadList(const standin::UpdatePackage& package) {
+    ASSERT_TRUE(m_site.Serve(package));
+    m_engine.SetListUrl(m_site.ListUrl());
+    ASSERT_EQ(m_engine.DownloadUpdateList(), 1);
+    m_engine.Record().ClearDownload();
+    m_engine.Record().ClearInstall();
+    ASSERT_EQ(m_engine.ParseUpdateList(), 1);
+  }
+  QStringList LogLines() {
+    QStringList lines;
+    for (QString line = m_engine.TakeLogLine(); !line.isEmpty(); line = m_engine.TakeLogLine()) lines.append(line);
+    return lines;
+  }
+  int Count(std::uint32_t message) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return static_cast<int>(std::count(m_messages.begin(), m_messages.end(), message));
+  }
+  size_t FileRequests() {
+    size_t count = 0;
+    for (const auto& request : m_site.Server().Requests()) count += request.path.rfind("/update/1", 0) == 0;
+    return count;
+  }
+
+  UpdateTestSite m_site;
+  ScriptedPrompt m_prompt;
+  CUpdateEngine m_engine {m_prompt};
+  std::mutex m_lock;
+  std::vector<std::uint32_t> m_messages;
+};
+
+const QString kBadSignature = QStringLiteral(u"的数字签名无效!");
+
+}  // namespace
+
+TEST_F(UpdateDownloadTest, TheListIsTakenOnlyWithThePublishersSignature) {
+  const QString list = m_site.Path(QStringLiteral("update/Update.txt"));
+  for (const standin::Signature signature : {standin::Signature::Missing, standin::Signature::Wrong}) {
+    WriteFileBytes(list, "old list");
+    standin::UpdatePackage package;
+    package.version = "2.0";
+    package.listSignature = signature;
+    ASSERT_TRUE(m_site.Serve(package));
+    m_engine.SetListUrl(m_site.ListUrl());
+    EXPECT_EQ(m_engine.DownloadUpdateList(), 0);
+    ASSERT_FALSE(m_prompt.Asked().isEmpty());
+    EXPECT_TRUE(m_prompt.Asked().back().endsWith(kBadSignature)) << qPrintable(m_prompt.Asked().back());
+    EXPECT_EQ(ReadFileBytes(list), QByteArray("old list"));
+    EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});  // no temporary file left
+  }
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  ASSERT_TRUE(m_site.Serve(package));
+  EXPECT_EQ(m_engine.DownloadUpdateList(), 1);
+  EXPECT_TRUE(ReadFileBytes(list).startsWith("[update]"));
+}
+
+TEST_F(UpdateDownloadTest, WithoutAPublisherKeyNothingIsFetched) {
+  WriteFileBytes(m_site.Path(QStringLiteral("Info.ini")), "[info]\r\nversion=1.0\r\n");
+  ScriptedPrompt prompt;
+  CUpdateEngine engine(prompt);
+  standin::UpdatePackage package;
+  ASSERT_TRUE(m_site.Serve(package));
+  engine.SetListUrl(m_site.ListUrl());
+  EXPECT_EQ(engine.DownloadUpdateList(), 0);
+  EXPECT_EQ(prompt.Asked(), QStringList {QStringLiteral(u"无法校验升级文件:未设置发布者公钥!")});
+  EXPECT_TRUE(m_site.Server().Requests().empty());
+}
+
+TEST_F(UpdateDownloadTest, FailuresShowTheirBoxAndLeaveNoFile) {
+  m_site.Server().SetFile("/f", "body");
+  m_site.Server().SetFile("/f.sig", std::string(64, 'x'));
+  const std::string base = m_site.Server().BaseUrl();
+  const struct {
+    const char* name;
+    std::string url;
+    standin::Fault fault;
+    QString box;
+  } cases[] = {
+      {"empty address", "", {}, QStringLiteral(u"无法解析URL链接!")},
+      {"nobody listening", "http://127.0.0.1:1/f", {}, QStringLiteral(u"无法创建连接")},
+      {"status 404", base + "/missing", {}, QStringLiteral("Failed to retrieve a HTTP 200 status!")},
+      {"status 401", base + "/f", standin::Fault::Status(401), QStringLiteral("Failed to retrieve a HTTP 200 status!")},
+      {"status 407", base + "/f", standin::Fault::Status(407), QStringLiteral("Failed to retrieve a HTTP 200 status!")},
+      {"body broke off", base + "/f", standin::Fault::Announced(100), QString()},
+  };
+  const QString target = m_site.Path(QStringLiteral("update/f.1"));
+  for (const auto& c : cases) {
+    m_site.Server().SetFault("/f", c.fault);
+    const int asked = static_cast<int>(m_prompt.Asked().size());
+    EXPECT_EQ(m_engine.HttpDownload(QString::fromStdString(c.url), target, false, nullptr), 0) << c.name;
+    const QStringList boxes = m_prompt.Asked().mid(asked);
+    EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList {c.box}) << c.name;
+    EXPECT_TRUE(m_site.Downloads().isEmpty()) << c.name;
+  }
+  // Without the downloads' folder nothing can be written.
+  m_site.Server().ClearFaults();
+  QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
+  EXPECT_EQ(m_engine.HttpDownload(QString::fromStdString(base + "/f"), target, false, nullptr), 0);
+  EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"无法创建文件!"));
+}
+
+TEST_F(UpdateDownloadTest, AContentDescriptionIsShownBeforeTheBody) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "a.txt", "", "text"));
+  LoadList(package);
+  const std::string path = "/update/1/a.txt";
+  standin::Reply reply = standin::Reply::Make(200, "text", "text/plain");
+  reply.headers.emplace_back("Content-Description", "note from the server");
+  m_site.Server().AddEndpoint(path, [reply](const standin::RecordedRequest&) { return reply; });
+  EXPECT_EQ(m_engine.DownloadAll(), 1);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral("note from the server")});
+}
+
+TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  package.entries.push_back(Entry(0, "same.txt", "", std::string(3000, 'a')));
+  package.entries.push_back(Entry(3, "gone.txt", "", ""));
+  package.entries.back().listedSize = 500;  // counted without a download
+  package.entries.push_back(Entry(0, "same.txt", "skin", std::string(2500, 'b')));
+  package.entries.back().listedSize = 2000;  // the list's size is never checked
+  LoadList(package);
+  EXPECT_EQ(m_engine.TotalBytes(), 3000u + 500u + 2000u);
+
+  ASSERT_EQ(m_engine.DownloadAll(), 1);
+  EXPECT_EQ(m_site.Downloads(), (QStringList {QStringLiteral("Update.txt"), QStringLiteral("same.txt.1"),
+                                               QStringLiteral("same.txt.3")}));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/same.txt.1"))), QByteArray(3000, 'a'));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/same.txt.3"))), QByteArray(2500, 'b'));
+  EXPECT_EQ(m_engine.DoneBytes(), 3000u + 500u + 2500u);
+  EXPECT_EQ(m_engine.FileBytes(), 2500u);
+  EXPECT_EQ(m_engine.FileSize(), 2000u);
+  EXPECT_GE(Count(WM_UPDATE_PROGRESS), 6);  // pieces of at most 1024 bytes
+  EXPECT_EQ(LogLines(), (QStringList {QStringLiteral(u"开始下载文件same.txt..."), QStringLiteral(u"下载完成!"),
+                                      QStringLiteral(u"开始下载文件same.txt..."), QStringLiteral(u"下载完成!")}));
+  EXPECT_EQ(Count(WM_UPDATE_LOG), 4);
+
+  // The record: version, all downloaded, the last entry started (3) with its bytes.
+  QByteArray expected("2.0");
+  expected.append(27, '\0');
+  expected.append("\x01" "\x03\x00\x00\x00" "\xc4\x09\x00\x00" "\x00" "\x00\x00\x00\x00", 14);
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("Update.log"))), expected);
+}
+
+TEST_F(UpdateDownloadTest, AnEntryWithoutAValidSignatureEndsTheRun) {
+  for (const standin::Signature signature : {standin::Signature::Missing, standin::Signature::Wrong}) {
+    QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
+    QDir().mkpath(m_site.Path(QStringLiteral("update")));
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(0, "a.txt", "", "first"));
+    package.entries.push_back(Entry(0, "b.txt", "", "second"));
+    package.entries.back().signature = signature;
+    package.entries.push_back(Entry(0, "c.txt", "", "third"));
+    LoadList(package);
+    EXPECT_EQ(m_engine.DownloadAll(), 0);
+    EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!"));
+    EXPECT_TRUE(m_prompt.Asked().back().endsWith(kBadSignature));
+    EXPECT_EQ(m_site.Downloads(), (QStringList {QStringLiteral("Update.txt"), QStringLiteral("a.txt.1")}));
+  }
+}
+
+TEST_F(UpdateDownloadTest, PlacesOutsideTheProgramFolderAreRefusedBeforeAnyDownload) {
+  const struct {
+    const char* name;
+    const char* folder;
+  } cases[] = {{"../x", ""}, {"x", "..\\.."}, {"/etc/x", ""}, {"x", "/tmp"}, {"x", "c:\\windows"},
+               {"a\\x", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(0, "fine.txt", "", "ok"));
+    package.entries.push_back(Entry(3, c.name, c.folder, ""));
+    LoadList(package);
+    m_site.Server().ClearRequests();
+    EXPECT_EQ(m_engine.DownloadAll(), 0) << c.name << " in " << c.folder;
+    EXPECT_EQ(FileRequests(), 0u) << c.name << " in " << c.folder;
+    EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+    EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!"));
+  }
+}
+
+TEST_F(UpdateDownloadTest, AStopRequestEndsTheDownloadsAndIsNotLost) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "slow.bin", "", std::string(5000, 's')));
+  LoadList(package);
+  m_site.Server().SetFault("/update/1/slow.bin", standin::Fault::Delay(60000));
+  ASSERT_EQ(m_engine.StartWorker(), 1);
+  ASSERT_TRUE(m_site.Server().WaitForRequests(3, std::chrono::seconds(20)));  // list, its signature, the file
+  m_engine.Stop();
+  ASSERT_TRUE(m_engine.WaitForWorker(0));
+  EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+  EXPECT_EQ(Count(WM_UPDATE_FINISHED), 0);
+
+  // A stop that came before a download is still in force when it would start.
+  m_site.Server().ClearFaults();
+  m_site.Server().ClearRequests();
+  EXPECT_EQ(m_engine.HttpDownload(QString::fromStdString(m_site.Server().BaseUrl() + "/update/1/slow.bin"),
+                                  m_site.Path(QStringLiteral("update/slow.bin.1")), true, nullptr),
+            0);
+  EXPECT_TRUE(m_site.Server().Requests().empty());
+}

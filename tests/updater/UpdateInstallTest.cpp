@@ -1,0 +1,137 @@
+#include "UpdateTestSite.h"
+#include "updater/UpdateEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string FileBytes(const QString& path) { return ReadFileBytes(path).toStdString(); }
+
+class UpdateInstallTest : public ::testing::Test {
+ protected:
+  // Serves the package, brings its list in and downloads every entry.
+  void Download(const standin::UpdatePackage& package) {
+    m_engine.Reset();
+    ASSERT_TRUE(m_site.Serve(package));
+    m_engine.SetListUrl(m_site.ListUrl());
+    ASSERT_EQ(m_engine.DownloadUpdateList(), 1);
+    ASSERT_EQ(m_engine.ParseUpdateList(), 1);
+    ASSERT_EQ(m_engine.DownloadAll(), 1);
+  }
+  QByteArray SavedRecordTail() { return ReadFileBytes(m_site.Path(QStringLiteral("Update.log"))).mid(39); }
+
+  UpdateTestSite m_site;
+  ScriptedPrompt m_prompt;
+  CUpdateEngine m_engine {m_prompt};
+};
+
+QByteArray InstallPart(bool done, int installed) {
+  QByteArray tail(1, done ? '\1' : '\0');
+  for (int shift = 0; shift < 32; shift += 8) tail.append(static_cast<char>((installed >> shift) & 0xFF));
+  return tail;
+}
+
+}  // namespace
+
+TEST_F(UpdateInstallTest, EntriesLandInTheirFoldersAndDownloadsAreConsumed) {
+  WriteFileBytes(m_site.Path(QStringLiteral("old.txt")), "old");
+  WriteFileBytes(m_site.Path(QStringLiteral("top.txt")), "previous");
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "top.txt", "", "new top"));
+  package.entries.push_back(Entry(0, "deep.txt", "a\\b\\c", "deep"));
+  package.entries.push_back(Entry(3, "old.txt", "", ""));
+  package.entries.push_back(Entry(3, "never-was.txt", "", ""));
+  Download(package);
+
+  ASSERT_EQ(m_engine.InstallAll(), 1);
+  EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("top.txt"))), "new top");
+  EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("a/b/c/deep.txt"))), "deep");
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("old.txt"))));
+  EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+  EXPECT_EQ(SavedRecordTail(), InstallPart(true, 4));
+}
+
+TEST_F(UpdateInstallTest, OnlyASuccessfulLastEntryCompletesTheInstallation) {
+  const struct {
+    const char* name;
+    int unmovable;  // the entry (1-based) whose download cannot be moved into place
+    PromptAnswer skip;
+    int result;
+    int installed;
+  } cases[] = {
+      {"earlier entry skipped", 1, PromptAnswer::Yes, 1, 2},
+      {"last entry skipped", 2, PromptAnswer::Yes, 0, 2},
+      {"skip refused", 1, PromptAnswer::No, 0, 0},
+  };
+  // A file where the entry's folder should be: the move into it fails.
+  WriteFileBytes(m_site.Path(QStringLiteral("blocker")), "a file");
+  for (const auto& c : cases) {
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(0, "one.txt", c.unmovable == 1 ? "blocker" : "", "1"));
+    package.entries.push_back(Entry(0, "two.txt", c.unmovable == 2 ? "blocker" : "", "2"));
+    Download(package);
+    m_prompt.answer = [&](const QString&, PromptButtons) { return c.skip; };
+    EXPECT_EQ(m_engine.InstallAll(), c.result) << c.name;
+    ASSERT_FALSE(m_prompt.Asked().isEmpty()) << c.name;
+    EXPECT_EQ(m_prompt.Asked().back(),
+              QStringLiteral(u"更新文件%1时出错,是否跳过该文件?").arg(c.unmovable == 1 ? "one.txt" : "two.txt"))
+        << c.name;
+    EXPECT_EQ(SavedRecordTail(), InstallPart(c.result == 1, c.installed)) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, AnEmptyListNeverCountsAsInstalled) {
+  Download(standin::UpdatePackage());
+  EXPECT_EQ(m_engine.InstallAll(), 0);
+  EXPECT_EQ(SavedRecordTail(), InstallPart(false, 0));
+}
+
+TEST_F(UpdateInstallTest, ADownloadChangedAfterItsCheckIsNotPlaced) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "lib.so", "", "genuine"));
+  Download(package);
+  WriteFileBytes(m_engine.DownloadPath(*m_engine.Files()[0], 1), "tampered");
+  EXPECT_EQ(m_engine.InstallAll(), 0);
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("lib.so"))));
+  EXPECT_TRUE(m_prompt.Asked().isEmpty());
+  EXPECT_EQ(SavedRecordTail(), InstallPart(false, 0));
+}
+
+TEST_F(UpdateInstallTest, AnArchiveThatClimbsOutIsRefused) {
+  // The target's closing record, then a file that would land in the program folder itself.
+  const std::string archive("\x02\x01\x01\x00\x00\x00x\x01\x00\x00\x00" "1", 12);
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(2, "skin.pack", "skin", archive));
+  Download(package);
+  m_prompt.answer = [](const QString&, PromptButtons buttons) {
+    return buttons == PromptButtons::RetryCancel ? PromptAnswer::Cancel : PromptAnswer::Yes;
+  };
+  EXPECT_EQ(m_engine.InstallAll(), 0);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!")});
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("x"))));
+  EXPECT_TRUE(QFileInfo::exists(m_engine.DownloadPath(*m_engine.Files()[0], 1)));  // kept for the next run
+}
+
+TEST_F(UpdateInstallTest, ASharedLibraryIsRegisteredWhereItWasInstalled) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(1, "server.so", "plugins", ReadFileBytes(QStringLiteral(REGISTER_MODULE)).toStdString()));
+  Download(package);
+  ASSERT_EQ(m_engine.InstallAll(), 1);
+  EXPECT_TRUE(QFileInfo::exists(m_site.Path(QStringLiteral("plugins/server.so.registered"))));
+  EXPECT_TRUE(m_prompt.Asked().isEmpty());
+}
+
+TEST_F(UpdateInstallTest, ALibraryWithoutTheRegistrationExportStopsTheInstallation) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(1, "plain.so", "", ReadFileBytes(QStringLiteral(PLAIN_MODULE)).toStdString()));
+  package.entries.push_back(Entry(0, "after.txt", "", "after"));
+  Download(package);
+  EXPECT_EQ(m_engine.InstallAll(), 0);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"注册控件失败!")});
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("after.txt"))));
+  EXPECT_EQ(SavedRecordTail(), InstallPart(false, 0));
+  EXPECT_EQ(CUpdateFile::RegisterServer(m_site.Path(QStringLiteral("no-such.so"))), 0);
+}

@@ -1,0 +1,153 @@
+#include "UpdateTestSite.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/os/RemoteWindows.h"
+#include "updater/FolderArchive.h"
+#include "updater/PlayerWindow.h"
+#include "updater/UpdateEngine.h"
+#include "updater/UpdateMessages.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+QString InfoValue(const UpdateTestSite& site, const QString& key) {
+  QString value;
+  os::GetPrivateProfileString(QStringLiteral("info"), key, QStringLiteral("<none>"), value, 200,
+                              site.Path(QStringLiteral("Info.ini")));
+  return value;
+}
+
+class WholeUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_engine.SetNotifyWindow([this](std::uint32_t message) {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_messages.push_back(message);
+    });
+  }
+  // What the dialog does at the start of a run, then the worker's run to its end.
+  void Run(const standin::UpdatePackage& package) {
+    ASSERT_TRUE(m_site.Serve(package));
+    m_engine.SetListUrl(m_site.ListUrl());
+    ASSERT_EQ(m_engine.DownloadUpdateList(), 1);
+    m_engine.Record().ClearDownload();
+    m_engine.Record().ClearInstall();
+    m_engine.ParseUpdateList();
+    ASSERT_EQ(m_engine.StartWorker(), 1);
+    ASSERT_TRUE(m_engine.WaitForWorker(120000));
+  }
+  QStringList LogLines() {
+    QStringList lines;
+    for (QString line = m_engine.TakeLogLine(); !line.isEmpty(); line = m_engine.TakeLogLine()) lines.append(line);
+    return lines;
+  }
+  int Finished() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return static_cast<int>(std::count(m_messages.begin(), m_messages.end(), WM_UPDATE_FINISHED));
+  }
+
+  UpdateTestSite m_site;
+  ScriptedPrompt m_prompt;
+  CUpdateEngine m_engine {m_prompt};
+  std::mutex m_lock;
+  std::vector<std::uint32_t> m_messages;
+};
+
+const QString kCloseQuestion =
+    QStringLiteral(u"安装程序检测到Sonvia客户端正在运行，必须将其关闭才能继续进行升级，立即将其关闭吗?");
+
+}  // namespace
+
+TEST_F(WholeUpdateTest, ClosesThePlayerInstallsEverythingAndRecordsTheVersion) {
+  WriteFileBytes(m_site.Path(QStringLiteral("old.dll")), "old");
+  WriteFileBytes(m_site.Path(QStringLiteral("skin/keep.png")), "keep");
+  ASSERT_TRUE(StartStandinPlayer(m_site.Folder()));
+
+  QTemporaryDir source;
+  WriteFileBytes(source.filePath(QStringLiteral("blue.png")), "blue");
+  WriteFileBytes(source.filePath(QStringLiteral("layout/pos.xml")), "<pos/>");
+  QByteArray archive;
+  ASSERT_TRUE(CFolderArchive::Pack(source.path(), archive));
+  const std::string player = ReadFileBytes(QStringLiteral(STANDIN_PLAYER)).toStdString();
+
+  standin::UpdatePackage package;
+  package.version = "2.0.1";
+  package.entries.push_back(Entry(0, "whatsnew.txt", "", "news"));
+  package.entries.push_back(Entry(3, "old.dll", "", ""));
+  package.entries.push_back(Entry(2, "blue.pack", "skin\\blue", archive.toStdString()));
+  package.entries.push_back(Entry(0, "sonviaplayer", "", player));  // the player itself is renewed
+  Run(package);
+
+  EXPECT_EQ(m_prompt.Asked(), QStringList {kCloseQuestion});
+  EXPECT_EQ(StandinPlayerLog(m_site.Folder()), (QStringList {QStringLiteral("started"), QStringLiteral("closed")}));
+  EXPECT_EQ(LogLines().mid(6), (QStringList {QStringLiteral(u"开始更新..."),
+                                             QStringLiteral(u"更新完成,当前版本为:2.0.1")}));
+  EXPECT_EQ(Finished(), 1);
+
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("whatsnew.txt"))), QByteArray("news"));
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("old.dll"))));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("skin/blue/blue.png"))), QByteArray("blue"));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("skin/blue/layout/pos.xml"))), QByteArray("<pos/>"));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("skin/keep.png"))), QByteArray("keep"));
+  EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("2.0.1"));
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("skin")), QStringLiteral("0"));  // the rest of the file stays
+  EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("2.0.1"));
+  QByteArray record("2.0.1");
+  record.append(25, '\0');
+  const auto playerBytes = static_cast<std::uint32_t>(player.size());
+  record.append("\x01\x04\x00\x00\x00", 5);
+  for (int shift = 0; shift < 32; shift += 8) record.append(static_cast<char>((playerBytes >> shift) & 0xFF));
+  record.append("\x01\x04\x00\x00\x00", 5);
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("Update.log"))), record);
+
+  // The renewed player starts from the program folder.
+  ASSERT_TRUE(StartPlayer(m_site.Folder()));
+  ASSERT_TRUE(WaitForPlayerLog(m_site.Folder(), 3));
+  EXPECT_EQ(StandinPlayerLog(m_site.Folder()).back(), QStringLiteral("started"));
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 4));
+}
+
+TEST_F(WholeUpdateTest, APlayerKeptOpenStopsTheRunBeforeAnythingIsInstalled) {
+  ASSERT_TRUE(StartStandinPlayer(m_site.Folder()));
+  m_prompt.answer = [](const QString&, PromptButtons) { return PromptAnswer::No; };
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  package.entries.push_back(Entry(0, "whatsnew.txt", "", "news"));
+  Run(package);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {kCloseQuestion});
+  EXPECT_EQ(LogLines().back(), QStringLiteral(u"用户取消安装!"));
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("whatsnew.txt"))));
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
+}
+
+TEST_F(WholeUpdateTest, AnEmptyListStillClosesThePlayerAndEndsInAnError) {
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  Run(package);
+  EXPECT_EQ(LogLines(), (QStringList {QStringLiteral(u"开始更新..."), QStringLiteral(u"安装过程出现错误!")}));
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(Finished(), 0);
+}
+
+TEST_F(WholeUpdateTest, TheVersionIsWrittenWholeUpToThirtyBytes) {
+  const QString thirty = QStringLiteral("2.0.0.0.0.0.0.0.0.0.0.0.0.0.10");
+  ASSERT_EQ(thirty.size(), 30);
+  m_engine.Record().SetVersion(thirty);
+  ASSERT_TRUE(m_engine.WriteVersion());
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+  EXPECT_EQ(m_engine.ReadVersion(), thirty.left(19));  // read back through 20 bytes
+
+  CUpdateEngine fresh(m_prompt);
+  fresh.Record().SetVersion(thirty + u'1');  // 31: not taken, the record's field stays empty
+  ASSERT_TRUE(fresh.WriteVersion());
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QString());
+}

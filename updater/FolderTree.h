@@ -1,0 +1,12 @@
+#pragma once
+// Folder helpers of the installation. Paths use '/'. Worker thread (any thread).
+
+#include <QString>
+
+// Makes the folder and the parents it lacks. One trailing '/' is cut; a path that exists (as
+// anything) succeeds at once. True when the folder exists afterwards.
+bool CreateFolderTree(const QString& path);
+
+// A program image the update brings (an ELF file or a script starting "#!") is made executable
+// for whoever may read it, since files arrive without their mode. Other files are left alone.
+void KeepProgramImageRunnable(const QString& path);

@@ -1,0 +1,79 @@
+#include "updater/UpdateFile.h"
+
+#include "platform/text/AnsiText.h"
+#include "updater/FolderArchive.h"
+#include "updater/FolderTree.h"
+#include "updater/UpdatePaths.h"
+#include "updater/UpdatePrompt.h"
+#include "updater/UpdateSignature.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdint>
+#include <dlfcn.h>
+
+namespace {
+
+bool Retry(const UpdateSite& site, const QString& text) {
+  return site.prompt->Ask(text, PromptButtons::RetryCancel) == PromptAnswer::Retry;
+}
+
+}  // namespace
+
+bool CUpdateFile::HasContainedPaths() const { return IsPlainFileName(m_strName) && IsContainedPath(m_strFolder); }
+
+QString CUpdateFile::GetTargetFolder(const UpdateSite& site) const { return JoinUnder(site.programFolder, m_strFolder); }
+
+QString CUpdateFile::GetTargetPath(const UpdateSite& site) const { return GetTargetFolder(site) + u'/' + m_strName; }
+
+int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
+  if (!HasContainedPaths()) return 0;
+  if (m_nType == kDelete) {
+    const QString target = GetTargetPath(site);
+    if (QFileInfo::exists(target)) QFile::remove(target);
+    return 1;
+  }
+  // Nothing the publisher did not sign is placed or read, whatever kind of file it is.
+  if (!VerifyUpdateFile(downloadPath, m_signature, site.publisherKey)) return 0;
+
+  if (m_nType == kFolderArchive) {
+    while (!UnpackArchive(downloadPath, site)) {
+      if (!Retry(site, QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!"))) return 0;
+    }
+    return 1;
+  }
+
+  const QString folder = GetTargetFolder(site);
+  if (!QFileInfo::exists(folder) && !CreateFolderTree(folder)) return 0;
+  const QString target = GetTargetPath(site);
+  while (QFileInfo::exists(target) && !QFile::remove(target)) {
+    if (!Retry(site, QStringLiteral(u"安装过程出现错误!文件%1可能正在使用.\n请先关闭相关程序再次重试!").arg(m_strName))) {
+      return 0;
+    }
+  }
+  if (!QFile::rename(downloadPath, target)) return -1;
+  KeepProgramImageRunnable(target);
+  if (m_nType == kCopyAndRegister && !RegisterServer(target)) {
+    site.prompt->Ask(QStringLiteral(u"注册控件失败!"), PromptButtons::Ok);
+    return 0;
+  }
+  return 1;
+}
+
+int CUpdateFile::UnpackArchive(const QString& downloadPath, const UpdateSite& site) {
+  const QString folder = GetTargetFolder(site);
+  CreateFolderTree(folder);
+  if (!CFolderArchive::Unpack(downloadPath, folder)) return 0;
+  QFile::remove(downloadPath);
+  return 1;
+}
+
+int CUpdateFile::RegisterServer(const QString& path) {
+  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) return 0;
+  using RegisterFunction = std::int32_t (*)();
+  auto* reg = reinterpret_cast<RegisterFunction>(dlsym(library, "DllRegisterServer"));
+  const int registered = reg && reg() >= 0 ? 1 : 0;
+  dlclose(library);
+  return registered;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One entry of the update list and its installation into the program folder. Entries belong
+// to the engine; the worker thread downloads and installs them.
+
+#include <QByteArray>
+#include <QString>
+
+class IUpdatePrompt;
+
+// Where and how entries are installed.
+struct UpdateSite {
+  QString programFolder;  // the updater's folder, without a trailing '/'
+  IUpdatePrompt* prompt = nullptr;
+  QByteArray publisherKey;  // ReadPublisherKey
+};
+
+class CUpdateFile {
+ public:
+  enum Type { kCopyAndRegister = 1, kFolderArchive = 2, kDelete = 3 };  // any other type: copy
+
+  QString m_strName;    // file name, also the base of the download's name
+  QString m_strUrl;     // where it is downloaded from
+  QString m_strFolder;  // subfolder of the program folder; empty: the program folder itself
+  int m_nSize = 0;      // as the list states it; for the progress bars only
+  int m_nType = 0;
+  QByteArray m_signature;  // the publisher's signature of the download, fetched beside it
+
+  // The name is one plain file name and the folder stays inside the program folder.
+  bool HasContainedPaths() const;
+
+  // Installs the download by type, after the path check and (for everything downloaded) the
+  // signature check. 1 done; 0 stop the installation (a refused path or signature, a target
+  // that stays locked, a folder that cannot be made, a server that does not register); -1 the
+  // download could not be moved into place (the user may skip the entry).
+  int Install(const QString& downloadPath, const UpdateSite& site);
+  // Unpacks a folder archive into the target folder; 1 done (the download is deleted), 0 not.
+  int UnpackArchive(const QString& downloadPath, const UpdateSite& site);
+  // The program folder, the subfolder and the name.
+  QString GetTargetPath(const UpdateSite& site) const;
+  QString GetTargetFolder(const UpdateSite& site) const;
+  // Loads the shared library, calls its exported "DllRegisterServer" and unloads it. 1 when
+  // that returns a result that is not negative; 0 when it fails or the library cannot be
+  // loaded or lacks the export.
+  static int RegisterServer(const QString& path);
+};

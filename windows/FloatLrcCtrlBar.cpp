@@ -1,0 +1,142 @@
+#include "windows/FloatLrcCtrlBar.h"
+
+#include <QStringList>
+
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "ui/HoverButtonEx.h"
+#include "ui/UIFont.h"
+#include "ui/VTUIRender.h"
+#include "windows/KLrcChildDlg.h"
+
+namespace {
+
+constexpr int kFaceFontHeight = 22;
+constexpr int kButtonAlpha = 255;
+
+// A popup without controls, 185 x 15 dialog units of "MS Shell Dlg" 8.
+void RegisterToolBarTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t;
+    t.id = CFloatLrcCtrlBar::IDD;
+    t.style = DS_SETFONT | WS_POPUP;
+    t.cx = 185, t.cy = 15;
+    t.fontFace = QStringLiteral("MS Shell Dlg");
+    t.pointSize = 8;
+    return RegisterDialogTemplate(t);
+  }();
+  (void)registered;
+}
+
+int CollectFamily(const LOGFONT* logFont, const TEXTMETRIC*, DWORD, LPARAM lParam) {
+  reinterpret_cast<QStringList*>(lParam)->append(logFont->lfFaceName);
+  return 1;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFloatLrcCtrlBar, CSkinDialog)
+  ON_COMMAND_RANGE(CFloatLrcCtrlBar::kFirstSchemeId, CFloatLrcCtrlBar::kFirstSchemeId + CFloatLrcCtrlBar::kSchemeCount - 1,
+                   &CFloatLrcCtrlBar::OnScheme)
+  ON_BN_CLICKED(CFloatLrcCtrlBar::kCloseId, &CFloatLrcCtrlBar::OnClose)
+  ON_CBN_SELCHANGE(CFloatLrcCtrlBar::kFaceListId, &CFloatLrcCtrlBar::OnFaceChange)
+END_MESSAGE_MAP()
+
+CFloatLrcCtrlBar::CFloatLrcCtrlBar(CKLrcChildDlg* pLyricsWnd)
+    : CSkinDialog(IDD, nullptr),
+      m_pCloseButton(std::make_unique<CHoverButtonEx>()),
+      m_pFaceCombo(std::make_unique<CComboBox>()),
+      m_pLyricsWnd(pLyricsWnd) {
+  RegisterToolBarTemplate();
+  for (int i = 0; i < kSchemeCount; ++i) m_arrSchemeButtons.push_back(std::make_unique<CHoverButtonEx>());
+}
+
+CFloatLrcCtrlBar::~CFloatLrcCtrlBar() { DestroyWindow(); }
+
+QStringList CFloatLrcCtrlBar::OfferedFaces(const QStringList& families) {
+  QStringList offered;
+  for (const QString& family : families) {
+    if (family.isEmpty() || family[0] == u'@' || (family[0] >= u'A' && family[0] <= u'Z')) continue;
+    offered.append(family);
+  }
+  return offered;
+}
+
+BOOL CFloatLrcCtrlBar::OnInitDialog() {
+  CSkinDialog::OnInitDialog();
+  CreateUIFont(m_font, kFaceFontHeight, g_UIText.DefaultFontFace, FALSE);
+  SetDragAnywhere(FALSE);
+
+  QStringList families;
+  {
+    CClientDC dc(this);
+    ::EnumFontFamilies(dc.GetSafeHdc(), QString(), CollectFamily, reinterpret_cast<LPARAM>(&families));
+  }
+  CVTConf* conf = CVTConf::GetInstance();
+  if (conf->m_strFontName.isEmpty() && families.contains(g_UIText.FontYouYuan.Str())) conf->m_strFontName = g_UIText.FontYouYuan;
+  if (conf->m_strFontName.isEmpty()) conf->m_strFontName = g_UIText.DefaultFontFace;
+
+  CVTUIRender render;
+  render.RenderHoverButton(this, m_pCloseButton.get(), kCloseId, kButtonAlpha, FALSE, TRUE);
+  for (int i = 0; i < kSchemeCount; ++i)
+    render.RenderHoverButton(this, m_arrSchemeButtons[i].get(), kFirstSchemeId + i, kButtonAlpha, TRUE, FALSE);
+  render.RenderCombo(this, m_pFaceCombo.get(), kFaceListId);
+  for (const QString& face : OfferedFaces(families)) m_pFaceCombo->AddString(face);
+  m_pFaceCombo->SetFont(m_font, TRUE);
+
+  ApplyStyle(conf->m_strFontName, conf->m_nFontSize, conf->m_nColorScheme);
+  EnableThemeReload();
+  return TRUE;
+}
+
+void CFloatLrcCtrlBar::ApplyStyle(const QString& face, int size, int scheme) {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_strFontName = face;
+  conf->m_nFontSize = size;
+  conf->m_nColorScheme = scheme;
+  for (int i = 0; i < m_pFaceCombo->GetCount(); ++i) {
+    QString item;
+    m_pFaceCombo->GetLBText(i, item);
+    if (item == face) {  // exact and case-sensitive, unlike the list's own search
+      m_pFaceCombo->SetCurSel(i);
+      OnFaceChange();
+      break;
+    }
+  }
+  RedrawLyrics();
+  // The scheme is applied as its button would apply it. Ids past the scheme buttons belong to
+  // other controls (1201 closes the lyrics), so only a scheme of 0 to 3 has a command.
+  if (scheme >= 0 && scheme < kSchemeCount) PostMessage(WM_COMMAND, MAKEWPARAM(kFirstSchemeId + scheme, BN_CLICKED), 0);
+}
+
+void CFloatLrcCtrlBar::RedrawLyrics() {
+  if (m_pLyricsWnd) m_pLyricsWnd->Redraw();
+}
+
+void CFloatLrcCtrlBar::OnScheme(UINT nID) {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_nColorScheme = static_cast<int>(nID - kFirstSchemeId);
+  if (conf->m_nColorScheme >= 0 && conf->m_nColorScheme < kSchemeCount) {
+    for (int i = 0; i < kSchemeCount; ++i) m_arrSchemeButtons[i]->SetCheck(i == conf->m_nColorScheme ? 1 : 0);
+  }
+  RedrawLyrics();
+  if (m_pSettingsPage) m_pSettingsPage->OnToolBarScheme(conf->m_nColorScheme);
+}
+
+void CFloatLrcCtrlBar::OnClose() {
+  if (m_pLyricsWnd) m_pLyricsWnd->ShowLyrics(SW_HIDE);
+}
+
+void CFloatLrcCtrlBar::OnFaceChange() {
+  if (!m_pLyricsWnd) return;
+  const int selected = m_pFaceCombo->GetCurSel();
+  if (selected < 0) return;
+  QString face;
+  m_pFaceCombo->GetLBText(selected, face);
+  m_pLyricsWnd->m_strFontFace = face;
+  // The window shows only what it draws itself (a layered picture), so it is drawn again
+  // rather than merely invalidated.
+  m_pLyricsWnd->Redraw();
+  m_pLyricsWnd->SetFocus();
+  if (m_pSettingsPage) m_pSettingsPage->OnToolBarFace(selected, face);
+}

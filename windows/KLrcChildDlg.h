@@ -1,0 +1,120 @@
+#pragma once
+// The floating desktop-lyrics window: a borderless, top-most, per-pixel-alpha layered popup
+// showing the current line of the shared lyrics model in large outlined text filled with a
+// vertical gradient (the colour scheme's unsung colours, the sung part growing in its sung
+// colours). While the mouse is over it or its toolbar, the background is a translucent panel
+// with a grey frame and the toolbar shows centred above it; half a second after the mouse has
+// left both, they go. A line wider than the window scrolls left as it is sung.
+//
+// The picture window owns it (parent = owner), shows, hides and places it; the main window
+// drives it with WM_VT_KLRC_START, _STOP, _PAUSE (sent) and _LINE (posted, wParam the new
+// current index); each returns 0. Face, size and colour scheme come from the configuration.
+// Threading: user-interface thread only.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/win/AfxWin.h"
+#include "platform/win/GdiPlus.h"
+
+class CFloatLrcCtrlBar;
+class CLyrics;
+
+class CKLrcChildDlg : public CDialog {
+ public:
+  static constexpr UINT IDD = 161;
+  static constexpr UINT_PTR kHoverTimer = 2;
+  static constexpr UINT kHoverIntervalMs = 500;
+  static constexpr UINT_PTR kSungTimer = 8;
+  static constexpr UINT kSungIntervalMs = 100;
+  static constexpr UINT_PTR kParentTimer = 121;
+  static constexpr UINT kParentIntervalMs = 500;
+  // The constant alpha over the per-pixel alpha of the picture.
+  static constexpr BYTE kWindowAlpha = 200;
+  // Shown for a line without text.
+  static constexpr QStringView kDotsText = u".  .  .  .  .  .";
+
+  // The length of the current song in whole seconds (CMainDlg::GetSongLength): FALSE when
+  // unknown.
+  using SongLengthSource = std::function<BOOL(int& seconds)>;
+
+  explicit CKLrcChildDlg(CWnd* pParent = nullptr);
+  ~CKLrcChildDlg() override;
+
+  // Before Create: the shared model (not owned; it outlives the window), where the song length
+  // comes from, and whether the "_win7" layout is in use (it measures text smaller).
+  void SetLyrics(CLyrics* pLyrics) { m_pLyrics = pLyrics; }
+  void SetSongLengthSource(SongLengthSource source) { m_songLength = std::move(source); }
+  void SetWin7Layout(BOOL bWin7) { m_bWin7Layout = bWin7; }
+  CLyrics* GetLyrics() const { return m_pLyrics; }
+
+  BOOL OnInitDialog() override;
+
+  // Shows or hides the window with its toolbar; SW_SHOW also makes it top-most, hovered and
+  // drawn.
+  void ShowLyrics(int nCmdShow);
+  // Centres the toolbar above `rect` (screen coordinates), its bottom on the rectangle's top;
+  // hides it while this window is hidden.
+  void PlaceToolBar(const CRect& rect);
+  // Draws the window through UpdateLayeredWindow; nothing while it is hidden.
+  void Redraw();
+  // The width of the window's text in the configured face and size, from the text origin;
+  // also sets m_rcText.
+  float Measure();
+  // The text the window shows now: the current line, a dots line for an empty one, or the
+  // welcome text without lines (`idle`).
+  QString ShownText(bool* idle = nullptr, bool* dots = nullptr) const;
+  // The mouse moved over the window's non-client area (or the picture window's, handed on):
+  // the hover look and the toolbar, drawn again for HTCAPTION.
+  afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+
+  CFloatLrcCtrlBar* GetToolBar() const { return m_pToolBar.get(); }
+
+  // ---- State, in the order of its description ----
+  std::unique_ptr<CFloatLrcCtrlBar> m_pToolBar;
+  int m_nFontSize = 48;  // em size of the text in pixels
+  QString m_strFontFace;
+  float m_fTextX = 0;
+  float m_fTextY = 10.0f;
+  Gdiplus::RectF m_rcText;
+  int m_nSungWidth = 0;
+  int m_bDragOnHit = 1;  // the whole window drags as its caption
+  int m_bStopped = 1;
+  int m_bPaused = 0;
+  int m_nSongLength = 0;  // seconds, taken at each start
+  int m_bScrolling = 0;
+  Gdiplus::Color m_clrBack;
+  Gdiplus::Color m_clrBorder;
+  int m_bInited = 0;
+  float m_fScale = 0.75f;  // points to pixels when measuring
+
+ protected:
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMoving(UINT nSide, LPRECT lpRect);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnKlrcStart(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnKlrcStop(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnKlrcPause(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnKlrcLine(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool HasEntries() const;
+  // The hover look: panel and frame, the toolbar, the focus and the end-of-hover timer.
+  void Hover(bool redraw);
+  void EndHover();
+  // Timer 8: the sung part grows by the pace of the current line.
+  void GrowSungPart();
+  // Before a redraw of a scrolling line: the text moves left towards its end.
+  void ScrollText(int clientWidth);
+  // Milliseconds from the current (last) entry to the end of the song.
+  qint64 RestOfSong(int line) const;
+  int ClientWidth() const;
+
+  CLyrics* m_pLyrics = nullptr;
+  SongLengthSource m_songLength;
+  BOOL m_bWin7Layout = FALSE;
+};

@@ -1,0 +1,173 @@
+// The desktop-lyrics window's picture: measuring, the outlined gradient text with its sung part,
+// the sung part's growth and the scroll of lines wider than the window.
+
+#include "windows/KLrcChildDlg.h"
+
+#include <algorithm>
+
+#include "core/SharedConstants.h"
+#include "core/VTConf.h"
+#include "platform/win/AfxGdi.h"
+#include "platform/win/Layered.h"
+#include "windows/Lyrics.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr REAL kOutlineWidth = 3.5f;
+constexpr REAL kBorderWidth = 2.0f;
+constexpr REAL kLayoutWidth = 2000.0f;
+constexpr REAL kLayoutHeight = 100.0f;
+// The text layer is copied this much wider than the window; what lies outside is clipped.
+constexpr int kLayerCopyExtra = 1000;
+
+// The colour scheme: its index modulo 4, a non-negative remainder.
+int SchemeIndex(int scheme) { return ((scheme % 4) + 4) % 4; }
+
+}  // namespace
+
+float CKLrcChildDlg::Measure() {
+  const QString text = ShownText();
+  CClientDC dc(this);
+  Graphics graphics(dc.GetSafeHdc());
+  const CharacterRange whole(0, static_cast<INT>(text.size()));
+  StringFormat format(0, 0);
+  format.SetFormatFlags(format.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
+  format.SetMeasurableCharacterRanges(1, &whole);
+  const FontFamily family(m_strFontFace);
+  const Font font(&family, m_fScale * static_cast<REAL>(m_nFontSize), FontStyleRegular, UnitPoint);
+  Region region;
+  if (graphics.MeasureCharacterRanges(text, -1, &font, RectF(m_fTextX, m_fTextY, kLayoutWidth, kLayoutHeight), &format,
+                                      1, &region) == Ok) {
+    region.GetBounds(&m_rcText, &graphics);
+  }
+  m_rcText.X = m_fTextX;
+  m_rcText.Y = m_fTextY;
+  return m_rcText.Width;
+}
+
+qint64 CKLrcChildDlg::RestOfSong(int line) const {
+  const qint64 time = m_pLyrics->m_arrLines[line].nTime;
+  const qint64 rest = (qint64(m_nSongLength) - 5) * 1000 - time;
+  return rest < 0 ? qint64(m_nSongLength) * 1000 - time : rest;
+}
+
+void CKLrcChildDlg::GrowSungPart() {
+  if (!m_pLyrics || m_pLyrics->m_arrLines.size() <= 1) return;
+  const int line = m_pLyrics->m_nCurLine;
+  if (line < 0 || line >= m_pLyrics->m_arrLines.size()) return;
+  const int cw = ClientWidth();
+  if (cw <= 0) return;
+  const REAL width = m_rcText.Width;
+  const int W = static_cast<int>(width) + 1;
+  if (line + 1 < m_pLyrics->m_arrLines.size()) {
+    // Over the line's time the sung part grows past the whole text.
+    const quint32 span = quint32(m_pLyrics->m_arrLines[line + 1].nTime) - quint32(m_pLyrics->m_arrLines[line].nTime);
+    const quint32 steps = std::max<quint32>(span / 100, 1);
+    m_nSungWidth = static_cast<int>((static_cast<REAL>((W / cw + 1) * 50) + width) / static_cast<REAL>(steps) +
+                                    static_cast<REAL>(m_nSungWidth));
+  } else {
+    // The last entry is sung until the song's last five seconds.
+    const qint64 steps = RestOfSong(line) / 100;
+    const REAL grown = width + 50;
+    m_nSungWidth = static_cast<int>((steps > 0 ? grown / static_cast<REAL>(steps) : grown) + static_cast<REAL>(m_nSungWidth));
+  }
+  if (W > cw && m_nSungWidth > cw / 2) m_bScrolling = 1;
+  Redraw();
+}
+
+void CKLrcChildDlg::ScrollText(int cw) {
+  if (!HasEntries()) return;
+  const int line = m_pLyrics->m_nCurLine;
+  if (line < 0 || line >= m_pLyrics->m_arrLines.size()) return;
+  const int W = static_cast<int>(m_rcText.Width) + 1;
+  const int end = cw - W;  // the origin at which the text's end meets the right edge
+  if (m_fTextX < static_cast<REAL>(end)) return;
+  if (line + 1 < m_pLyrics->m_arrLines.size()) {
+    const quint32 span = quint32(m_pLyrics->m_arrLines[line + 1].nTime) - quint32(m_pLyrics->m_arrLines[line].nTime);
+    const qint64 ticks = qint64(span / 100) * (1 - cw / W);
+    const qint64 d = ticks > 0 ? ticks : 1;
+    if (m_fTextX <= static_cast<REAL>(end + (W - cw + 100) / d))
+      m_fTextX = static_cast<REAL>(end);
+    else
+      m_fTextX -= static_cast<REAL>(((W / cw + 1) * 200 + W - cw) / d);
+  } else {
+    const qint64 steps = RestOfSong(line) / 100;
+    const qint64 amount = static_cast<int>(m_rcText.Width) + 330 - cw;
+    m_fTextX -= static_cast<REAL>(steps > 0 ? amount / steps : amount);
+  }
+}
+
+void CKLrcChildDlg::Redraw() {
+  if (!m_hWnd || !IsWindowVisible()) return;
+  CRect client;
+  GetClientRect(&client);
+  const int cw = client.Width(), ch = client.Height();
+  if (cw <= 0 || ch <= 0) return;
+  if (m_bScrolling && !m_bStopped) ScrollText(cw);
+
+  CClientDC windowDC(this);
+  CDC memDC;
+  memDC.CreateCompatibleDC(&windowDC);
+  CBitmap canvasBitmap;
+  canvasBitmap.CreateCompatibleBitmap(&windowDC, cw, ch);
+  CBitmap* oldBitmap = memDC.SelectObject(&canvasBitmap);
+  {
+    Graphics canvas(memDC.GetSafeHdc());
+    Bitmap layer(cw, ch, PixelFormat32bppARGB);
+    Graphics text(&layer);
+
+    bool idle = false, dots = false;
+    const QString shown = ShownText(&idle, &dots);
+    const float measured = Measure();
+    if (idle || dots) {
+      const int w = static_cast<int>(measured);
+      m_fTextX = w < cw ? static_cast<REAL>((cw - w) / 2) : 0;
+      m_rcText.X = m_fTextX;  // the layer is copied from the text's own origin
+    }
+    const int scheme = SchemeIndex(CVTConf::GetInstance()->m_nColorScheme);
+    const FontFamily family(m_strFontFace);
+    const StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsNoFontFallback, 0);
+    const REAL em = static_cast<REAL>(m_nFontSize);
+
+    GraphicsPath outline;
+    outline.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX - 1, m_fTextY - 1), &format);
+    text.SetSmoothingMode(SmoothingModeAntiAlias);
+    const Pen outlinePen(Color(g_clrLyricOutline), kOutlineWidth);
+    text.DrawPath(&outlinePen, &outline);
+    text.SetSmoothingMode(SmoothingModeHighQuality);
+
+    GraphicsPath fill;
+    fill.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX, m_fTextY), &format);
+    const LinearGradientBrush unsung(m_rcText, Color(g_clrLyricTop[scheme]), Color(g_clrLyricBottom[scheme]),
+                                     LinearGradientModeVertical);
+    text.FillPath(&unsung, &fill);
+
+    if (!idle) {
+      Bitmap sungLayer(cw, ch, PixelFormat32bppARGB);
+      Graphics sung(&sungLayer);
+      sung.SetSmoothingMode(SmoothingModeAntiAlias);
+      const LinearGradientBrush sungBrush(m_rcText, Color(g_clrLyricSungTop[scheme]), Color(g_clrLyricSungBottom[scheme]),
+                                          LinearGradientModeVertical);
+      sung.FillPath(&sungBrush, &fill);
+      text.DrawImage(&sungLayer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(m_nSungWidth),
+                     m_rcText.Height, UnitPixel);
+    }
+
+    const SolidBrush back(m_clrBack);
+    canvas.FillRectangle(&back, 0, 0, cw, ch);
+    const Pen border(m_clrBorder, kBorderWidth);
+    canvas.DrawRectangle(&border, 0, 0, cw, ch);
+    canvas.DrawImage(&layer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(cw + kLayerCopyExtra),
+                     static_cast<REAL>(ch), UnitPixel);
+  }
+  CRect window;
+  GetWindowRect(&window);
+  POINT at{window.left, window.top};
+  SIZE size{cw, ch};
+  POINT from{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, kWindowAlpha, AC_SRC_ALPHA};
+  ::UpdateLayeredWindow(m_hWnd, windowDC.GetSafeHdc(), &at, &size, memDC.GetSafeHdc(), &from, 0, &blend, ULW_ALPHA);
+  memDC.SelectObject(oldBitmap);
+}
