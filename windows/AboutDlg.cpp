@@ -34,7 +34,8 @@ CAboutDlg::CAboutDlg() : CDialog(IDD) { RegisterTemplate(); }
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The version the updater last installed, which may be newer than the program's own text.
-  SetDlgItemText(kVersionStatic, QStringLiteral("Installed version %1").arg(CVTConf::GetInstance()->m_strVersion));
+  const QString installed = CVTConf::GetInstance()->m_strVersion;
+  if (!installed.isEmpty()) SetDlgItemText(kVersionStatic, QStringLiteral("Installed version ") + installed);
   return TRUE;
 }
 
