@@ -120,8 +120,8 @@ TEST_F(LibraryDialogs, AllDiskScanStartsTheScanWithTheCheckBoxAsOption) {
                                 Click(modal, IDOK);
                               }}),
             IDOK);
+  // The busy flag is not read here: the scan clears it when it ends, which it may have done.
   EXPECT_FALSE(m_controller->m_scanFlags.m_bScanOption);
-  EXPECT_TRUE(m_controller->m_scanFlags.m_bBusy);
   EXPECT_EQ(m_controller->m_scanFlags.addedSongs, 0);
   EXPECT_EQ(TakeOperations(), QStringList{"173 919 6"});
   // The scan reports to the main window; the controller's exit stops it.
