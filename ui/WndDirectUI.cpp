@@ -4,6 +4,7 @@
 
 #include "ui/WndDirectUI.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
