@@ -2,7 +2,11 @@
 
 #include "core/UIText.h"
 #include "core/controller/MainDlg.h"
+#include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/NodeInfo.h"
+#include "media/VTMediaData.h"
+#include "platform/win/DragDrop.h"
 #include "platform/text/AnsiText.h"
 #include "ui/EditList.h"
 #include "windows/VelotuneDlg.h"
@@ -47,4 +51,25 @@ MediaList SelectedSongs(const CEditList& list, const MediaList* shown) {
     songs.push_back((*shown)[static_cast<size_t>(row)]);
   }
   return songs;
+}
+
+void StoreListRow(CVTMediaData& library, IVTNode* node, IMedia* song, bool& savedRowWritten) {
+  library.SetNodeSong(node, song, 1);
+  if (savedRowWritten || !(song->GetFlags() & MEDIA_SERVICE)) return;
+  savedRowWritten = true;
+  node->GetNodeInfo()->RowWritten = 1;
+  library.SaveNodeRow(node, QString());
+}
+
+QStringList DroppedNames(HDROP drop) {
+  constexpr UINT kRoom = 4096;
+  QStringList names;
+  const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    if (::DragQueryFile(drop, i, nullptr, 0) >= kRoom) continue;
+    QString name;
+    ::DragQueryFile(drop, i, &name, kRoom);
+    names.append(name);
+  }
+  return names;
 }

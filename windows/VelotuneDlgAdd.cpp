@@ -14,7 +14,6 @@
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
-#include "media/NodeInfo.h"
 #include "media/ScanOptions.h"
 #include "media/VTMediaData.h"
 #include "online/service/ServiceThreads.h"
@@ -32,12 +31,7 @@
 
 namespace {
 
-// The local-music entry, which several commands show first.
-const DirectUIPath kLocalMusicEntry{1, 0, -1, QString()};
-constexpr int kFilterLocalLists = -2;  // every list but the condition lists
 constexpr int kFileNameRoom = 8192;
-// The longest dropped name read; longer names are skipped, never cut.
-constexpr UINT kDroppedNameRoom = 4096;
 const QString kAudioFilter = QStringLiteral("mp3(*.mp3);wma(*.wma)|*.mp3;*.wma||");
 
 // The add-folder thread's reports to the main window ride on WM_VT_FOLDER_ADDED: lParam 0 the
@@ -89,11 +83,9 @@ IMedia* SongOfPath(CMainDlg& controller, const QString& path, const AddVariant& 
 // The name of an audio file the tree takes: ending exactly in ".mp3" or ".wma".
 bool IsTreeDropAudio(const QString& path) { return path.endsWith(u".mp3") || path.endsWith(u".wma"); }
 
-}  // namespace
-
 // Each path of `paths` through `variant`; the songs it yields are appended to `collected` when
 // given. Returns the number of paths that yielded a song.
-static int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& variant, MediaList* collected) {
+int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& variant, MediaList* collected) {
   CMainDlg& controller = dlg.Controller();
   IVTNode* node = controller.GetCurNode();
   CEditList& list = *dlg.m_pSongList;
@@ -105,14 +97,8 @@ static int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVarian
     ++taken;
     if (collected) collected->push_back(song);
     if (!node) continue;
-    if (variant.offerToNode && node->OfferMedia(song, 0) && variant.storeListRow) {
-      controller.m_mediaData.SetNodeSong(node, song, 1);
-      if (!savedRowWritten && (song->GetFlags() & MEDIA_SERVICE)) {
-        savedRowWritten = true;
-        node->GetNodeInfo()->RowWritten = 1;
-        controller.m_mediaData.SaveNodeRow(node, QString());
-      }
-    }
+    if (variant.offerToNode && node->OfferMedia(song, 0) && variant.storeListRow)
+      StoreListRow(controller.m_mediaData, node, song, savedRowWritten);
     list.SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
     ShowSongRow(list, RowOfSong(*node->GetMediaList(), song), -50);
     if (variant.focusPerSong) list.SetFocus();
@@ -120,6 +106,8 @@ static int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVarian
   }
   return taken;
 }
+
+}  // namespace
 
 void CVelotuneDlg::OnAddFiles() {
   if (!m_pSongList) return;
@@ -165,13 +153,8 @@ void CVelotuneDlg::AddFilesToCurrentList() {
 
 void CVelotuneDlg::AddDroppedFiles(HDROP drop) {
   QStringList paths;
-  const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    if (::DragQueryFile(drop, i, nullptr, 0) >= kDroppedNameRoom) continue;
-    QString path;
-    ::DragQueryFile(drop, i, &path, kDroppedNameRoom);
+  for (const QString& path : DroppedNames(drop))
     if (IsTreeDropAudio(path)) paths.append(path);
-  }
   if (m_pSongList) m_nAddCount += AddPaths(*this, paths, kAddDropped, nullptr);
   ::DragFinish(drop);
 }

@@ -5,7 +5,6 @@
 #include "core/controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
-#include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaData.h"
 #include "platform/win/Clipboard.h"
@@ -20,11 +19,6 @@
 #include <cstring>
 
 namespace {
-
-const DirectUIPath kLocalMusicEntry{1, 0, -1, QString()};
-constexpr int kFilterLocalLists = -2;  // every list but the condition lists
-// The longest dropped name read; longer names are skipped, never cut.
-constexpr UINT kDroppedNameRoom = 4096;
 
 bool IsUserPlaylist(IVTNode* node) { return node && node->GetType() == NODE_USER_PLAYLIST; }
 
@@ -62,31 +56,14 @@ std::optional<QByteArray> TextBlock(COleDataObject* data) {
   return bytes;
 }
 
-// The dropped file names that fit the room, in order.
+// The dropped file names, in order.
 QStringList DroppedFiles(COleDataObject* data) {
-  QStringList files;
   HGLOBAL global = data ? data->GetGlobalData(CF_HDROP) : nullptr;
-  if (!global) return files;
+  if (!global) return {};
   auto drop = static_cast<HDROP>(global);
-  const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    if (::DragQueryFile(drop, i, nullptr, 0) >= kDroppedNameRoom) continue;
-    QString name;
-    ::DragQueryFile(drop, i, &name, kDroppedNameRoom);
-    files.append(name);
-  }
+  const QStringList files = DroppedNames(drop);
   ::DragFinish(drop);
   return files;
-}
-
-// The list row of a song a node has taken; for the first service song of a drop the node's
-// row is marked saved and written again.
-void StoreListRow(CVTMediaData& library, IVTNode* node, IMedia* song, bool& savedRowWritten) {
-  library.SetNodeSong(node, song, 1);
-  if (savedRowWritten || !(song->GetFlags() & MEDIA_SERVICE)) return;
-  savedRowWritten = true;
-  node->GetNodeInfo()->RowWritten = 1;
-  library.SaveNodeRow(node, QString());
 }
 
 }  // namespace
@@ -219,6 +196,11 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
 BOOL CVTOleDropTarget::DropSongsOnTree(CVelotuneDlg& main, COleDataObject* data, CPoint point) {
   IVTNode* target = main.m_wndTree->NodeFromPoint(point);
   if (!target) return TRUE;
+  // Only user play lists take songs, as the drag over the tree shows.
+  if (!IsUserPlaylist(target)) {
+    SetHighlight(main, nullptr);
+    return FALSE;
+  }
   const std::optional<QByteArray> block = TextBlock(data);
   CMainDlg& controller = main.Controller();
   if (block) {

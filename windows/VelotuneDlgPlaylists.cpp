@@ -21,6 +21,8 @@
 #include "windows/ChangeListName.h"
 #include "windows/SongListRows.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr int kPlaylistIcon = 4;
@@ -72,16 +74,31 @@ void DeletePlaylist(CVelotuneDlg& dlg, CDirectUIItem* item) {
   IVTNode* node = item->GetNode();
   // The shown list goes: the list above it is shown instead (the group's first when it was
   // the first).
+  const bool shown = node == controller.GetCurNode();
   DirectUIPath next;
-  const DirectUIPath* shown = controller.m_pShowItem;
-  if (node == controller.GetCurNode() && shown) {
-    next.nGroup = shown->nGroup;
-    next.nItem = shown->nItem > 0 ? shown->nItem - 1 : 0;
+  if (shown && controller.m_pShowItem) {
+    next.nGroup = controller.m_pShowItem->nGroup;
+    next.nItem = controller.m_pShowItem->nItem > 0 ? controller.m_pShowItem->nItem - 1 : 0;
   }
   if (node->GetMediaList() == controller.m_pPlayList) StopListPlayback(controller);
-  const QString name = node->GetName();
+  if (shown) {
+    controller.SetCurNode(nullptr);
+    controller.m_pShowList = nullptr;
+    controller.m_pShowItem = nullptr;
+    dlg.m_pSongList->SetItemCountEx(0, 0);
+  }
   dlg.m_wndTree->RemoveEntry(item->Path());
-  controller.m_mediaData.DeleteNodeByName(name);
+  int group = -1, index = -1, subItem = -1;
+  dlg.m_wndTree->FindNode(node, group, index, subItem);
+  CVTMediaData& library = controller.m_mediaData;
+  {
+    std::lock_guard<CVTMediaData> hold(library);
+    library.DeleteNodeByName(node->GetName());
+    // Once no entry shows it, out of the library's tree as well, so that its name is free
+    // again and no walk of the library offers it songs.
+    IVTNode* parent = node->GetParent();
+    if (group < 0 && parent) parent->RemoveChild(node);
+  }
   if (next.nGroup >= 0) dlg.m_wndTree->Select(next);
 }
 

@@ -374,6 +374,8 @@ void CVelotuneDlg::OnSearch() {
     }
   }
   if (m_searchResults.empty()) {
+    // A shown earlier result is emptied by the search: its rows go with it.
+    if (controller.m_pShowList == &m_searchResults && m_pSongList) m_pSongList->SetItemCountEx(0, 0);
     ::MessageBox(nullptr, g_UIText.SearchNotFound.Str(), g_UIText.SongSearchCaption.Str(), MB_OK);
   } else if (m_pSongList) {
     controller.m_pShowList = &m_searchResults;

@@ -10,6 +10,7 @@
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
+#include "core/ServiceTaskNumbers.h"
 #include "online/service/ServiceTasks.h"
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/LoginDlg.h"
@@ -20,7 +21,6 @@
 #include "windows/ListInfoWnd.h"
 #include "windows/MainListPages.h"
 #include "windows/SongListRows.h"
-#include "windows/VTOleDropTarget.h"
 
 namespace {
 
@@ -59,6 +59,15 @@ const char16_t* UsageTypeOf(int type, const QString& entryName) {
 
 bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
 
+// The login step: a new login dialog without parent, kept by the main window until the next.
+// While one is open (its page may ask again) it stays the one.
+void RunLoginDialog(CVelotuneDlg& dlg) {
+  if (dlg.m_pLoginDlg && dlg.m_pLoginDlg->m_hWnd) return;
+  dlg.m_pLoginDlg = std::make_unique<CLoginDlg>();
+  dlg.m_pLoginDlg->SetHost(dlg.WebHost());
+  dlg.m_pLoginDlg->DoModal();
+}
+
 }  // namespace
 
 LRESULT CVelotuneDlg::OnTreeLoaded(WPARAM, LPARAM) {
@@ -69,7 +78,6 @@ LRESULT CVelotuneDlg::OnTreeLoaded(WPARAM, LPARAM) {
 
 void CVelotuneDlg::BuildTree() {
   if (!m_wndTree) return;
-  m_wndTree->SetDropTarget(std::make_unique<CVTOleDropTarget>());
   NodeList* roots = m_controller.m_mediaData.GetRoots();
   if (!roots) return;
   for (IVTNode* root : *roots) {
@@ -124,10 +132,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
 
   if (node && type == NODE_GROUP_UNSAVED) {
     // The music space: a service page that needs a logged-in user.
-    if (!LoggedIn()) {
-      m_pLoginDlg = std::make_unique<CLoginDlg>();
-      m_pLoginDlg->DoModal();
-    }
+    if (!LoggedIn()) RunLoginDialog(*this);
     m_splitList->ShowTopPane(kIdPageView);
     m_splitList->HideBottomPane();
     m_pSongList->SetRedraw(TRUE);
@@ -234,7 +239,7 @@ void CVelotuneDlg::LoadCloudListSongs(IVTNode* node) {
   if (!group || group->Texts[1].isEmpty() || node->GetMediaList() == m_controller.m_pPlayList) return;
   if (group->Texts[0].compare(u"-1", Qt::CaseInsensitive) != 0 && group->Idle) {
     if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
-    StartServiceTask(kTaskGroupSongs);
+    ::StartServiceTask(service_task::kGroupSongs);
     return;
   }
   // A fetch of the group runs already: its songs are on their way.
@@ -244,14 +249,12 @@ void CVelotuneDlg::LoadCloudListSongs(IVTNode* node) {
 void CVelotuneDlg::LoadRandomSongs(IVTNode*) {
   // The task fills the controller's current node.
   if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
-  StartServiceTask(kTaskRandomSongs);
+  ::StartServiceTask(service_task::kRandomSongs);
 }
 
 LRESULT CVelotuneDlg::OnLoginRequest(WPARAM wParam, LPARAM) {
   if (wParam != kIdLogin) return 0;
   Log(881, kIdLogin);
-  if (LoggedIn()) return 0;
-  m_pLoginDlg = std::make_unique<CLoginDlg>();
-  m_pLoginDlg->DoModal();
+  if (!LoggedIn()) RunLoginDialog(*this);
   return 0;
 }
