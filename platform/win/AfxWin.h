@@ -19,6 +19,7 @@
 #include "platform/win/ListBox.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/MiniFrameWnd.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/RemoteWindowProvider.h"
