@@ -29,6 +29,20 @@ CSize MeasureLines(const Gdiplus::Graphics& graphics, const QString& text, const
   return size;
 }
 
+// Draws the text line under line from `topLeft`, as MeasureLines measures it.
+void DrawLines(Gdiplus::Graphics& graphics, const QString& text, const Gdiplus::Font& font, const Gdiplus::Brush& brush,
+               CPoint topLeft) {
+  auto y = static_cast<Gdiplus::REAL>(topLeft.y);
+  const Gdiplus::RectF layout(0, 0, 10000, 10000);
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString shown = line.isEmpty() ? QStringLiteral(" ") : line;
+    graphics.DrawString(shown, -1, &font, Gdiplus::PointF(static_cast<Gdiplus::REAL>(topLeft.x), y), &brush);
+    Gdiplus::RectF bounds;
+    graphics.MeasureString(shown, -1, &font, layout, nullptr, &bounds);
+    y += static_cast<Gdiplus::REAL>(static_cast<LONG>(bounds.Height + 0.999f));
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBalloonMsgCtrl, CWnd)
@@ -181,12 +195,8 @@ void CBalloonMsgCtrl::Paint() {
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   Gdiplus::SolidBrush titleBrush(ColorOf(m_clrTitle));
   Gdiplus::SolidBrush bodyBrush(ColorOf(m_clrBody));
-  graphics.DrawString(m_strTitle, -1, m_pTitleFont.get(),
-                      Gdiplus::PointF(static_cast<Gdiplus::REAL>(m_rcTitle.left), static_cast<Gdiplus::REAL>(m_rcTitle.top)),
-                      &titleBrush);
-  graphics.DrawString(m_strBody, -1, m_pBodyFont.get(),
-                      Gdiplus::PointF(static_cast<Gdiplus::REAL>(m_rcBody.left), static_cast<Gdiplus::REAL>(m_rcBody.top)),
-                      &bodyBrush);
+  DrawLines(graphics, m_strTitle, *m_pTitleFont, titleBrush, m_rcTitle.TopLeft());
+  DrawLines(graphics, m_strBody, *m_pBodyFont, bodyBrush, m_rcBody.TopLeft());
   if (!m_rcCloseBox.IsRectEmpty()) {
     Gdiplus::SolidBrush boxBrush(ColorOf(kCloseBoxColor));
     graphics.FillRectangle(&boxBrush, m_rcCloseBox.left, m_rcCloseBox.top, m_rcCloseBox.Width(), m_rcCloseBox.Height());
