@@ -3,6 +3,7 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "ui/BitmapSlider.h"
+#include "ui/EditList.h"
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
@@ -11,6 +12,7 @@
 #include "ui/SkinPosManage.h"
 #include "ui/UIFont.h"
 #include "ui/VTSkinEngine.h"
+#include "ui/WndDirectUI.h"
 #include "ui/XTHyperLink.h"
 
 namespace {
@@ -73,6 +75,18 @@ void CVTUIRender::RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, 
 void CVTUIRender::RenderWindow(CWnd* parent, CWnd* window, UINT id) {
   if (!window) return;
   RenderWindowAt(parent, window, LayoutRect(parent, id), id, 0);
+}
+
+void CVTUIRender::RenderListAt(CWnd* parent, CEditList* list, const CRect& rect, UINT id, BOOL ownerData) {
+  if (!list || HasWindow(list)) return;
+  list->Create(kChildVisible | (ownerData ? LVS_OWNERDATA : 0), rect, parent, id);
+}
+
+void CVTUIRender::RenderDirectUI(CWnd* parent, CWndDirectUI* tree, const CRect& rect, UINT id) {
+  if (!tree) return;
+  if (!HasWindow(tree)) tree->Create(rect, parent, id);
+  const QString header = EntryImage(id);
+  if (!header.isEmpty()) tree->SetHeaderBitmap(header);
 }
 
 void CVTUIRender::RenderCombo(CWnd* parent, CComboBox* combo, UINT id) {

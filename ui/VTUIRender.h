@@ -14,11 +14,13 @@
 #include "platform/win/AfxWin.h"
 
 class CBitmapSlider;
+class CEditList;
 class CHRollText;
 class CHoverButtonEx;
 class CPicView;
 class CSkinDialog;
 class CPictureEx;
+class CWndDirectUI;
 class CXTHyperLink;
 
 class CVTUIRender {
@@ -37,6 +39,9 @@ class CVTUIRender {
   void RenderWindowAt(CWnd* parent, CWnd* window, const CRect& rect, UINT id, DWORD extraStyle);
   // The same at the layout rectangle, without extra style; an existing window is not moved.
   void RenderWindow(CWnd* parent, CWnd* window, UINT id);
+  // The song list at `rect` (WS_CHILD | WS_VISIBLE, LVS_OWNERDATA with `ownerData`) when it
+  // has no window; an existing one is left alone.
+  void RenderListAt(CWnd* parent, CEditList* list, const CRect& rect, UINT id, BOOL ownerData);
   // A drop-down list, unsorted, with the extended interface (set on every call).
   void RenderCombo(CWnd* parent, CComboBox* combo, UINT id);
   // An edit in the skin's default font, 14 pixels; an existing one moves to the layout
@@ -57,6 +62,9 @@ class CVTUIRender {
   // A picture view whose default image (set on every call) is the entry image; an existing one
   // is not moved.
   void RenderPicView(CWnd* parent, CPicView* view, UINT id);
+  // The navigation tree at `rect` when it has no window; every call sets its group-header
+  // picture to the entry image of the id (kept as it is when the layout has no entry).
+  void RenderDirectUI(CWnd* parent, CWndDirectUI* tree, const CRect& rect, UINT id);
   // A hover button with the entry image as its strip, shaped by magenta; an existing one moves
   // to the layout rectangle and repaints.
   void RenderHoverButton(CWnd* parent, CHoverButtonEx* button, UINT id, int alpha, BOOL twoState,

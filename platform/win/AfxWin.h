@@ -17,6 +17,7 @@
 #include "platform/win/ImageList.h"
 #include "platform/win/Layered.h"
 #include "platform/win/ListBox.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/MiniFrameWnd.h"

@@ -57,7 +57,10 @@ class HeaderWidget : public ScrollWndWidget<HeaderFace> {
     });
   }
 
-  void ApplyStyle(DWORD style, DWORD) override { setSectionsClickable(style & HDS_BUTTONS); }
+  void ApplyStyle(DWORD style, DWORD) override {
+    setSectionsClickable(style & HDS_BUTTONS);
+    setSectionsMovable(style & HDS_DRAGDROP);
+  }
 
   LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     const int index = static_cast<int>(static_cast<LONG>(wParam));

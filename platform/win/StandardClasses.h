@@ -18,6 +18,7 @@ void RegisterComboBoxClass();
 void RegisterScrollBarClass();
 void RegisterProgressClass();
 void RegisterHeaderClass();
+void RegisterListViewClass();
 void RegisterToolTipClass();
 
 bool IsStandardClass(const QString& name);

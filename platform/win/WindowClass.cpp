@@ -30,6 +30,7 @@ ClassTable& Table() {
     RegisterScrollBarClass();
     RegisterProgressClass();
     RegisterHeaderClass();
+    RegisterListViewClass();
     RegisterToolTipClass();
   }
   return *table;
@@ -40,7 +41,7 @@ ClassTable& Table() {
 bool IsStandardClass(const QString& name) {
   static const QStringList standard = {"AfxWnd", "#32770", "BUTTON", "STATIC", "EDIT",
                                        "LISTBOX", "COMBOBOX", "SCROLLBAR", "msctls_progress32",
-                                       "SysHeader32", "tooltips_class32"};
+                                       "SysHeader32", "SysListView32", "tooltips_class32"};
   return standard.contains(name, Qt::CaseInsensitive);
 }
 

@@ -10,6 +10,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "platform/win/DeviceContext.h"
+#include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageEvents.h"
 #include "platform/win/MouseTracking.h"
@@ -392,6 +393,8 @@ LRESULT WndBridge::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFONT:
       record->font = reinterpret_cast<HFONT>(wParam);
+      // The control's own drawing (an edit's text, a header's titles) takes the font too.
+      if (auto font = win::gdi::Find<win::gdi::FontObject>(record->font)) m_self->setFont(font->font);
       if (LOWORD(lParam)) m_self->update();
       return 0;
     case WM_GETFONT:
