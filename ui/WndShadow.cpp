@@ -6,19 +6,12 @@ namespace {
 
 using UpdateLayeredWindowProc = BOOL (*)(HWND, HDC, const POINT*, const SIZE*, HDC, const POINT*, COLORREF,
                                          const BLENDFUNCTION*, DWORD);
-using CompositionEnabledProc = long (*)(BOOL*);
 
-// Found once by RegisterShadowClass. This window layer always has layered windows; it has no
-// desktop composition of its own, so the composition query stays unknown (composition off).
+// Found once by RegisterShadowClass; without it no shadow can be made.
 UpdateLayeredWindowProc g_updateLayeredWindow = nullptr;
-CompositionEnabledProc g_compositionEnabled = nullptr;
-bool g_dwmFound = false;
-HINSTANCE g_shadowInstance = nullptr;
 
-bool CompositionOn() {
-  BOOL on = FALSE;
-  return g_dwmFound && g_compositionEnabled && g_compositionEnabled(&on) == 0 && on;
-}
+// This window layer has no desktop composition that would draw shadows of its own.
+bool CompositionOn() { return false; }
 
 // The window's shape in its own coordinates: its window region, else the whole rectangle.
 std::vector<std::uint8_t> WindowShape(HWND hwnd, int width, int height) {
@@ -62,7 +55,6 @@ BOOL CWndShadow::RegisterShadowClass(HINSTANCE instance) {
   wndClass.lpszClassName = QString::fromLatin1(kClassName);
   if (!::RegisterClass(&wndClass)) return FALSE;
   g_updateLayeredWindow = &::UpdateLayeredWindow;
-  g_shadowInstance = instance;
   return TRUE;
 }
 
