@@ -87,6 +87,8 @@ constexpr UINT WM_VT_WEB_LOGIN_RESPONSE = WM_USER + 583;
 constexpr UINT WM_VT_LOGIN_RESULT = WM_USER + 584;
 // User-information thread -> controller (sent): the user information is in the configuration.
 constexpr UINT WM_VT_USER_INFO_READY = WM_USER + 585;
+// Feedback thread -> feedback dialog (posted): wParam the result of the "addmessage" call.
+constexpr UINT WM_VT_FEEDBACK_DONE = WM_USER + 586;
 // Upload manager -> web view (sent): wParam the upload task, lParam 1 progressing, 0 ended.
 constexpr UINT WM_VT_UPLOAD_STATE = WM_USER + 100;
 // Service calls -> controller (posted): wParam 3025 connect failure, 3026 request failure,

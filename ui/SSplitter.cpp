@@ -1,5 +1,7 @@
 #include "ui/SSplitter.h"
 
+#include <algorithm>
+
 #include "platform/win/AfxGdi.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/MouseTracking.h"

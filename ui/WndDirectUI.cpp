@@ -4,6 +4,7 @@
 
 #include "ui/WndDirectUI.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -57,6 +58,7 @@ BEGIN_MESSAGE_MAP(CWndDirectUI, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_VT_RENAME_NODE, &CWndDirectUI::OnRenameNode)
   ON_WM_DROPFILES()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CWndDirectUI::CWndDirectUI() : m_hHand(::LoadCursor(nullptr, IDC_HAND)) {

@@ -99,6 +99,7 @@ class CWndDirectUI : public CWnd {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg LRESULT OnRenameNode(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDropFiles(HDROP drop);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -120,7 +121,8 @@ class CWndDirectUI : public CWnd {
   void RefreshHover();
   // The group and item index of a top-level item (-1, -1 for a sub-item).
   void IndexOfItem(const CDirectUIItem* item, int& group, int& index) const;
-  // The rename was refused: the node's name again and the edit once more.
+  // The rename was refused: the node's name again and the edit once more (not while the tree
+  // is closing, when no question is asked).
   void ReopenRename(CDirectUIItem* item, const QString& message);
   // Forgets every reference into a removed entry.
   void ForgetEntry(const void* entry, const std::vector<const CDirectUIItem*>& items);
@@ -139,4 +141,5 @@ class CWndDirectUI : public CWnd {
   QString m_strHeaderPath;
   CBitmap m_bmpHeader;
   CImageList m_imgIcons;
+  BOOL m_bClosing = FALSE;  // from WM_DESTROY on: an open rename edit is closing with it
 };

@@ -143,7 +143,16 @@ void CWndDirectUI::OnSysColorChange() {
 
 // ---- Renaming -----------------------------------------------------------------------------
 
+void CWndDirectUI::OnDestroy() {
+  m_bClosing = TRUE;
+  CWnd::OnDestroy();
+}
+
 void CWndDirectUI::ReopenRename(CDirectUIItem* item, const QString& message) {
+  if (m_bClosing) {
+    if (item->GetNode()) item->SetName(item->GetNode()->GetName());
+    return;
+  }
   ::AfxMessageBox(message, MB_OK);
   if (item->GetNode()) item->SetName(item->GetNode()->GetName());
   item->BeginRename(item->GetName(), ScrollPos());

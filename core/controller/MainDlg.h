@@ -141,6 +141,9 @@ class CMainDlg : public CDialog, public IScanController {
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
   IMedia* GetCurMedia() override { return m_pCurMedia; }
+  // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
+  // tracks; not waited for.
+  void StartScanAllDisks(int mode) { m_scanThreads.StartScanAllDisks(mode); }
 
   // A cover task has fetched the song's picture.
   void OnCoverReady(IMedia* media);

@@ -23,6 +23,7 @@ class IVTNode;
 class OnlineSongMap;
 struct CloudSongsJob;
 struct NodeGroupInfo;
+struct structMESSAGE;
 
 // The reply of a call that passed the common checks.
 struct ServiceReply {
@@ -131,6 +132,11 @@ class CVTServiceClient {
   static int GetMenu();
   // The session keep-alive: posts "id=<session id>" to "/pcc/user/session.do"; silent.
   static void KeepSession();
+
+  // ---- Feedback (FeedbackCall.h) ----
+  // "addmessage" with the job's subject ("title") and text ("message"): the codes of
+  // CallService, failures reported with kServiceCallGeneral; nothing of the reply is read.
+  static int AddMessage(const structMESSAGE& message);
 
   // ---- Cloud play lists (CloudTasks.h starts them) ----
   // Results, unless said otherwise: 1 as named, 0 refused, else the codes of CallService.

@@ -43,7 +43,7 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   const QString itsPath = MusicPath() + QStringLiteral("it^`^s.mp3");
   const QString kept = MusicPath() + QStringLiteral("kept.mp3");
   const QString gone = MusicPath() + QStringLiteral("gone.mp3");
-  const QString title = QStringLiteral("周杰伦的“晴天”");
+  const QString title = QStringLiteral("林远的“晴天”");
   RawExec(kAllMusic, QStringLiteral(
       "insert into AllMusic (Gid, AddTime, State, Song, Artist, Album, LSrc, NSrc, PlayCount, ReleaseTime, "
       "Default3, Default10, ArtistSex) values "

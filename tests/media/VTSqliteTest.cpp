@@ -109,7 +109,7 @@ TEST_F(VTSqliteTest, BoundTextIsStoredAsAnsiBytesAndReadBack) {
   ASSERT_EQ(db.Exec(QStringLiteral("create table t (s, n)")), SQLITE_OK);
   // Apostrophes and quotes in bound values cannot change the statement; characters beyond
   // code page 936 survive because its bytes are handled as GB18030.
-  const QString title = QStringLiteral("周杰伦's \"晴天\"; drop table t; -- €😀");
+  const QString title = QStringLiteral("林远's \"晴天\"; drop table t; -- €😀");
   {
     CVTStatement ins(&db, QStringLiteral("insert into t values (?, ?)"));
     ins.Bind(1, title).Bind(2, -7);

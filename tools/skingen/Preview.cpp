@@ -147,11 +147,11 @@ void SongList(QPainter& p, const ImageSet& kit, const QRect& r) {
     x += widths[c];
   }
   const QImage order = kit.Picture("order_blue.bmp"), stars = kit.Picture("order_star_blue.bmp");
-  const char* songs[][3] = {{"晴天", "周杰伦", "叶惠美"},       {"后来", "刘若英", "我等你"},
-                            {"小幸运", "田馥甄", "我的少女时代"}, {"平凡之路", "朴树", "猎户星座"},
-                            {"夜空中最亮的星", "逃跑计划", "世界"}, {"光年之外", "邓紫棋", "光年之外"},
-                            {"成都", "赵雷", "无法长大"},        {"南山南", "马頔", "孤岛"},
-                            {"童话", "光良", "童话"},            {"稻香", "周杰伦", "魔杰座"}};
+  const char* songs[][3] = {{"晴天", "林远", "晨光"},         {"后来", "苏晓", "回声"},
+                            {"小幸运", "江禾", "旧时光"},       {"平凡之路", "陈默", "远行"},
+                            {"夜空中最亮的星", "北岸乐队", "星河"}, {"光年之外", "叶知秋", "光年"},
+                            {"城南", "许峰", "长街"},           {"山海", "何川", "孤岛"},
+                            {"童话", "白屿", "童话"},           {"稻香", "林远", "麦田"}};
   const int playing = 2, focused = 5;
   for (int i = 0; i * rowH + headerH < r.height() && i < 10; ++i) {
     const int top = r.top() + headerH + i * rowH;

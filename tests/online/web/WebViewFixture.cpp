@@ -89,8 +89,8 @@ CMessageSink::~CMessageSink() { DestroyWindow(); }
 
 LRESULT CMessageSink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_USER) {
-    const QString text = message == WM_VT_WEB_LOGIN_RESPONSE && wParam ? *reinterpret_cast<const QString*>(wParam)
-                                                                       : QString();
+    const bool withText = message == WM_VT_WEB_LOGIN_RESPONSE || message == WM_VT_LOGIN_RESULT;
+    const QString text = withText && wParam ? *reinterpret_cast<const QString*>(wParam) : QString();
     received.push_back({message, wParam, text});
   }
   return CWnd::WindowProc(message, wParam, lParam);

@@ -67,8 +67,8 @@ class FakeWebHost : public IVTWebHost {
   std::vector<IMedia*> m_held;
 };
 
-// A top-level window that records the messages the view sends it, as they are handled (a text
-// in wParam, as a QString*, is copied then).
+// A top-level window that records the messages the view sends it, as they are handled (the text
+// of a login response or result in wParam, as a QString*, is copied then).
 class CMessageSink : public CWnd {
  public:
   CMessageSink();

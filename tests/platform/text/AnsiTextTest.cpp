@@ -5,7 +5,7 @@
 namespace {
 
 TEST(AnsiText, ChineseRoundTripsThroughCodePage936Bytes) {
-  const QString wide = QStringLiteral("周杰伦 - 晴天.mp3");
+  const QString wide = QStringLiteral("周远 - 晴天.mp3");
   const QByteArray ansi = text::ToAnsi(wide);
   // "周" is D6 DC in code page 936.
   EXPECT_EQ(ansi.left(2), QByteArray("\xD6\xDC"));

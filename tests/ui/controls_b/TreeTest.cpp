@@ -367,6 +367,15 @@ TEST_F(TreeTest, AnEmptyOrASiblingsNameIsRefusedAndTheEditReopens) {
   mineItem->BeginRename(mineItem->GetName(), 0);
   RenameEdit()->DestroyWindow();
   EXPECT_TRUE(controller.renames.empty());
+
+  // An edit that closes with the tree asks nothing.
+  mineItem->BeginRename(mineItem->GetName(), 0);
+  RenameEdit()->SetWindowText(QString());
+  shown.clear();
+  tree.DestroyWindow();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(mineItem->GetName(), QStringLiteral("Mine"));
+  EXPECT_TRUE(controller.renames.empty());
   controller.DestroyWindow();
 }
 

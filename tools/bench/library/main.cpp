@@ -44,13 +44,13 @@ double Median(std::vector<double> values) {
 
 // A song as a scan finds it: a file that exists, tags of typical length.
 IMedia* MakeSong(const QString& musicFolder, int n) {
-  const QString path = musicFolder + QStringLiteral("%1/周杰伦 - 第%2首歌.mp3").arg(n / 1000).arg(n);
+  const QString path = musicFolder + QStringLiteral("%1/林远 - 第%2首歌.mp3").arg(n / 1000).arg(n);
   QFile file(path);
   if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
   auto* record = new MusicRecord;
   record->Gid = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
   record->Song = QStringLiteral("第%1首歌").arg(n);
-  record->Artist = QStringLiteral("周杰伦");
+  record->Artist = QStringLiteral("林远");
   record->Album = QStringLiteral("叶惠美 (Yeh Hui-Mei)");
   record->Genre = QStringLiteral("Pop");
   record->Stereo = QStringLiteral("立体声");

@@ -1,0 +1,32 @@
+#pragma once
+// The settings page of the library: adding music automatically (changed at once) and the
+// folders watched for it (an edited copy, taken over by the settings dialog's Apply). The
+// configuration is read once, when the page is made. A child page of CSettingDlg;
+// user-interface thread.
+
+#include "platform/win/AfxWin.h"
+
+#include <QStringList>
+
+class CSettingManageDlg : public CDialog {
+ public:
+  static constexpr UINT IDD = 160;
+
+  explicit CSettingManageDlg(CWnd* pParent = nullptr);
+
+  BOOL OnInitDialog() override;
+  // Enter and Escape are swallowed.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  CListBox m_lbPaths;
+  CButton m_chkAutoAdd;
+  // The folders as edited, in the list box's order.
+  QStringList m_arrPaths;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnAutoAdd();
+  afx_msg void OnAddPath();
+  afx_msg void OnDeletePath();
+  DECLARE_MESSAGE_MAP()
+};
