@@ -13,6 +13,8 @@ constexpr int kMargin = 8;
 constexpr int kCloseBoxSize = 14;
 constexpr int kTitleGap = 4;
 constexpr Gdiplus::REAL kFontPoints = 9.0f;
+// The CJK family every machine of the program has.
+const QString kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
 
 Gdiplus::Color ColorOf(COLORREF c) { return Gdiplus::Color(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -94,8 +96,8 @@ BOOL CBalloonMsgCtrl::Create(const QString& title, const QString& body, POINT an
   m_nAlpha = m_nStartAlpha;
   m_nFadeStep = 0;
   m_bFading = false;
-  m_pTitleFont = std::make_unique<Gdiplus::Font>(QStringLiteral("WenQuanYi Micro Hei"), kFontPoints, Gdiplus::FontStyleBold);
-  m_pBodyFont = std::make_unique<Gdiplus::Font>(QStringLiteral("WenQuanYi Micro Hei"), kFontPoints);
+  m_pTitleFont = std::make_unique<Gdiplus::Font>(kFontFamily, kFontPoints, Gdiplus::FontStyleBold);
+  m_pBodyFont = std::make_unique<Gdiplus::Font>(kFontFamily, kFontPoints);
 
   const CRect window = Layout();
   if (!CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, QString(), QString(), WS_POPUP, window,
@@ -124,6 +126,11 @@ BOOL CBalloonMsgCtrl::Create(const QString& title, const QString& body, POINT an
 }
 
 void CBalloonMsgCtrl::Close() { DestroyWindow(); }
+
+BOOL CBalloonMsgCtrl::PreTranslateMessage(MSG* pMsg) {
+  if (m_tooltip.m_hWnd && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) m_tooltip.RelayEvent(pMsg);
+  return CWnd::PreTranslateMessage(pMsg);
+}
 
 CRect CBalloonMsgCtrl::Layout() {
   Gdiplus::Bitmap scratch(1, 1);

@@ -57,6 +57,9 @@ class CBalloonMsgCtrl : public CWnd {
   CRect GetBoxRect() const { return m_rcBox; }
   const CWndShadow& Shadow() const { return m_shadow; }
 
+  // Hands the mouse messages to the close box's tip.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
  protected:
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnNcHitTest(CPoint point);
