@@ -69,16 +69,26 @@ void StopListPlayback(CMainDlg& controller) {
   controller.SetPlayNode(nullptr);
 }
 
+// Where the tree shows the node now (group -1 when nowhere); the entries' own records are
+// renumbered only when the tree lays itself out.
+DirectUIPath PathOfNode(CWndDirectUI& tree, IVTNode* node) {
+  DirectUIPath path;
+  tree.FindNode(node, path.nGroup, path.nItem, path.nSubItem);
+  return path;
+}
+
 void DeletePlaylist(CVelotuneDlg& dlg, CDirectUIItem* item) {
   CMainDlg& controller = dlg.Controller();
+  CWndDirectUI& tree = *dlg.m_wndTree;
   IVTNode* node = item->GetNode();
+  const DirectUIPath entry = PathOfNode(tree, node);
   // The shown list goes: the list above it is shown instead (the group's first when it was
   // the first).
   const bool shown = node == controller.GetCurNode();
   DirectUIPath next;
-  if (shown && controller.m_pShowItem) {
-    next.nGroup = controller.m_pShowItem->nGroup;
-    next.nItem = controller.m_pShowItem->nItem > 0 ? controller.m_pShowItem->nItem - 1 : 0;
+  if (shown && controller.m_pShowItem && entry.nGroup >= 0) {
+    next.nGroup = entry.nGroup;
+    next.nItem = entry.nItem > 0 ? entry.nItem - 1 : 0;
   }
   if (node->GetMediaList() == controller.m_pPlayList) StopListPlayback(controller);
   if (shown) {
@@ -87,9 +97,8 @@ void DeletePlaylist(CVelotuneDlg& dlg, CDirectUIItem* item) {
     controller.m_pShowItem = nullptr;
     dlg.m_pSongList->SetItemCountEx(0, 0);
   }
-  dlg.m_wndTree->RemoveEntry(item->Path());
-  int group = -1, index = -1, subItem = -1;
-  dlg.m_wndTree->FindNode(node, group, index, subItem);
+  tree.RemoveEntry(entry);
+  const bool stillShown = PathOfNode(tree, node).nGroup >= 0;
   CVTMediaData& library = controller.m_mediaData;
   {
     std::lock_guard<CVTMediaData> hold(library);
@@ -97,9 +106,9 @@ void DeletePlaylist(CVelotuneDlg& dlg, CDirectUIItem* item) {
     // Once no entry shows it, out of the library's tree as well, so that its name is free
     // again and no walk of the library offers it songs.
     IVTNode* parent = node->GetParent();
-    if (group < 0 && parent) parent->RemoveChild(node);
+    if (!stillShown && parent) parent->RemoveChild(node);
   }
-  if (next.nGroup >= 0) dlg.m_wndTree->Select(next);
+  if (next.nGroup >= 0) tree.Select(next);
 }
 
 void UploadPlaylist(CVelotuneDlg& dlg, IVTNode* node) {
@@ -210,7 +219,7 @@ void CVelotuneDlg::OnTreeNodeMenu(CDirectUIItem* item) {
   if (type == NODE_SERVICE_LIST) {
     if (command == kCmdCloudDelete) {
       if (node->GetMediaList() == m_controller.m_pPlayList) StopListPlayback(m_controller);
-      m_wndTree->RemoveEntry(item->Path());
+      m_wndTree->RemoveEntry(PathOfNode(*m_wndTree, node));
       m_controller.m_mediaData.DeleteCloudList(node);
       m_wndTree->Invalidate();
       return;

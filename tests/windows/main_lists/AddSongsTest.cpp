@@ -35,9 +35,17 @@ class AddSongsTest : public MainListsTest {
 };
 
 TEST_F(AddSongsTest, AddFilesShowsTheLocalMusicAndKeepsAKnownTemporarySong) {
-  IMedia* played = AddSong(QStringLiteral("played.mp3"));
-  Library().DropMedia(played);
-  ASSERT_TRUE(played->GetFlags() & MEDIA_TEMPORARY);
+  // A song played from a page: filed as a temporary song.
+  IMedia* played = CreateMedia(0);
+  auto* record = new MusicRecord;
+  record->LSrc = MakeFile(QStringLiteral("played.mp3"));
+  record->Gid = SongKey(record->LSrc);
+  record->Song = QStringLiteral("played");
+  played->Attach(record, nullptr);
+  played->ClearFlags(MEDIA_LIBRARY);
+  played->SetFlags(MEDIA_TEMPORARY);
+  ASSERT_EQ(Library().AddMedia(played), 1);
+  ASSERT_EQ(Known(QStringLiteral("played.mp3")), played);
   Select(2, 0);
   const auto hook = Choose({QStringLiteral("new.mp3"), QStringLiteral("played.mp3")});
   Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdAddFiles, 0);

@@ -1,6 +1,7 @@
 // The service pages' addresses: values travel whole, as one field each.
 
-#include "common/TestEnv.h"
+#include "MainListsFixture.h"
+
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "online/service/OnlineMenu.h"
@@ -17,12 +18,7 @@ class MainListPagesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     SelectUIText(936);
-    ScopedTestHome home;
-    const QString path = home.Path() + QStringLiteral("server.xml");
-    WriteFileBytes(path, QByteArray("<?xml version=\"1.0\" encoding=\"GBK\" ?><server><url name=\"serviceurl\" "
-                                    "value=\"http://%s/\" /><url name=\"orderurl\" value=\"https://order.%s\" />"
-                                    "<defaulturl6><name value=\"host.test\" /></defaulturl6></server>"));
-    ASSERT_EQ(CVTConf::GetInstance()->LoadServerXml(path), 0);
+    ASSERT_TRUE(LoadTestServices());
   }
 
   static QList<QPair<QString, QString>> QueryFields(const QString& address) {
@@ -40,11 +36,11 @@ TEST_F(MainListPagesTest, EachValueIsOneFieldOfItsPage) {
     Fields fields;
   };
   const Case cases[] = {
-      {SearchPageUrl(text), QStringLiteral("http://host.test/metadata/enter.do"),
+      {SearchPageUrl(text), QStringLiteral("http://127.0.0.1:9/metadata/enter.do"),
        {{QStringLiteral("m"), QStringLiteral("search")}, {QStringLiteral("value"), carried}}},
-      {MusicSpacePageUrl(QStringLiteral("s&1")), QStringLiteral("http://host.test/pc/tosongsroom.do"),
+      {MusicSpacePageUrl(QStringLiteral("s&1")), QStringLiteral("http://127.0.0.1:9/pc/tosongsroom.do"),
        {{QStringLiteral("orgin"), QStringLiteral("2")}, {QStringLiteral("vuid"), QStringLiteral("s&1")}}},
-      {OrderPageUrl(QStringLiteral("7#8")), QStringLiteral("https://order.host.test/v5/action/secweborder/weborder2.do"),
+      {OrderPageUrl(QStringLiteral("7#8")), QStringLiteral("http://127.0.0.1:9/shop/v5/action/secweborder/weborder2.do"),
        {{QStringLiteral("cid"), QStringLiteral("7#8")}, {QStringLiteral("pt"), QStringLiteral("2")},
         {QStringLiteral("ca"), QString()}, {QStringLiteral("pid"), QString()}}},
   };

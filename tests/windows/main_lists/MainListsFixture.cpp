@@ -17,17 +17,37 @@
 #include "ui/WndDirectUI.h"
 #include "windows/PlayerViews.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <sqlite3.h>
 #include <QFile>
 
 namespace {
 
-[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main_lists");
+void PrepareWebEngine() {
+  // The web engine shares its graphics contexts with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main_lists", {.beforeApp = PrepareWebEngine});
 
 QString SourceAssets() { return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/"); }
 
 }  // namespace
+
+bool LoadTestServices() {
+  static const bool loaded = [] {
+    ScopedTestHome home;
+    const QString path = home.Path() + QStringLiteral("server.xml");
+    WriteFileBytes(path, QByteArray("<?xml version=\"1.0\" encoding=\"GBK\" ?><server>"
+                                    "<url name=\"serviceurl\" value=\"http://%s/\" />"
+                                    "<url name=\"orderurl\" value=\"http://%s/shop\" />"
+                                    "<defaulturl6><name value=\"") +
+                             kServiceHost + "\" /></defaulturl6></server>");
+    return CVTConf::GetInstance()->LoadServerXml(path) == 0;
+  }();
+  return loaded;
+}
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
@@ -43,14 +63,7 @@ MainListsTest::MainListsTest() {
   for (const QString& folder : {QStringLiteral("skin"), QStringLiteral("resource")})
     QFile::link(SourceAssets() + folder, m_program + folder);
   os::SetProgramFolderOverride(m_program);
-  static const bool serverLoaded = [this] {
-    const QString path = m_home.Path() + QStringLiteral("server.xml");
-    WriteFileBytes(path, QByteArray("<?xml version=\"1.0\" encoding=\"GBK\" ?><server>"
-                                    "<url name=\"serviceurl\" value=\"http://%s\" /><defaulturl6><name value=\"") +
-                             kServiceHost + "\" /></defaulturl6></server>");
-    return CVTConf::GetInstance()->LoadServerXml(path) == 0;
-  }();
-  EXPECT_TRUE(serverLoaded);
+  EXPECT_TRUE(LoadTestServices());
 
   // One configuration for the whole run: each test starts from known values, and nothing
   // searches the disks or shows the done dialog.

@@ -57,9 +57,6 @@ class MainListsTest : public ::testing::Test {
   // Items of the next popup menu, answered with `command` (0: dismissed).
   std::vector<win::test::MenuItem> NextMenu(UINT command, const std::function<void()>& open);
 
-  // The host of every service address in this suite.
-  static constexpr const char* kServiceHost = "127.0.0.1:9";
-
   QString MusicFolder() const { return m_home.Path() + QStringLiteral("music/"); }
 
   ScopedTestHome m_home;
@@ -68,6 +65,12 @@ class MainListsTest : public ::testing::Test {
   std::unique_ptr<CMainDlg> m_controller;
   CPlayerViews* m_views = nullptr;
 };
+
+// The host of every service address in this suite, where nothing answers.
+inline constexpr const char* kServiceHost = "127.0.0.1:9";
+// Loads the suite's "server.xml" (once): every service address on kServiceHost, the order site
+// under "/shop". True when it loaded.
+bool LoadTestServices();
 
 // The visible texts of a menu, in order; separators as "-", submenus as "name>" followed by
 // their items and "<".
