@@ -11,6 +11,7 @@
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/PictureEx.h"
 #include "ui/SSplitter.h"
 #include "ui/VTSkinEngine.h"
 #include "windows/LyricDlg.h"
@@ -46,6 +47,9 @@ TEST_F(MainWindowTest, SetUpMakesTheSkinnedProductWindow) {
   EXPECT_TRUE(main.IsWindowVisible());
   EXPECT_EQ(main.m_sliderVolume->GetPos(), 50);
   EXPECT_FALSE(main.m_stcStatus.IsWindowVisible());
+  EXPECT_FALSE(main.m_btnCancelScan->IsWindowVisible());
+  EXPECT_FALSE(main.m_picScanning->IsWindowVisible());
+  EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), QStringLiteral("欢迎使用Sonvia"));
   EXPECT_FALSE(main.m_pMusicInfoWnd->IsWindowVisible());  // the lyrics panel starts collapsed
   EXPECT_EQ(main.m_btnLyrics->GetCheck(), 0);
 
