@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "platform/win/SysColors.h"
+#include "platform/win/Wnd.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +71,13 @@ void CSkinManager::Apply() const {
   for (COLORREF& c : colours) c = FilterColor(c);
   QApplication::setPalette(BuildPalette(m_skin->palette, colours, QApplication::style()->standardPalette()));
   app->setStyleSheet(ExpandStyleSheet(m_skin->styleSheet, colours));
+}
+
+void CSkinManager::RemoveWindow(HWND hwnd) {
+  CWnd* window = CWnd::FromHandlePermanent(hwnd);
+  QWidget* widget = window ? window->GetWidget() : nullptr;
+  // A palette of the widget's own is not replaced by the application's.
+  if (widget) widget->setPalette(QApplication::style()->standardPalette());
 }
 
 CSkinManager* SkinManager() {

@@ -59,6 +59,9 @@ class CSkinManager {
   // application object exists) and repaints every widget.
   void RedrawAllControls();
 
+  // The window draws itself: it keeps the standard palette whatever skin is applied later.
+  void RemoveWindow(HWND hwnd);
+
   // The skin's system colour of index 0 to 30 (without filters); before any skin is loaded the
   // window layer's; 0 for any other index, as Win32 answers.
   COLORREF GetSysColor(int index) const;

@@ -19,6 +19,8 @@ DWORD CVTSkinEngine::GetApplyOptions() const { return m_manager->GetApplyOptions
 void CVTSkinEngine::SetApplyOptions(DWORD options) { m_manager->SetApplyOptions(options); }
 void CVTSkinEngine::SetAutoApplyNewThreads(BOOL autoApply) { m_manager->SetAutoApplyNewThreads(autoApply); }
 
+void CVTSkinEngine::RemoveWindow(HWND hwnd) { m_manager->RemoveWindow(hwnd); }
+
 void CVTSkinEngine::SaveSystemColors() {
   for (int i = 0; i < kSysColorCount; ++i) m_sysColors[i] = m_themeColors[i] = m_manager->GetSysColor(i);
 }

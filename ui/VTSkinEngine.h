@@ -30,6 +30,7 @@ class CVTSkinEngine {
   DWORD GetApplyOptions() const;
   void SetApplyOptions(DWORD options);
   void SetAutoApplyNewThreads(BOOL autoApply);
+  void RemoveWindow(HWND hwnd);
 
   // Reads the system colours 0 to 30 into both the system and the theme table.
   void SaveSystemColors();

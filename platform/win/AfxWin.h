@@ -20,6 +20,7 @@
 #include "platform/win/ListCtrl.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/MiniFrameWnd.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/RemoteWindowProvider.h"

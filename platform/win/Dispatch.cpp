@@ -117,6 +117,15 @@ LRESULT Dispatch(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lPara
   }
   DispatchFrame frame{hwnd, message, wParam, lParam, qtDefault, false};
   FrameScope scope(&frame);
+  if (record->wndProc) return record->wndProc(hwnd, message, wParam, lParam);
+  if (CWnd* object = record->object) return object->WindowProc(message, wParam, lParam);
+  return CallClassProcedure(record, message, wParam, lParam);
+}
+
+LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A dying window still answers WM_NCDESTROY through a subclass.
+  WindowRecord* record = OnUiThread() ? WindowRegistry::Instance().Find(hwnd) : nullptr;
+  if (!record) return 0;
   if (CWnd* object = record->object) return object->WindowProc(message, wParam, lParam);
   return CallClassProcedure(record, message, wParam, lParam);
 }

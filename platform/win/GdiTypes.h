@@ -133,6 +133,10 @@ constexpr BYTE VARIABLE_PITCH = 2;
 constexpr BYTE FF_DONTCARE = 0;
 constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
 
+// Polygon fill modes.
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+
 // Regions.
 constexpr int RGN_AND = 1;
 constexpr int RGN_OR = 2;

@@ -438,6 +438,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(record->exStyle));
     case GWL_ID: return static_cast<LONG_PTR>(static_cast<int>(record->id));
     case GWLP_USERDATA: return record->userData;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(record->wndProc ? record->wndProc : &win::detail::BaseWindowProc);
     default: return 0;
   }
 }
@@ -473,6 +475,13 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWLP_USERDATA: {
       const LONG_PTR old = record->userData;
       record->userData = value;
+      return old;
+    }
+    case GWLP_WNDPROC: {
+      const LONG_PTR old = GetWindowLongPtr(hwnd, GWLP_WNDPROC);
+      const auto proc = reinterpret_cast<WNDPROC>(value);
+      if (!proc) return 0;
+      record->wndProc = proc == &win::detail::BaseWindowProc ? nullptr : proc;
       return old;
     }
     default:

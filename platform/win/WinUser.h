@@ -92,7 +92,9 @@ int GetDlgCtrlID(HWND hwnd);
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 // GWL_STYLE and GWL_EXSTYLE take effect at once (visibility, enabling, frame, top-most,
-// tool window and the class's own bits) and send WM_STYLECHANGED.
+// tool window and the class's own bits) and send WM_STYLECHANGED. GWLP_WNDPROC subclasses the
+// window: every message goes to the new procedure first, which hands on what it does not keep
+// with CallWindowProc(the procedure it replaced, ...); the answer is that previous procedure.
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 inline LONG GetWindowLong(HWND h, int i) { return static_cast<LONG>(GetWindowLongPtr(h, i)); }
 inline LONG SetWindowLong(HWND h, int i, LONG v) {

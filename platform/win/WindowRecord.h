@@ -46,6 +46,8 @@ struct WindowRecord {
   HWND parent = nullptr;  // WS_CHILD windows only
   HWND owner = nullptr;   // top-level windows only
   LONG_PTR userData = 0;
+  // A procedure that subclassed the window (GWLP_WNDPROC); it calls on to what it replaced.
+  WNDPROC wndProc = nullptr;
   QString text;
   HFONT font = nullptr;
   bool messageOnly = false;
@@ -117,6 +119,9 @@ struct DispatchFrame {
 // Hands a message to the window's object (or its class's procedure), recording it first.
 LRESULT Dispatch(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam,
                  const std::function<void()>* qtDefault = nullptr, bool posted = false);
+// The procedure every window starts with: the window's object, else its class's procedure.
+// What GetWindowLongPtr(GWLP_WNDPROC) answers for a window nobody subclassed.
+LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The window class's procedure: its registered one, else DefWindowProc.
 LRESULT CallClassProcedure(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
 // The innermost message being handled by `hwnd`, or null.
