@@ -58,11 +58,15 @@ MediaList ServiceSongsReversed(const MediaList& songs) {
   return known;
 }
 
-// Playback of a list that goes stops, and nothing refers to the list afterwards.
-void StopListPlayback(CMainDlg& controller) {
+// Playback of a list that goes stops, and nothing refers to the list afterwards; another list
+// that is shown stays shown.
+void StopListPlayback(CVelotuneDlg& dlg) {
+  CMainDlg& controller = dlg.Controller();
   controller.StopPlay();
-  controller.m_pShowList = nullptr;
-  // The list goes: nothing may play on from it.
+  if (controller.m_pShowList == controller.m_pPlayList) {
+    controller.m_pShowList = nullptr;
+    dlg.m_pSongList->SetItemCountEx(0, 0);
+  }
   controller.m_pPlayList = nullptr;
   controller.m_nPlayIndex = -1;
   controller.m_pPlayItem = nullptr;
@@ -90,7 +94,7 @@ void DeletePlaylist(CVelotuneDlg& dlg, CDirectUIItem* item) {
     next.nGroup = entry.nGroup;
     next.nItem = entry.nItem > 0 ? entry.nItem - 1 : 0;
   }
-  if (node->GetMediaList() == controller.m_pPlayList) StopListPlayback(controller);
+  if (node->GetMediaList() == controller.m_pPlayList) StopListPlayback(dlg);
   if (shown) {
     controller.SetCurNode(nullptr);
     controller.m_pShowList = nullptr;
@@ -218,7 +222,7 @@ void CVelotuneDlg::OnTreeNodeMenu(CDirectUIItem* item) {
   }
   if (type == NODE_SERVICE_LIST) {
     if (command == kCmdCloudDelete) {
-      if (node->GetMediaList() == m_controller.m_pPlayList) StopListPlayback(m_controller);
+      if (node->GetMediaList() == m_controller.m_pPlayList) StopListPlayback(*this);
       m_wndTree->RemoveEntry(PathOfNode(*m_wndTree, node));
       m_controller.m_mediaData.DeleteCloudList(node);
       m_wndTree->Invalidate();

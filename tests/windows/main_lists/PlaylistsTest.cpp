@@ -12,6 +12,7 @@
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
 #include "ui/WndDirectUI.h"
+#include "windows/ListInfoWnd.h"
 
 namespace {
 
@@ -97,20 +98,27 @@ TEST_F(PlaylistsTest, DeletingTheShownListShowsTheOneAboveAndOthersLeaveTheSelec
   EXPECT_NE(Library().CreatePlaylist(QStringLiteral("C")), nullptr);
 }
 
-TEST_F(PlaylistsTest, DeletingThePlayingListStopsPlayback) {
-  IMedia* song = AddSong(QStringLiteral("a.mp3"));
-  IVTNode* list = AddPlaylist(QStringLiteral("A"), {song});
-  Select(2, 1);
-  Controller().m_pPlayList = list->GetMediaList();
-  Controller().m_nPlayIndex = 0;
-  Controller().PlayMedia(song);
-  ASSERT_EQ(Controller().m_pCurMedia, song);
-  TreeMenu(1, kCmdDelete);
-  EXPECT_EQ(Controller().m_pCurMedia, nullptr);
-  EXPECT_EQ(Controller().m_pPlayList, nullptr);
-  EXPECT_EQ(Controller().m_nPlayIndex, -1);
-  // The song stays in the library.
-  EXPECT_EQ(Library().FindMedia(song->GetRecord()->Gid, 0), song);
+TEST_F(PlaylistsTest, DeletingThePlayingListStopsPlaybackAndKeepsAnotherShownList) {
+  for (const bool shownIsPlaying : {true, false}) {
+    SCOPED_TRACE(shownIsPlaying);
+    IMedia* song = AddSong(shownIsPlaying ? QStringLiteral("a.mp3") : QStringLiteral("b.mp3"));
+    IVTNode* playing = AddPlaylist(QStringLiteral("playing"), {song});
+    Select(shownIsPlaying ? 2 : 1, shownIsPlaying ? static_cast<int>(ListNames().indexOf(QStringLiteral("playing"))) : 0);
+    const MediaList* shown = Controller().m_pShowList;
+    Controller().m_pPlayList = playing->GetMediaList();
+    Controller().m_nPlayIndex = 0;
+    Controller().PlayMedia(song);
+    ASSERT_EQ(Controller().m_pCurMedia, song);
+    TreeMenu(static_cast<int>(ListNames().indexOf(QStringLiteral("playing"))), kCmdDelete);
+    EXPECT_EQ(Controller().m_pCurMedia, nullptr);
+    EXPECT_EQ(Controller().m_pPlayList, nullptr);
+    EXPECT_EQ(Controller().m_nPlayIndex, -1);
+    if (!shownIsPlaying) {
+      EXPECT_EQ(Controller().m_pShowList, shown);
+    }
+    // The song stays in the library.
+    EXPECT_EQ(Library().FindMedia(song->GetRecord()->Gid, 0), song);
+  }
 }
 
 TEST_F(PlaylistsTest, UploadMakesTheCloudListOnceAndReusesIt) {
@@ -139,7 +147,8 @@ TEST_F(PlaylistsTest, FavouritesButtonsMarkAndUnmarkCountingAPlay) {
   const int row = ShownTitles().indexOf(QStringLiteral("dropped"));
   const int playsBefore = dropped->GetRecord()->PlayCount;
   SelectRows({row});
-  Main().OnListInfoRemove();
+  // The list-info bar's remove button.
+  Main().m_pListInfoWnd->SendMessage(WM_COMMAND, CListInfoWnd::kIdRemove, 0);
   EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("kept")});
   EXPECT_EQ(dropped->GetRecord()->Default1, 0);
   EXPECT_EQ(dropped->GetRecord()->PlayCount, playsBefore + 1);
