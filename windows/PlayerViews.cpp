@@ -1,5 +1,6 @@
 #include "windows/PlayerViews.h"
 
+#include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "core/controller/MainDlg.h"
@@ -15,6 +16,7 @@
 #include "ui/PicView.h"
 #include "ui/PictureEx.h"
 #include "ui/SkinPosManage.h"
+#include "ui/VTSkinEngine.h"
 #include "ui/VTUIRender.h"
 #include "ui/WndDirectUI.h"
 #include "ui/XTHyperLink.h"
@@ -44,6 +46,10 @@ CPlayerViews::~CPlayerViews() = default;
 // ---- The windows ---------------------------------------------------------------------------
 
 bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
+  // The skin file gives the windows their palette and the system colours the controls paint
+  // with; the colour theme is applied by the main window's set-up.
+  CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
+  if (skin->LoadSkin(CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("sonvia.skin"))) skin->ResetTheme();
   CSkinPosManage::GetInstance()->Load(layoutFile);
   CVTUIRender render;
   render.RenderDialog(&controller, m_pPicture.get(), CViewDlg::IDD);

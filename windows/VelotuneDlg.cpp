@@ -486,7 +486,8 @@ void CVelotuneDlg::FitFillerColumn() {
 }
 
 void CVelotuneDlg::SetControlText(CWnd* control, const QString& text) {
-  if (!control || !control->m_hWnd || !control->IsWindowVisible()) return;
+  // The label's own visibility: the window is still hidden while it sets up its labels.
+  if (!control || !control->m_hWnd || !(control->GetStyle() & WS_VISIBLE)) return;
   CRect rect;
   control->GetWindowRect(&rect);
   ScreenToClient(&rect);

@@ -21,6 +21,8 @@
 #include "windows/ProductWebsite.h"
 #include "windows/ViewDlg.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kTimerLyricLine = 2;
@@ -114,7 +116,11 @@ void CVelotuneDlg::OnNcLButtonDblClk(UINT, CPoint) {}  // a double click does no
 void CVelotuneDlg::OnMouseMove(UINT, CPoint) {}
 
 void CVelotuneDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  lpMMI->ptMinTrackSize = POINT{kMinTrackWidth, kMinTrackHeight};
+  // Never beyond the size the layout gives the window, which its background covers.
+  const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD));
+  const int minWidth = window && window->width > 0 ? std::min(kMinTrackWidth, window->width) : kMinTrackWidth;
+  const int minHeight = window && window->height > 0 ? std::min(kMinTrackHeight, window->height) : kMinTrackHeight;
+  lpMMI->ptMinTrackSize = POINT{minWidth, minHeight};
   RECT work{};
   if (::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
     lpMMI->ptMaxSize = POINT{work.right - work.left + kMaximisedExtra, work.bottom - work.top + kMaximisedExtra};

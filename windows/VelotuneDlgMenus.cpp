@@ -182,7 +182,8 @@ void CVelotuneDlg::SetThemeFrom(int theme) {
   ShowWindow(SW_HIDE);
   // The blue and purple order pictures differ in shape from the orange ones: the list is made
   // again with the new theme's pictures once the skin has been reloaded (OnSysColorChange).
-  if (theme != 1 && m_pSongList && m_pSongList->m_hWnd && m_pSongList->IsWindowVisible()) {
+  // The list's own visibility: the window that holds it has just been hidden.
+  if (theme != 1 && m_pSongList && m_pSongList->m_hWnd && (m_pSongList->GetStyle() & WS_VISIBLE)) {
     m_splitList->RemoveTopPane(kIdSongList);
     m_pSongList->SendMessage(WM_CLOSE, 0, 0);
     m_pSongList.reset();
@@ -214,9 +215,9 @@ void CVelotuneDlg::SetLyricsCollapsed(BOOL collapsed) {
   CWnd* button = SideButton();
   if (!button) return;
   button->SendMessage(BM_SETCHECK, collapsed ? BST_CHECKED : BST_UNCHECKED, 0);
-  // The splitter collapses or restores the panel by its button's state, as after a click.
-  m_splitRight->SendMessage(WM_COMMAND, MAKEWPARAM(CSSplitter::kSideButtonId, BN_CLICKED),
-                            reinterpret_cast<LPARAM>(button->m_hWnd));
+  // The splitter collapses or restores the panel by its button's state. Sent as a command of no
+  // control, so that the button does not take it as a click of its own and toggle again.
+  m_splitRight->SendMessage(WM_COMMAND, MAKEWPARAM(CSSplitter::kSideButtonId, BN_CLICKED), 0);
 }
 
 void CVelotuneDlg::OnLyricsToggle() {

@@ -108,15 +108,11 @@ IMedia* MainWindowTest::AddSong(const QString& name) {
     ADD_FAILURE() << "no tone file";
     return nullptr;
   }
+  Views().SelectTreeEntry(DirectUIPath{1, 0, -1, QString()});
   m_controller->OpenFiles({path});
   IMedia* song = m_controller->MediaData().FindMedia(SongKey(path), 0);
   EXPECT_NE(song, nullptr);
   return song;
-}
-
-bool MainWindowTest::PlayAndWait(IMedia* song) {
-  if (m_controller->PlayMedia(song) != 0) return false;
-  return PumpUntil([this] { return m_controller->m_bPlayStarted != FALSE; }, 30000);
 }
 
 std::vector<std::pair<int, int>> MainWindowTest::TakeLogEntries() {

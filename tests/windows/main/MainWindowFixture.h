@@ -31,8 +31,6 @@ class MainWindowTest : public ::testing::Test {
   CPlayerViews& Views() const { return *m_views; }
   // A 2-second tone "<name>.mp3", filed in the library and shown as the local list.
   IMedia* AddSong(const QString& name);
-  // Plays the song and waits until it has begun to sound.
-  bool PlayAndWait(IMedia* song);
   // The (operation code, control id) of the operation-log lines written since the last call.
   std::vector<std::pair<int, int>> TakeLogEntries();
 

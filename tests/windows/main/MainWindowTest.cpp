@@ -11,6 +11,7 @@
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/PictureEx.h"
 #include "ui/SSplitter.h"
 #include "ui/VTSkinEngine.h"
 #include "windows/LyricDlg.h"
@@ -46,6 +47,9 @@ TEST_F(MainWindowTest, SetUpMakesTheSkinnedProductWindow) {
   EXPECT_TRUE(main.IsWindowVisible());
   EXPECT_EQ(main.m_sliderVolume->GetPos(), 50);
   EXPECT_FALSE(main.m_stcStatus.IsWindowVisible());
+  EXPECT_FALSE(main.m_btnCancelScan->IsWindowVisible());
+  EXPECT_FALSE(main.m_picScanning->IsWindowVisible());
+  EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), QStringLiteral("欢迎使用Sonvia"));
   EXPECT_FALSE(main.m_pMusicInfoWnd->IsWindowVisible());  // the lyrics panel starts collapsed
   EXPECT_EQ(main.m_btnLyrics->GetCheck(), 0);
 
@@ -91,7 +95,9 @@ TEST_F(MainWindowTest, VolumeStepsMoveEngineConfigurationAndAllThreeSliders) {
     int expected;
   } steps[] = {{98, true, 100}, {99, true, 99}, {2, false, 0}, {1, false, 1}, {50, true, 52}};
   for (const auto& s : steps) {
-    main.m_sliderVolume->SetPos(s.start);
+    for (CBitmapSlider* slider : {main.m_sliderVolume.get(), Views().Picture().m_pVolume.get(),
+                                  Views().Picture().m_pMiniDlg->m_pVolume.get()})
+      slider->SetPos(s.start);
     CVTConf::GetInstance()->m_nVolume = s.start;
     main.SendMessage(WM_COMMAND, s.up ? CVelotuneDlg::kIdVolumeUp : CVelotuneDlg::kIdVolumeDown, 0);
     EXPECT_EQ(main.m_sliderVolume->GetPos(), s.expected) << s.start;
@@ -133,7 +139,10 @@ TEST_F(MainWindowTest, PlayingSongIsShownRatedAndClearedWhenStopped) {
   IMedia* song = AddSong(QStringLiteral("tone"));
   ASSERT_NE(song, nullptr);
   song->GetRecord()->Artist = QStringLiteral("Artist");
-  ASSERT_TRUE(PlayAndWait(song));
+  // The opened file's row of the local list is where the play command starts.
+  main.SendMessage(WM_COMMAND, CVelotuneDlg::kIdPlay, 0);
+  ASSERT_EQ(m_controller->m_pCurMedia, song);
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->m_bPlayStarted != FALSE; }, 30000));
   ASSERT_TRUE(PumpUntil([&] { return main.m_btnPlay->GetCheck() == 1; }, 10000));
   EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), song->GetRecord()->Song + QStringLiteral("-Artist"));
 
