@@ -253,7 +253,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   LRESULT OnAddDone(WPARAM modeFlag);
   void RefreshSongList();
 
-  // IDirectUIHost: the tree's broadcasts go to every view through the controller.
+  // IDirectUIHost: the tree's broadcasts go straight to this window and the picture window (the
+  // two views), also while the controller is still starting up.
   void SendToViews(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // ---- Members, in the order of their description ----

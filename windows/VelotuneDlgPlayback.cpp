@@ -339,8 +339,8 @@ void CVelotuneDlg::StepLyricLine() {
   CLyrics* lyrics = m_controller.m_pLyrics.get();
   const int line = lyrics->m_nCurLine;
   // One line per step at most: after a jump the displays catch up a line every 50 ms.
-  if (line >= 0 && line < lyrics->m_nLastIndex && line + 1 < lyrics->m_arrLines.size() &&
-      static_cast<qint64>(static_cast<unsigned int>(lyrics->m_arrLines[line + 1].nTime)) < position) {
+  if (line >= 0 && line + 1 < lyrics->m_arrLines.size() &&
+      PassesLyricLine(line, lyrics->m_nLastIndex, static_cast<unsigned int>(lyrics->m_arrLines[line + 1].nTime), position)) {
     lyrics->m_nCurLine = line + 1;
     if (CVTLyrics* view = LyricView()) view->SendMessage(WM_VT_LYRICS_LINE, static_cast<WPARAM>(line + 1), 0);
     if (CKLrcChildDlg* desktop = DesktopLyrics()) desktop->PostMessage(WM_VT_KLRC_LINE, static_cast<WPARAM>(line + 1), 0);
@@ -353,8 +353,7 @@ void CVelotuneDlg::RotateCaption() {
   IMedia* song = m_controller.m_pPlayList == &m_controller.m_tempList ? PlayingEntry() : m_controller.m_pCurMedia;
   const MusicRecord* record = song ? song->GetRecord() : nullptr;
   if (!record) return;
-  const QString songText = SongCaption(record->Song, record->Artist);
-  const QString text = m_nCaptionTick % 2 == 0 || record->Album.isEmpty() ? songText : record->Album;
+  const QString text = RotatedCaption(m_nCaptionTick, record->Song, record->Artist, record->Album);
   ++m_nCaptionTick;
   SetControlText(&m_stcCaption, text);
   SetTimer(kTimerCaption, kCaptionMs);
