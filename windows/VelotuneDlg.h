@@ -397,6 +397,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // A play-mode command: log, usage event "bfms", the new mode and the nine buttons.
   void SetPlayMode(int mode, int logCode, UINT controlId);
   void SetThemeFrom(int theme);
+  // A volume step of 2 up or down, kept short of the ends.
+  void StepVolume(bool up);
   // The three progress or volume sliders of the display windows take `position`.
   void SetProgressSliders(int position);
   void SetVolumeSliders(int position);

@@ -146,16 +146,11 @@ void CVelotuneDlg::CheckPlayModeButtons(int mode) {
   }
 }
 
-void CVelotuneDlg::OnVolumeUp() {
-  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), true);
-  if (volume < 0) return;
-  m_controller.SetVolume(static_cast<float>(volume / 100.0));
-  CVTConf::GetInstance()->m_nVolume = volume;
-  SetVolumeSliders(volume);
-}
+void CVelotuneDlg::OnVolumeUp() { StepVolume(true); }
+void CVelotuneDlg::OnVolumeDown() { StepVolume(false); }
 
-void CVelotuneDlg::OnVolumeDown() {
-  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), false);
+void CVelotuneDlg::StepVolume(bool up) {
+  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), up);
   if (volume < 0) return;
   m_controller.SetVolume(static_cast<float>(volume / 100.0));
   CVTConf::GetInstance()->m_nVolume = volume;
@@ -173,14 +168,12 @@ LRESULT CVelotuneDlg::OnSliderChanged(WPARAM wParam, LPARAM) {
   if (slider == m_sliderProgress.get()) {
     Log(kLogSeekSlider, kSeekSliderLogId);
     const int position = m_sliderProgress->GetPos();
-    if (m_pPictureView) m_pPictureView->m_pProgress->SetPos(position);
-    if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pProgress->SetPos(position);
+    SetProgressSliders(position);
     SeekToPercent(position);
   } else if (slider == m_sliderVolume.get()) {
     Log(kLogVolumeSlider, kVolumeSliderLogId);
     const int position = m_sliderVolume->GetPos();
-    if (m_pPictureView) m_pPictureView->m_pVolume->SetPos(position);
-    if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pVolume->SetPos(position);
+    SetVolumeSliders(position);
     ApplyVolume(position);
   }
   return 0;
