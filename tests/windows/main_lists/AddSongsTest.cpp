@@ -11,6 +11,7 @@
 #include "media/ScanController.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DragDrop.h"
+#include "ui/EditList.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -132,6 +133,13 @@ TEST_F(AddSongsTest, ScanReportsSetTheBusyFlagAndTheStatus) {
     EXPECT_EQ(Controller().m_scanFlags.m_bBusy.load(), c.busy);
     EXPECT_EQ(StatusText(), c.status);
   }
+  // The end of a scan shows the local music with what it holds.
+  Select(2, 0);
+  Controller().m_scanFlags.m_bBusy = true;
+  Main().SendMessage(WM_VT_ADD_PROGRESS, 1, kAddProgressDone);
+  EXPECT_FALSE(Controller().m_scanFlags.m_bBusy);
+  EXPECT_EQ(Controller().GetCurNode(), NodeAt(1, 0));
+  EXPECT_EQ(Main().m_pSongList->GetItemCount(), 1);
 }
 
 }  // namespace

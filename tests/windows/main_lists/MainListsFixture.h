@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -58,6 +59,21 @@ class MainListsTest : public ::testing::Test {
   std::vector<win::test::MenuItem> NextMenu(UINT command, const std::function<void()>& open);
 
   QString MusicFolder() const { return m_home.Path() + QStringLiteral("music/"); }
+
+  // Services no test answers show nothing: they fail the test and are dismissed, so that no
+  // test waits for a user.
+  win::test::MessageBoxHook m_unexpectedBox{[](const win::test::MessageBoxRequest& request) {
+    ADD_FAILURE() << "message box: " << qPrintable(request.text);
+    return IDCANCEL;
+  }};
+  win::test::MenuHook m_unexpectedMenu{[](const win::test::MenuRequest&) {
+    ADD_FAILURE() << "menu";
+    return 0u;
+  }};
+  win::test::FileDialogHook m_unexpectedFileDialog{[](const win::test::FileDialogRequest&) {
+    ADD_FAILURE() << "file dialog";
+    return std::optional<QStringList>();
+  }};
 
   ScopedTestHome m_home;
   QString m_program;

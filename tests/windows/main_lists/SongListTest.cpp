@@ -4,6 +4,7 @@
 
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "core/VTMessages.h"
 #include "media/MusicRecord.h"
 #include "online/web/CFixedHtmlView.h"
 #include "ui/EditList.h"
@@ -231,6 +232,55 @@ TEST_F(SongListTest, WebSearchSendsTheTextAsTypedAndIgnoresBlanks) {
   Search(QStringLiteral(" a&b "), false);
   EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral(" a&b ")));
   EXPECT_TRUE(Main().m_pPageView->m_strThemedUrl.endsWith(QStringLiteral("value=%20a%26b%20")));
+}
+
+TEST_F(SongListTest, SearchKindMenuShowsAndSetsTheKind) {
+  struct Case {
+    bool localBefore;
+    UINT chosen;
+    bool localAfter;
+  };
+  const Case cases[] = {{false, 1, true}, {true, 2, false}, {true, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.localBefore << " " << c.chosen);
+    Main().m_btnSearchMode->SetCheck(c.localBefore ? 1 : 0);
+    const std::vector<MenuItem> items =
+        NextMenu(c.chosen, [&] { Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdSearchKind, 0); });
+    ASSERT_EQ(MenuTexts(items), (QStringList{QStringLiteral("本地搜索"), QStringLiteral("网络搜索")}));
+    EXPECT_EQ(items[0].checked, c.localBefore);
+    EXPECT_EQ(items[1].checked, !c.localBefore);
+    EXPECT_EQ(Main().m_btnSearchMode->GetCheck() != 0, c.localAfter);
+  }
+}
+
+TEST_F(SongListTest, ArtistAndAlbumCellsOpenTheirSearchPage) {
+  IMedia* song = AddSong(QStringLiteral("a.mp3"));
+  song->GetRecord()->Artist = QStringLiteral("Singer");
+  song->GetRecord()->Album = QStringLiteral("Record");
+  Select(1, 0);
+  Main().SendMessage(WM_VT_LIST_CELL_ACTION, 0, 2);
+  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Singer")));
+  Main().SendMessage(WM_VT_LIST_CELL_ACTION, 0, 3);
+  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Record")));
+  // A row outside the list opens nothing.
+  Main().SendMessage(WM_VT_LIST_CELL_ACTION, 5, 2);
+  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Record")));
+}
+
+TEST_F(SongListTest, DeleteKeyRemovesOnlyFromListsThatAllowIt) {
+  IMedia* song = AddSong(QStringLiteral("a.mp3"));
+  Library().SetFavourite(song, 1);
+  Select(1, 6);
+  SelectRows({0});
+  Main().SendMessage(WM_VT_LIST_DELETE_KEY, 0, 0);
+  EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("a")});
+  // Removing the whole list asks first.
+  MessageBoxHook yes([](const MessageBoxRequest&) { return IDYES; });
+  Select(1, 0);
+  SelectRows({0});
+  Main().SendMessage(WM_VT_LIST_DELETE_KEY, 0, 0);
+  EXPECT_TRUE(ShownTitles().isEmpty());
+  EXPECT_EQ(yes.Calls(), 1);
 }
 
 TEST_F(SongListTest, PlayingRowFollowsTheCurrentSongInTheShownList) {
