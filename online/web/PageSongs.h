@@ -3,6 +3,8 @@
 // link and the song text of window.external.MPlay, each a list of "key|value" pairs. Pure
 // text work, safe from any thread.
 
+#include "online/service/ReplyFields.h"  // LeadingNumber, as the pages' numbers are read
+
 #include <QString>
 #include <vector>
 
@@ -56,6 +58,3 @@ PageSongFields ParsePageSongText(const QString& text);
 // address with a host. Anything else (local files, other schemes) never reaches the library.
 bool IsPageSongAddress(const QString& url);
 
-// The leading decimal number of a text as _wtoi reads it (blanks, a sign, digits), 0 for none;
-// values beyond int are held at its limits.
-int LeadingNumber(const QString& text);

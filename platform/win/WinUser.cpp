@@ -644,4 +644,12 @@ int GetSystemMetrics(int index) {
   }
 }
 
+BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (action != SPI_GETWORKAREA || !screen || !param) return FALSE;
+  const QRect area = screen->availableGeometry();
+  *static_cast<RECT*>(param) = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  return TRUE;
+}
+
 UINT GetDoubleClickTime() { return static_cast<UINT>(QApplication::doubleClickInterval()); }

@@ -150,4 +150,9 @@ constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 // Screen and standard element sizes of the primary screen; 0 for an unknown index.
 int GetSystemMetrics(int index);
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+// SPI_GETWORKAREA: the primary screen's area outside the desktop's panels into `param`, a RECT*.
+// FALSE for any other action or without a screen.
+BOOL SystemParametersInfo(UINT action, UINT uiParam, void* param, UINT winIni);
+inline BOOL SystemParametersInfoW(UINT a, UINT u, void* p, UINT w) { return SystemParametersInfo(a, u, p, w); }
 UINT GetDoubleClickTime();

@@ -1,0 +1,214 @@
+#include "MainListsFixture.h"
+
+#include "common/WidgetTestApp.h"
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "media/IMedia.h"
+#include "media/IVTNode.h"
+#include "media/MusicRecord.h"
+#include "media/TreeKeys.h"
+#include "media/VTStatement.h"
+#include "platform/os/Folders.h"
+#include "platform/win/MessageRecorder.h"
+#include "platform/win/WinThread.h"
+#include "ui/DirectUIGroup.h"
+#include "ui/DirectUIItem.h"
+#include "ui/EditList.h"
+#include "ui/WndDirectUI.h"
+#include "windows/PlayerViews.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <sqlite3.h>
+#include <QFile>
+
+namespace {
+
+void PrepareWebEngine() {
+  // The web engine shares its graphics contexts with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main_lists", {.beforeApp = PrepareWebEngine});
+
+QString SourceAssets() { return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/"); }
+
+}  // namespace
+
+bool LoadTestServices() {
+  static const bool loaded = [] {
+    ScopedTestHome home;
+    const QString path = home.Path() + QStringLiteral("server.xml");
+    WriteFileBytes(path, QByteArray("<?xml version=\"1.0\" encoding=\"GBK\" ?><server>"
+                                    "<url name=\"serviceurl\" value=\"http://%s/\" />"
+                                    "<url name=\"orderurl\" value=\"http://%s/shop\" />"
+                                    "<defaulturl6><name value=\"") +
+                             kServiceHost + "\" /></defaulturl6></server>");
+    return CVTConf::GetInstance()->LoadServerXml(path) == 0;
+  }();
+  return loaded;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
+}
+
+MainListsTest::MainListsTest() {
+  SelectUIText(936);
+  m_program = m_home.Path() + QStringLiteral("program/");
+  QDir().mkpath(m_program + QStringLiteral("data"));
+  QDir().mkpath(MusicFolder());
+  for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
+    WriteFileBytes(m_program + QStringLiteral("data/") + name, ReadFileBytes(SourceAssets() + QStringLiteral("data/") + name));
+  for (const QString& folder : {QStringLiteral("skin"), QStringLiteral("resource")})
+    QFile::link(SourceAssets() + folder, m_program + folder);
+  os::SetProgramFolderOverride(m_program);
+  EXPECT_TRUE(LoadTestServices());
+
+  // One configuration for the whole run: each test starts from known values, and nothing
+  // searches the disks or shows the done dialog.
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->CloseDatabases();
+  conf->InitFolders(m_program);
+  conf->m_nSearch = 2;
+  conf->m_nShowSearch = 0;
+  conf->m_arrAutoScanPaths.clear();
+  conf->m_nRollType = 1;
+  conf->m_nVolume = 50;
+  conf->m_bLibraryReady = 1;
+  conf->m_nCurMedia = -1;
+  conf->m_nNewNum = 0;
+  conf->m_nShowAddMusicDone = 0;
+  conf->m_nAppearanceStyle = 0;
+  conf->m_strVuid.clear();
+  conf->m_strClientId = QStringLiteral("main-lists-test");
+  m_app.m_strAppPath = conf->m_strAppPath;
+  RegisterControllerViews([this](CMainDlg& controller) {
+    auto views = std::make_unique<CPlayerViews>(controller);
+    m_views = views.get();
+    return views;
+  });
+}
+
+MainListsTest::~MainListsTest() {
+  if (m_controller) {
+    m_controller->ExitPlayer();
+    EXPECT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
+    m_controller.reset();
+  }
+  RegisterControllerViews(nullptr);
+  CVTConf::GetInstance()->m_strVuid.clear();
+  os::SetProgramFolderOverride(QString());
+}
+
+void MainListsTest::SetUp() {
+  m_app.m_argv = QStringList{QStringLiteral("sonviaplayer")};
+  m_app.m_argc = 1;
+  m_app.m_bExiting = false;
+  win::test::ResetThreadsStop();
+  m_controller = std::make_unique<CMainDlg>(m_app);
+  ASSERT_TRUE(m_controller->Create(CMainDlg::IDD));
+  ASSERT_NE(m_views, nullptr);
+  ASSERT_TRUE(Main().m_hWnd);
+  Main().m_stcStatus.ShowWindow(SW_SHOW);
+  RebuildTree();
+}
+
+CVelotuneDlg& MainListsTest::Main() { return m_views->Main(); }
+
+QString MainListsTest::MakeFile(const QString& name) {
+  const QString path = MusicFolder() + name;
+  EXPECT_TRUE(WriteFileBytes(path, QByteArray("not really audio ") + name.toUtf8()));
+  return path;
+}
+
+IMedia* MainListsTest::AddSong(const QString& name) {
+  IMedia* song = m_controller->AddLocalFile(MakeFile(name), 0, 1);
+  EXPECT_NE(song, nullptr) << qPrintable(name);
+  return song;
+}
+
+IVTNode* MainListsTest::AddPlaylist(const QString& name, const std::vector<IMedia*>& songs) {
+  IVTNode* node = Library().CreatePlaylist(name);
+  EXPECT_NE(node, nullptr);
+  if (!node) return nullptr;
+  for (IMedia* song : songs) {
+    node->OfferMedia(song, 0);
+    Library().SetNodeSong(node, song, 1);
+  }
+  RebuildTree();
+  return node;
+}
+
+void MainListsTest::RebuildTree() {
+  // The entries' records go with the tree: nothing may point at them.
+  m_controller->m_pShowItem = m_controller->m_pPlayItem = nullptr;
+  m_controller->SetCurNode(nullptr);
+  CWndDirectUI& tree = *Main().m_wndTree;
+  tree.RemoveAll();
+  Main().BuildTree();
+  for (int g = 0; g < tree.GetGroupCount(); ++g)
+    if (tree.GetGroup(g)->IsCollapsed()) tree.GetGroup(g)->ToggleCollapsed();
+}
+
+void MainListsTest::Select(int group, int item, int subItem) {
+  Main().m_wndTree->Select(DirectUIPath{group, item, subItem, QString()});
+}
+
+IVTNode* MainListsTest::NodeAt(int group, int item) {
+  CDirectUIGroup* entry = Main().m_wndTree->GetGroup(group);
+  CDirectUIItem* child = entry ? entry->GetItem(item) : nullptr;
+  return child ? child->GetNode() : nullptr;
+}
+
+void MainListsTest::SelectRows(const std::vector<int>& rows) {
+  CEditList& list = *Main().m_pSongList;
+  list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+int MainListsTest::StoredRows(IVTNode* node, IMedia* song) {
+  CVTStatement count(CVTConf::GetInstance()->GetTreeDb(), QStringLiteral("select count(*) from TreeList where Key = ? and Gid = ?"));
+  count.Bind(1, treekeys::ListKey(node)).Bind(2, song->GetRecord()->Gid);
+  return count.Step() == SQLITE_ROW ? count.Int(0) : -1;
+}
+
+QStringList MainListsTest::ShownTitles() {
+  const MediaList* shown = m_controller->m_pShowList;
+  return shown ? Titles(*shown) : QStringList();
+}
+
+QString MainListsTest::StatusText() { return Main().m_stcStatus.GetWindowText(); }
+
+std::vector<win::test::MenuItem> MainListsTest::NextMenu(UINT command, const std::function<void()>& open) {
+  std::vector<win::test::MenuItem> items;
+  win::test::MenuHook hook([&](const win::test::MenuRequest& request) {
+    items = request.items;
+    return command;
+  });
+  open();
+  EXPECT_EQ(hook.Calls(), 1);
+  return items;
+}
+
+QStringList MenuTexts(const std::vector<win::test::MenuItem>& items) {
+  QStringList texts;
+  for (const auto& item : items) {
+    if (item.separator) {
+      texts << QStringLiteral("-");
+    } else if (!item.submenu.empty()) {
+      texts << item.text + u'>';
+      texts += MenuTexts(item.submenu);
+      texts << QStringLiteral("<");
+    } else {
+      texts << item.text;
+    }
+  }
+  return texts;
+}
+
+QStringList Titles(const std::vector<IMedia*>& songs) {
+  QStringList titles;
+  for (IMedia* song : songs) titles << (song && song->GetRecord() ? song->GetRecord()->Song : QStringLiteral("(none)"));
+  return titles;
+}

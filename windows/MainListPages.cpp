@@ -1,0 +1,52 @@
+#include "windows/MainListPages.h"
+
+#include "core/VTConf.h"
+#include "online/service/OnlineMenu.h"
+#include "platform/text/AnsiText.h"
+
+#include <QUrl>
+
+namespace {
+
+// The host of a "server.xml" entry, without a trailing '/', else the service host's.
+QString HostOf(const char* name) {
+  CVTConf* conf = CVTConf::GetInstance();
+  QString base = conf->GetServerUrl(QString::fromLatin1(name));
+  if (base.isEmpty()) base = conf->GetServerUrl(QStringLiteral("serviceurl"));
+  while (base.endsWith(u'/')) base.chop(1);
+  return base;
+}
+
+QString Encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+QString OnHost(const char* name, const QString& pathAndQuery) {
+  const QString host = HostOf(name);
+  return host.isEmpty() ? QString() : host + pathAndQuery;
+}
+
+}  // namespace
+
+QString MusicSpacePageUrl(const QString& sessionId) {
+  return OnHost("webpageurl", QStringLiteral("/pc/tosongsroom.do?orgin=2&vuid=") + Encoded(sessionId));
+}
+
+QString SearchPageUrl(const QString& text) {
+  const QString carried = text::FromAnsi(text::ToUtf8(text));
+  return OnHost("serviceurl", QStringLiteral("/metadata/enter.do?m=search&value=") + Encoded(carried));
+}
+
+QString OrderPageUrl(const QString& serviceId) {
+  return OnHost("orderurl", QStringLiteral("/v5/action/secweborder/weborder2.do?cid=") + Encoded(serviceId) +
+                                QStringLiteral("&pt=2&ca=&pid="));
+}
+
+QString MenuPageUrl(const OnlineMenuItem& item, const QString& sessionId) {
+  if (sessionId.isEmpty()) return item.Url;
+  return item.Url + QStringLiteral("?id=") + Encoded(sessionId);
+}
+
+QString CloudDiskPageUrl(const QString& programFolder) {
+  QString folder = programFolder;
+  while (folder.endsWith(u'/')) folder.chop(1);
+  return QUrl::fromLocalFile(folder + QStringLiteral("/resource/wangpan.html")).toString();
+}

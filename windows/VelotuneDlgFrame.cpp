@@ -1,0 +1,209 @@
+// The main window's frame: painting the skin, hit tests that drag and size the borderless
+// window, its size limits, the reload after a colour-theme change, its timers and the exit.
+
+#include "windows/VelotuneDlg.h"
+
+#include "core/VTLog.h"
+#include "core/VTMessages.h"
+#include "core/controller/MainDlg.h"
+#include "ui/BitmapSlider.h"
+#include "ui/EditList.h"
+#include "ui/HoverButtonEx.h"
+#include "ui/MemDC.h"
+#include "ui/SSplitter.h"
+#include "ui/SkinPosManage.h"
+#include "ui/VTSkinEngine.h"
+#include "ui/VTUIRender.h"
+#include "windows/KLrcChildDlg.h"
+#include "windows/ListInfoWnd.h"
+#include "windows/LyricDlg.h"
+#include "windows/MainWindowRules.h"
+#include "windows/ProductWebsite.h"
+#include "windows/ViewDlg.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kTimerLyricLine = 2;
+constexpr UINT kTimerSearchBox = 5;
+constexpr UINT kTimerCaption = 34;
+constexpr UINT kTimerListCount = 41;
+constexpr UINT kTimerLyricsButton = 51;
+
+constexpr int kLogClose = 834;
+constexpr UINT kCloseControl = 1761;
+constexpr int kLogBackgroundPress = 829;
+constexpr UINT kBackgroundControl = 1766;
+
+constexpr int kMinTrackWidth = 901;
+constexpr int kMinTrackHeight = 809;
+constexpr int kMaximisedExtra = 6;
+
+}  // namespace
+
+// ---- Painting ---------------------------------------------------------------------------
+
+BOOL CVelotuneDlg::OnEraseBkgnd(CDC* pDC) {
+  if (!m_hBkBitmap) return TRUE;
+  CDC memDC;
+  memDC.CreateCompatibleDC(pDC);
+  HGDIOBJ old = memDC.SelectObject(m_hBkBitmap);
+  // Entry 102's x and y give the size of the background copy.
+  const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD));
+  const int width = window ? window->x : 0;
+  const int height = window ? window->y : 0;
+  pDC->BitBlt(0, 0, width, height, &memDC, 0, 0, SRCCOPY);
+  if (m_hTitleBitmap) {
+    BITMAP info{};
+    ::GetObject(m_hTitleBitmap, sizeof(info), &info);
+    memDC.SelectObject(m_hTitleBitmap);
+    if (const SkinPosEntry* title = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(kIdTitleImage)))
+      pDC->StretchBlt(title->x, title->y, title->width, title->height, &memDC, 0, 0, info.bmWidth, info.bmHeight,
+                      SRCCOPY);
+  }
+  memDC.SelectObject(old);
+  return TRUE;
+}
+
+void CVelotuneDlg::OnPaint() {
+  // Minimised, the window is not drawn by the desktop here; otherwise the dialog paints.
+  if (IsIconic()) return;
+  CDialog::OnPaint();
+}
+
+void CVelotuneDlg::OnNcPaint() {}  // no frame is ever drawn
+
+HCURSOR CVelotuneDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
+
+HBRUSH CVelotuneDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kIdSearchEdit)) {
+    pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->SetBkColor(RGB(255, 255, 255));
+    if (!m_fontSearch.m_hObject) CreateUIFont(m_fontSearch, 18, QStringLiteral("微软雅黑"), FALSE);
+    pDC->SelectObject(&m_fontSearch);
+  }
+  if (nCtlColor == CTLCOLOR_STATIC) pDC->SetTextColor(RGB(255, 255, 255));
+  if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
+    pDC->SetBkMode(TRANSPARENT);
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  }
+  return brush;
+}
+
+// ---- Frame ---------------------------------------------------------------------------------
+
+LRESULT CVelotuneDlg::OnNcHitTest(CPoint point) {
+  ScreenToClient(&point);
+  CRect client;
+  GetClientRect(&client);
+  return FrameHitTest(point, client.Width(), client.Height());
+}
+
+void CVelotuneDlg::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  Log(kLogBackgroundPress, kBackgroundControl);
+  // The arrow keys then change the volume.
+  if (m_sliderVolume->m_hWnd) m_sliderVolume->SetFocus();
+  CDialog::OnNcLButtonDown(nHitTest, point);  // returns when the drag or sizing has ended
+  CPoint press = point;
+  ScreenToClient(&press);
+  if (IsProductSiteCorner(press)) OpenProductWebsite(m_hWnd, SW_SHOW);
+}
+
+void CVelotuneDlg::OnNcLButtonDblClk(UINT, CPoint) {}  // a double click does not maximise
+
+void CVelotuneDlg::OnMouseMove(UINT, CPoint) {}
+
+void CVelotuneDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  // Never beyond the size the layout gives the window, which its background covers.
+  const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD));
+  const int minWidth = window && window->width > 0 ? std::min(kMinTrackWidth, window->width) : kMinTrackWidth;
+  const int minHeight = window && window->height > 0 ? std::min(kMinTrackHeight, window->height) : kMinTrackHeight;
+  lpMMI->ptMinTrackSize = POINT{minWidth, minHeight};
+  RECT work{};
+  if (::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
+    lpMMI->ptMaxSize = POINT{work.right - work.left + kMaximisedExtra, work.bottom - work.top + kMaximisedExtra};
+  CDialog::OnGetMinMaxInfo(lpMMI);
+}
+
+void CVelotuneDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  CDialog::OnSysCommand(nID, lParam);
+  const UINT command = nID & 0xFFF0;
+  if (command == SC_MAXIMIZE || command == SC_RESTORE)
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CVelotuneDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  if (!m_splitMain || !m_splitMain->m_hWnd) return;
+  if (m_pListInfoWnd && m_pListInfoWnd->m_hWnd && m_pListInfoWnd->IsWindowVisible()) return;
+  const CRect rect = CVTUIRender::LayoutRect(this, kIdSplitMain);
+  m_splitMain->MoveWindow(&rect);
+}
+
+LRESULT CVelotuneDlg::OnSliderMoving(WPARAM, LPARAM) { return 0; }
+
+// ---- Colour-theme reload -------------------------------------------------------------------
+
+void CVelotuneDlg::OnSysColorChange() {
+  if (!CVTSkinEngine::GetInstance()->IsThemeApplied() || !m_bInitDone) return;
+  if (m_hTitleBitmap) {
+    ::DeleteObject(m_hTitleBitmap);
+    m_hTitleBitmap =
+        CVTSkinEngine::GetInstance()->LoadSkinBitmap(nullptr, m_strTitleBitmapPath, 0, 0, LR_LOADFROMFILE);
+  }
+  LayoutControls(FALSE);
+  LayoutSearchRow(FALSE);
+  Invalidate();
+  // The skin layer sends one change message per theme change: a list that a theme command
+  // removed comes back at the first one, with the new theme's pictures.
+  m_nListRebuild = 2;
+  if (m_pSongList) return;
+  m_pSongList = std::make_unique<CEditList>();
+  CreateSongList();
+  m_splitList->AddTopPane(kIdSongList, m_pSongList.get(), this);
+  m_pSongList->ShowWindow(SW_HIDE);
+  m_splitList->ShowTopPane(kIdSongList);
+  FitFillerColumn();
+}
+
+// ---- Timers --------------------------------------------------------------------------------
+
+void CVelotuneDlg::OnTimer(UINT_PTR nIDEvent) {
+  switch (nIDEvent) {
+    case kTimerLyricLine: StepLyricLine(); break;
+    case kTimerSearchBox: KillTimer(kTimerSearchBox); break;
+    case kTimerCaption: RotateCaption(); break;
+    case kTimerListCount: {
+      const MediaList* shown = m_controller.m_pShowList;
+      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != static_cast<int>(shown->size())) {
+        m_pSongList->SetItemCountEx(static_cast<int>(shown->size()), LVSICF_NOSCROLL);
+        SyncPlayingRow();
+      }
+      break;
+    }
+    case kTimerLyricsButton:
+      m_btnLyrics->SetCheck(m_pMusicInfoWnd->m_hWnd && m_pMusicInfoWnd->IsWindowVisible());
+      break;
+    default: break;
+  }
+  CDialog::OnTimer(nIDEvent);
+}
+
+// ---- Exit ----------------------------------------------------------------------------------
+
+void CVelotuneDlg::OnClose() {
+  Log(kLogClose, kCloseControl);
+  OnOK();
+}
+
+void CVelotuneDlg::OnOK() {
+  if (IsWindowVisible()) ShowWindow(SW_HIDE);
+  if (m_pPictureView && m_pPictureView->m_hWnd && m_pPictureView->IsWindowVisible()) m_pPictureView->ShowView(SW_HIDE);
+  if (CKLrcChildDlg* desktop = DesktopLyrics(); desktop && desktop->IsWindowVisible()) desktop->ShowLyrics(SW_HIDE);
+  // The controller logs the exit, sets the exiting flag, stops playback, saves the state for the
+  // next start, removes the tray icon and ends its loop once the start-up work has finished;
+  // the databases close and the log is flushed after the worker threads have stopped.
+  m_controller.ExitPlayer();
+}

@@ -1,0 +1,260 @@
+// The main window's navigation tree: building its entries from the library's node tree, what
+// the right-hand area shows when an entry is selected, and the login step of service pages.
+
+#include "windows/VelotuneDlg.h"
+
+#include "core/VTConf.h"
+#include "core/VTLog.h"
+#include "core/VTMessages.h"
+#include "core/controller/MainDlg.h"
+#include "media/IVTNode.h"
+#include "media/NodeInfo.h"
+#include "media/NodeTypes.h"
+#include "core/ServiceTaskNumbers.h"
+#include "online/service/ServiceTasks.h"
+#include "online/web/CFixedHtmlView.h"
+#include "online/web/LoginDlg.h"
+#include "ui/EditList.h"
+#include "ui/PictureEx.h"
+#include "ui/SSplitter.h"
+#include "ui/WndDirectUI.h"
+#include "windows/ListInfoWnd.h"
+#include "windows/MainListPages.h"
+#include "windows/SongListRows.h"
+
+namespace {
+
+// The command message of the new-list entry: its click sends WM_VT_NEW_PLAYLIST.
+constexpr int kNewPlaylistCommand = 9999;
+constexpr int kNoCommand = -1;
+// The play-lists group, whose user lists are registered by name as they are added.
+constexpr int kPlaylistsGroup = 2;
+// Column widths of the song list.
+constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7,
+              kStarColumn = 8, kFillerColumn = 9;
+
+// The usage event of a selection: by type, and for condition lists by the entry's name; null
+// for none.
+const char16_t* UsageTypeOf(int type, const QString& entryName) {
+  switch (type) {
+    case NODE_CONDITION_LIST: {
+      static const struct {
+        const char16_t* name;
+        const char16_t* usage;
+      } kLists[] = {{u"试听列表", u"stlb"}, {u"最近播放", u"zjbf"}, {u"最常播放", u"zcbf"},
+                    {u"最近添加", u"zjtj"}, {u"我的收藏夹", u"scj"}};
+      for (const auto& list : kLists)
+        if (entryName == QStringView(list.name)) return list.usage;
+      return nullptr;
+    }
+    case NODE_ALL_LOCAL: return u"qbyy";
+    case NODE_GROUP_UNSAVED: return u"yywp";
+    case 51: return u"yytj";
+    case 52: return u"sbtt";
+    case 53: return u"cltj";
+    case 54: return u"clgl";
+    default: return nullptr;
+  }
+}
+
+bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+
+// The login step: a new login dialog without parent, kept by the main window until the next.
+// While one is open (its page may ask again) it stays the one.
+void RunLoginDialog(CVelotuneDlg& dlg) {
+  if (dlg.m_pLoginDlg && dlg.m_pLoginDlg->m_hWnd) return;
+  dlg.m_pLoginDlg = std::make_unique<CLoginDlg>();
+  dlg.m_pLoginDlg->SetHost(dlg.WebHost());
+  dlg.m_pLoginDlg->DoModal();
+}
+
+}  // namespace
+
+LRESULT CVelotuneDlg::OnTreeLoaded(WPARAM, LPARAM) {
+  BuildTree();
+  ShowWindow(SW_SHOW);
+  return 0;
+}
+
+void CVelotuneDlg::BuildTree() {
+  if (!m_wndTree) return;
+  NodeList* roots = m_controller.m_mediaData.GetRoots();
+  if (!roots) return;
+  for (IVTNode* root : *roots) {
+    const int type = root->GetType();
+    const BOOL headerButton = type == NODE_GROUP_UNSAVED || type == NODE_GROUP_SAVED ? FALSE : TRUE;
+    const int group = m_wndTree->AddGroup(root->GetName(), root, headerButton, root->GetIconId(), 0);
+    AddTreeItems(group, root);
+  }
+}
+
+void CVelotuneDlg::AddTreeItems(int group, IVTNode* groupNode) {
+  NodeList* children = groupNode ? groupNode->GetChildren() : nullptr;
+  if (!children) return;
+  IVTNode* newListEntry = nullptr;
+  for (IVTNode* child : *children) {
+    if (child->GetType() == NODE_NEW_PLAYLIST) {
+      newListEntry = child;  // always the group's last item
+      continue;
+    }
+    const int item = m_wndTree->AddItem(group, child->GetName(), child, child->GetIconId(), kNoCommand);
+    if (child->GetType() == NODE_USER_PLAYLIST && group == kPlaylistsGroup) m_controller.m_mediaData.RegisterNode(child);
+    AddTreeSubItems(group, item, child);
+  }
+  if (!newListEntry) return;
+  const int item = m_wndTree->AddItem(group, newListEntry->GetName(), newListEntry, newListEntry->GetIconId(),
+                                      kNewPlaylistCommand);
+  AddTreeSubItems(group, item, newListEntry);
+}
+
+void CVelotuneDlg::AddTreeSubItems(int group, int item, IVTNode* node) {
+  NodeList* children = node ? node->GetChildren() : nullptr;
+  if (!children) return;
+  for (IVTNode* child : *children) {
+    // Past the first group and item only lists that hold songs are shown.
+    if (group > 0 && item > 0 && child->GetMediaCount() <= 0) continue;
+    m_wndTree->AddSubItem(group, item, child->GetName(), child, child->GetIconId());
+  }
+}
+
+LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
+  auto* path = reinterpret_cast<const DirectUIPath*>(wParam);
+  auto* node = reinterpret_cast<IVTNode*>(lParam);
+  if (!path || !m_pSongList) return 1;
+  CMainDlg& controller = m_controller;
+  m_pSongList->SetRedraw(FALSE);
+  const QString entryName = path->strName;
+  const int type = node ? node->GetType() : 0;
+
+  if (node) {
+    if (const char16_t* usage = UsageTypeOf(type, entryName)) controller.m_serviceClient.AddUsageLog(usage);
+  }
+
+  if (node && type == NODE_GROUP_UNSAVED) {
+    // The music space: a service page that needs a logged-in user.
+    if (!LoggedIn()) RunLoginDialog(*this);
+    m_splitList->ShowTopPane(kIdPageView);
+    m_splitList->HideBottomPane();
+    m_pSongList->SetRedraw(TRUE);
+    if (!LoggedIn()) return 0;
+    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(CVTConf::GetInstance()->m_strVuid), 0);
+    return 1;
+  }
+
+  const bool listShown = m_pSongList->IsWindowVisible();
+  if (node && listShown && (type == NODE_PLAYLISTS_ROOT || type == NODE_CLOUD_ROOT || node == controller.GetCurNode())) {
+    m_pSongList->SetRedraw(TRUE);
+    return 1;
+  }
+
+  const bool randomSongs = type == 52;
+  m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
+  m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
+  m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
+  for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
+    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
+  CRect listRect;
+  m_pSongList->GetClientRect(&listRect);
+  int fixed = 0;
+  for (int column = 0; column <= kStarColumn; ++column) fixed += m_pSongList->GetColumnWidth(column);
+  m_pSongList->SetColumnWidth(kFillerColumn, listRect.Width() - fixed);
+  if (!randomSongs) m_splitList->HideBottomPane();
+
+  m_pSongList->SetItemCountEx(0, LVSICF_NOINVALIDATEALL);
+  controller.m_pShowItem = path;
+  controller.SetCurNode(node);
+
+  if (node) m_pSongList->SetPlayingItem(node->GetMediaList() == controller.m_pPlayList ? controller.m_nPlayIndex : -1);
+  if (m_picLoading) m_picLoading->ShowWindow(SW_HIDE);
+
+  if (!node) {
+    controller.m_pShowList = nullptr;
+    m_pSongList->SetItemCountEx(0, 0);
+    m_pSongList->SetRedraw(TRUE);
+    m_pSongList->Invalidate(TRUE);
+    return 1;
+  }
+
+  QString label;
+  if (node->GetParent()) {
+    if (node->GetMediaList() != controller.m_pShowList) {
+      if (type == NODE_SERVICE_LIST) LoadCloudListSongs(node);
+      else if (randomSongs) LoadRandomSongs(node);
+    }
+    const MediaList* library = controller.m_mediaData.GetLocalMediaList();
+    label = ListCountText(entryName, node->GetMediaCount(), library ? static_cast<int>(library->size()) : 0);
+    controller.m_pShowList = node->GetMediaList();
+    m_pSongList->SetItemCountEx(static_cast<int>(controller.m_pShowList->size()), 0);
+  } else if (type == NODE_GROUP_SAVED) {
+    controller.m_pShowList = node->GetMediaList();
+    m_pSongList->SetItemCountEx(node->GetMediaCount(), 0);
+  } else {
+    controller.m_pShowList = nullptr;
+    m_pSongList->SetItemCountEx(0, 0);
+  }
+  SetControlText(&m_stcStatus, label);
+
+  m_pSongList->SetRedraw(TRUE);
+  m_pSongList->Invalidate(TRUE);
+
+  if (type == NODE_ALL_LOCAL) {
+    m_splitList->ShowTopPane(kIdPageView);
+    m_splitList->HideBottomPane();
+    if (m_pPageView) m_pPageView->NavigateThemed(CloudDiskPageUrl(CVTConf::GetInstance()->m_strAppPath), 0);
+  }
+
+  if (node->GetId().isEmpty()) {
+    m_splitList->ShowTopPane(kIdSongList);
+    const QString& condition = node->GetCondition();
+    if (type == NODE_CONDITION_LIST && condition == u"favorite") {
+      m_splitList->ShowBottomPane();
+      m_pListInfoWnd->ShowAddRemove();
+    } else if (type == NODE_CONDITION_LIST && condition == u"urllist") {
+      m_splitList->ShowBottomPane();
+      m_pListInfoWnd->ShowRemoveOnly();
+    } else if (type == NODE_CONDITION_LIST || type == NODE_GROUP_SAVED) {
+      m_splitList->HideBottomPane();
+    } else {
+      m_splitList->ShowBottomPane();
+      if (randomSongs) m_pListInfoWnd->ShowRefreshOnly();
+      else if (type == NODE_SERVICE_LIST) m_pListInfoWnd->ShowRemoveOnly();
+      else m_pListInfoWnd->ShowAddRemove();
+    }
+    return 1;
+  }
+
+  // A service page node: the page of its recommendation-menu entry.
+  m_splitList->ShowTopPane(kIdPageView);
+  m_splitList->HideBottomPane();
+  const auto entry = controller.m_mapMenuItems.find(node->GetId());
+  if (entry == controller.m_mapMenuItems.end() || !m_pPageView) return 1;
+  const QString sessionId = CVTConf::GetInstance()->m_strVuid;
+  m_pPageView->NavigateThemed(MenuPageUrl(entry->second, sessionId), node->GetId() == u"1005" ? 1 : 0);
+  return 1;
+}
+
+void CVelotuneDlg::LoadCloudListSongs(IVTNode* node) {
+  if (!node) return;
+  NodeGroupInfo* group = node->GetGroupInfo();
+  if (!group || group->Texts[1].isEmpty() || node->GetMediaList() == m_controller.m_pPlayList) return;
+  if (group->Texts[0].compare(u"-1", Qt::CaseInsensitive) != 0 && group->Idle) {
+    if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
+    ::StartServiceTask(service_task::kGroupSongs);
+    return;
+  }
+  // A fetch of the group runs already: its songs are on their way.
+  if (!group->Idle && m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
+}
+
+void CVelotuneDlg::LoadRandomSongs(IVTNode*) {
+  // The task fills the controller's current node.
+  if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
+  ::StartServiceTask(service_task::kRandomSongs);
+}
+
+LRESULT CVelotuneDlg::OnLoginRequest(WPARAM wParam, LPARAM) {
+  if (wParam != kIdLogin) return 0;
+  Log(881, kIdLogin);
+  if (!LoggedIn()) RunLoginDialog(*this);
+  return 0;
+}
