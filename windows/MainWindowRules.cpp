@@ -28,6 +28,14 @@ QString RemainingText(const PlayTimes& t) {
 
 QString SongCaption(const QString& title, const QString& artist) { return title + u'-' + artist; }
 
+QString RotatedCaption(int tick, const QString& title, const QString& artist, const QString& album) {
+  return tick % 2 == 0 || album.isEmpty() ? SongCaption(title, artist) : album;
+}
+
+bool PassesLyricLine(int current, int lastIndex, unsigned int nextLineTime, qint64 positionMs) {
+  return current < lastIndex && static_cast<qint64>(nextLineTime) < positionMs;
+}
+
 int VolumeAfterStep(int volume, bool up) {
   if (up) return volume > 98 ? -1 : volume + 2;
   return volume <= 1 ? -1 : volume - 2;

@@ -29,6 +29,14 @@ QString RemainingText(const PlayTimes& times);
 // "%s-%s" (title, artist), the caption's song text.
 QString SongCaption(const QString& title, const QString& artist);
 
+// The caption's text at a tick of its rotation: the song text at even ticks, the album at odd
+// ones (the song text again when the album is empty).
+QString RotatedCaption(int tick, const QString& title, const QString& artist, const QString& album);
+// Whether the lyric line step passes from line `current` to the next one, which starts at
+// `nextLineTime` (read as unsigned 32 bits): only before the last line and once the position
+// is past that time.
+bool PassesLyricLine(int current, int lastIndex, unsigned int nextLineTime, qint64 positionMs);
+
 // The volume after a step of the volume buttons, or -1 when the step does nothing (up above
 // 98, down at 1 or below).
 int VolumeAfterStep(int volume, bool up);

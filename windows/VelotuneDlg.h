@@ -253,7 +253,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   LRESULT OnAddDone(WPARAM modeFlag);
   void RefreshSongList();
 
-  // IDirectUIHost: the tree's broadcasts go to every view through the controller.
+  // IDirectUIHost: the tree's broadcasts go straight to this window and the picture window (the
+  // two views), also while the controller is still starting up.
   void SendToViews(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // ---- Members, in the order of their description ----
@@ -396,6 +397,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // A play-mode command: log, usage event "bfms", the new mode and the nine buttons.
   void SetPlayMode(int mode, int logCode, UINT controlId);
   void SetThemeFrom(int theme);
+  // A volume step of 2 up or down, kept short of the ends.
+  void StepVolume(bool up);
   // The three progress or volume sliders of the display windows take `position`.
   void SetProgressSliders(int position);
   void SetVolumeSliders(int position);

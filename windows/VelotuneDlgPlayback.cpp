@@ -146,16 +146,11 @@ void CVelotuneDlg::CheckPlayModeButtons(int mode) {
   }
 }
 
-void CVelotuneDlg::OnVolumeUp() {
-  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), true);
-  if (volume < 0) return;
-  m_controller.SetVolume(static_cast<float>(volume / 100.0));
-  CVTConf::GetInstance()->m_nVolume = volume;
-  SetVolumeSliders(volume);
-}
+void CVelotuneDlg::OnVolumeUp() { StepVolume(true); }
+void CVelotuneDlg::OnVolumeDown() { StepVolume(false); }
 
-void CVelotuneDlg::OnVolumeDown() {
-  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), false);
+void CVelotuneDlg::StepVolume(bool up) {
+  const int volume = VolumeAfterStep(m_sliderVolume->GetPos(), up);
   if (volume < 0) return;
   m_controller.SetVolume(static_cast<float>(volume / 100.0));
   CVTConf::GetInstance()->m_nVolume = volume;
@@ -173,14 +168,12 @@ LRESULT CVelotuneDlg::OnSliderChanged(WPARAM wParam, LPARAM) {
   if (slider == m_sliderProgress.get()) {
     Log(kLogSeekSlider, kSeekSliderLogId);
     const int position = m_sliderProgress->GetPos();
-    if (m_pPictureView) m_pPictureView->m_pProgress->SetPos(position);
-    if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pProgress->SetPos(position);
+    SetProgressSliders(position);
     SeekToPercent(position);
   } else if (slider == m_sliderVolume.get()) {
     Log(kLogVolumeSlider, kVolumeSliderLogId);
     const int position = m_sliderVolume->GetPos();
-    if (m_pPictureView) m_pPictureView->m_pVolume->SetPos(position);
-    if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pVolume->SetPos(position);
+    SetVolumeSliders(position);
     ApplyVolume(position);
   }
   return 0;
@@ -339,8 +332,8 @@ void CVelotuneDlg::StepLyricLine() {
   CLyrics* lyrics = m_controller.m_pLyrics.get();
   const int line = lyrics->m_nCurLine;
   // One line per step at most: after a jump the displays catch up a line every 50 ms.
-  if (line >= 0 && line < lyrics->m_nLastIndex && line + 1 < lyrics->m_arrLines.size() &&
-      static_cast<qint64>(static_cast<unsigned int>(lyrics->m_arrLines[line + 1].nTime)) < position) {
+  if (line >= 0 && line + 1 < lyrics->m_arrLines.size() &&
+      PassesLyricLine(line, lyrics->m_nLastIndex, static_cast<unsigned int>(lyrics->m_arrLines[line + 1].nTime), position)) {
     lyrics->m_nCurLine = line + 1;
     if (CVTLyrics* view = LyricView()) view->SendMessage(WM_VT_LYRICS_LINE, static_cast<WPARAM>(line + 1), 0);
     if (CKLrcChildDlg* desktop = DesktopLyrics()) desktop->PostMessage(WM_VT_KLRC_LINE, static_cast<WPARAM>(line + 1), 0);
@@ -353,8 +346,7 @@ void CVelotuneDlg::RotateCaption() {
   IMedia* song = m_controller.m_pPlayList == &m_controller.m_tempList ? PlayingEntry() : m_controller.m_pCurMedia;
   const MusicRecord* record = song ? song->GetRecord() : nullptr;
   if (!record) return;
-  const QString songText = SongCaption(record->Song, record->Artist);
-  const QString text = m_nCaptionTick % 2 == 0 || record->Album.isEmpty() ? songText : record->Album;
+  const QString text = RotatedCaption(m_nCaptionTick, record->Song, record->Artist, record->Album);
   ++m_nCaptionTick;
   SetControlText(&m_stcCaption, text);
   SetTimer(kTimerCaption, kCaptionMs);

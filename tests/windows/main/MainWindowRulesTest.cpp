@@ -43,6 +43,22 @@ TEST(MainWindowRules, SplitTimeTruncatesTowardZero) {
   EXPECT_EQ(seconds, 59);
 }
 
+TEST(MainWindowRules, CaptionAlternatesWithTheAlbum) {
+  const QString title = QStringLiteral("晴天"), artist = QStringLiteral("林远"), album = QStringLiteral("叶");
+  EXPECT_EQ(RotatedCaption(0, title, artist, album), QStringLiteral("晴天-林远"));
+  EXPECT_EQ(RotatedCaption(1, title, artist, album), album);
+  EXPECT_EQ(RotatedCaption(2, title, artist, album), QStringLiteral("晴天-林远"));
+  EXPECT_EQ(RotatedCaption(3, title, artist, QString()), QStringLiteral("晴天-林远"));
+}
+
+TEST(MainWindowRules, LyricLineIsPassedOnlyOncePastItsTime) {
+  EXPECT_FALSE(PassesLyricLine(0, 3, 5000, 5000));   // equal: not yet
+  EXPECT_TRUE(PassesLyricLine(0, 3, 5000, 5001));
+  EXPECT_FALSE(PassesLyricLine(3, 3, 5000, 90000));  // the last line stays
+  // A time beyond int read as unsigned is far in the future.
+  EXPECT_FALSE(PassesLyricLine(1, 3, static_cast<unsigned int>(-1), 90000));
+}
+
 TEST(MainWindowRules, VolumeStepsStopShortOfTheEnds) {
   const struct {
     int volume;

@@ -7,6 +7,7 @@
 #include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "platform/win/ServiceHooks.h"
 #include "platform/win/TrayIcon.h"
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
@@ -210,6 +211,58 @@ TEST_F(MainWindowTest, TrayRoundTripFromTheMainWindow) {
   ASSERT_TRUE(win::test::ClickTrayIcon(main.m_hWnd, CVelotuneDlg::kTrayIconId, WM_LBUTTONDOWN));
   EXPECT_TRUE(PumpUntil([&] { return main.IsWindowVisible() != FALSE; }, 5000));
   EXPECT_FALSE(HasTrayIcon(main.m_hWnd));
+}
+
+// The texts of a menu's items in order, submenus flattened after their own entry; separators "-".
+QStringList Flatten(const std::vector<win::test::MenuItem>& items) {
+  QStringList texts;
+  for (const auto& item : items) {
+    texts << (item.separator ? QStringLiteral("-") : item.text);
+    texts << Flatten(item.submenu);
+  }
+  return texts;
+}
+
+TEST_F(MainWindowTest, MainMenuGraysAddingWhileBusyAndAlwaysChecksTheMainView) {
+  StartPlayer();
+  CVelotuneDlg& main = Main();
+  for (bool busy : {false, true}) {
+    m_controller->m_scanFlags.m_bBusy = busy;
+    std::vector<win::test::MenuItem> shown;
+    win::test::MenuHook answer([&](const win::test::MenuRequest& request) {
+      shown = request.items;
+      return 10u;  // the main view: nothing happens
+    });
+    EXPECT_EQ(main.ShowMainMenu(), 10u);
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(Flatten(shown), (QStringList{u"文件"_qs, u"添加音乐"_qs, u"添加文件夹..."_qs, u"添加全部..."_qs, u"-"_qs,
+                                         u"新建播放列表"_qs, u"视图"_qs, u"主界面"_qs, u"看图模式"_qs, u"精简模式"_qs,
+                                         u"-"_qs, u"设置..."_qs, u"-"_qs, u"帮助"_qs, u"意见反馈"_qs, u"Sonvia官网"_qs,
+                                         u"-"_qs, u"在线升级"_qs, u"关于Sonvia"_qs}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[0].submenu[static_cast<size_t>(i)].grayed, busy) << i;
+    EXPECT_FALSE(shown[0].submenu[4].grayed);
+    EXPECT_TRUE(shown[1].submenu[0].checked);
+    EXPECT_TRUE(main.IsWindowVisible());
+    EXPECT_TRUE(::GetWindowLong(main.m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);  // put back after the menu
+  }
+  m_controller->m_scanFlags.m_bBusy = false;
+}
+
+TEST_F(MainWindowTest, TrayMenuExitEndsThePlayer) {
+  StartPlayer();
+  CVelotuneDlg& main = Main();
+  main.SendMessage(WM_COMMAND, CVelotuneDlg::kIdMinimize, 0);
+  QStringList offered;
+  win::test::MenuHook answer([&](const win::test::MenuRequest& request) {
+    offered = Flatten(request.items);
+    return static_cast<UINT>(CVelotuneDlg::kIdTrayExit);
+  });
+  ASSERT_TRUE(win::test::ClickTrayIcon(main.m_hWnd, CVelotuneDlg::kTrayIconId, WM_RBUTTONDOWN));
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
+  EXPECT_EQ(offered, (QStringList{u"返回"_qs, u"退出"_qs, u"-"_qs, u"关于..."_qs}));
+  EXPECT_FALSE(HasTrayIcon(main.m_hWnd));
+  m_controller.reset();
+  m_views = nullptr;
 }
 
 TEST_F(MainWindowTest, PictureModeHidesTheMainWindowAndAddsTheTrayIcon) {
