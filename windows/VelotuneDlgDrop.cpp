@@ -10,13 +10,12 @@
 #include "platform/win/Clipboard.h"
 #include "ui/DirectUIItem.h"
 #include "ui/EditList.h"
-#include "ui/HoverButtonEx.h"
 #include "ui/WndDirectUI.h"
 #include "windows/SongListRows.h"
 #include "windows/VelotuneDlg.h"
 
 #include <QtEndian>
-#include <cstring>
+#include <optional>
 
 namespace {
 
