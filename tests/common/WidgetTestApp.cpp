@@ -1,8 +1,11 @@
 #include "common/WidgetTestApp.h"
 
+#include "platform/win/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +37,7 @@ class WidgetTestApp : public testing::Environment {
   }
 
   void TearDown() override {
+    if (m_steps.beforeExit) m_steps.beforeExit();
     m_app.reset();
     if (m_steps.afterExit) m_steps.afterExit();
   }
@@ -51,4 +55,20 @@ class WidgetTestApp : public testing::Environment {
 bool RegisterWidgetTestApp(const char* suiteName, WidgetTestAppSteps steps) {
   testing::AddGlobalTestEnvironment(new WidgetTestApp(suiteName, std::move(steps)));
   return true;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
+}
+
+void PumpFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  PumpUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
+}
+
+void PumpPending() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

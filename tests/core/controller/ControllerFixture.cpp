@@ -25,16 +25,6 @@ QString SourceAsset(const QString& name) {
 
 }  // namespace
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
-}
-
-void PumpFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  PumpUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
-
 ControllerTest::ControllerTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");

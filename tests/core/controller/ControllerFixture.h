@@ -3,6 +3,8 @@
 // record what the controller asks of them (and keep the list state of a selection, as the
 // headless views do) and a message window that stands for the main window and records the relay.
 
+#include "common/WidgetTestApp.h"
+
 #include "common/TestEnv.h"
 #include "RecordingViews.h"
 #include "core/controller/MainDlg.h"
@@ -49,9 +51,5 @@ class ControllerTest : public ::testing::Test {
   std::unique_ptr<CMainDlg> m_controller;
 };
 
-// Runs events until `done` holds or `timeoutMs` has passed; true when it held.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
-// Runs events for `ms`.
-void PumpFor(int ms);
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << qPrintable(text) << '"'; }

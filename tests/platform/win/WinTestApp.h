@@ -1,15 +1,11 @@
 #pragma once
-// The Qt application the window tests run in (made once for the suite), and small helpers.
+// The Qt application the window tests run in (made once for the suite), and its event pumps.
 
-#include <functional>
-
-#include "platform/win/WinTypes.h"
+#include "common/WidgetTestApp.h"
 
 namespace wintest {
 
-// Runs events until `done` holds or `timeoutMs` has passed; true when it held.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-// Runs the events that are waiting now.
-void PumpPending();
+using ::PumpPending;
+using ::PumpUntil;
 
 }  // namespace wintest

@@ -51,14 +51,4 @@ BOOL HostWnd::OnEraseBkgnd(CDC* pDC) {
 
 QImage Shot(CWnd& window) { return window.GetWidget()->grab().toImage(); }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, timeoutMs);
-}
-
-void PumpPending() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 }  // namespace controlstest

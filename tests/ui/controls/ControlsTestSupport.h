@@ -2,6 +2,8 @@
 // What the control tests share: pictures made at test time, a parent window that paints one
 // colour and records the commands it receives, and reading back what a window shows.
 
+#include "common/WidgetTestApp.h"
+
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -53,9 +55,5 @@ inline unsigned Rgb(const QImage& image, int x, int y) { return image.pixel(x, y
 inline unsigned RgbOf(COLORREF colour) {
   return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
-// Runs events until `done` holds or `timeoutMs` has passed.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-// Runs the events that are waiting now.
-void PumpPending();
 
 }  // namespace controlstest

@@ -41,16 +41,6 @@ HBITMAP MakeTileStrip(int size, int tiles, COLORREF base) {
 
 QColor Colour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, timeoutMs);
-}
-
-void PumpFor(DWORD ms) {
-  QElapsedTimer timer;
-  timer.start();
-  PumpUntil([&] { return timer.elapsed() >= static_cast<qint64>(ms); }, ms + 1000);
-}
-
 void Click(CWnd& window, CPoint point, UINT keys) {
   window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(point.x, point.y));
   window.SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(point.x, point.y));

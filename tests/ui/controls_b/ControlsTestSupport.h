@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the custom-control tests: songs, strips of numbered tiles, clicks and waiting.
 
+#include "common/WidgetTestApp.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -21,9 +23,6 @@ HBITMAP MakeTileStrip(int size, int tiles, COLORREF base);
 constexpr COLORREF TileColor(COLORREF base, int tile) { return base + static_cast<COLORREF>(tile); }
 QColor Colour(COLORREF colour);
 
-// Runs events until `done` holds or `timeoutMs` has passed.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000);
-void PumpFor(DWORD ms);
 // A button press and release at a client point, sent as the window layer's messages.
 void Click(CWnd& window, CPoint point, UINT keys = 0);
 // What the window shows now.

@@ -32,16 +32,6 @@ int CountColour(const QImage& image, const QRect& rect, unsigned rgb) {
   return count;
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, timeoutMs);
-}
-
-void PumpPending() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 MainWindowStandIn::MainWindowStandIn(int width, int height) {
   CreateEx(0, QString(), QStringLiteral("main"), WS_POPUP | WS_VISIBLE, 50, 50, width, height, nullptr, 0);
   m_elapsed.Create(QStringLiteral("00:00"), WS_CHILD, CRect(0, 0, 40, 16), this, 1027);

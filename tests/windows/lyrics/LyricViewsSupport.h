@@ -2,6 +2,8 @@
 // What the lyric view tests share: lyrics texts, reading back what a window shows, pumping
 // events and a stand-in for the main window with its elapsed-time label.
 
+#include "common/WidgetTestApp.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -22,8 +24,6 @@ QImage Shot(CWnd& window);
 unsigned RgbOf(COLORREF colour);
 // Pixels of `image` inside `rect` whose colour is exactly `rgb` (0xRRGGBB), alpha ignored.
 int CountColour(const QImage& image, const QRect& rect, unsigned rgb);
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000);
-void PumpPending();
 
 // A visible top-level window standing in for the main window: white, with the elapsed-time
 // label (control 1027).

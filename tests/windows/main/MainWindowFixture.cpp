@@ -28,16 +28,6 @@ QString SourceFolder(const QString& name) {
 
 }  // namespace
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
-}
-
-void PumpFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  PumpUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
-
 MainWindowTest::MainWindowTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");

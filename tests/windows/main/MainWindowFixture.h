@@ -3,6 +3,8 @@
 // with the real display windows (CPlayerViews), so that a test drives the main window as the
 // user would and reads what it and the controller did.
 
+#include "common/WidgetTestApp.h"
+
 #include "common/TestEnv.h"
 #include "core/controller/MainDlg.h"
 #include "core/controller/VelotuneApp.h"
@@ -41,5 +43,3 @@ class MainWindowTest : public ::testing::Test {
   CPlayerViews* m_views = nullptr;
 };
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
-void PumpFor(int ms);

@@ -49,10 +49,6 @@ bool LoadTestServices() {
   return loaded;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  return win::test::MessageRecorder::PumpUntil(done, static_cast<DWORD>(timeoutMs));
-}
-
 MainListsTest::MainListsTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");

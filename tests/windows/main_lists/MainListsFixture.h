@@ -3,6 +3,8 @@
 // the main window (CVelotuneDlg) built over the default tree, and helpers that add songs,
 // select tree entries and song rows, and answer menus and message boxes.
 
+#include "common/WidgetTestApp.h"
+
 #include "common/TestEnv.h"
 #include "core/controller/MainDlg.h"
 #include "core/controller/VelotuneApp.h"
@@ -93,7 +95,5 @@ bool LoadTestServices();
 QStringList MenuTexts(const std::vector<win::test::MenuItem>& items);
 // The titles of songs.
 QStringList Titles(const std::vector<IMedia*>& songs);
-// Runs events until `done` holds or `timeoutMs` has passed; true when it held.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << qPrintable(text) << '"'; }

@@ -41,7 +41,7 @@ TEST_F(DisplayModesTest, ShownPictureWindowBringsTheLyricsAndKeepsTheBarHiddenAt
   // Dragged elsewhere, both follow at their sizes.
   const CRect before = WindowRect(*view);
   view->SetWindowPos(nullptr, before.left + 37, before.top + 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  lyricstest::PumpPending();
+  PumpPending();
   ASSERT_EQ(WindowRect(*view).left, before.left + 37);
   expectPlaced();
   EXPECT_EQ(WindowRect(*mini).Size(), barSize);

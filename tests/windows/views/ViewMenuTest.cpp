@@ -183,7 +183,7 @@ TEST_F(ViewMenuTest, PressInTheLogoCornerOpensTheWebsite) {
     opened.urls.clear();
     QTest::mousePress(widget, Qt::LeftButton, {}, c.at);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, c.at);
-    lyricstest::PumpPending();
+    PumpPending();
     EXPECT_EQ(opened.urls.size(), c.opens);
   }
 }
@@ -195,7 +195,7 @@ TEST_F(ViewMenuTest, EnterAndEscapeCloseNoWindow) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     QTest::keyClick(view->GetWidget(), key);
     QTest::keyClick(mini->GetWidget(), key);
-    lyricstest::PumpPending();
+    PumpPending();
     EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_TRUE(mini->IsWindowVisible());
   }

@@ -39,7 +39,7 @@ void ViewWindowsTest::SetUp() {
 void ViewWindowsTest::TearDown() {
   view.reset();
   main.reset();
-  lyricstest::PumpPending();
+  PumpPending();
   CVTConf::GetInstance()->m_strDataPath = m_savedDataPath;
 }
 
