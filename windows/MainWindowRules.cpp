@@ -2,17 +2,10 @@
 
 #include "platform/win/WinCodes.h"
 
-void SplitTime(qint64 time, int& minutes, int& seconds) {
-  const auto milliseconds = static_cast<qint64>(static_cast<double>(time) / 10000.0);
-  const qint64 wholeSeconds = milliseconds / 1000;
-  minutes = static_cast<int>(wholeSeconds / 60);
-  seconds = static_cast<int>(wholeSeconds % 60);
-}
-
 PlayTimes ComputePlayTimes(qint64 positionMs, int lengthSeconds, bool guardLongSongs) {
   PlayTimes t;
-  SplitTime(positionMs * 10000, t.elapsedMinutes, t.elapsedSeconds);
-  SplitTime((lengthSeconds - positionMs / 1000) * 10000 * 1000, t.remainingMinutes, t.remainingSeconds);
+  SplitMinutesSeconds(positionMs * 10000, t.elapsedMinutes, t.elapsedSeconds);
+  SplitMinutesSeconds((lengthSeconds - positionMs / 1000) * 10000 * 1000, t.remainingMinutes, t.remainingSeconds);
   if (guardLongSongs && t.elapsedMinutes > 100) return PlayTimes{};
   if (t.remainingMinutes < 0 || t.remainingSeconds < 0) t.remainingMinutes = t.remainingSeconds = 0;
   return t;

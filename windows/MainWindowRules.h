@@ -4,16 +4,12 @@
 // chosen by theme and screen. Pure functions, any thread.
 
 #include "platform/win/WinGeometry.h"
+#include "windows/ElapsedTime.h"
 #include "platform/win/WinTypes.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <utility>
-
-// A time in 100-nanosecond units as whole minutes and seconds: milliseconds = time / 10000.0
-// truncated, seconds = milliseconds / 1000, minutes = seconds / 60 and seconds % 60, all
-// truncating toward zero, so a negative time gives parts that are zero or negative.
-void SplitTime(qint64 time, int& minutes, int& seconds);
 
 // The elapsed and remaining parts shown for a position (milliseconds) of a song of
 // `lengthSeconds`. With `guardLongSongs`, every part is 0 once the elapsed minutes exceed 100;

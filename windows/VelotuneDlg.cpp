@@ -511,8 +511,7 @@ BOOL CVelotuneDlg::SetTitleBitmap(const QString& path) {
 }
 
 BOOL CVelotuneDlg::SplitMinutesSeconds(qint64 time, int& minutes, int& seconds) {
-  SplitTime(time, minutes, seconds);
-  return TRUE;
+  return ::SplitMinutesSeconds(time, minutes, seconds);
 }
 
 char* WideToUtf8(const QString& text) {

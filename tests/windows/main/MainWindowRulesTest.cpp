@@ -33,12 +33,12 @@ TEST(MainWindowRules, PlayTimesShowElapsedAndRemaining) {
   }
 }
 
-TEST(MainWindowRules, SplitTimeTruncatesTowardZero) {
+TEST(MainWindowRules, SplitMinutesSecondsTruncatesTowardZero) {
   int minutes = 1, seconds = 1;
-  SplitTime(-61999 * 10000LL, minutes, seconds);
+  SplitMinutesSeconds(-61999 * 10000LL, minutes, seconds);
   EXPECT_EQ(minutes, -1);
   EXPECT_EQ(seconds, -1);
-  SplitTime(59999 * 10000LL, minutes, seconds);
+  SplitMinutesSeconds(59999 * 10000LL, minutes, seconds);
   EXPECT_EQ(minutes, 0);
   EXPECT_EQ(seconds, 59);
 }
