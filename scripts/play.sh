@@ -9,9 +9,22 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIA
 cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}"
 
 program="$build/program"
-if [ -x "$program/sonviaplayer" ]; then
-  exec "$program/sonviaplayer" "$@"
+if [ ! -x "$program/sonviaplayer" ]; then
+  echo "The build made no player at $program/sonviaplayer." >&2
+  exit 1
 fi
-echo "Built the program folder at $program."
-echo "The player window (sonviaplayer) is not part of the build yet; what exists so far is in"
-echo "the libraries and the harnesses under $build/tools."
+
+# The online service is not reachable from here: while the player runs, the stand-in answers on
+# the address of the default "Info.ini" (127.0.0.1:8090), unless something listens there already.
+standin="$build/tools/standin/sonvia-standin"
+if [ -x "$standin" ] && ! (exec 3<>/dev/tcp/127.0.0.1/8090) 2>/dev/null; then
+  "$standin" --port 8090 --quiet &
+  standin_pid=$!
+  trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
+fi
+
+# The web views' browser sandbox cannot run as root (the README's command runs this as root).
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+"$program/sonviaplayer" "$@"
