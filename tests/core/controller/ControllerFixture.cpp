@@ -2,6 +2,7 @@
 #include "ToneFile.h"
 
 #include "common/WidgetTestApp.h"
+#include "core/controller/TestProgram.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
@@ -19,34 +20,13 @@ namespace {
 
 [[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_controller");
 
-QString SourceAsset(const QString& name) {
-  return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/") + name;
-}
-
 }  // namespace
 
 ControllerTest::ControllerTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");
-  QDir().mkpath(DataFolder());
   QDir().mkpath(MusicFolder());
-  for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
-    WriteFileBytes(DataFolder() + name, ReadFileBytes(SourceAsset(name)));
-  os::SetProgramFolderOverride(m_program);
-
-  // The configuration is one object for the whole run: each test starts from known values.
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->CloseDatabases();
-  conf->InitFolders(m_program);
-  conf->m_nSearch = 2;
-  conf->m_nShowSearch = 0;
-  conf->m_arrAutoScanPaths.clear();
-  conf->m_nRollType = 1;
-  conf->m_nVolume = 50;
-  conf->m_bLibraryReady = 1;
-  conf->m_nCurMedia = -1;
-  conf->m_strClientId = QStringLiteral("controller-test");
-  m_app.m_strAppPath = conf->m_strAppPath;
+  PrepareTestProgram(m_program, false, QStringLiteral("controller-test"), m_app);
 
   m_relay = std::make_unique<win::test::MessageRecorder>();
   RegisterControllerViews([this](CMainDlg& controller) {
@@ -64,19 +44,12 @@ ControllerTest::~ControllerTest() {
 }
 
 void ControllerTest::StartController(const QStringList& files) {
-  m_app.m_argv = QStringList{QStringLiteral("sonviaplayer")} + files;
-  m_app.m_argc = static_cast<int>(m_app.m_argv.size());
-  m_app.m_bExiting = false;
-  win::test::ResetThreadsStop();  // the previous controller's exit asked every worker to stop
-  m_controller = std::make_unique<CMainDlg>(m_app);
-  ASSERT_TRUE(m_controller->Create(CMainDlg::IDD));
+  m_controller = StartTestController(m_app, files);
+  ASSERT_NE(m_controller, nullptr);
 }
 
 void ControllerTest::StopController() {
-  if (!m_controller) return;
-  m_controller->ExitPlayer();
-  EXPECT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
-  m_controller.reset();
+  StopTestController(m_controller);
   m_views = nullptr;
 }
 

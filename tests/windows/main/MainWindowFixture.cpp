@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "common/WidgetTestApp.h"
+#include "core/controller/TestProgram.h"
 #include "core/MD5Checksum.h"
 #include "core/controller/ToneFile.h"
 #include "core/UIText.h"
@@ -22,39 +23,17 @@ namespace {
 
 [[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main");
 
-QString SourceFolder(const QString& name) {
-  return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/") + name;
-}
-
 }  // namespace
 
 MainWindowTest::MainWindowTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");
-  QDir().mkpath(m_program + QStringLiteral("data"));
   QDir().mkpath(m_home.Path() + QStringLiteral("music"));
-  for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
-    WriteFileBytes(m_program + QStringLiteral("data/") + name, ReadFileBytes(SourceFolder(QStringLiteral("data/") + name)));
-  // The committed skin and resources, as the build lays them out.
-  for (const QString& folder : {QStringLiteral("skin"), QStringLiteral("resource")})
-    QFile::link(SourceFolder(folder), m_program + folder);
-  os::SetProgramFolderOverride(m_program);
-
+  PrepareTestProgram(m_program, true, QStringLiteral("main-window-test"), m_app);
   CVTConf* conf = CVTConf::GetInstance();
-  conf->CloseDatabases();
-  conf->InitFolders(m_program);
-  conf->m_nSearch = 2;
-  conf->m_nShowSearch = 0;
-  conf->m_arrAutoScanPaths.clear();
-  conf->m_nRollType = 1;
-  conf->m_nVolume = 50;
   conf->m_nSkin = 0;
   conf->m_nAppearanceStyle = 0;
   conf->m_nDlgState = 0;
-  conf->m_bLibraryReady = 1;
-  conf->m_nCurMedia = -1;
-  conf->m_strClientId = QStringLiteral("main-window-test");
-  m_app.m_strAppPath = conf->m_strAppPath;
   RegisterControllerViews([this](CMainDlg& controller) {
     auto views = std::make_unique<CPlayerViews>(controller);
     m_views = views.get();
@@ -69,12 +48,8 @@ MainWindowTest::~MainWindowTest() {
 }
 
 void MainWindowTest::StartPlayer() {
-  m_app.m_argv = QStringList{QStringLiteral("sonviaplayer")};
-  m_app.m_argc = 1;
-  m_app.m_bExiting = false;
-  win::test::ResetThreadsStop();
-  m_controller = std::make_unique<CMainDlg>(m_app);
-  ASSERT_TRUE(m_controller->Create(CMainDlg::IDD));
+  m_controller = StartTestController(m_app);
+  ASSERT_NE(m_controller, nullptr);
   ASSERT_NE(m_views, nullptr);
   ASSERT_NE(Main().m_hWnd, nullptr);
   ASSERT_TRUE(PumpUntil([this] { return m_controller->m_scanFlags.m_bStartupDone.load(); }, 30000));
@@ -82,10 +57,7 @@ void MainWindowTest::StartPlayer() {
 }
 
 void MainWindowTest::StopPlayer() {
-  if (!m_controller) return;
-  m_controller->ExitPlayer();
-  EXPECT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
-  m_controller.reset();
+  StopTestController(m_controller);
   m_views = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "MainListsFixture.h"
 
 #include "common/WidgetTestApp.h"
+#include "core/controller/TestProgram.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"
@@ -31,8 +32,6 @@ void PrepareWebEngine() {
 
 [[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main_lists", {.beforeApp = PrepareWebEngine});
 
-QString SourceAssets() { return qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/"); }
-
 }  // namespace
 
 bool LoadTestServices() {
@@ -52,33 +51,16 @@ bool LoadTestServices() {
 MainListsTest::MainListsTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");
-  QDir().mkpath(m_program + QStringLiteral("data"));
   QDir().mkpath(MusicFolder());
-  for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
-    WriteFileBytes(m_program + QStringLiteral("data/") + name, ReadFileBytes(SourceAssets() + QStringLiteral("data/") + name));
-  for (const QString& folder : {QStringLiteral("skin"), QStringLiteral("resource")})
-    QFile::link(SourceAssets() + folder, m_program + folder);
-  os::SetProgramFolderOverride(m_program);
+  PrepareTestProgram(m_program, true, QStringLiteral("main-lists-test"), m_app);
   EXPECT_TRUE(LoadTestServices());
 
-  // One configuration for the whole run: each test starts from known values, and nothing
-  // searches the disks or shows the done dialog.
+  // Nor is the done dialog shown.
   CVTConf* conf = CVTConf::GetInstance();
-  conf->CloseDatabases();
-  conf->InitFolders(m_program);
-  conf->m_nSearch = 2;
-  conf->m_nShowSearch = 0;
-  conf->m_arrAutoScanPaths.clear();
-  conf->m_nRollType = 1;
-  conf->m_nVolume = 50;
-  conf->m_bLibraryReady = 1;
-  conf->m_nCurMedia = -1;
   conf->m_nNewNum = 0;
   conf->m_nShowAddMusicDone = 0;
   conf->m_nAppearanceStyle = 0;
   conf->m_strVuid.clear();
-  conf->m_strClientId = QStringLiteral("main-lists-test");
-  m_app.m_strAppPath = conf->m_strAppPath;
   RegisterControllerViews([this](CMainDlg& controller) {
     auto views = std::make_unique<CPlayerViews>(controller);
     m_views = views.get();
@@ -87,23 +69,15 @@ MainListsTest::MainListsTest() {
 }
 
 MainListsTest::~MainListsTest() {
-  if (m_controller) {
-    m_controller->ExitPlayer();
-    EXPECT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
-    m_controller.reset();
-  }
+  StopTestController(m_controller);
   RegisterControllerViews(nullptr);
   CVTConf::GetInstance()->m_strVuid.clear();
   os::SetProgramFolderOverride(QString());
 }
 
 void MainListsTest::SetUp() {
-  m_app.m_argv = QStringList{QStringLiteral("sonviaplayer")};
-  m_app.m_argc = 1;
-  m_app.m_bExiting = false;
-  win::test::ResetThreadsStop();
-  m_controller = std::make_unique<CMainDlg>(m_app);
-  ASSERT_TRUE(m_controller->Create(CMainDlg::IDD));
+  m_controller = StartTestController(m_app);
+  ASSERT_NE(m_controller, nullptr);
   ASSERT_NE(m_views, nullptr);
   ASSERT_TRUE(Main().m_hWnd);
   Main().m_stcStatus.ShowWindow(SW_SHOW);
