@@ -17,14 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ShotKit.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "platform/os/Folders.h"
 #include "platform/text/AnsiText.h"
 #include "platform/win/AfxWin.h"
-#include "ui/SkinPosManage.h"
-#include "ui/VTSkinEngine.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/LyricDlg.h"
@@ -41,27 +39,6 @@ QString ReadLyrics(const QString& path) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(bytes);
   return utf8.hasError() ? text::FromAnsi(bytes) : text;
-}
-
-QImage Grab(CWnd& window) { return window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
-
-// A desktop to see the translucent windows against: dark and light bands.
-QImage Backdrop(QSize size) {
-  QImage image(size, QImage::Format_ARGB32);
-  QPainter painter(&image);
-  for (int x = 0; x < size.width(); x += 40)
-    painter.fillRect(x, 0, 40, size.height(), (x / 40) % 2 ? QColor(40, 52, 70) : QColor(190, 200, 210));
-  return image;
-}
-
-bool Save(const QImage& image, const QString& folder, const char* name) {
-  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-  if (!image.save(path)) {
-    std::fprintf(stderr, "lyricshot: cannot write %s\n", qUtf8Printable(path));
-    return false;
-  }
-  std::printf("%s\n", qUtf8Printable(path));
-  return true;
 }
 
 // The line a third into the song, the way the main window's line timer would reach it.
@@ -82,10 +59,10 @@ bool ShootPanel(CLyrics& lyrics, const QString& out) {
   view.SendMessage(WM_VT_LYRICS_LINE, lyrics.m_nCurLine, 0);
   for (int i = 0; i < 5; ++i) view.SendMessage(WM_TIMER, CVTLyrics::kScrollTimer, 0);
   for (int i = 0; i < 3; ++i) Grab(main);  // past the fade
-  bool ok = Save(Grab(main), out, "panel.png");
+  bool ok = SavePicture("lyricshot", Grab(main), out, "panel.png");
   view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(160, 220));
   view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(160, 190));
-  ok = Save(Grab(main), out, "panel_drag.png") && ok;
+  ok = SavePicture("lyricshot", Grab(main), out, "panel_drag.png") && ok;
   view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(160, 190));
   return ok;
 }
@@ -114,7 +91,7 @@ bool ShootDesktop(CLyrics& lyrics, const QString& out) {
       painter.drawImage(40, 20 + scheme * (kDesktopHeight + 20), Grab(desktop));
     }
   }
-  bool ok = Save(schemes, out, "desktop.png");
+  bool ok = SavePicture("lyricshot", schemes, out, "desktop.png");
 
   // Under the mouse, half way through the line, with the toolbar above.
   desktop.GetToolBar()->ApplyStyle(CVTConf::GetInstance()->m_strFontName, kDesktopHeight - 20, 0);
@@ -139,7 +116,7 @@ bool ShootDesktop(CLyrics& lyrics, const QString& out) {
     painter.drawImage(QPoint(bar.left, bar.top) - origin, Grab(*desktop.GetToolBar()));
     painter.drawImage(QPoint(window.left, window.top) - origin, Grab(desktop));
   }
-  ok = Save(hover, out, "desktop_hover.png") && ok;
+  ok = SavePicture("lyricshot", hover, out, "desktop_hover.png") && ok;
   return ok;
 }
 
@@ -150,19 +127,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lyricshot LRCFILE OUTDIR [THEME]\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  UseOffscreenByDefault();
   QApplication app(argc, argv);
   SelectUIText(936);
-  const QString programFolder = QStringLiteral(SONVIA_PROGRAM_DIR "/");
-  os::SetProgramFolderOverride(programFolder);
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->m_strSkinPath = programFolder + QStringLiteral("skin/");
-  CSkinPosManage::GetInstance()->Load(conf->m_strSkinPath + QStringLiteral("pos.xml"));
-  CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
-  if (!skin->LoadSkin(conf->m_strSkinPath + QStringLiteral("sonvia.skin")))
-    std::fprintf(stderr, "lyricshot: the skin file did not load; system colours are used\n");
-  skin->ResetTheme();  // takes the skin's system colours
-  if (argc > 3) skin->ApplyTheme(std::atoi(argv[3]));
+  UseBuiltSkin("lyricshot", argc > 3 ? std::atoi(argv[3]) : -1);
 
   const QString text = ReadLyrics(QString::fromLocal8Bit(argv[1]));
   if (text.isEmpty()) {

@@ -17,6 +17,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "ShotKit.h"
 #include "core/controller/MainDlg.h"
 #include "core/controller/VelotuneApp.h"
 #include "platform/os/Folders.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mainshot OUTFILE [THEME]\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  UseOffscreenByDefault();
   QTemporaryDir home;
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());

@@ -15,17 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ShotKit.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "platform/os/Folders.h"
 #include "platform/win/AfxWin.h"
 #include "ui/BitmapSlider.h"
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
-#include "ui/SkinPosManage.h"
-#include "ui/VTSkinEngine.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/Lyrics.h"
 #include "windows/ViewDlg.h"
@@ -80,17 +78,6 @@ class PrintingHost : public IViewHost {
   CLyrics m_lyrics;
 };
 
-QImage Grab(CWnd& window) { return window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
-
-// The desktop through the colour key: dark and light bands.
-QImage Backdrop(QSize size) {
-  QImage image(size, QImage::Format_ARGB32);
-  QPainter painter(&image);
-  for (int x = 0; x < size.width(); x += 40)
-    painter.fillRect(x, 0, 40, size.height(), (x / 40) % 2 ? QColor(40, 52, 70) : QColor(190, 200, 210));
-  return image;
-}
-
 // The window's picture with its colour-key pixels made transparent.
 QImage Keyed(CWnd& window, COLORREF key) {
   QImage image = Grab(window);
@@ -101,16 +88,6 @@ QImage Keyed(CWnd& window, COLORREF key) {
       if ((line[x] | 0xFF000000u) == keyRgb) line[x] = 0;
   }
   return image;
-}
-
-bool Save(const QImage& image, const QString& folder, const char* name) {
-  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-  if (!image.save(path)) {
-    std::fprintf(stderr, "viewshot: cannot write %s\n", qUtf8Printable(path));
-    return false;
-  }
-  std::printf("%s\n", qUtf8Printable(path));
-  return true;
 }
 
 void SetPlayerState(CViewDlg& view) {
@@ -132,20 +109,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: viewshot OUTDIR [COVER] [THEME]\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  UseOffscreenByDefault();
   QApplication app(argc, argv);
   SelectUIText(936);
-  const QString programFolder = QStringLiteral(SONVIA_PROGRAM_DIR "/");
-  os::SetProgramFolderOverride(programFolder);
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->m_strSkinPath = programFolder + QStringLiteral("skin/");
-  CSkinPosManage::GetInstance()->Load(conf->m_strSkinPath + QStringLiteral("pos.xml"));
-  CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
-  if (!skin->LoadSkin(conf->m_strSkinPath + QStringLiteral("sonvia.skin")))
-    std::fprintf(stderr, "viewshot: the skin file did not load; system colours are used\n");
-  skin->ResetTheme();
   const bool themed = argc > 3;
-  if (themed) skin->ApplyTheme(std::atoi(argv[3]));
+  UseBuiltSkin("viewshot", themed ? std::atoi(argv[3]) : -1);
 
   const QString out = QString::fromLocal8Bit(argv[1]);
   if (!QDir().mkpath(out)) {
@@ -177,7 +145,7 @@ int main(int argc, char** argv) {
     view.m_pLrcDlg->Redraw();
     painter.drawImage(QPoint(lyricsRect.left, lyricsRect.top) - origin, Grab(*view.m_pLrcDlg));
   }
-  bool ok = Save(picture, out, "picture.png");
+  bool ok = SavePicture("viewshot", picture, out, "picture.png");
 
   view.OnCompactMode();
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -189,6 +157,6 @@ int main(int argc, char** argv) {
     QPainter painter(&compact);
     painter.drawImage(40, 20, Keyed(mini, CViewMiniDlg::kColorKey));
   }
-  ok = Save(compact, out, "compact.png") && ok;
+  ok = SavePicture("viewshot", compact, out, "compact.png") && ok;
   return ok ? 0 : 1;
 }
