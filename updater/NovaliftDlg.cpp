@@ -72,6 +72,8 @@ void CNovaliftDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CNovaliftDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
   NOTIFYICONDATA tray;
   tray.hWnd = m_hWnd;
   tray.uID = kTrayIconId;

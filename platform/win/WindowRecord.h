@@ -50,6 +50,7 @@ struct WindowRecord {
   WNDPROC wndProc = nullptr;
   QString text;
   HFONT font = nullptr;
+  HICON icons[2] = {};  // ICON_SMALL, ICON_BIG (not owned)
   bool messageOnly = false;
   bool created = false;      // WM_CREATE has been handled: controls may notify their parent
   bool destroying = false;   // WM_DESTROY has been sent

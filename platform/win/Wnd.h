@@ -131,6 +131,14 @@ class CWnd : public CCmdTarget {
   void GetWindowText(QString& text) const { text = ::GetWindowText(m_hWnd); }
   int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
   void SetFont(HFONT font, BOOL bRedraw = TRUE);
+  // The window's big or small icon (WM_SETICON); the previous one, or null. The caller keeps
+  // the icon alive while the window shows it.
+  HICON SetIcon(HICON icon, BOOL bBigIcon) {
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+  }
+  HICON GetIcon(BOOL bBigIcon) const {
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
+  }
   HFONT GetFont() const;
 
   // Geometry.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QIcon>
 #include <QPainter>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -49,6 +50,16 @@ LPARAM PackPoint(const QPoint& p) {
 }
 
 bool IsTopLevel(const WindowRecord* r) { return !(r->style & WS_CHILD); }
+
+// The window system's icon of a window from its small and big icons; empty without either.
+QIcon WindowIcon(const HICON (&icons)[2]) {
+  QIcon icon;
+  for (HICON handle : icons) {
+    if (auto picture = win::gdi::Find<win::gdi::IconObject>(handle); picture && !picture->image.isNull())
+      icon.addPixmap(QPixmap::fromImage(picture->image));
+  }
+  return icon;
+}
 
 }  // namespace
 
@@ -343,6 +354,15 @@ LRESULT WndBridge::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return Text().size();
+    case WM_SETICON: {
+      if (wParam > ICON_BIG) return 0;
+      const HICON previous = record->icons[wParam];
+      record->icons[wParam] = reinterpret_cast<HICON>(lParam);
+      if (IsTopLevel(record)) m_self->setWindowIcon(WindowIcon(record->icons));
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      return wParam <= ICON_BIG ? reinterpret_cast<LRESULT>(record->icons[wParam]) : 0;
     case WM_CLOSE:
       ::DestroyWindow(hwnd);
       return 0;

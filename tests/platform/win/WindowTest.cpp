@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 #include <thread>
@@ -124,6 +127,34 @@ TEST(Window, WindowDestroyedFromItsOwnHandlerIsSafe) {
   wnd.PostMessage(WM_TEST_A);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
   PumpPending();
+}
+
+TEST(Window, IconsAreKeptPerKindAndReachTheWindowSystem) {
+  QTemporaryDir folder;
+  const QString smallPath = folder.filePath(QStringLiteral("small.png"));
+  const QString bigPath = folder.filePath(QStringLiteral("big.png"));
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(smallPath));
+  ASSERT_TRUE(picture.scaled(32, 32).save(bigPath));
+  const auto small = static_cast<HICON>(::LoadImage(nullptr, smallPath, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  const auto big = static_cast<HICON>(::LoadImage(nullptr, bigPath, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  ASSERT_TRUE(small && big);
+
+  ProbeWnd wnd;
+  ASSERT_TRUE(wnd.CreatePopup(nullptr, WS_POPUP | WS_CAPTION));
+  EXPECT_EQ(wnd.SetIcon(big, TRUE), nullptr);
+  EXPECT_EQ(wnd.SetIcon(small, FALSE), nullptr);
+  EXPECT_EQ(wnd.GetIcon(TRUE), big);
+  EXPECT_EQ(wnd.GetIcon(FALSE), small);
+  const QList<QSize> sizes = wnd.GetWidget()->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)));
+  // Setting one kind again hands back the one it replaces.
+  EXPECT_EQ(wnd.SetIcon(nullptr, TRUE), big);
+  EXPECT_EQ(wnd.GetWidget()->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+  wnd.DestroyWindow();
+  ::DestroyIcon(small);
+  ::DestroyIcon(big);
 }
 
 TEST(Window, TextShowAndEnableState) {
