@@ -1,7 +1,7 @@
 // The player program: its one application object, the real display windows as the
 // controller's views, and the class library's entry.
 
-#include "core/controller/VelotuneApp.h"
+#include "controller/VelotuneApp.h"
 #include "windows/PlayerViews.h"
 
 namespace {

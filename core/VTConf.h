@@ -9,7 +9,7 @@
 // while another thread may do the same holds m_lock; LoadConfig and SaveConfig take it
 // themselves. GetServerUrl may be called from any thread at any time.
 
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 #include <QMap>
 #include <QPoint>

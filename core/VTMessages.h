@@ -133,10 +133,11 @@ constexpr UINT WM_VT_DELAYED_SHOW = WM_USER + 680;
 // The updater (another program) -> the window titled with the product name (posted).
 constexpr UINT WM_VT_UPDATER_DONE = WM_USER + 1000;
 
-// The messages other processes send or post to the player (plain numbers only): the start-up
-// adds them to the message filter (ChangeWindowMessageFilter) before its windows exist.
-// WM_CLOSE, which the updater posts, is taken from other processes anyway.
-constexpr UINT kVTMessagesFromOtherProcesses[] = {WM_VT_SHOW_MAIN, WM_VT_OPEN_FILES, WM_VT_UPDATER_DONE};
+// The messages the player takes from other processes (plain numbers only): a second start
+// sends these two, with parameters 0; the controller adds them to the message filter
+// (ChangeWindowMessageFilter) when its window is made. WM_CLOSE, which the updater posts, is
+// taken from other processes anyway; WM_VT_UPDATER_DONE has no handler and is not taken.
+constexpr UINT kVTMessagesFromOtherProcesses[] = {WM_VT_SHOW_MAIN, WM_VT_OPEN_FILES};
 
 // Numbers a window handles that no component sends, and ones sent that no window handles.
 constexpr UINT WM_VT_SYNC_PROGRESS = 1125;

@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+"$root/scripts/check-floors.sh"
 
 build="${SONVIA_TEST_BUILD:-$root/build/test}"
 jobs="${SONVIA_JOBS:-$(nproc)}"

@@ -9,7 +9,7 @@
 
 #include "platform/win/AfxGdi.h"
 #include "ui/DirectUIItem.h"
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 class CWndDirectUI;
 class IVTNode;

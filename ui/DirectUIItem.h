@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/win/AfxGdi.h"
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 class CInPlaceEdit2;
 class CWndDirectUI;

@@ -19,7 +19,7 @@
 #include "platform/win/Wnd.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 class IDirectUIHost;
 class IVTNode;

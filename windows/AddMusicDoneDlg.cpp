@@ -2,7 +2,7 @@
 
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "windows/DialogContext.h"
 #include "windows/ResourcePicture.h"
 

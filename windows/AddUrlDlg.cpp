@@ -1,7 +1,7 @@
 #include "windows/AddUrlDlg.h"
 
 #include "core/UIText.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"

@@ -1,6 +1,6 @@
 #include "windows/AllDiskScanDlg.h"
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "windows/DialogContext.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "windows/ChangeListName.h"
 
 #include "core/UIText.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "windows/DialogContext.h"
 

@@ -1,7 +1,7 @@
 #include "windows/DialogContext.h"
 
 #include "core/VTLog.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "platform/win/WinApp.h"

@@ -2,7 +2,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "windows/BrowseForFolder.h"
 #include "windows/DialogContext.h"
 

@@ -1,6 +1,6 @@
 #include "windows/ListInfoWnd.h"
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/VTUIRender.h"
 #include "windows/VelotuneDlg.h"

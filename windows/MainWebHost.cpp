@@ -1,7 +1,7 @@
 #include "windows/MainWebHost.h"
 
 #include "core/VTMessages.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "online/web/LoginDlg.h"
 #include "platform/win/MessageBox.h"

@@ -3,7 +3,7 @@
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "online/web/CFixedHtmlView.h"
 #include "platform/win/MessageBox.h"

@@ -7,7 +7,7 @@
 //
 // Threading: user-interface thread only.
 
-#include "core/controller/ControllerViews.h"
+#include "controller/ControllerViews.h"
 #include "windows/ViewHost.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "windows/SongListRows.h"
 
 #include "core/UIText.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"

@@ -6,7 +6,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "core/VTConf.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "online/web/CFixedHtmlView.h"

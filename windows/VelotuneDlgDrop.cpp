@@ -2,7 +2,7 @@
 
 #include "windows/VTOleDropTarget.h"
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/NodeTypes.h"

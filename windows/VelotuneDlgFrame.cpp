@@ -5,7 +5,7 @@
 
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"

@@ -5,7 +5,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/VTMediaData.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"

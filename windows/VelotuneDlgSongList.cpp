@@ -6,7 +6,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"

@@ -6,12 +6,13 @@
 #include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
 #include "core/ServiceTaskNumbers.h"
 #include "online/service/ServiceTasks.h"
+#include "online/service/UsageEvents.h"
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/LoginDlg.h"
 #include "ui/EditList.h"
@@ -32,30 +33,6 @@ constexpr int kPlaylistsGroup = 2;
 // Column widths of the song list.
 constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7,
               kStarColumn = 8, kFillerColumn = 9;
-
-// The usage event of a selection: by type, and for condition lists by the entry's name; null
-// for none.
-const char16_t* UsageTypeOf(int type, const QString& entryName) {
-  switch (type) {
-    case NODE_CONDITION_LIST: {
-      static const struct {
-        const char16_t* name;
-        const char16_t* usage;
-      } kLists[] = {{u"试听列表", u"stlb"}, {u"最近播放", u"zjbf"}, {u"最常播放", u"zcbf"},
-                    {u"最近添加", u"zjtj"}, {u"我的收藏夹", u"scj"}};
-      for (const auto& list : kLists)
-        if (entryName == QStringView(list.name)) return list.usage;
-      return nullptr;
-    }
-    case NODE_ALL_LOCAL: return u"qbyy";
-    case NODE_GROUP_UNSAVED: return u"yywp";
-    case 51: return u"yytj";
-    case 52: return u"sbtt";
-    case 53: return u"cltj";
-    case 54: return u"clgl";
-    default: return nullptr;
-  }
-}
 
 bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
 
@@ -127,7 +104,8 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   const int type = node ? node->GetType() : 0;
 
   if (node) {
-    if (const char16_t* usage = UsageTypeOf(type, entryName)) controller.m_serviceClient.AddUsageLog(usage);
+    const QStringView usage = UsageTypeOfNode(type, entryName);
+    if (!usage.isEmpty()) controller.m_serviceClient.AddUsageLog(usage);
   }
 
   if (node && type == NODE_GROUP_UNSAVED) {

@@ -88,19 +88,12 @@ BEGIN_MESSAGE_MAP(CViewDlg, CDialog)
   ON_BN_CLICKED(2452, &CViewDlg::OnRepeatOne)
 END_MESSAGE_MAP()
 
-CViewDlg::CViewDlg(IViewHost& host, CWnd* pParent) : CDialog(IDD, pParent), m_host(host) {
+CViewDlg::CViewDlg(IViewHost& host, CWnd* pParent) : CDialog(IDD, pParent), ViewTransport(host, IDD) {
   RegisterViewTemplate();
   m_pLrcDlg = std::make_unique<CKLrcChildDlg>();
   m_pPicView = std::make_unique<CPicView>();
   m_pMiniDlg = std::make_unique<CViewMiniDlg>(*this, host);
-  for (auto* button : {&m_pBtnPlay, &m_pBtnPrev, &m_pBtnNext, &m_pBtnCompact, &m_pBtnMain, &m_pBtnExit,
-                       &m_pBtnMinimize, &m_pBtnVolumeUp, &m_pBtnVolumeDown})
-    *button = std::make_unique<CHoverButtonEx>();
-  m_pRollText = std::make_unique<CHRollText>();
-  m_pProgress = std::make_unique<CBitmapSlider>();
-  m_pVolume = std::make_unique<CBitmapSlider>();
-  for (auto* button : {&m_pBtnLike, &m_pBtnListLoop, &m_pBtnShuffle, &m_pBtnRepeatOne})
-    *button = std::make_unique<CHoverButtonEx>();
+  m_pBtnCompact = std::make_unique<CHoverButtonEx>();
 }
 
 CViewDlg::~CViewDlg() {

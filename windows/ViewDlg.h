@@ -16,19 +16,18 @@
 
 #include "platform/win/AfxGdi.h"
 #include "platform/win/AfxWin.h"
+#include "windows/ViewTransport.h"
 
 #include <QString>
 #include <memory>
 
-class CBitmapSlider;
-class CHRollText;
 class CHoverButtonEx;
 class CKLrcChildDlg;
 class CPicView;
 class CViewMiniDlg;
 class IViewHost;
 
-class CViewDlg : public CDialog {
+class CViewDlg : public CDialog, public ViewTransport {
  public:
   static constexpr UINT IDD = 132;
   // The colour that is transparent and click-through: red 0x73, green 0x72, blue 0x71.
@@ -71,23 +70,8 @@ class CViewDlg : public CDialog {
   std::unique_ptr<CKLrcChildDlg> m_pLrcDlg;
   std::unique_ptr<CPicView> m_pPicView;      // 1166: the cover picture, no transition
   std::unique_ptr<CViewMiniDlg> m_pMiniDlg;
-  std::unique_ptr<CHoverButtonEx> m_pBtnPlay;        // 2190, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnPrev;        // 2191
-  std::unique_ptr<CHoverButtonEx> m_pBtnNext;        // 2192
+  // The shared controls (ids 2190-2452, the time 1261, the title 2189) are ViewTransport's.
   std::unique_ptr<CHoverButtonEx> m_pBtnCompact;     // 2196
-  std::unique_ptr<CHoverButtonEx> m_pBtnMain;        // 2194
-  std::unique_ptr<CHoverButtonEx> m_pBtnExit;        // 2195
-  std::unique_ptr<CHoverButtonEx> m_pBtnMinimize;    // 2256
-  std::unique_ptr<CHoverButtonEx> m_pBtnVolumeUp;    // 2445
-  std::unique_ptr<CHoverButtonEx> m_pBtnVolumeDown;  // 2446
-  std::unique_ptr<CHoverButtonEx> m_pBtnLike;        // 2449, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnListLoop;    // 2450, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnShuffle;     // 2451, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnRepeatOne;   // 2452, two-state
-  CStatic m_stTime;                                  // 1261: the elapsed time
-  std::unique_ptr<CHRollText> m_pRollText;           // 2189: the song title
-  std::unique_ptr<CBitmapSlider> m_pProgress;        // 2447: percent of the song
-  std::unique_ptr<CBitmapSlider> m_pVolume;          // 2448
   HBITMAP m_hBkBitmap = nullptr;                     // owned; null when none
   QString m_strBkPath;
 
@@ -113,16 +97,6 @@ class CViewDlg : public CDialog {
   afx_msg LRESULT OnPlayStatus(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSliderChanged(WPARAM wParam, LPARAM lParam);
 
-  afx_msg void OnPlay();
-  afx_msg void OnPrevious();
-  afx_msg void OnNext();
-  afx_msg void OnExit();
-  afx_msg void OnVolumeUp();
-  afx_msg void OnVolumeDown();
-  afx_msg void OnLike();
-  afx_msg void OnListLoop();
-  afx_msg void OnShuffle();
-  afx_msg void OnRepeatOne();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -133,6 +107,4 @@ class CViewDlg : public CDialog {
   void ApplyColorKey();
   // Carries out a command of the right-click menu.
   void RunMenuCommand(UINT command);
-
-  IViewHost& m_host;
 };

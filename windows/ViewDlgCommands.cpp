@@ -38,40 +38,6 @@ UINT Checked(bool checked) { return checked ? MF_CHECKED : MF_UNCHECKED; }
 
 }  // namespace
 
-void CViewDlg::OnPlay() { m_host.OnPlay(); }
-
-void CViewDlg::OnPrevious() {
-  LogViewClick(m_host, IDD, viewlog::kPrevious, viewlog::kControlPrevious);
-  m_host.OnPrevious();
-  ShowCurrentSongTrayTip(m_host);
-}
-
-void CViewDlg::OnNext() {
-  LogViewClick(m_host, IDD, viewlog::kNext, viewlog::kControlNext);
-  m_host.OnNext();
-  ShowCurrentSongTrayTip(m_host);
-}
-
-void CViewDlg::OnExit() {
-  LogViewClick(m_host, IDD, viewlog::kExit, viewlog::kControlExit);
-  m_host.OnOK();
-}
-
-void CViewDlg::OnVolumeUp() { m_host.OnVolumeUp(); }
-
-void CViewDlg::OnVolumeDown() { m_host.OnVolumeDown(); }
-
-void CViewDlg::OnLike() {
-  m_host.SetLikeCheck(m_pBtnLike->GetCheck());
-  m_host.OnLike();
-}
-
-void CViewDlg::OnListLoop() { m_host.OnListLoop(); }
-
-void CViewDlg::OnShuffle() { m_host.OnShuffle(); }
-
-void CViewDlg::OnRepeatOne() { m_host.OnRepeatOne(); }
-
 void CViewDlg::OnCompactMode() {
   LogViewClick(m_host, IDD, viewlog::kCompactMode, viewlog::kControlPicture);
   if (IsWindowVisible()) ShowWindow(SW_HIDE);

@@ -62,16 +62,9 @@ BEGIN_MESSAGE_MAP(CViewMiniDlg, CSkinDialog)
 END_MESSAGE_MAP()
 
 CViewMiniDlg::CViewMiniDlg(CViewDlg& view, IViewHost& host, CWnd* pParent)
-    : CSkinDialog(IDD, pParent), m_view(view), m_host(host) {
+    : CSkinDialog(IDD, pParent), ViewTransport(host, IDD), m_view(view) {
   RegisterMiniTemplate();
-  for (auto* button : {&m_pBtnPlay, &m_pBtnPrev, &m_pBtnNext, &m_pBtnPicture, &m_pBtnMain, &m_pBtnExit,
-                       &m_pBtnMinimize, &m_pBtnVolumeUp, &m_pBtnVolumeDown})
-    *button = std::make_unique<CHoverButtonEx>();
-  m_pRollText = std::make_unique<CHRollText>();
-  m_pProgress = std::make_unique<CBitmapSlider>();
-  m_pVolume = std::make_unique<CBitmapSlider>();
-  for (auto* button : {&m_pBtnLike, &m_pBtnListLoop, &m_pBtnShuffle, &m_pBtnRepeatOne})
-    *button = std::make_unique<CHoverButtonEx>();
+  m_pBtnPicture = std::make_unique<CHoverButtonEx>();
 }
 
 CViewMiniDlg::~CViewMiniDlg() = default;
@@ -155,40 +148,6 @@ LRESULT CViewMiniDlg::OnSliderChanged(WPARAM wParam, LPARAM) {
   }
   return 0;
 }
-
-void CViewMiniDlg::OnPlay() { m_host.OnPlay(); }
-
-void CViewMiniDlg::OnPrevious() {
-  LogViewClick(m_host, IDD, viewlog::kPrevious, viewlog::kControlPrevious);
-  m_host.OnPrevious();
-  ShowCurrentSongTrayTip(m_host);
-}
-
-void CViewMiniDlg::OnNext() {
-  LogViewClick(m_host, IDD, viewlog::kNext, viewlog::kControlNext);
-  m_host.OnNext();
-  ShowCurrentSongTrayTip(m_host);
-}
-
-void CViewMiniDlg::OnExit() {
-  LogViewClick(m_host, IDD, viewlog::kExit, viewlog::kControlExit);
-  m_host.OnOK();
-}
-
-void CViewMiniDlg::OnVolumeUp() { m_host.OnVolumeUp(); }
-
-void CViewMiniDlg::OnVolumeDown() { m_host.OnVolumeDown(); }
-
-void CViewMiniDlg::OnLike() {
-  m_host.SetLikeCheck(m_pBtnLike->GetCheck());
-  m_host.OnLike();
-}
-
-void CViewMiniDlg::OnListLoop() { m_host.OnListLoop(); }
-
-void CViewMiniDlg::OnShuffle() { m_host.OnShuffle(); }
-
-void CViewMiniDlg::OnRepeatOne() { m_host.OnRepeatOne(); }
 
 void CViewMiniDlg::OnPictureMode() {
   ShowMini(SW_HIDE);

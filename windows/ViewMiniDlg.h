@@ -13,17 +13,16 @@
 // Threading: user-interface thread only.
 
 #include "ui/SkinDialog.h"
+#include "windows/ViewTransport.h"
 
 #include <QString>
 #include <memory>
 
-class CBitmapSlider;
-class CHRollText;
 class CHoverButtonEx;
 class CViewDlg;
 class IViewHost;
 
-class CViewMiniDlg : public CSkinDialog {
+class CViewMiniDlg : public CSkinDialog, public ViewTransport {
  public:
   static constexpr UINT IDD = 162;
   // The bar's transparent, click-through colour.
@@ -48,24 +47,8 @@ class CViewMiniDlg : public CSkinDialog {
   afx_msg void OnMainView();
   afx_msg void OnMinimize();
 
-  // ---- Members after the CSkinDialog part, in the order of their description; owned ----
-  std::unique_ptr<CHoverButtonEx> m_pBtnPlay;        // 1190, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnPrev;        // 1191
-  std::unique_ptr<CHoverButtonEx> m_pBtnNext;        // 1192
+  // ---- Members after the CSkinDialog part and the shared controls (ids 1190-1452); owned ----
   std::unique_ptr<CHoverButtonEx> m_pBtnPicture;     // 1196
-  std::unique_ptr<CHoverButtonEx> m_pBtnMain;        // 1194
-  std::unique_ptr<CHoverButtonEx> m_pBtnExit;        // 1195
-  std::unique_ptr<CHoverButtonEx> m_pBtnMinimize;    // 1256
-  std::unique_ptr<CHoverButtonEx> m_pBtnVolumeUp;    // 1445
-  std::unique_ptr<CHoverButtonEx> m_pBtnVolumeDown;  // 1446
-  std::unique_ptr<CHoverButtonEx> m_pBtnLike;        // 1449, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnListLoop;    // 1450, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnShuffle;     // 1451, two-state
-  std::unique_ptr<CHoverButtonEx> m_pBtnRepeatOne;   // 1452, two-state
-  CStatic m_stTime;                                  // 1188: the elapsed time
-  std::unique_ptr<CHRollText> m_pRollText;           // 1189: the song title
-  std::unique_ptr<CBitmapSlider> m_pProgress;        // 1447
-  std::unique_ptr<CBitmapSlider> m_pVolume;          // 1448
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -74,21 +57,10 @@ class CViewMiniDlg : public CSkinDialog {
   afx_msg void OnSysColorChange();
   afx_msg LRESULT OnSliderChanged(WPARAM wParam, LPARAM lParam);
 
-  afx_msg void OnPlay();
-  afx_msg void OnPrevious();
-  afx_msg void OnNext();
-  afx_msg void OnExit();
-  afx_msg void OnVolumeUp();
-  afx_msg void OnVolumeDown();
-  afx_msg void OnLike();
-  afx_msg void OnListLoop();
-  afx_msg void OnShuffle();
-  afx_msg void OnRepeatOne();
   DECLARE_MESSAGE_MAP()
 
  private:
   void CreateControls();
 
   CViewDlg& m_view;
-  IViewHost& m_host;
 };

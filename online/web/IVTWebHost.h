@@ -9,7 +9,7 @@
 
 #include "media/MediaContainers.h"
 #include "platform/win/WinTypes.h"
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // operation-log lines the commands wrote, the message boxes they showed, and a controller
 // started as the player starts it and made the application's main window.
 
-#include "core/controller/ControllerFixture.h"
+#include "controller/ControllerFixture.h"
 #include "platform/win/AfxWin.h"
 #include "platform/win/ModalScript.h"
 #include "platform/win/ServiceHooks.h"

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "common/WidgetTestApp.h"
-#include "core/controller/TestProgram.h"
+#include "controller/TestProgram.h"
 #include "core/MD5Checksum.h"
-#include "core/controller/ToneFile.h"
+#include "controller/ToneFile.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"

@@ -1,7 +1,7 @@
 #include "MainListsFixture.h"
 
 #include "common/WidgetTestApp.h"
-#include "core/controller/TestProgram.h"
+#include "controller/TestProgram.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"

@@ -6,8 +6,8 @@
 #include "common/WidgetTestApp.h"
 
 #include "common/TestEnv.h"
-#include "core/controller/MainDlg.h"
-#include "core/controller/VelotuneApp.h"
+#include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
 #include "platform/win/ServiceHooks.h"
 #include "windows/VelotuneDlg.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/TestEnv.h"
 #include "core/MD5Checksum.h"
-#include "core/controller/SingleInstance.h"
+#include "controller/SingleInstance.h"
 #include "media/ScanFixtures.h"
 #include "platform/os/Folders.h"
 

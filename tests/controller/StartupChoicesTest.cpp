@@ -1,8 +1,8 @@
 // Start-up's choices outside the controller: the ".mp3" association and the layout file.
 
 #include "common/TestEnv.h"
-#include "core/controller/LayoutChoice.h"
-#include "core/controller/Mp3Association.h"
+#include "controller/LayoutChoice.h"
+#include "controller/Mp3Association.h"
 #include "platform/os/FileAssociation.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Registry.h"

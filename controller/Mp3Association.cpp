@@ -1,4 +1,4 @@
-#include "core/controller/Mp3Association.h"
+#include "controller/Mp3Association.h"
 
 #include "platform/os/Registry.h"
 #include "platform/os/ShellChange.h"

@@ -1,4 +1,4 @@
-#include "core/controller/LayoutChoice.h"
+#include "controller/LayoutChoice.h"
 
 namespace {
 constexpr int kSmallScreenHeight = 733;

@@ -1,8 +1,8 @@
-#include "core/controller/SingleInstance.h"
+#include "controller/SingleInstance.h"
 
 #include "core/VTMessages.h"
 #include "core/XmlAnsi.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "platform/os/Folders.h"
 #include "platform/win/WinThread.h"
 #include "platform/win/WinUser.h"

@@ -1,6 +1,6 @@
-#include "core/controller/ControllerViews.h"
+#include "controller/ControllerViews.h"
 
-#include "core/controller/HeadlessViews.h"
+#include "controller/HeadlessViews.h"
 
 namespace {
 ControllerViewsFactory& Factory() {

@@ -9,7 +9,7 @@
 // sub-items of an item are its children, below groups and items after the first ones only those
 // that hold songs. User-interface thread only.
 
-#include "core/controller/ControllerViews.h"
+#include "controller/ControllerViews.h"
 
 #include <map>
 #include <tuple>

@@ -4,7 +4,7 @@
 
 #include "core/MD5Checksum.h"
 #include "core/VTMessages.h"
-#include "core/controller/SingleInstance.h"
+#include "controller/SingleInstance.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 

@@ -9,7 +9,7 @@
 
 #include "online/service/TaskHost.h"
 #include "platform/win/WinTypes.h"
-#include "ui/DirectUIPath.h"
+#include "core/DirectUIPath.h"
 
 #include <QString>
 #include <functional>

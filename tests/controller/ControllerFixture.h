@@ -7,8 +7,8 @@
 
 #include "common/TestEnv.h"
 #include "RecordingViews.h"
-#include "core/controller/MainDlg.h"
-#include "core/controller/VelotuneApp.h"
+#include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
 #include "platform/win/MessageRecorder.h"
 
 #include <QString>

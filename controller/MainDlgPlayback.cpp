@@ -1,13 +1,13 @@
 // The controller's playback: the current song, the playing list and its indexes, the play
 // modes, the playback monitor and the relay of the core's status to the views.
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
-#include "core/controller/VelotuneApp.h"
+#include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"

@@ -1,7 +1,7 @@
 // The hand-over file "file.xml" that a second start writes and the running player reads.
 
 #include "common/TestEnv.h"
-#include "core/controller/SingleInstance.h"
+#include "controller/SingleInstance.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/controller/HeadlessViews.h"
+#include "controller/HeadlessViews.h"
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "media/NodeTypes.h"
 

@@ -1,11 +1,11 @@
-#include "core/controller/VelotuneApp.h"
+#include "controller/VelotuneApp.h"
 
 #include "core/MachineIds.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
-#include "core/controller/MainDlg.h"
-#include "core/controller/Mp3Association.h"
-#include "core/controller/SingleInstance.h"
+#include "controller/MainDlg.h"
+#include "controller/Mp3Association.h"
+#include "controller/SingleInstance.h"
 #include "platform/os/Folders.h"
 
 #include <QCoreApplication>

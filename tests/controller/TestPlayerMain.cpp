@@ -3,7 +3,7 @@
 // call the tests look at on a line of their own.
 
 #include "RecordingViews.h"
-#include "core/controller/VelotuneApp.h"
+#include "controller/VelotuneApp.h"
 #include "platform/os/Folders.h"
 
 namespace {

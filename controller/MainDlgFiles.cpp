@@ -1,10 +1,10 @@
 // Opening files: those of the command line at start-up and those a second start hands over.
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
 #include "core/ControllerTimers.h"
-#include "core/controller/SingleInstance.h"
+#include "controller/SingleInstance.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 

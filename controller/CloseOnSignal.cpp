@@ -1,4 +1,4 @@
-#include "core/controller/CloseOnSignal.h"
+#include "controller/CloseOnSignal.h"
 
 #include "platform/win/WinUser.h"
 

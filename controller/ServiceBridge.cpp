@@ -1,7 +1,7 @@
-#include "core/controller/ServiceBridge.h"
+#include "controller/ServiceBridge.h"
 
 #include "core/VTMessages.h"
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "platform/win/WinUser.h"
 

@@ -4,7 +4,7 @@
 // "FirstSearch", "AddMusicDone") and, for the player run as a process, printed on a line.
 // The relay goes to `relay` (a message window of the test), or nowhere.
 
-#include "core/controller/HeadlessViews.h"
+#include "controller/HeadlessViews.h"
 
 #include <QStringList>
 

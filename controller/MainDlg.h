@@ -16,7 +16,7 @@
 // threads, shuts the playback core down, flushes the operation log and closes the databases,
 // in that order, before the library goes.
 
-#include "core/controller/ControllerViews.h"
+#include "controller/ControllerViews.h"
 #include "media/MediaContainers.h"
 #include "media/ScanController.h"
 #include "media/ScanHost.h"

@@ -1,16 +1,16 @@
 // The controller's construction, start-up, timers, message map, relay, exit and destruction.
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 
 #include "core/MachineIds.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
-#include "core/controller/CloseOnSignal.h"
+#include "controller/CloseOnSignal.h"
 #include "core/ControllerTimers.h"
-#include "core/controller/LayoutChoice.h"
-#include "core/controller/ServiceBridge.h"
-#include "core/controller/VelotuneApp.h"
+#include "controller/LayoutChoice.h"
+#include "controller/ServiceBridge.h"
+#include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
@@ -119,9 +119,7 @@ BOOL CMainDlg::OnInitDialog() {
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
   SetTimer(kTimerSession, kSessionMs);
 
-  // A second start reaches the running player with these two (their parameters are 0).
-  ::ChangeWindowMessageFilter(WM_VT_OPEN_FILES, MSGFLT_ADD);
-  ::ChangeWindowMessageFilter(WM_VT_SHOW_MAIN, MSGFLT_ADD);
+  for (UINT message : kVTMessagesFromOtherProcesses) ::ChangeWindowMessageFilter(message, MSGFLT_ADD);
   ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
   MoveWindow(0, 0, 0, 0);
   SetWindowText(QString::fromUtf16(kWindowTitle));

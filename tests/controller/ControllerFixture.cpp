@@ -2,7 +2,7 @@
 #include "ToneFile.h"
 
 #include "common/WidgetTestApp.h"
-#include "core/controller/TestProgram.h"
+#include "controller/TestProgram.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"

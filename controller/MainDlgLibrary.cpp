@@ -1,7 +1,7 @@
 // The controller's library and list commands, the start-up load of the library and the tree,
 // and the handlers of the library events that the tree, the scans and the service report.
 
-#include "core/controller/MainDlg.h"
+#include "controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
 #include "core/VTConf.h"
