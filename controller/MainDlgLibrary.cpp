@@ -270,5 +270,5 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
   if (!QFile::exists(CVTConf::GetInstance()->m_strDataPath + QStringLiteral("AllMusic2.db"))) m_mediaData.SaveLibrary();
   KillTimer(kTimerLogUpload);
   KillTimer(kTimerSpare);
-  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog();
+  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog(m_scanFlags.addedSongs);
 }

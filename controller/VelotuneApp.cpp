@@ -7,6 +7,8 @@
 #include "controller/Mp3Association.h"
 #include "controller/SingleInstance.h"
 #include "platform/os/Folders.h"
+#include "platform/win/WindowClass.h"
+#include "ui/WndShadow.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +48,7 @@ BOOL CVelotuneApp::InitInstance() {
   RegisterMp3Association(programPath, g_UIText.Mp3FileTypeName);
   m_argv = QStringList{programPath} + m_arguments;
   m_argc = static_cast<int>(m_argv.size());
+  CWndShadow::RegisterShadowClass(AfxGetInstanceHandle());
 
   {
     CMainDlg controller(*this);

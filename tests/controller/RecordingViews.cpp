@@ -30,4 +30,4 @@ void RecordingViews::ShowScanNotice(bool show) { Record(QStringLiteral("Notice %
 
 void RecordingViews::RunFirstSearchDialog() { Record(QStringLiteral("FirstSearch")); }
 
-void RecordingViews::RunAddMusicDoneDialog() { Record(QStringLiteral("AddMusicDone")); }
+void RecordingViews::RunAddMusicDoneDialog(int added) { Record(QStringLiteral("AddMusicDone %1").arg(added)); }
