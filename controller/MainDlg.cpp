@@ -10,6 +10,7 @@
 #include "core/ControllerTimers.h"
 #include "controller/LayoutChoice.h"
 #include "controller/ServiceBridge.h"
+#include "controller/SkinStartup.h"
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -23,6 +24,7 @@
 #include "platform/os/MachineFacts.h"
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
+#include "ui/VTSkinEngine.h"
 #include "windows/Lyrics.h"
 
 #include <cstdlib>
@@ -89,6 +91,7 @@ CMainDlg::CMainDlg(CVelotuneApp& app, CWnd* pParent)
   m_pLyrics->Clear();
   m_pPlayCore = CVTPlayCore::GetInstance();
   m_bOnline = os::InternetGetConnectedState(nullptr, 0) ? TRUE : FALSE;
+  InitSkin();
 }
 
 CMainDlg::~CMainDlg() {
@@ -154,6 +157,8 @@ BOOL CMainDlg::OnInitDialog() {
   SetTimer(kTimerAutoUpdate, kAutoUpdateMs);
   return TRUE;
 }
+
+void CMainDlg::InitSkin() { StartSkin(*CVTSkinEngine::GetInstance(), *CVTConf::GetInstance()); }
 
 void CMainDlg::SettleIds() {
   CVTConf* conf = CVTConf::GetInstance();
