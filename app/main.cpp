@@ -2,6 +2,7 @@
 // controller's views, and the class library's entry.
 
 #include "controller/VelotuneApp.h"
+#include "online/web/WebSandbox.h"
 #include "windows/PlayerViews.h"
 
 namespace {
@@ -9,6 +10,7 @@ CVelotuneApp theApp;
 }
 
 int main(int argc, char** argv) {
+  PrepareWebSandbox();
   RegisterPlayerViews();
   return AfxWinMain(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
 #include "controller/SingleInstance.h"
+#include "controller/WritableFolders.h"
 #include "platform/os/Folders.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,11 @@ BOOL CVelotuneApp::InitInstance() {
   }
 
   InitPaths();
+  const QString unwritable = FindUnwritableState(*CVTConf::GetInstance());
+  if (!unwritable.isEmpty()) {
+    ReportUnwritableState(unwritable, m_strAppPath);
+    return FALSE;
+  }
   const QString programPath = QCoreApplication::applicationFilePath();
   RegisterMp3Association(programPath, g_UIText.Mp3FileTypeName);
   m_argv = QStringList{programPath} + m_arguments;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -85,6 +86,21 @@ QString PrivateTempFolder() {
     if (::mkdtemp(templ.data())) g_fallbackTemp = WithSlash(QFile::decodeName(templ));
   }
   return g_fallbackTemp;
+}
+
+QString FirstUnwritablePath(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.exists()) {
+    QString parent = info.absolutePath();
+    while (!QFileInfo::exists(parent) && parent != QStringLiteral("/")) parent = QFileInfo(parent).absolutePath();
+    return ::access(QFile::encodeName(parent).constData(), W_OK | X_OK) == 0 ? QString() : folder;
+  }
+  if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) return folder;
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    if (file.isSymLink()) continue;
+    if (::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0) return file.absoluteFilePath();
+  }
+  return QString();
 }
 
 }  // namespace os

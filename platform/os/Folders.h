@@ -24,4 +24,9 @@ QString UserDataFolder();
 // user or is open to others is never used. Created when missing; empty when impossible.
 QString PrivateTempFolder();
 
+// What keeps this user from working in `folder`: the folder itself when it cannot be written
+// (or, missing, cannot be made), else the first file directly in it that cannot be written;
+// empty when nothing does. Sub-folders are not looked into.
+QString FirstUnwritablePath(const QString& folder);
+
 }  // namespace os
