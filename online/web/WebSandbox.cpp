@@ -1,8 +1,8 @@
 #include "online/web/WebSandbox.h"
 
-#include <QtGlobal>
+#include <QByteArray>
 #include <unistd.h>
 
 void PrepareWebSandbox() {
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,33 @@ QString FirstUnwritablePath(const QString& folder) {
     if (::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0) return file.absoluteFilePath();
   }
   return QString();
+}
+
+QStringList UserHomeFolders() {
+  constexpr uid_t kFirstUserId = 1000;
+  constexpr uid_t kNobody = 65534;
+  static std::mutex accountsLock;  // the account database's iteration is one per process
+  QStringList homes;
+  auto take = [&homes](const char* dir) {
+    if (!dir || !*dir) return;
+    const QString home = QDir::cleanPath(QFile::decodeName(dir));
+    if (home != QStringLiteral("/") && QFileInfo(home).isDir() && !homes.contains(home)) homes << home;
+  };
+  {
+    std::lock_guard lock(accountsLock);
+    ::setpwent();
+    while (const passwd* account = ::getpwent())
+      if (account->pw_uid >= kFirstUserId && account->pw_uid != kNobody) take(account->pw_dir);
+    ::endpwent();
+  }
+  take(QFile::encodeName(QDir::homePath()).constData());
+  return homes;
+}
+
+bool SameFileSystem(const QString& a, const QString& b) {
+  struct stat first {}, second {};
+  return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+         first.st_dev == second.st_dev;
 }
 
 }  // namespace os
