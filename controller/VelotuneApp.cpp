@@ -3,6 +3,7 @@
 #include "core/MachineIds.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "controller/DesktopIdentity.h"
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
 #include "controller/SingleInstance.h"
@@ -43,6 +44,7 @@ BOOL CVelotuneApp::InitInstance() {
   }
 
   InitPaths();
+  PresentOnDesktop(QCoreApplication::applicationFilePath(), m_strAppPath, kUITextCodePage == 936);
   const QString unwritable = FindUnwritableState(*CVTConf::GetInstance());
   if (!unwritable.isEmpty()) {
     ReportUnwritableState(unwritable, m_strAppPath);
