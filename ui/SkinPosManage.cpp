@@ -1,8 +1,8 @@
 #include "ui/SkinPosManage.h"
 
+#include "core/XmlAnsi.h"
 #include "platform/text/AnsiText.h"
 
-#include <QFile>
 #include <cctype>
 #include <climits>
 #include <tinyxml.h>
@@ -37,7 +37,7 @@ CSkinPosManage* CSkinPosManage::GetInstance() {
 
 void CSkinPosManage::Load(const QString& path) {
   TiXmlDocument doc;
-  if (!doc.LoadFile(QFile::encodeName(path).constData())) return;
+  if (!LoadXmlDocument(doc, path)) return;
   const TiXmlElement* root = doc.RootElement();
   if (!root) return;
   for (const TiXmlElement* wnd = root->FirstChildElement("wnd"); wnd; wnd = wnd->NextSiblingElement("wnd")) {
