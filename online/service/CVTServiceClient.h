@@ -64,6 +64,10 @@ class CVTServiceClient {
   // CVTServiceHost with `kind` as the kind of call, unless `reportErrors` is false.
   static int CallService(const QString& url, std::unique_ptr<TiXmlDocument> request, const QString& bodyPrefix,
                          int bufferSize, int kind, ServiceReply& reply, bool reportErrors = true);
+  // The parse of CallService: the first `nLength` bytes of the buffer (up to a NUL) within the
+  // bounds of XmlLimits.h, the encoding as the reply declares it. 1 with a root element, -1
+  // without, 0 not parsable or refused. Nothing is reported.
+  static int ParseReply(ServiceReply& reply);
 
   // Queues one usage event (UsageEvents.h) for the sender thread, which is started by the
   // first event. Returns at once; the event is dropped when no service host is configured,
