@@ -4,7 +4,7 @@
 #include "online/http/HttpFileGet.h"
 #include "platform/text/AnsiText.h"
 #include "updater/UpdateEngine.h"
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 #include "updater/UpdaterProgram.h"
 
 #include <QFile>

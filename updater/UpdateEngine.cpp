@@ -3,9 +3,9 @@
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/AnsiText.h"
-#include "updater/UpdateListReader.h"
+#include "core/UpdateListReader.h"
 #include "updater/UpdateMessages.h"
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include <QFile>
 #include <system_error>

@@ -5,7 +5,7 @@
 #include "updater/FolderTree.h"
 #include "updater/UpdatePaths.h"
 #include "updater/UpdatePrompt.h"
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // Secret key files must lie outside the source tree.
 
 #include "KeyFile.h"
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "updater/UpdateListReader.h"
+#include "core/UpdateListReader.h"
 
 #include "platform/text/AnsiText.h"
 

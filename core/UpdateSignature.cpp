@@ -1,4 +1,4 @@
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include "platform/os/ProfileFile.h"
 
