@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr qint64 kDigestReadBytes = 256 * 1024;
+
 bool SodiumReady() { return sodium_init() >= 0; }
 
 bool IsHex(const QString& text) {
@@ -15,6 +17,8 @@ bool IsHex(const QString& text) {
   }
   return true;
 }
+
+const unsigned char* Bytes(const QByteArray& bytes) { return reinterpret_cast<const unsigned char*>(bytes.constData()); }
 
 }  // namespace
 
@@ -26,28 +30,66 @@ QByteArray ReadPublisherKey(const QString& infoIniPath) {
   return QByteArray::fromHex(hex.toLatin1());
 }
 
-bool VerifyUpdateSignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey) {
-  if (signature.size() != kUpdateSignatureBytes || publicKey.size() != kUpdatePublicKeyBytes || !SodiumReady()) {
-    return false;
-  }
-  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                     reinterpret_cast<const unsigned char*>(message.constData()),
-                                     static_cast<unsigned long long>(message.size()),
-                                     reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+QByteArray UpdateDigest(const QByteArray& bytes) {
+  if (!SodiumReady()) return QByteArray();
+  QByteArray digest(kUpdateDigestBytes, '\0');
+  crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()), Bytes(bytes),
+                     static_cast<unsigned long long>(bytes.size()));
+  return digest;
 }
 
-bool VerifyUpdateFile(const QString& path, const QByteArray& signature, const QByteArray& publicKey) {
+QByteArray UpdateFileDigest(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = file.size();
-  if (size == 0) return VerifyUpdateSignature(QByteArray(), signature, publicKey);
-  // Mapped rather than read: an update file may be large.
-  uchar* bytes = file.map(0, size);
-  if (!bytes) return false;
-  const bool valid = VerifyUpdateSignature(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), size),
-                                           signature, publicKey);
-  file.unmap(bytes);
-  return valid;
+  if (!SodiumReady() || !file.open(QIODevice::ReadOnly)) return QByteArray();
+  crypto_hash_sha256_state state;
+  crypto_hash_sha256_init(&state);
+  // Read in pieces: an update file may be large.
+  while (!file.atEnd()) {
+    const QByteArray piece = file.read(kDigestReadBytes);
+    if (piece.isEmpty()) return QByteArray();
+    crypto_hash_sha256_update(&state, Bytes(piece), static_cast<unsigned long long>(piece.size()));
+  }
+  if (file.error() != QFileDevice::NoError) return QByteArray();
+  QByteArray digest(kUpdateDigestBytes, '\0');
+  crypto_hash_sha256_final(&state, reinterpret_cast<unsigned char*>(digest.data()));
+  return digest;
+}
+
+QByteArray UpdateListStatement(const QByteArray& digest) {
+  if (digest.size() != kUpdateDigestBytes) return QByteArray();
+  return QByteArrayLiteral("Sonvia update list\n") + digest;
+}
+
+QByteArray UpdateEntryStatement(const QString& listVersion, const QString& folder, const QString& name,
+                                const QByteArray& digest) {
+  if (digest.size() != kUpdateDigestBytes) return QByteArray();
+  // The list's lines hold no line feed, so the fields cannot run into each other.
+  return QByteArrayLiteral("Sonvia update file\n") + listVersion.toUtf8() + '\n' + folder.toUtf8() + '\n' +
+         name.toUtf8() + '\n' + digest;
+}
+
+bool VerifyUpdateSignature(const QByteArray& statement, const QByteArray& signature, const QByteArray& publicKey) {
+  if (statement.isEmpty() || signature.size() != kUpdateSignatureBytes ||
+      publicKey.size() != kUpdatePublicKeyBytes || !SodiumReady()) {
+    return false;
+  }
+  return crypto_sign_verify_detached(Bytes(signature), Bytes(statement),
+                                     static_cast<unsigned long long>(statement.size()), Bytes(publicKey)) == 0;
+}
+
+bool VerifyUpdateList(const QByteArray& list, const QByteArray& signature, const QByteArray& publicKey) {
+  return VerifyUpdateSignature(UpdateListStatement(UpdateDigest(list)), signature, publicKey);
+}
+
+QString UpdateSignatureUrl(const QString& fileUrl) {
+  const qsizetype scheme = fileUrl.indexOf(QStringLiteral("://"));
+  const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+  qsizetype end = start;
+  while (end < fileUrl.size() && fileUrl[end] != u'?' && fileUrl[end] != u'#') ++end;
+  // An address without a path names "/"; ".sig" on the host would name another host.
+  const qsizetype slash = fileUrl.indexOf(u'/', start);
+  const bool hasPath = scheme < 0 || (slash >= 0 && slash < end);
+  return fileUrl.left(end) + (hasPath ? QStringLiteral(".sig") : QStringLiteral("/.sig")) + fileUrl.mid(end);
 }
 
 bool MakeUpdateKeyPair(QByteArray& publicKey, QByteArray& secretKey) {
@@ -58,13 +100,11 @@ bool MakeUpdateKeyPair(QByteArray& publicKey, QByteArray& secretKey) {
                              reinterpret_cast<unsigned char*>(secretKey.data())) == 0;
 }
 
-QByteArray SignUpdateBytes(const QByteArray& message, const QByteArray& secretKey) {
-  if (secretKey.size() != kUpdateSecretKeyBytes || !SodiumReady()) return QByteArray();
+QByteArray SignUpdateStatement(const QByteArray& statement, const QByteArray& secretKey) {
+  if (statement.isEmpty() || secretKey.size() != kUpdateSecretKeyBytes || !SodiumReady()) return QByteArray();
   QByteArray signature(kUpdateSignatureBytes, '\0');
-  if (crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                           reinterpret_cast<const unsigned char*>(message.constData()),
-                           static_cast<unsigned long long>(message.size()),
-                           reinterpret_cast<const unsigned char*>(secretKey.constData())) != 0) {
+  if (crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr, Bytes(statement),
+                           static_cast<unsigned long long>(statement.size()), Bytes(secretKey)) != 0) {
     return QByteArray();
   }
   return signature;
