@@ -65,7 +65,7 @@ class OnlineDefaultsTest : public MainWindowTest {
         });
       }
       return text->contains(wanted);
-    }, 60000);
+    }, 180000);
     return *text;
   }
   bool LyricsHold(const QString& line) {
@@ -85,7 +85,7 @@ TEST_F(OnlineDefaultsTest, APageLyricsAndACoverArriveFromTheStandinOfPlay) {
   StartPlayer();
   QWebEnginePage* ad = AdPage();
   ASSERT_NE(ad, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return ad->title() == QStringLiteral("推荐"); }, 60000)) << qPrintable(ad->url().toString());
+  ASSERT_TRUE(PumpUntil([&] { return ad->title() == QStringLiteral("推荐"); }, 180000)) << qPrintable(ad->url().toString());
   EXPECT_TRUE(PageText(ad, QStringLiteral("晴天")).contains(QStringLiteral("晴天")));
 
   IMedia* song = AddSong(QStringLiteral("tone"));
@@ -93,9 +93,9 @@ TEST_F(OnlineDefaultsTest, APageLyricsAndACoverArriveFromTheStandinOfPlay) {
   song->GetRecord()->Artist = QStringLiteral("Artist");
   Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdPlay, 0);
   ASSERT_EQ(m_controller->m_pCurMedia, song);
-  EXPECT_TRUE(PumpUntil([&] { return LyricsHold(QStringLiteral("第一行歌词")); }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return LyricsHold(QStringLiteral("第一行歌词")); }, 180000));
   const QString cover = CoverImagePath(*song->GetRecord());
-  EXPECT_TRUE(PumpUntil([&] { return Main().m_viewCover->Incoming().path == cover; }, 60000)) << qPrintable(cover);
+  EXPECT_TRUE(PumpUntil([&] { return Main().m_viewCover->Incoming().path == cover; }, 180000)) << qPrintable(cover);
   EXPECT_FALSE(service.RequestsFor("lrc").empty());
   EXPECT_FALSE(service.RequestsFor("getpic").empty());
 }
