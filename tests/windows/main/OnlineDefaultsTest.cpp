@@ -1,5 +1,5 @@
-// The player with the service address of the built program folder's own files: a page, the
-// lyrics and the cover of a song arrive from the stand-in where play.sh starts it, and with
+// The player with the service addresses of the built program folder's own files: a page, the
+// lyrics and the cover of a song arrive from the stand-in, and with
 // nothing answering there the page views say so.
 
 #include "MainWindowFixture.h"
@@ -80,8 +80,11 @@ class OnlineDefaultsTest : public MainWindowTest {
 
 TEST_F(OnlineDefaultsTest, APageLyricsAndACoverArriveFromTheStandinOfPlay) {
   standin::StandinServer service;
-  ASSERT_EQ(service.Start(8090), 8090) << "127.0.0.1:8090 is taken: stop what listens there (play.sh's stand-in?)";
-  UseBuiltServiceAddress();
+  // The built files name play.sh's port (ServerXml tests hold that); this run's stand-in listens
+  // on a free one, so that a stand-in already running there changes nothing.
+  const int port = service.Start(0);
+  ASSERT_GT(port, 0);
+  UseBuiltServiceAddress("8090", QByteArray::number(port));
   StartPlayer();
   QWebEnginePage* ad = AdPage();
   ASSERT_NE(ad, nullptr);
