@@ -157,8 +157,9 @@ void CPlayerViews::RunFirstSearchDialog() {
   dialog.DoModal();
 }
 
-void CPlayerViews::RunAddMusicDoneDialog() {
-  CAddMusicDoneDlg dialog(m_pMain.get());
+void CPlayerViews::RunAddMusicDoneDialog(int added) {
+  m_pMain->m_nAddCount = added;
+  CAddMusicDoneDlg dialog(added, m_pMain.get());
   dialog.DoModal();
 }
 

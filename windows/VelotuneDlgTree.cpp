@@ -35,7 +35,9 @@ constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconC
 // The random-songs node (type 52) shows the icon columns; other lists hide them.
 constexpr int kRandomSongsType = 52;
 
-bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
+
+bool LoggedIn() { return !SessionId().isEmpty(); }
 
 // The login step: a new login dialog without parent, kept by the main window until the next.
 // While one is open (its page may ask again) it stays the one.
@@ -127,7 +129,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     m_splitList->HideBottomPane();
     m_pSongList->SetRedraw(TRUE);
     if (!LoggedIn()) return 0;
-    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(CVTConf::GetInstance()->m_strVuid), 0);
+    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
     return 1;
   }
 
@@ -209,7 +211,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   m_splitList->HideBottomPane();
   const auto entry = controller.m_mapMenuItems.find(node->GetId());
   if (entry == controller.m_mapMenuItems.end() || !m_pPageView) return 1;
-  const QString sessionId = CVTConf::GetInstance()->m_strVuid;
+  const QString sessionId = SessionId();
   m_pPageView->NavigateThemed(MenuPageUrl(entry->second, sessionId), node->GetId() == u"1005" ? 1 : 0);
   return 1;
 }
