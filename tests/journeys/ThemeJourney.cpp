@@ -3,6 +3,8 @@
 
 #include "JourneyFixture.h"
 
+#include "common/ThemeHue.h"
+
 #include "platform/os/ProfileFile.h"
 #include "platform/win/AfxWin.h"
 #include "ui/HoverButtonEx.h"
@@ -21,15 +23,6 @@ const QString kWelcome = QStringLiteral("欢迎使用Sonvia");
 class ThemeJourney : public JourneyTest {};
 
 QColor Skin(int index) { return ToQColor(GetSkinColor(index)); }
-
-// The hue the theme gives its strong colours: blue, orange or purple.
-bool HasThemeHue(const QColor& c, int theme) {
-  switch (theme) {
-    case 0: return c.blue() > c.green() && c.green() > c.red();
-    case 1: return c.red() > c.green() && c.green() > c.blue();
-    default: return c.red() > c.green() && c.blue() > c.green();
-  }
-}
 
 // A popup menu over the main window, its first item under the pointer. The player's menus are
 // answered in the user's place here, so this one stands for them: every popup menu of the
