@@ -4,7 +4,7 @@
 #include "JourneyFixture.h"
 
 #include "common/ThemeHue.h"
-
+#include "controller/MainDlg.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/win/AfxWin.h"
 #include "ui/HoverButtonEx.h"
@@ -62,16 +62,20 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
                                               ProgramFolder() + QStringLiteral("Info.ini")));
     const int next = (theme + 1) % 3;
     EXPECT_TRUE(RunPlayer([&](Player& p) -> Journey {
-      // The first start's welcome dialog and its buttons come up in the theme; the later starts
-      // go straight to the main window.
-      co_await p.Until("the welcome dialog or the main window", [&p] {
-        return Player::Window(kWelcome) != nullptr || (p.Started() && Player::Visible(&p.Main()));
+      // The first start's welcome dialog and its buttons come up in the theme (the start-up
+      // work waits for it); the later starts go straight to the main window.
+      co_await p.Until("the welcome dialog or the end of the start-up work", [&p] {
+        return Player::Window(kWelcome) != nullptr ||
+               (p.Started() && p.Controller().m_scanFlags.m_bStartupDone.load() && Player::Visible(&p.Main()));
       });
       if (const HWND welcome = Player::Window(kWelcome)) {
         ExpectThemed(MenuHighlight(p.Main()), ButtonFace(Player::Item(welcome, IDCANCEL)), theme);
         co_await p.Do([welcome] { Player::Click(Player::Item(welcome, IDCANCEL)); });
       }
-      co_await p.Until("the main window", [&p] { return Player::Window(kWelcome) == nullptr && Player::Visible(&p.Main()); });
+      co_await p.Until("the main window after the start-up work", [&p] {
+        return Player::Window(kWelcome) == nullptr && p.Controller().m_scanFlags.m_bStartupDone.load() &&
+               Player::Visible(&p.Main());
+      });
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), theme);
 
       // The next theme's button: the window goes and comes back in that theme.
