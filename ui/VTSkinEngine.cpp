@@ -1,5 +1,7 @@
 #include "ui/VTSkinEngine.h"
 
+#include "core/Trace.h"
+
 #include "ui/ColorShift.h"
 #include "ui/RecolorBits.h"
 
@@ -84,7 +86,12 @@ BOOL CVTSkinEngine::RecolorBitmap(HBITMAP bitmap) const {
 
 HBITMAP CVTSkinEngine::LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const {
   const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, cx, cy, flags));
-  if (bitmap) RecolorBitmap(bitmap);
+  if (!bitmap) {
+    // Every caller paints without the picture: the plain skin colours stand in.
+    TraceW("skin picture %ls missing, unreadable or too large: drawn without it", qUtf16Printable(name));
+    return nullptr;
+  }
+  RecolorBitmap(bitmap);
   return bitmap;
 }
 
