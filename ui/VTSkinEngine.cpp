@@ -87,8 +87,7 @@ BOOL CVTSkinEngine::RecolorBitmap(HBITMAP bitmap) const {
 HBITMAP CVTSkinEngine::LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const {
   const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, cx, cy, flags));
   if (!bitmap) {
-    // Every caller paints without the picture: the plain skin colours stand in.
-    TraceW("skin picture %ls missing, unreadable or too large: drawn without it", qUtf16Printable(name));
+    TraceUnusableSkinPicture(name);
     return nullptr;
   }
   RecolorBitmap(bitmap);
@@ -96,5 +95,9 @@ HBITMAP CVTSkinEngine::LoadSkinBitmap(HINSTANCE module, const QString& name, int
 }
 
 void CZorColorFilterShiftRGB::ApplyColorFilter(COLORREF& colour) { ::ShiftColor(&colour, m_clrBase, m_dwTargetHsv); }
+
+void TraceUnusableSkinPicture(const QString& path) {
+  TraceW("skin picture %ls missing, unreadable or too large: drawn without it", qUtf16Printable(path));
+}
 
 COLORREF GetSkinColor(int index) { return CVTSkinEngine::GetInstance()->GetSysColor(index); }
