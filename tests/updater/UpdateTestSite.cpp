@@ -2,7 +2,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/RemoteWindows.h"
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
