@@ -2,11 +2,11 @@
 // publisher's signature before it takes its name. Nothing the server says beside the signed
 // bytes reaches the user.
 
+#include "core/UpdateSignature.h"
+#include "core/UpdateVersion.h"
 #include "online/http/HttpFileGet.h"
 #include "platform/text/AnsiText.h"
 #include "updater/UpdateEngine.h"
-#include "core/UpdateSignature.h"
-#include "core/UpdateVersion.h"
 #include "updater/UpdaterProgram.h"
 
 #include <QFile>
@@ -68,8 +68,7 @@ bool CUpdateEngine::ListAccepted() {
       return false;
     case UpdateVersionOrder::Invalid: break;
   }
-  Ask(QStringLiteral(u"升级列表中的版本号无效:%1").arg(m_strListVersion.left(64)),
-      PromptButtons::Ok);
+  Ask(QStringLiteral(u"升级列表中的版本号无效:%1").arg(m_strListVersion.left(64)), PromptButtons::Ok);
   return false;
 }
 

@@ -1,11 +1,11 @@
 #include "updater/UpdateEngine.h"
 
+#include "core/UpdateListReader.h"
+#include "core/UpdateSignature.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/AnsiText.h"
-#include "core/UpdateListReader.h"
 #include "updater/UpdateMessages.h"
-#include "core/UpdateSignature.h"
 
 #include <QFile>
 #include <system_error>
@@ -64,6 +64,7 @@ int CUpdateEngine::Reset() {
 }
 
 int CUpdateEngine::ParseUpdateList() {
+  m_strListVersion.clear();
   CUpdateListReader reader;
   if (!reader.Open(ListPath())) return 0;
   m_strListVersion = reader.ReadVersion();

@@ -57,8 +57,6 @@ class CUpdateEngine : public IUpdatePrompt {
   // Reads "update/Update.txt" into the entries, the total bytes, the list's version and the
   // record's version. 1 read, 0 the file could not be opened (the list stays empty).
   int ParseUpdateList();
-  // The version the list names (empty before ParseUpdateList).
-  const QString& ListVersion() const { return m_strListVersion; }
   // Starts the worker (UpdateWorkerProc). 1 started, 0 not (one still runs, or no thread).
   int StartWorker();
 

@@ -1,11 +1,11 @@
 #include "updater/UpdateFile.h"
 
+#include "core/UpdateSignature.h"
 #include "platform/text/AnsiText.h"
 #include "updater/FolderArchive.h"
 #include "updater/FolderTree.h"
 #include "updater/UpdatePaths.h"
 #include "updater/UpdatePrompt.h"
-#include "core/UpdateSignature.h"
 
 #include <QFile>
 #include <QFileInfo>

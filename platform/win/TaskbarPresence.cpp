@@ -14,7 +14,10 @@ namespace {
 bool BelongsInTaskbar(const detail::WindowRecord& record) {
   if (record.style & WS_CHILD) return false;
   if (record.exStyle & WS_EX_APPWINDOW) return true;
-  return !record.owner && !(record.exStyle & WS_EX_TOOLWINDOW);
+  // An owner nobody sees (a program's hidden hub window) stands for no window of the user's.
+  const detail::WindowRecord* owner = detail::RecordOf(record.owner);
+  const bool ownedBySeenWindow = owner && owner->widget && owner->widget->isVisible();
+  return !ownedBySeenWindow && !(record.exStyle & WS_EX_TOOLWINDOW);
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {

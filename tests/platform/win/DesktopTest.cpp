@@ -15,22 +15,25 @@ namespace wintest {
 namespace {
 
 TEST(Desktop, OnlyUnownedAppWindowsHaveATaskbarButton) {
-  ProbeWnd main;
-  ASSERT_TRUE(main.CreatePopup(nullptr, WS_POPUP | WS_CAPTION));
+  ProbeWnd main, hub;
+  ASSERT_TRUE(main.CreatePopup(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+  ASSERT_TRUE(hub.CreatePopup(nullptr, WS_POPUP, 0, CRect(0, 0, 0, 0)));  // never shown
   const struct {
     const char* name;
-    bool owned;
+    CWnd* owner;
     DWORD exStyle;
     bool inTaskbar;
   } cases[] = {
-      {"unowned window", false, 0, true},
-      {"owned pop-up", true, 0, false},
-      {"tool window", false, WS_EX_TOOLWINDOW, false},
-      {"owned window that asks for a button", true, WS_EX_APPWINDOW, true},
+      {"unowned window", nullptr, 0, true},
+      {"pop-up owned by a shown window", &main, 0, false},
+      {"window owned by a hidden hub", &hub, 0, true},
+      {"tool window", nullptr, WS_EX_TOOLWINDOW, false},
+      {"tool window of the hub", &hub, WS_EX_TOOLWINDOW, false},
+      {"owned window that asks for a button", &main, WS_EX_APPWINDOW, true},
   };
   for (const auto& c : cases) {
     ProbeWnd window;
-    ASSERT_TRUE(window.CreatePopup(c.owned ? &main : nullptr, WS_POPUP, c.exStyle)) << c.name;
+    ASSERT_TRUE(window.CreatePopup(c.owner, WS_POPUP, c.exStyle)) << c.name;
     EXPECT_EQ(win::ShowsInTaskbar(window.m_hWnd), c.inTaskbar) << c.name;
   }
   ProbeWnd child;

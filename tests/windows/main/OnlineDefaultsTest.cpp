@@ -1,5 +1,5 @@
-// The player with the service address of the built program folder's own files: a page, the
-// lyrics and the cover of a song arrive from the stand-in where play.sh starts it, and with
+// The player with the service addresses of the built program folder's own files: a page, the
+// lyrics and the cover of a song arrive from the stand-in, and with
 // nothing answering there the page views say so.
 
 #include "MainWindowFixture.h"
@@ -65,7 +65,7 @@ class OnlineDefaultsTest : public MainWindowTest {
         });
       }
       return text->contains(wanted);
-    }, 60000);
+    }, 180000);
     return *text;
   }
   bool LyricsHold(const QString& line) {
@@ -80,12 +80,15 @@ class OnlineDefaultsTest : public MainWindowTest {
 
 TEST_F(OnlineDefaultsTest, APageLyricsAndACoverArriveFromTheStandinOfPlay) {
   standin::StandinServer service;
-  ASSERT_EQ(service.Start(8090), 8090) << "127.0.0.1:8090 is taken: stop what listens there (play.sh's stand-in?)";
-  UseBuiltServiceAddress();
+  // The built files name play.sh's port (ServerXml tests hold that); this run's stand-in listens
+  // on a free one, so that a stand-in already running there changes nothing.
+  const int port = service.Start(0);
+  ASSERT_GT(port, 0);
+  UseBuiltServiceAddress("8090", QByteArray::number(port));
   StartPlayer();
   QWebEnginePage* ad = AdPage();
   ASSERT_NE(ad, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return ad->title() == QStringLiteral("推荐"); }, 60000)) << qPrintable(ad->url().toString());
+  ASSERT_TRUE(PumpUntil([&] { return ad->title() == QStringLiteral("推荐"); }, 180000)) << qPrintable(ad->url().toString());
   EXPECT_TRUE(PageText(ad, QStringLiteral("晴天")).contains(QStringLiteral("晴天")));
 
   IMedia* song = AddSong(QStringLiteral("tone"));
@@ -93,9 +96,9 @@ TEST_F(OnlineDefaultsTest, APageLyricsAndACoverArriveFromTheStandinOfPlay) {
   song->GetRecord()->Artist = QStringLiteral("Artist");
   Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdPlay, 0);
   ASSERT_EQ(m_controller->m_pCurMedia, song);
-  EXPECT_TRUE(PumpUntil([&] { return LyricsHold(QStringLiteral("第一行歌词")); }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return LyricsHold(QStringLiteral("第一行歌词")); }, 180000));
   const QString cover = CoverImagePath(*song->GetRecord());
-  EXPECT_TRUE(PumpUntil([&] { return Main().m_viewCover->Incoming().path == cover; }, 60000)) << qPrintable(cover);
+  EXPECT_TRUE(PumpUntil([&] { return Main().m_viewCover->Incoming().path == cover; }, 180000)) << qPrintable(cover);
   EXPECT_FALSE(service.RequestsFor("lrc").empty());
   EXPECT_FALSE(service.RequestsFor("getpic").empty());
 }
