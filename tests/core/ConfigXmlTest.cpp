@@ -1,4 +1,5 @@
 #include "ConfTestProgram.h"
+#include "common/FullDisk.h"
 #include "core/XmlAnsi.h"
 #include "platform/text/AnsiText.h"
 
@@ -204,6 +205,23 @@ TEST(ConfigXml, FailedSaveIsReportedAndKeepsThePreviousFile) {
   // No data folder at all.
   conf->m_strDataPath = p.Program() + QStringLiteral("missing/");
   EXPECT_EQ(conf->SaveConfig(), -1);
+}
+
+TEST(ConfigXml, SaveOnAFullDiskIsReportedAndKeepsThePreviousFile) {
+  FullDisk disk;
+  SKIP_WITHOUT_FULL_DISK(disk);
+  ConfTestProgram p;
+  auto conf = p.MakeConf();
+  conf->m_strDataPath = disk.Path();
+  ASSERT_EQ(conf->SaveConfig(), 0);
+  const QByteArray before = ReadFileBytes(disk.Path() + QStringLiteral("Config.xml"));
+  ASSERT_FALSE(before.isEmpty());
+
+  ASSERT_TRUE(disk.Fill());
+  conf->m_nVolume = 9;
+  EXPECT_EQ(conf->SaveConfig(), -1);
+  EXPECT_EQ(ReadFileBytes(disk.Path() + QStringLiteral("Config.xml")), before);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Config.xml")});
 }
 
 TEST(ConfigXml, LoadMakesAReadOnlyDataFolderWritableAgain) {
