@@ -245,7 +245,7 @@ void CVelotuneDlg::OnSongStarted() {
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   SetTimer(kTimerCaption, kCaptionMs);
   if (m_controller.m_pPlayList == &m_controller.m_tempList) OnLyricsReady(0, 0);
-  const QString marquee = record->Song + QStringLiteral(" - ") + record->Artist;
+  const QString marquee = SongCaption(record->Song, record->Artist, u" - ");
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) SetText(mini->m_pRollText.get(), marquee);
   if (m_pPictureView) SetText(m_pPictureView->m_pRollText.get(), marquee);
 }
