@@ -125,15 +125,19 @@ void Player::Click(HWND hwnd) {
 
 void Player::Click(const CWnd* window) { Click(window ? window->m_hWnd : nullptr); }
 
-void Player::ClickAcross(const CWnd* window, double fraction) {
+void Player::ClickAt(const CWnd* window, QPoint at) {
   QWidget* widget = window ? window->GetClientWidget() : nullptr;
   if (!widget) {
     ADD_FAILURE() << "no window to click";
     return;
   }
-  const QPoint at(static_cast<int>(widget->width() * fraction), widget->height() / 2);
   QTest::mouseMove(widget, at);
   QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void Player::ClickAcross(const CWnd* window, double fraction) {
+  QWidget* widget = window ? window->GetClientWidget() : nullptr;
+  ClickAt(window, widget ? QPoint(static_cast<int>(widget->width() * fraction), widget->height() / 2) : QPoint());
 }
 
 void Player::DoubleClick(HWND hwnd, QPoint at) {

@@ -74,6 +74,8 @@ class Player {
   // A left click in the middle of the window, through Qt's input as the user's mouse.
   static void Click(HWND hwnd);
   static void Click(const CWnd* window);
+  // A click at a point of the window's client area.
+  static void ClickAt(const CWnd* window, QPoint at);
   // A click at a fraction of the window's client width, at its middle height.
   static void ClickAcross(const CWnd* window, double fraction);
   // A double click at a point of the window's client area.
