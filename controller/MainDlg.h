@@ -213,6 +213,9 @@ class CMainDlg : public CDialog, public IScanController {
   // The ids of this run; then the upload of an earlier run's operation log and "clientid.dat".
   void SettleIds();
   void RegisterShellChanges();
+  // The skin and the configured colour theme (StartSkin), before any window is made, so that
+  // every window starts in the look a theme switch gives it.
+  void InitSkin();
   void OnShellChange(const os::ShellChangeEvent& event);
   // Timer actions.
   void CheckConnection();

@@ -260,8 +260,8 @@ void CMainDlg::OnMenuItems(OnlineMenuItems items) {
 }
 
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
-  CVTConf* conf = CVTConf::GetInstance();
-  m_pViews->ShowSignedInUser(conf->m_strNickName.isEmpty() ? conf->m_strUserId : conf->m_strNickName);
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  m_pViews->ShowSignedInUser(user.strNickName.isEmpty() ? user.strUserId : user.strNickName);
   return 0;
 }
 
