@@ -391,11 +391,8 @@ void CVelotuneDlg::ShowSongRating(int stars) {
 void CVelotuneDlg::OnLike() {
   const int liked = m_btnLike->GetCheck() ? 1 : 0;
   IMedia* song = m_controller.m_pCurMedia;
-  if (MusicRecord* record = song ? song->GetRecord() : nullptr) {
-    record->Default1 = liked;
-    m_controller.MediaData().RecordPlay(song);
-    m_controller.MediaData().SaveMedia(song);
-  }
+  // A mark, not a play: the play statistics stay.
+  if (song && song->GetRecord()) m_controller.MediaData().SetFavourite(song, liked);
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   if (m_pPictureView) m_pPictureView->m_pBtnLike->SetCheck(liked);
   m_controller.m_serviceClient.AddUsageLog(u"gqpj");
