@@ -253,6 +253,9 @@ class CMainDlg : public CDialog, public IScanController {
   std::set<IVTNode*> m_filledNetNodes;
   int m_nLastProgressPercent = 0;
   int m_nFailedInRow = 0;
+  // The entries the playing list had when the failures in a row began, and that list.
+  int m_nFailedPassEntries = 0;
+  const MediaList* m_pFailedList = nullptr;
   bool m_bExitStarted = false;
   bool m_bExitFinished = false;
   bool m_bShutDown = false;

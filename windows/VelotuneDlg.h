@@ -232,6 +232,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   BOOL IsLinkCell(int row, int column, int unused) override;
   BOOL IsButtonCell(int row, int column) override;
   IMedia* ShownSong(int row) override;
+  void WithShownListHeld(const std::function<void()>& use) override;
   void SaveSong(IMedia* song) override;
   CWnd* BusyIndicator() override;
   void DeselectAllSongs();

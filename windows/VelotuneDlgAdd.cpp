@@ -10,6 +10,7 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
+#include "media/LockedLists.h"
 #include "media/FileFinder.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -100,7 +101,7 @@ int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& vari
     if (variant.offerToNode && node->OfferMedia(song, 0) && variant.storeListRow)
       StoreListRow(controller.m_mediaData, node, song, savedRowWritten);
     list.SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
-    ShowSongRow(list, RowOfSong(*node->GetMediaList(), song), -50);
+    ShowSongRow(list, LockedRowOf(controller.m_mediaData, *node->GetMediaList(), song), -50);
     if (variant.focusPerSong) list.SetFocus();
     WriteListCount(dlg, node->GetName(), node);
   }
@@ -236,7 +237,7 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
     IVTNode* node = controller.GetCurNode();
     if (!node || !m_pSongList) return 0;
     if (lParam == kFolderFirstSong && node->GetMediaCount() > 0) {
-      ShowSongRow(*m_pSongList, RowOfSong(*node->GetMediaList(), reinterpret_cast<IMedia*>(wParam)), 50);
+      ShowSongRow(*m_pSongList, LockedRowOf(m_controller.m_mediaData, *node->GetMediaList(), reinterpret_cast<IMedia*>(wParam)), 50);
       m_pSongList->SetFocus();
     }
     WriteListCount(*this, node->GetName(), node);

@@ -7,6 +7,7 @@
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/LockedLists.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "online/service/SongTasks.h"
@@ -58,8 +59,7 @@ void SetCheck(CHoverButtonEx* button, int checked) {
 IMedia* CVelotuneDlg::PlayingEntry() const {
   const MediaList* list = m_controller.m_pPlayList;
   const int index = list == &m_controller.m_tempList ? m_controller.m_nTempIndex : m_controller.m_nPlayIndex;
-  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
-  return (*list)[static_cast<size_t>(index)];
+  return LockedEntry(m_controller.m_mediaData, list, index);
 }
 
 void CVelotuneDlg::SetProgressSliders(int position) {
@@ -90,7 +90,7 @@ CKLrcChildDlg* CVelotuneDlg::DesktopLyrics() const {
 void CVelotuneDlg::OnPlay() {
   Log(kLogPlay, kIdPlay);
   CMainDlg& c = m_controller;
-  if (!c.m_pCurMedia && (!c.m_pShowList || c.m_pShowList->empty())) {
+  if (!c.m_pCurMedia && LockedCount(c.m_mediaData, c.m_pShowList) == 0) {
     m_btnPlay->SetCheck(0);
     return;
   }

@@ -295,7 +295,7 @@ void CVelotuneDlg::OnListInfoRemove() {
     return RemoveSelectedSongs();
   if (!favourites || !m_pSongList || !HasValidSelection(*m_pSongList)) return;
 
-  const MediaList songs = SelectedSongs(*m_pSongList, m_controller.m_pShowList);
+  const MediaList songs = SelectedSongs(m_controller.m_mediaData, *m_pSongList, m_controller.m_pShowList);
   m_pSongList->SetRedraw(FALSE);
   CVTMediaData& library = m_controller.m_mediaData;
   for (auto it = songs.rbegin(); it != songs.rend(); ++it) {
