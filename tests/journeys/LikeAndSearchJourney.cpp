@@ -34,6 +34,17 @@ QStringList SearchValue(const Player& p) {
   return values;
 }
 
+// The search kind chosen from its menu, the text typed into the search box, and the search button.
+Journey Search(Player& p, const QString& kind, const QString& text) {
+  CVelotuneDlg& main = p.Main();
+  p.ChooseInNextMenu(kind);
+  co_await p.Do([&main] { Player::Click(main.m_btnSearchKind.get()); });
+  co_await p.Do([&main, &text] {
+    Player::Type(main.m_editSearch->m_hWnd, text);
+    Player::Click(main.m_btnSearch.get());
+  });
+}
+
 TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
   const QStringList files{
       MakeSong({QStringLiteral("sunny.mp3"), QStringLiteral("晴天"), QStringLiteral("周杰伦"), QStringLiteral("叶惠美"), false, 8}),
@@ -62,27 +73,14 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     EXPECT_EQ(sunny->GetRecord()->PlayCount, 1);
 
     // Local search: the songs whose title, artist or album hold the text.
-    p.ChooseInNextMenu(QStringLiteral("本地搜索"));
-    co_await p.Do([&main] { Player::Click(main.m_btnSearchKind.get()); });
-    co_await p.Do([&main] {
-      Player::Type(main.m_editSearch->m_hWnd, QStringLiteral("Help"));
-      Player::Click(main.m_btnSearch.get());
-    });
+    co_await Search(p, QStringLiteral("本地搜索"), QStringLiteral("Help"));
     const QStringList found{QStringLiteral("Yesterday|The Beatles|Help!")};
     co_await p.UntilSees("the local search's hit", [&] { return p.ShownRows(MusicFolder()); }, found);
-    co_await p.Do([&main] {
-      Player::Type(main.m_editSearch->m_hWnd, QStringLiteral("不存在"));
-      Player::Click(main.m_btnSearch.get());
-    });
+    co_await Search(p, QStringLiteral("本地搜索"), QStringLiteral("不存在"));
     EXPECT_EQ(p.boxes.value(p.boxes.size() - 1), QStringLiteral("搜索的歌曲不存在!|歌曲搜索"));
 
     // Web search: the service is sent the text as typed.
-    p.ChooseInNextMenu(QStringLiteral("网络搜索"));
-    co_await p.Do([&main] { Player::Click(main.m_btnSearchKind.get()); });
-    co_await p.Do([&main] {
-      Player::Type(main.m_editSearch->m_hWnd, QStringLiteral("周杰伦"));
-      Player::Click(main.m_btnSearch.get());
-    });
+    co_await Search(p, QStringLiteral("网络搜索"), QStringLiteral("周杰伦"));
     const QStringList typed{QStringLiteral("周杰伦")};
     co_await p.UntilSees("the web search's page at the service", [&p] { return SearchValue(p); }, typed);
 

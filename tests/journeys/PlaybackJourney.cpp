@@ -50,7 +50,8 @@ TEST_F(PlaybackJourney, EachPlayModePlaysPausesSeeksAndMovesOn) {
     EXPECT_EQ(ModeButtons(main), QStringLiteral("100"));
     co_await p.Do([&p, &main] { Player::DoubleClick(main.m_pSongList->m_hWnd, p.RowPoint(0, 1)); });
     co_await p.Until("A playing", playing("A"));
-    EXPECT_EQ(p.Caption(), QStringLiteral("A-Singer"));
+    co_await p.Until("the caption naming it", [&p] { return p.Caption() == QStringLiteral("A-Singer"); },
+                     JourneyDriver::kDefaultWaitMs, [&p] { return p.Caption().toStdString(); });
     EXPECT_TRUE(main.m_btnPlay->GetCheck());
 
     // Paused, then sought while paused: the time jumps to the slider's place.
