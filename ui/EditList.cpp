@@ -45,6 +45,11 @@ CEditList::~CEditList() {
 
 BOOL CEditList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   if (!m_hWnd) CListCtrl::Create(dwStyle, rect, pParentWnd, nID);
+  // One hold for a whole paint: one per row would wait for a scan's lock once per cell.
+  SetPaintScope([this](const std::function<void()>& paint) {
+    if (m_pHost) m_pHost->WithShownListHeld(paint);
+    else paint();
+  });
   if (m_hWnd && m_bDropTarget && m_dropTarget) m_dropTarget->Register(this);
   return m_hWnd != nullptr;
 }

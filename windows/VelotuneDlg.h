@@ -232,6 +232,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   BOOL IsLinkCell(int row, int column, int unused) override;
   BOOL IsButtonCell(int row, int column) override;
   IMedia* ShownSong(int row) override;
+  void WithShownListHeld(const std::function<void()>& use) override;
   void SaveSong(IMedia* song) override;
   CWnd* BusyIndicator() override;
   void DeselectAllSongs();
@@ -257,6 +258,9 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   void ShowAddUrlDialog();
   LRESULT OnAddDone(WPARAM modeFlag);
   void RefreshSongList();
+  // While a scan or a folder add runs, the status label shows its progress and the cancel
+  // button stops it; when it ends the button goes and the label keeps its last text.
+  void ShowScanControls(bool running);
 
   // IDirectUIHost: the tree's broadcasts go straight to this window and the picture window (the
   // two views), also while the controller is still starting up.

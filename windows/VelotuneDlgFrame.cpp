@@ -7,6 +7,7 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
@@ -183,8 +184,9 @@ void CVelotuneDlg::OnTimer(UINT_PTR nIDEvent) {
     case kTimerCaption: RotateCaption(); break;
     case kTimerListCount: {
       const MediaList* shown = m_controller.m_pShowList;
-      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != static_cast<int>(shown->size())) {
-        m_pSongList->SetItemCountEx(static_cast<int>(shown->size()), LVSICF_NOSCROLL);
+      const int count = LockedCount(m_controller.m_mediaData, shown);
+      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != count) {
+        m_pSongList->SetItemCountEx(count, LVSICF_NOSCROLL);
         SyncPlayingRow();
       }
       break;

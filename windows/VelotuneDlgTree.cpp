@@ -7,6 +7,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/LockedLists.h"
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
@@ -165,9 +166,10 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
       else if (randomSongs) LoadRandomSongs(node);
     }
     const MediaList* library = controller.m_mediaData.GetLocalMediaList();
-    label = ListCountText(entryName, node->GetMediaCount(), library ? static_cast<int>(library->size()) : 0);
+    label = ListCountText(entryName, LockedCount(controller.m_mediaData, node->GetMediaList()),
+                          LockedCount(controller.m_mediaData, library));
     controller.m_pShowList = node->GetMediaList();
-    m_pSongList->SetItemCountEx(static_cast<int>(controller.m_pShowList->size()), 0);
+    m_pSongList->SetItemCountEx(LockedCount(controller.m_mediaData, controller.m_pShowList), 0);
   } else if (type == NODE_GROUP_SAVED) {
     controller.m_pShowList = node->GetMediaList();
     m_pSongList->SetItemCountEx(node->GetMediaCount(), 0);
