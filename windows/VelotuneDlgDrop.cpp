@@ -3,9 +3,9 @@
 #include "windows/VTOleDropTarget.h"
 
 #include "controller/MainDlg.h"
-#include "media/LockedLists.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaData.h"
 #include "platform/win/Clipboard.h"
