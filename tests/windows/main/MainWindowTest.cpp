@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, PlayModeCommandsCheckTheNineButtonsAndAreLogged) {
 TEST_F(MainWindowTest, PlayingSongIsShownRatedAndClearedWhenStopped) {
   StartPlayer();
   CVelotuneDlg& main = Main();
-  IMedia* song = AddSong(QStringLiteral("tone"));
+  IMedia* song = AddSong(QStringLiteral("tone"), true);  // still playing however slow the machine
   ASSERT_NE(song, nullptr);
   song->GetRecord()->Artist = QStringLiteral("Artist");
   // The opened file's row of the local list is where the play command starts.
@@ -145,7 +145,10 @@ TEST_F(MainWindowTest, PlayingSongIsShownRatedAndClearedWhenStopped) {
   ASSERT_EQ(m_controller->m_pCurMedia, song);
   ASSERT_TRUE(PumpUntil([this] { return m_controller->m_bPlayStarted != FALSE; }, 30000));
   ASSERT_TRUE(PumpUntil([&] { return main.m_btnPlay->GetCheck() == 1; }, 10000));
-  EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), song->GetRecord()->Song + QStringLiteral("-Artist"));
+  // The caption's rotation reaches the song's text in its own time.
+  const QString caption = song->GetRecord()->Song + QStringLiteral("-Artist");
+  EXPECT_TRUE(PumpUntil([&] { return ::GetWindowText(main.m_stcCaption.m_hWnd) == caption; }, 30000))
+      << qPrintable(::GetWindowText(main.m_stcCaption.m_hWnd));
 
   // Stars: with 3 stars, clicking star 3 gives 2; star 5 gives 5; star 1 of 1 gives 0.
   std::vector<CHoverButtonEx*> stars{main.m_btnStar1.get(), main.m_btnStar2.get(), main.m_btnStar3.get(),
