@@ -191,13 +191,14 @@ TEST_F(MainWindowTest, BlueAndPurpleThemesRebuildTheShownSongListOrangeKeepsIt) 
   } changes[] = {{CVelotuneDlg::kIdThemeOrange, 1, false}, {CVelotuneDlg::kIdThemePurple, 2, true},
                  {CVelotuneDlg::kIdThemePurple, 2, false}, {CVelotuneDlg::kIdThemeBlue, 0, true}};
   for (const auto& c : changes) {
-    const CEditList* before = main.m_pSongList.get();
+    // The window's handle, never given out again: a new list may take the old one's memory.
+    const HWND before = main.m_pSongList->m_hWnd;
     main.SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(CVTSkinEngine::GetInstance()->GetThemeIndex(), c.theme);
     EXPECT_EQ(CVTConf::GetInstance()->m_nSkin, c.theme);
     ASSERT_TRUE(PumpUntil([&] { return main.IsWindowVisible() != FALSE; }, 5000)) << c.theme;
     ASSERT_NE(main.m_pSongList, nullptr) << c.theme;
-    EXPECT_EQ(main.m_pSongList.get() != before, c.rebuilt) << c.theme;
+    EXPECT_EQ(main.m_pSongList->m_hWnd != before, c.rebuilt) << c.theme;
     EXPECT_TRUE(main.m_pSongList->IsWindowVisible()) << c.theme;
   }
 }
