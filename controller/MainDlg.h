@@ -126,7 +126,7 @@ class CMainDlg : public CDialog, public IScanController {
   // ---- Opening files (MainDlgFiles.cpp) ----
   // Opens each file as the command line and the hand-over do: found or added, made a library
   // song again when temporary or missing, and its row shown; the first one's row becomes the
-  // start row of the play command. Paths that name no file are left out.
+  // start row of the play command. Paths that name no ".mp3" or ".wma" file are left out.
   void OpenFiles(const QStringList& paths);
   // Shows the song's row in the current node's list; false when the list lacks it.
   bool RevealOpenedSong(IMedia* song, bool startRow);
@@ -213,6 +213,9 @@ class CMainDlg : public CDialog, public IScanController {
   // The ids of this run; then the upload of an earlier run's operation log and "clientid.dat".
   void SettleIds();
   void RegisterShellChanges();
+  // The skin and the configured colour theme (StartSkin), before any window is made, so that
+  // every window starts in the look a theme switch gives it.
+  void InitSkin();
   void OnShellChange(const os::ShellChangeEvent& event);
   // Timer actions.
   void CheckConnection();

@@ -260,8 +260,8 @@ void CMainDlg::OnMenuItems(OnlineMenuItems items) {
 }
 
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
-  CVTConf* conf = CVTConf::GetInstance();
-  m_pViews->ShowSignedInUser(conf->m_strNickName.isEmpty() ? conf->m_strUserId : conf->m_strNickName);
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  m_pViews->ShowSignedInUser(user.strNickName.isEmpty() ? user.strUserId : user.strNickName);
   return 0;
 }
 
@@ -270,5 +270,5 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
   if (!QFile::exists(CVTConf::GetInstance()->m_strDataPath + QStringLiteral("AllMusic2.db"))) m_mediaData.SaveLibrary();
   KillTimer(kTimerLogUpload);
   KillTimer(kTimerSpare);
-  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog();
+  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog(m_scanFlags.addedSongs);
 }

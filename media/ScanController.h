@@ -15,7 +15,7 @@ struct ScanFlags {
   std::atomic<bool> m_bBusy{false};         // songs are being added or scanned
   std::atomic<bool> m_bScanOption{false};   // all-disk scan: leave songs the user removed out
   std::atomic<bool> m_bStartupDone{false};  // the start-up work has ended; the exit waits for it
-  std::atomic<int> addedSongs{0};           // the main window's count of songs the add-all scan added
+  std::atomic<int> addedSongs{0};           // songs the last start-up or add-all scan added
 };
 
 // States of the main window's add progress (WM_VT_ADD_PROGRESS).

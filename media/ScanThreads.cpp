@@ -111,9 +111,10 @@ class StartupScan {
         return false;
       }
       const QString text = g_UIText.SearchingMp3;
+      // Shown first: the notice's line takes text only while it shows.
       m_host.Send([text](IScanController& c) {
-        c.SetScanNoticeText(text);
         c.ShowScanNotice(true);
+        c.SetScanNoticeText(text);
       });
       m_showDoneDialog = true;
       return true;
@@ -157,6 +158,7 @@ class StartupScan {
     const int search = ConfValue(&CVTConf::m_nSearch);
     const QStringList& paths = m_finder.GetFilePaths();
     CLibraryBatch batch(m_controller.MediaData());
+    m_flags.addedSongs = 0;
     if (search == kFirstScanPending) {
       m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
       for (const QString& path : paths) {
@@ -171,6 +173,7 @@ class StartupScan {
         batch.CommitIfDue();
         std::this_thread::yield();
         if (song) {
+          ++m_flags.addedSongs;
           m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
           if (m_host.IsExiting()) return false;
         }
@@ -184,7 +187,9 @@ class StartupScan {
         std::this_thread::yield();
         if (m_host.IsExiting()) return false;
         batch.Open();
-        batch.Note(m_controller.AddLocalFile(path, 0, 1));
+        IMedia* song = m_controller.AddLocalFile(path, 0, 1);
+        batch.Note(song);
+        if (song) ++m_flags.addedSongs;
       }
     }
     return true;

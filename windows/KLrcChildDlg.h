@@ -3,8 +3,9 @@
 // showing the current line of the shared lyrics model in large outlined text filled with a
 // vertical gradient (the colour scheme's unsung colours, the sung part growing in its sung
 // colours). While the mouse is over it or its toolbar, the background is a translucent panel
-// with a grey frame and the toolbar shows centred above it; half a second after the mouse has
-// left both, they go. A line wider than the window scrolls left as it is sung.
+// with a grey frame (an opaque strip of the toolbar's skin where the window system blends
+// nothing) and the toolbar shows centred above it; half a second after the mouse has left both,
+// they go. A line wider than the window scrolls left as it is sung.
 //
 // The picture window owns it (parent = owner), shows, hides and places it; the main window
 // drives it with WM_VT_KLRC_START, _STOP, _PAUSE (sent) and _LINE (posted, wParam the new
@@ -57,6 +58,9 @@ class CKLrcChildDlg : public CDialog {
   // Centres the toolbar above `rect` (screen coordinates), its bottom on the rectangle's top;
   // hides it while this window is hidden.
   void PlaceToolBar(const CRect& rect);
+  // The text size in pixels, at once: the window takes the height that gives it (the size and
+  // the margin), keeping its bottom edge where its owner placed it, and the toolbar follows.
+  void SetTextSize(int size);
   // Draws the window through UpdateLayeredWindow; nothing while it is hidden.
   void Redraw();
   // The width of the window's text in the configured face and size, from the text origin;
@@ -103,6 +107,8 @@ class CKLrcChildDlg : public CDialog {
 
  private:
   bool HasEntries() const;
+  // How the toolbar is shown along with a ShowWindow command of this window.
+  static int ToolBarCommand(int nCmdShow);
   // The hover look: panel and frame, the toolbar, the focus and the end-of-hover timer.
   void Hover(bool redraw);
   void EndHover();

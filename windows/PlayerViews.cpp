@@ -1,6 +1,5 @@
 #include "windows/PlayerViews.h"
 
-#include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "controller/MainDlg.h"
@@ -16,7 +15,6 @@
 #include "ui/PicView.h"
 #include "ui/PictureEx.h"
 #include "ui/SkinPosManage.h"
-#include "ui/VTSkinEngine.h"
 #include "ui/VTUIRender.h"
 #include "ui/WndDirectUI.h"
 #include "ui/XTHyperLink.h"
@@ -46,10 +44,7 @@ CPlayerViews::~CPlayerViews() = default;
 // ---- The windows ---------------------------------------------------------------------------
 
 bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
-  // The skin file gives the windows their palette and the system colours the controls paint
-  // with; the colour theme is applied by the main window's set-up.
-  CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
-  if (skin->LoadSkin(CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("sonvia.skin"))) skin->ResetTheme();
+  // The skin and the colour theme are set up by the controller before its windows are made.
   CSkinPosManage::GetInstance()->Load(layoutFile);
   CVTUIRender render;
   render.RenderDialog(&controller, m_pPicture.get(), CViewDlg::IDD);
@@ -138,6 +133,7 @@ void CPlayerViews::CallPageScript(const QString& function, const QString& argume
 
 void CPlayerViews::ShowScanNotice(bool show) {
   if (m_pMain->m_picScanning->m_hWnd) m_pMain->m_picScanning->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  m_pMain->ShowScanControls(show);
 }
 
 void CPlayerViews::SetScanNoticeText(const QString& text) { m_pMain->SetControlText(&m_pMain->m_stcStatus, text); }
@@ -162,8 +158,9 @@ void CPlayerViews::RunFirstSearchDialog() {
   dialog.DoModal();
 }
 
-void CPlayerViews::RunAddMusicDoneDialog() {
-  CAddMusicDoneDlg dialog(m_pMain.get());
+void CPlayerViews::RunAddMusicDoneDialog(int added) {
+  m_pMain->m_nAddCount = added;
+  CAddMusicDoneDlg dialog(added, m_pMain.get());
   dialog.DoModal();
 }
 

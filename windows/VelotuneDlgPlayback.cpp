@@ -245,7 +245,7 @@ void CVelotuneDlg::OnSongStarted() {
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   SetTimer(kTimerCaption, kCaptionMs);
   if (m_controller.m_pPlayList == &m_controller.m_tempList) OnLyricsReady(0, 0);
-  const QString marquee = record->Song + QStringLiteral(" - ") + record->Artist;
+  const QString marquee = SongCaption(record->Song, record->Artist, u" - ");
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) SetText(mini->m_pRollText.get(), marquee);
   if (m_pPictureView) SetText(m_pPictureView->m_pRollText.get(), marquee);
 }
@@ -397,11 +397,8 @@ void CVelotuneDlg::ShowSongRating(int stars) {
 void CVelotuneDlg::OnLike() {
   const int liked = m_btnLike->GetCheck() ? 1 : 0;
   IMedia* song = m_controller.m_pCurMedia;
-  if (MusicRecord* record = song ? song->GetRecord() : nullptr) {
-    SetRecordField(record->Default1, liked);
-    m_controller.MediaData().RecordPlay(song);
-    m_controller.MediaData().SaveMedia(song);
-  }
+  // A mark, not a play: the play statistics stay.
+  if (song && song->GetRecord()) m_controller.MediaData().SetFavourite(song, liked);
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   if (m_pPictureView) m_pPictureView->m_pBtnLike->SetCheck(liked);
   m_controller.m_serviceClient.AddUsageLog(u"gqpj");

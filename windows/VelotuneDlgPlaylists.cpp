@@ -46,7 +46,7 @@ enum : UINT {
 constexpr UINT kCmdAddToLocal = 1, kCmdAddFolderToLocal = 2;
 constexpr UINT kCmdCloudDelete = 1, kCmdCloudRename = 2;
 
-bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+bool LoggedIn() { return !CVTConf::GetInstance()->GetSignedInUser().strVuid.isEmpty(); }
 
 // The songs of a list that the service knows (a service or content id), last first.
 MediaList ServiceSongsReversed(const MediaList& songs) {
@@ -281,13 +281,8 @@ void CVelotuneDlg::OnListInfoAdd() {
   if (type != NODE_CONDITION_LIST || node->GetCondition() != u"favorite") return;
   MediaList collected;
   AddFilesCollecting(collected);
-  CVTMediaData& library = m_controller.m_mediaData;
-  for (IMedia* song : collected) {
-    if (!song || !song->GetRecord()) continue;
-    song->GetRecord()->Default1 = 1;
-    library.SaveMedia(song);
-    library.RecordPlay(song);
-  }
+  for (IMedia* song : collected)
+    if (song && song->GetRecord()) m_controller.m_mediaData.SetFavourite(song, 1);
 }
 
 void CVelotuneDlg::OnListInfoRemove() {
@@ -307,9 +302,7 @@ void CVelotuneDlg::OnListInfoRemove() {
     IMedia* song = *it;
     if (!song || !song->GetRecord()) continue;
     if (song == m_controller.m_pCurMedia) m_controller.StopPlay();
-    song->GetRecord()->Default1 = 0;
-    library.SaveMedia(song);
-    library.RecordPlay(song);
+    library.SetFavourite(song, 0);
   }
   m_pSongList->SetItemCountEx(node->GetMediaCount(), LVSICF_NOSCROLL);
   m_pSongList->SetRedraw(TRUE);

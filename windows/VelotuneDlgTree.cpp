@@ -32,10 +32,13 @@ constexpr int kNoCommand = -1;
 // The play-lists group, whose user lists are registered by name as they are added.
 constexpr int kPlaylistsGroup = 2;
 // Column widths of the song list.
-constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7,
-              kStarColumn = 8, kFillerColumn = 9;
+constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7;
+// The random-songs node (type 52) shows the icon columns; other lists hide them.
+constexpr int kRandomSongsType = 52;
 
-bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
+
+bool LoggedIn() { return !SessionId().isEmpty(); }
 
 // The login step: a new login dialog without parent, kept by the main window until the next.
 // While one is open (its page may ask again) it stays the one.
@@ -95,6 +98,17 @@ void CVelotuneDlg::AddTreeSubItems(int group, int item, IVTNode* node) {
   }
 }
 
+void CVelotuneDlg::SetNodeColumns(int nodeType) {
+  if (!m_pSongList || !m_pSongList->m_hWnd) return;
+  const bool randomSongs = nodeType == kRandomSongsType;
+  m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
+  m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
+  m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
+  for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
+    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
+  m_pSongList->FitFillerColumn();
+}
+
 LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   auto* path = reinterpret_cast<const DirectUIPath*>(wParam);
   auto* node = reinterpret_cast<IVTNode*>(lParam);
@@ -116,7 +130,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     m_splitList->HideBottomPane();
     m_pSongList->SetRedraw(TRUE);
     if (!LoggedIn()) return 0;
-    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(CVTConf::GetInstance()->m_strVuid), 0);
+    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
     return 1;
   }
 
@@ -126,17 +140,8 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
 
-  const bool randomSongs = type == 52;
-  m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
-  m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
-  m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
-  for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
-    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
-  CRect listRect;
-  m_pSongList->GetClientRect(&listRect);
-  int fixed = 0;
-  for (int column = 0; column <= kStarColumn; ++column) fixed += m_pSongList->GetColumnWidth(column);
-  m_pSongList->SetColumnWidth(kFillerColumn, listRect.Width() - fixed);
+  const bool randomSongs = type == kRandomSongsType;
+  SetNodeColumns(type);
   if (!randomSongs) m_splitList->HideBottomPane();
 
   m_pSongList->SetItemCountEx(0, LVSICF_NOINVALIDATEALL);
@@ -208,7 +213,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   m_splitList->HideBottomPane();
   const auto entry = controller.m_mapMenuItems.find(node->GetId());
   if (entry == controller.m_mapMenuItems.end() || !m_pPageView) return 1;
-  const QString sessionId = CVTConf::GetInstance()->m_strVuid;
+  const QString sessionId = SessionId();
   m_pPageView->NavigateThemed(MenuPageUrl(entry->second, sessionId), node->GetId() == u"1005" ? 1 : 0);
   return 1;
 }

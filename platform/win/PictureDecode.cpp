@@ -3,7 +3,11 @@
 
 #include "platform/win/PictureDecode.h"
 
+#include "platform/win/Gdi.h"
+
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <bit>
 #include <cstring>
 
@@ -66,14 +70,16 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   if (!in.Has(14, infoSize)) return false;
   int paletteEntrySize = 4;
   quint32 colorsUsed = 0;
+  // Read wider than int: a height of -2^31 has no positive int.
+  qint64 width = 0, height = 0;
   if (infoSize == 12) {
-    h.width = in.U16(18);
-    h.height = static_cast<qint16>(in.U16(20));
+    width = in.U16(18);
+    height = static_cast<qint16>(in.U16(20));
     h.bitCount = in.U16(24);
     paletteEntrySize = 3;
   } else if (infoSize >= 40) {
-    h.width = static_cast<qint32>(in.U32(18));
-    h.height = static_cast<qint32>(in.U32(22));
+    width = static_cast<qint32>(in.U32(18));
+    height = static_cast<qint32>(in.U32(22));
     h.bitCount = in.U16(28);
     h.compression = in.U32(30);
     colorsUsed = in.U32(46);
@@ -86,11 +92,13 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   } else {
     return false;
   }
-  if (h.height < 0) {
+  if (height < 0) {
     h.topDown = true;
-    h.height = -h.height;
+    height = -height;
   }
-  if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return false;
+  if (width > kMaxSide || height > kMaxSide || !IsPictureSizeAllowed(width, height)) return false;
+  h.width = static_cast<int>(width);
+  h.height = static_cast<int>(height);
   if (h.bitCount <= 8) {
     const quint32 count = colorsUsed ? colorsUsed : (1u << h.bitCount);
     if (count > 256) return false;
@@ -105,6 +113,13 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   return true;
 }
 
+// An 8-bit bitmap's table has all 256 entries, so that any pixel names a colour (a file's
+// palette may be shorter than its pixels need).
+QList<QRgb> FullColorTable(QList<QRgb> table) {
+  table.resize(256, qRgb(0, 0, 0));
+  return table;
+}
+
 std::shared_ptr<BitmapObject> DecodeRows(const Reader& in, const BmpHeader& h) {
   const qsizetype fileRow = ((qsizetype(h.width) * h.bitCount + 31) / 32) * 4;
   if (!in.Has(h.pixelOffset, fileRow * h.height)) return nullptr;
@@ -115,11 +130,7 @@ std::shared_ptr<BitmapObject> DecodeRows(const Reader& in, const BmpHeader& h) {
   auto bitmap = MakeBitmap(h.width, h.height, depth);
   if (!bitmap) return nullptr;
   QImage& image = bitmap->image;
-  if (depth == 8) {
-    QList<QRgb> table = h.palette;
-    while (table.size() < 256) table.append(qRgb(0, 0, 0));
-    image.setColorTable(table);
-  }
+  if (depth == 8) image.setColorTable(FullColorTable(h.palette));
   const bool fields = h.compression == BI_BITFIELDS || h.compression == 6;
   for (int y = 0; y < h.height; ++y) {
     const uchar* src = in.At(h.pixelOffset + fileRow * (h.topDown ? y : h.height - 1 - y));
@@ -192,6 +203,7 @@ std::shared_ptr<BitmapObject> DecodeBmp(const QByteArray& data) {
     QImage image = QImage::fromData(data, "BMP");
     if (image.isNull()) return nullptr;
     if (image.format() != QImage::Format_Indexed8) return BitmapFromImage(image);
+    image.setColorTable(FullColorTable(image.colorTable()));
     auto bitmap = std::make_shared<BitmapObject>();
     bitmap->bitsPerPixel = 8;
     bitmap->image = image;
@@ -205,7 +217,15 @@ std::shared_ptr<BitmapObject> DecodeBmp(const QByteArray& data) {
 
 std::shared_ptr<BitmapObject> DecodePicture(const QByteArray& data) {
   if (data.startsWith("BM")) return DecodeBmp(data);
-  return BitmapFromImage(QImage::fromData(data));
+  QBuffer buffer;
+  buffer.setData(data);
+  if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
+  QImageReader reader(&buffer);
+  // The size the header states is checked first; the limit covers readers that cannot tell.
+  reader.setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
+  const QSize size = reader.size();
+  if (size.isValid() && !IsPictureSizeAllowed(size.width(), size.height())) return nullptr;
+  return BitmapFromImage(reader.read());
 }
 
 }  // namespace win::gdi

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/win/TaskbarPresence.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinUser.h"
@@ -50,6 +51,7 @@ void ApplyVisibility(WindowRecord* record, bool activate) {
   }
   if (!widget->isVisible()) {
     SetTransientOwner(record);
+    ApplyTaskbarPresence(record);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     widget->show();
   }
@@ -83,6 +85,16 @@ void ApplyWindowFlags(WindowRecord* record) {
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   if (widget->windowFlags() == flags) return;
+  // Going in or out of the top-most band (or the focus hint) needs no new native window: told
+  // to the window system directly, the window keeps it, and the windows it owns stay owned by
+  // it there (X11 reads an owned window's owner only when the owned window is mapped).
+  constexpr Qt::WindowFlags kLiveHints = Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  QWindow* native = widget->testAttribute(Qt::WA_WState_Created) ? widget->windowHandle() : nullptr;
+  if (native && ((widget->windowFlags() ^ flags) & ~kLiveHints) == Qt::WindowFlags()) {
+    widget->overrideWindowFlags(flags);
+    native->setFlags(flags);
+    return;
+  }
   // Qt hides a window whose flags change; put it back as it was.
   const bool shown = widget->isVisible();
   const QRect geometry = widget->geometry();

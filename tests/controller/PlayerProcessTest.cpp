@@ -72,8 +72,8 @@ TEST_F(PlayerProcessTest, FirstStartBuildsTheLibraryFromTheScanFolders) {
   WriteConfig(0, 1, true);
   PlayerProcess player(m_program, {});
   ASSERT_TRUE(player.Started());
-  // The first scan asks first and ends with its dialog.
-  ASSERT_TRUE(player.WaitForLine(QStringLiteral("AddMusicDone"))) << qPrintable(player.Lines().join(u'\n'));
+  // The first scan asks first and ends with its dialog, which reports the two songs.
+  ASSERT_TRUE(player.WaitForLine(QStringLiteral("AddMusicDone 2"))) << qPrintable(player.Lines().join(u'\n'));
   EXPECT_EQ(player.Lines().first(), QStringLiteral("FirstSearch"));
   StopCleanly(player);
 
@@ -148,7 +148,7 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderWhileItScans) {
   PlayerProcess player(m_program, {});
   ASSERT_TRUE(player.WaitForLine(QStringLiteral("Notice 1")));  // the first scan has begun
   StopCleanly(player);
-  EXPECT_FALSE(player.Lines().contains(QStringLiteral("AddMusicDone")));
+  for (const QString& line : player.Lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("AddMusicDone"))) << qPrintable(line);
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("clientid=\"process-test\""));
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
 }

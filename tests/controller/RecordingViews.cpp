@@ -73,4 +73,4 @@ int RecordingViews::RunModal(const QString& kind) {
   return -1;
 }
 
-void RecordingViews::RunAddMusicDoneDialog() { Record(QStringLiteral("AddMusicDone")); }
+void RecordingViews::RunAddMusicDoneDialog(int added) { Record(QStringLiteral("AddMusicDone %1").arg(added)); }

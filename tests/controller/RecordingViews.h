@@ -23,7 +23,7 @@ class RecordingViews : public CHeadlessViews {
   void SetTrayTip(const QString& tip) override;
   void ShowScanNotice(bool show) override;
   void RunFirstSearchDialog() override;
-  void RunAddMusicDoneDialog() override;
+  void RunAddMusicDoneDialog(int added) override;
 
   QStringList calls;
 

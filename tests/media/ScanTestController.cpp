@@ -70,6 +70,11 @@ int FakeDrives::BusType(const QString& root) {
   return drive ? drive->bus : -1;
 }
 
+QStringList FakeDrives::SearchFolders(const QString& root) {
+  const Drive* drive = Find(root);
+  return drive && !drive->homes.isEmpty() ? drive->homes : QStringList{root};
+}
+
 const FakeDrives::Drive* FakeDrives::Find(const QString& root) const {
   for (const Drive& drive : m_drives)
     if (drive.root == root) return &drive;

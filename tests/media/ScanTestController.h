@@ -51,18 +51,21 @@ class ScanTestController : public IScanController {
   std::function<CVTMediaData&()> m_data;
 };
 
-// Drives given by a test: root folder -> drive type and bus.
+// Drives given by a test: root folder -> drive type and bus; a drive with home folders stands
+// for the root file system, whose search starts at them.
 class FakeDrives : public IDriveInfo {
  public:
   struct Drive {
     QString root;
     unsigned type;
     int bus;
+    QStringList homes = {};
   };
   explicit FakeDrives(std::vector<Drive> drives) : m_drives(std::move(drives)) {}
   QStringList DriveRoots() override;
   unsigned DriveType(const QString& root) override;
   int BusType(const QString& root) override;
+  QStringList SearchFolders(const QString& root) override;
 
  private:
   const Drive* Find(const QString& root) const;

@@ -98,7 +98,7 @@ TEST_F(ScanThreadTest, FirstScanOfTheConfiguredFolders) {
     return call == QStringLiteral("Notice 已找到1首歌曲") || call == QStringLiteral("Notice 已找到2首歌曲");
   });
   EXPECT_EQ(calls, QStringList({QStringLiteral("Task 15"), QStringLiteral("Task 17"), QStringLiteral("FirstSearch"),
-                                QStringLiteral("Notice 搜索mp3中..."), QStringLiteral("Show"),
+                                QStringLiteral("Show"), QStringLiteral("Notice 搜索mp3中..."),
                                 QStringLiteral("Select 1 本地音乐"), QStringLiteral("Notice 完成，共找到2首歌曲"),
                                 QStringLiteral("ScanDone 1"), QStringLiteral("Timer 12 60000"),
                                 QStringLiteral("Timer 23 300000")}));
@@ -237,6 +237,18 @@ TEST_F(AddAllTest, RemovableDrivesAreLeftOut) {
   EXPECT_EQ(SongTitles(Child(kMyMusic, kLocalList)).size(), 3);
   for (IMedia* song : *Data().GetLocalMediaList())
     EXPECT_EQ(song->GetRecord()->AddTime, AddDateStamp(QDate::currentDate()));
+}
+
+TEST_F(AddAllTest, TheRootFileSystemIsSearchedFromEachHomeFolder) {
+  const QString root = Drive("rootfs");
+  m_drives = FakeDrives({{root, os::DRIVE_FIXED, os::BusTypeSata, {root + QStringLiteral("home/alice"), root + QStringLiteral("home/bob")}}});
+  // Four levels below a home folder, six below the root.
+  Make(QStringLiteral("rootfs/home/alice/Music/Artist/Album/alice.mp3"));
+  Make(QStringLiteral("rootfs/home/bob/bob.mp3"));
+  Make(QStringLiteral("rootfs/system.mp3"));
+  Make(QStringLiteral("rootfs/usr/share/sounds/sounds.mp3"));
+  EXPECT_EQ(AddAll(1), 0);
+  EXPECT_EQ(LocalTitles(), QStringList({QStringLiteral("alice"), QStringLiteral("bob")}));
 }
 
 TEST_F(AddAllTest, CancelDuringTheSearchEndsWithCode2) {

@@ -13,6 +13,7 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "platform/win/WindowSystem.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/Lyrics.h"
@@ -223,6 +224,10 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   ASSERT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, at), HTCAPTION);
   dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
   EXPECT_TRUE(bar->IsWindowVisible());
+  // The activations asked for have arrived: the toolbar shows without taking the activation,
+  // which would keep the hover for as long as it is the active window.
+  PumpPending();
+  EXPECT_NE(::GetActiveWindow(), bar->m_hWnd);
   const QImage hovered = Shot(dlg);
   const QColor panel = QColor::fromRgba(hovered.pixel(kClientWidth / 2, 5));
   EXPECT_EQ(panel.alpha(), Scaled(155));
@@ -246,9 +251,45 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   EXPECT_TRUE(bar->IsWindowVisible());
 
   QCursor::setPos(window.left - 50, window.bottom + 50);
-  if (::GetActiveWindow() == bar->m_hWnd) dlg.SetActiveWindow();
   dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
   EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
+}
+
+TEST_F(KLrcChildDlgTest, WithoutACompositorThePanelIsAnOpaqueStripOfTheToolBarsSkin) {
+  struct NoCompositor {
+    NoCompositor() { win::test::OverrideTranslucencyComposited(false); }
+    ~NoCompositor() { win::test::OverrideTranslucencyComposited(std::nullopt); }
+  } noCompositor;
+  lyrics.LoadText(u"[00:01.00]天空之城\n"_qs);
+  Line(0);
+  // Nothing is blended: the text keeps its full alpha.
+  QImage shot = Picture();
+  const QRect text = DrawnBox(shot);
+  EXPECT_GT(CountNear(shot, text, Top(), 255, 60), 15);
+  EXPECT_EQ(CountNear(shot, text, Top(), kFull, 60), 0);
+
+  CFloatLrcCtrlBar* bar = dlg.GetToolBar();
+  CRect window;
+  dlg.GetWindowRect(&window);
+  QCursor::setPos(window.CenterPoint().x, window.CenterPoint().y);
+  const LPARAM at = MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y);
+  dlg.SendMessage(WM_NCHITTEST, 0, at);
+  dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  shot = Shot(dlg);
+  const QImage barShot = Shot(*bar);
+  // Its left edge as the toolbar's left edge, its middle as the toolbar's plain middle, opaque.
+  const QRgb edge = barShot.pixel(1, barShot.height() / 2);
+  EXPECT_EQ(qAlpha(shot.pixel(1, kClientHeight / 2)), 255);
+  EXPECT_EQ(shot.pixel(1, kClientHeight / 2), edge);
+  const QRgb plain = barShot.pixel(barShot.width() / 2, 1);
+  for (int x : {kClientWidth / 4, kClientWidth / 2, kClientWidth - 20}) EXPECT_EQ(shot.pixel(x, 1), plain) << x;
+  EXPECT_EQ(qAlpha(plain), 255);
+  EXPECT_GT(CountNear(shot, text, Top(), 255, 60), 15);  // the lyric over it
+
+  QCursor::setPos(window.left - 50, window.bottom + 50);
+  dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
   EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
 }
 
@@ -257,6 +298,8 @@ TEST_F(KLrcChildDlgTest, ShowAndHideTakeTheToolBarAlong) {
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_TRUE(dlg.GetToolBar()->IsWindowVisible());
   EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+  PumpPending();
+  EXPECT_NE(::GetActiveWindow(), dlg.GetToolBar()->m_hWnd);
   dlg.ShowLyrics(SW_HIDE);
   EXPECT_FALSE(dlg.IsWindowVisible());
   EXPECT_FALSE(dlg.GetToolBar()->IsWindowVisible());
