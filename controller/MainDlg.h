@@ -140,6 +140,7 @@ class CMainDlg : public CDialog, public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
+  void ReportUnsavedSongs(int count) override;
   IMedia* GetCurMedia() override { return m_pCurMedia; }
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.

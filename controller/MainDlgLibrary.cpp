@@ -4,6 +4,7 @@
 #include "controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
+#include "core/StartupTrace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
@@ -154,8 +155,10 @@ void CMainDlg::SelectTreeNode(int group, int item, int subItem, const QString& n
 int CMainDlg::LoadLibraryAndTree() {
   m_mediaData.LoadLibrary();
   m_mediaData.LoadPlayStats();
+  TraceStartupPhase(startup_phase::kLibraryLoaded);
   LoadTree();
   if (HWND main = m_pViews->MainWindow()) ::SendMessage(main, WM_VT_TREE_LOADED, 0, 0);
+  TraceStartupPhase(startup_phase::kTreeBuilt);
   return 1;
 }
 

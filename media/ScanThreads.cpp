@@ -13,6 +13,7 @@
 #include <QFile>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,43 @@ void SetSearchDone() {
   std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
   conf->m_nSearch = kFirstScanDone;
 }
+
+// Tells the user when songs of a scan are in the library of this run only.
+void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
+  if (const int unsaved = batch.UnsavedSongs(); unsaved > 0)
+    host.Post([unsaved](IScanController& c) { c.ReportUnsavedSongs(unsaved); });
+}
+
+// The latest song an add-all scan added, handed to the window after each commit: the window
+// shows the song being added, so one hand-over per group tells it all it shows.
+class LatestAddedSong {
+ public:
+  explicit LatestAddedSong(const CScanHost& host) : m_host(host) {}
+  ~LatestAddedSong() {
+    if (m_song) m_song->Release();
+  }
+  LatestAddedSong(const LatestAddedSong&) = delete;
+  LatestAddedSong& operator=(const LatestAddedSong&) = delete;
+
+  void Set(IMedia* song) {
+    song->AddRef();
+    if (m_song) m_song->Release();
+    m_song = song;
+  }
+  // Posts the song (its reference goes with it).
+  void HandOver() {
+    if (!m_song) return;
+    IMedia* song = std::exchange(m_song, nullptr);
+    m_host.Post([song](IScanController& c) {
+      c.OnAddProgress(kAddProgressSong, song, 0);
+      song->Release();
+    });
+  }
+
+ private:
+  const CScanHost& m_host;
+  IMedia* m_song = nullptr;
+};
 
 // The scan notice's text, posted to the window: when the window has not shown the previous
 // text yet, it shows only the latest one, so a fast scan never floods or waits for it.
@@ -150,13 +188,21 @@ class StartupScan {
     return goOn;
   }
 
-  // Files what was found: false when it was cancelled or the program exits. The song-table
-  // writes go in groups of a few milliseconds (one durable commit each), and the notice
-  // follows the count without making the thread wait for the window.
+  // Files what was found: false when it was cancelled or the program exits. The library
+  // writes go in groups of a few milliseconds (one durable commit each), the notice follows
+  // the count without making the thread wait for the window, and songs that could not be
+  // saved are reported.
   bool Add() {
+    CLibraryBatch batch(m_controller.MediaData());
+    const bool done = AddFound(batch);
+    batch.Commit();
+    ReportUnsaved(m_host, batch);
+    return done;
+  }
+
+  bool AddFound(CLibraryBatch& batch) {
     const int search = ConfValue(&CVTConf::m_nSearch);
     const QStringList& paths = m_finder.GetFilePaths();
-    CLibraryBatch batch(m_controller.MediaData());
     if (search == kFirstScanPending) {
       m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
       for (const QString& path : paths) {
@@ -169,7 +215,6 @@ class StartupScan {
         IMedia* song = m_controller.AddLocalFile(path, 1, 0);
         batch.Note(song);
         batch.CommitIfDue();
-        std::this_thread::yield();
         if (song) {
           m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
           if (m_host.IsExiting()) return false;
@@ -181,7 +226,6 @@ class StartupScan {
     } else if (search == kFirstScanDone) {
       for (const QString& path : paths) {
         batch.CommitIfDue();
-        std::this_thread::yield();
         if (m_host.IsExiting()) return false;
         batch.Open();
         batch.Note(m_controller.AddLocalFile(path, 0, 1));
@@ -266,31 +310,42 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
 
   CVTMediaData& data = controller->MediaData();
   const int stampDate = mode == 1 ? 1 : 0;
-  for (const QString& path : finder.GetFilePaths()) {
-    IMedia* song = controller->AddLocalFile(path, 0, stampDate);
-    if (!song) continue;
-    song->AddRef();
-    host.Send([song](IScanController& c) { c.OnAddProgress(kAddProgressSong, song, 0); });
-    std::this_thread::yield();
-    if (song->GetFlags() & MEDIA_TEMPORARY) {
-      if (flags.m_bScanOption) {
-        song->Release();
-        continue;
+  {
+    // The writes go in groups, and the window hears of the songs after each commit: while a
+    // group is open the thread holds the library lock and must not wait for the window.
+    CLibraryBatch batch(data);
+    LatestAddedSong latest(host);
+    for (const QString& path : finder.GetFilePaths()) {
+      if (batch.CommitIfDue()) latest.HandOver();
+      batch.Open();
+      IMedia* song = controller->AddLocalFile(path, 0, stampDate);
+      if (!song) continue;
+      batch.Note(song);
+      latest.Set(song);
+      song->AddRef();
+      if (song->GetFlags() & MEDIA_TEMPORARY) {
+        if (flags.m_bScanOption) {
+          song->Release();
+          continue;
+        }
+        data.KeepMedia(song);
+        data.UpdateMediaInAllNodes(song, kFilterLocalLists);
       }
-      data.KeepMedia(song);
-      data.UpdateMediaInAllNodes(song, kFilterLocalLists);
-    }
-    ++flags.addedSongs;
-    if (host.IsExiting()) {
+      ++flags.addedSongs;
+      if (host.IsExiting()) {
+        song->Release();
+        return 0;
+      }
+      if (flags.m_bCancelScan) {
+        song->Release();
+        break;
+      }
+      data.UpdateMediaInAllNodes(song, kFilterConditionLists);
       song->Release();
-      return 0;
     }
-    if (flags.m_bCancelScan) {
-      song->Release();
-      break;
-    }
-    data.UpdateMediaInAllNodes(song, kFilterConditionLists);
-    song->Release();
+    batch.Commit();
+    latest.HandOver();
+    ReportUnsaved(host, batch);
   }
   host.Post([stampDate](IScanController& c) { c.OnAddProgress(kAddProgressDone, nullptr, stampDate); });
   return 0;

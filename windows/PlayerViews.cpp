@@ -1,5 +1,6 @@
 #include "windows/PlayerViews.h"
 
+#include "core/StartupTrace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
@@ -51,6 +52,7 @@ bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
   CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
   if (skin->LoadSkin(CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("sonvia.skin"))) skin->ResetTheme();
   CSkinPosManage::GetInstance()->Load(layoutFile);
+  TraceStartupPhase(startup_phase::kSkinLoaded);
   CVTUIRender render;
   render.RenderDialog(&controller, m_pPicture.get(), CViewDlg::IDD);
   render.RenderDialog(&controller, m_pMain.get(), CVelotuneDlg::IDD);

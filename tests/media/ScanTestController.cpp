@@ -38,6 +38,8 @@ void ScanTestController::SetControllerTimer(int id, int milliseconds) {
   Record(QStringLiteral("Timer %1 %2").arg(id).arg(milliseconds));
 }
 
+void ScanTestController::ReportUnsavedSongs(int count) { Record(QStringLiteral("Unsaved %1").arg(count)); }
+
 IMedia* ScanTestController::GetCurMedia() {
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << QStringLiteral("GetCurMedia");
   return current;

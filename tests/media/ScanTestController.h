@@ -30,6 +30,7 @@ class ScanTestController : public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
+  void ReportUnsavedSongs(int count) override;
   IMedia* GetCurMedia() override;
   void StopPlay() override;
 

@@ -35,6 +35,7 @@ class BenchController : public IScanController {
   void ShowScanNotice(bool) override { ++calls; }
   void SetScanNoticeText(const QString&) override { ++calls; }
   void SetControllerTimer(int, int) override { ++calls; }
+  void ReportUnsavedSongs(int) override { ++calls; }
   IMedia* GetCurMedia() override { return nullptr; }
   void StopPlay() override {}
   int calls = 0;
