@@ -15,6 +15,7 @@
 #include <QHash>
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -39,20 +40,50 @@ const QString& UpdateText(bool library) {
   return library ? allMusic : tempMusic;
 }
 
-// The start-up load's test of a library row: a local song whose file is gone leaves the
+// A library row read at start-up, before it is filed.
+struct StoredRow {
+  std::unique_ptr<MusicRecord> record;
+  int state;
+  qint64 rowid;
+  qint64 timeKey;
+};
+
+// The start-up load's test of the library rows: a local song whose file is gone leaves the
 // library, and so does a temporary network song. A file is taken as gone only when its folder
 // is there: a drive that is not mounted yet or a folder that is away for a while (a network
-// share, a removable disk) keeps its songs with their statistics for the next start.
+// share, a removable disk) keeps its songs with their statistics for the next start. The
+// files are looked at by a few threads at once: a library's worth of file checks is a good
+// part of a start.
 class MissingFiles {
  public:
-  bool IsDroppedAtLoad(const MusicRecord& record, int state) {
-    if (!record.NSrc.isEmpty()) return (state & MEDIA_TEMPORARY) != 0;
-    if (record.LSrc.isEmpty()) return true;
-    if (QFileInfo::exists(record.LSrc)) return false;
-    return FolderExists(QFileInfo(record.LSrc).absolutePath());
+  std::vector<char> DroppedRows(const std::vector<StoredRow>& rows) {
+    std::vector<char> exists(rows.size(), 0);
+    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, kMaxThreads);
+    auto check = [&rows, &exists, threads](std::size_t part) {
+      for (std::size_t i = part; i < rows.size(); i += threads) {
+        const MusicRecord& r = *rows[i].record;
+        exists[i] = r.NSrc.isEmpty() && !r.LSrc.isEmpty() && QFileInfo::exists(r.LSrc);
+      }
+    };
+    std::vector<std::future<void>> helpers;
+    for (std::size_t part = 1; part < threads; ++part) helpers.push_back(std::async(std::launch::async, check, part));
+    check(0);
+    for (std::future<void>& helper : helpers) helper.get();
+
+    std::vector<char> dropped(rows.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const MusicRecord& r = *rows[i].record;
+      if (!r.NSrc.isEmpty()) dropped[i] = (rows[i].state & MEDIA_TEMPORARY) != 0;
+      else if (r.LSrc.isEmpty()) dropped[i] = true;
+      else if (!exists[i]) dropped[i] = FolderExists(QFileInfo(r.LSrc).absolutePath());
+    }
+    return dropped;
   }
 
  private:
+  static constexpr std::size_t kRowsPerThread = 5000;
+  static constexpr std::size_t kMaxThreads = 4;
+
   bool FolderExists(const QString& folder) {
     const auto known = m_folders.constFind(folder);
     if (known != m_folders.cend()) return known.value();
@@ -147,14 +178,12 @@ int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance(
 int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   if (!db) return -1;
   CVTMediaStore* store = Store();
-  std::vector<LoadedSong> songs;
-  bool regularTimes = true;
-  QStringList dropped;
-  MissingFiles missing;
+  std::vector<StoredRow> rows;
   int result = -1;
   try {
     // Library rows are read in reverse order of insertion, which is newest AddTime first
     // unless clocks or other writers disagree (FileNewestFirst sorts them then).
+    const CVTSqlite::Hold hold(db);
     CVTStatement select(db, songrow::SelectStatement(library ? kAllMusic : kTempMusic, library));
     songrow::SharedRowTexts shared;
     while (select.Step() == SQLITE_ROW) {
@@ -162,28 +191,42 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
       int state = 0;
       const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
       record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
-      if (library && missing.IsDroppedAtLoad(*record, state)) {
-        dropped << record->Gid;
+      if (library) {
+        rows.push_back(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
         continue;
       }
       IMedia* song = CreateMedia(0);
       song->SetFlags(state);
       song->Attach(record.release(), nullptr);
-      if (library) {
-        regularTimes = regularTimes && timeKey >= 0;
-        songs.push_back(LoadedSong{select.Int64(schema::kSongColumnCount), timeKey, song});
-      } else if (!store->AddCachedMedia(song)) {
-        song->Release();
-      }
+      if (!store->AddCachedMedia(song)) song->Release();
     }
   } catch (const std::exception&) {
     result = 2;  // the songs read so far are filed all the same
   }
-  if (library) FileNewestFirst(db, songs, regularTimes);
-  if (!dropped.isEmpty()) {
+  if (!library) return result;
+
+  const std::vector<char> dropped = MissingFiles().DroppedRows(rows);
+  std::vector<LoadedSong> songs;
+  songs.reserve(rows.size());
+  QStringList droppedGids;
+  bool regularTimes = true;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    StoredRow& row = rows[i];
+    if (dropped[i]) {
+      droppedGids << row.record->Gid;
+      continue;
+    }
+    IMedia* song = CreateMedia(0);
+    song->SetFlags(row.state);
+    song->Attach(row.record.release(), nullptr);
+    regularTimes = regularTimes && row.timeKey >= 0;
+    songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
+  }
+  FileNewestFirst(db, songs, regularTimes);
+  if (!droppedGids.isEmpty()) {
     CVTTransaction transaction(db);
     CVTStatement remove(db, QStringLiteral("delete from AllMusic where Gid = ?"));
-    for (const QString& gid : dropped) {
+    for (const QString& gid : droppedGids) {
       remove.Reset();
       remove.Bind(1, gid).Run();
     }

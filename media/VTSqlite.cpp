@@ -101,6 +101,14 @@ int CVTSqlite::RollbackTransaction() { return Exec(QStringLiteral("rollback tran
 
 bool CVTSqlite::InTransaction() const { return m_pDb && sqlite3_get_autocommit(m_pDb) == 0; }
 
+CVTSqlite::Hold::Hold(const CVTSqlite* db) : m_mutex(db && db->m_pDb ? sqlite3_db_mutex(db->m_pDb) : nullptr) {
+  if (m_mutex) sqlite3_mutex_enter(m_mutex);
+}
+
+CVTSqlite::Hold::~Hold() {
+  if (m_mutex) sqlite3_mutex_leave(m_mutex);
+}
+
 bool CVTSqlite::IsConstraintFailure(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
 
 int CVTSqlite::Changes() const { return m_pDb ? sqlite3_changes(m_pDb) : 0; }

@@ -12,6 +12,7 @@
 #include <mutex>
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 class CVTSqlite {
@@ -53,6 +54,19 @@ class CVTSqlite {
   bool InTransaction() const;
   // Rows changed by the latest insert, update or delete on this connection.
   int Changes() const;
+
+  // Holds the connection's own mutex while it lives, so that a long read (the start-up load)
+  // takes it once instead of once per call; other threads' statements wait meanwhile.
+  class Hold {
+   public:
+    explicit Hold(const CVTSqlite* db);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    sqlite3_mutex* m_mutex = nullptr;
+  };
 
   // Whether a result is SQLite's constraint failure (an insert of a key that is stored already).
   static bool IsConstraintFailure(int rc);

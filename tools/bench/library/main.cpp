@@ -4,6 +4,9 @@
 // interleaved), the tree load of a later start, and adding one song to the full library and
 // tree with a durable commit.
 
+#include "BenchKit.h"
+#include "BenchLibrary.h"
+
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
@@ -33,48 +36,6 @@ namespace {
 
 constexpr int kSongs = 50000;
 constexpr int kAdds = 200;
-
-long ResidentBytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-// CPU seconds of the calling thread: on a busy machine far steadier than the wall clock.
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// A song as a scan finds it: a file that exists, tags of typical length.
-IMedia* MakeSong(const QString& musicFolder, int n) {
-  const QString path = musicFolder + QStringLiteral("%1/林远 - 第%2首歌.mp3").arg(n / 1000).arg(n);
-  QFile file(path);
-  if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-  auto* record = new MusicRecord;
-  record->Gid = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
-  record->Song = QStringLiteral("第%1首歌").arg(n);
-  record->Artist = QStringLiteral("林远");
-  record->Album = QStringLiteral("叶惠美 (Yeh Hui-Mei)");
-  record->Genre = QStringLiteral("Pop");
-  record->Stereo = QStringLiteral("立体声");
-  record->LSrc = path;
-  record->Frequency = 44100;
-  record->TotleTime = 200 + n % 100;
-  record->BitRate = 192;
-  record->TrackNum = n % 12 + 1;
-  record->AddTime = AddDateStamp(QDate::currentDate());
-  IMedia* song = CreateMedia(0);
-  song->Attach(record, nullptr);
-  return song;
-}
 
 // The floor of a load: every column of every row of AllMusic into a row of C++ strings and
 // numbers, with SQLite alone and nothing the player adds. Returns the number of rows.
@@ -124,7 +85,7 @@ int main(int argc, char** argv) {
 
   // Bulk save of a new library, as at the end of the first scan.
   auto data = std::make_unique<CVTMediaData>();
-  for (int n = 0; n < kSongs; ++n) data->AddMedia(MakeSong(musicPath, n));
+  for (int n = 0; n < kSongs; ++n) data->AddMedia(MakeLibrarySong(musicPath, n));
   QElapsedTimer timer;
   timer.start();
   const int saved = data->SaveLibrary();
@@ -150,14 +111,14 @@ int main(int argc, char** argv) {
     data = std::make_unique<CVTMediaData>();
     CVTMediaStore::GetInstance();
     malloc_trim(0);  // what the previous run freed must not hide this run's growth
-    const long before = ResidentBytes();
+    const long before = ResidentBytes(getpid());
     timer.restart();
     const double start = ThreadCpuSeconds();
     data->LoadLibrary();
     loads.push_back(ThreadCpuSeconds() - start);
     loadWalls.push_back(timer.nsecsElapsed() / 1e9);
     loaded = data->GetLocalMediaList()->size();
-    perSongBytes = (ResidentBytes() - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
+    perSongBytes = (ResidentBytes(getpid()) - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
     if (run + 1 < loadRuns) {
       conf->CloseDatabases();
       data.reset();
@@ -172,17 +133,17 @@ int main(int argc, char** argv) {
   data = std::make_unique<CVTMediaData>();
   data->LoadLibrary();
   malloc_trim(0);
-  const long beforeTree = ResidentBytes();
+  const long beforeTree = ResidentBytes(getpid());
   timer.restart();
   data->LoadPlayStats();
   data->LoadTree();
   const double treeSeconds = timer.nsecsElapsed() / 1e9;
-  const long treeBytes = (ResidentBytes() - beforeTree) / kSongs;
+  const long treeBytes = (ResidentBytes(getpid()) - beforeTree) / kSongs;
 
   // One more song at a time into the full library and tree, each commit durable.
   std::vector<double> adds;
   for (int n = 0; n < kAdds; ++n) {
-    IMedia* song = MakeSong(musicPath, kSongs + n);
+    IMedia* song = MakeLibrarySong(musicPath, kSongs + n);
     timer.restart();
     if (data->AddMedia(song) == 1) {
       data->UpdateMediaInAllNodes(song, 4);

@@ -62,14 +62,6 @@ int CountRows(const QString& dbPath) {
 
 SonviaFigures RunSonvia(const QString& musicFolder, const QString& workFolder) {
   SonviaFigures figures;
-  {
-    CFileFinder finder;
-    QElapsedTimer clock;
-    clock.start();
-    ScanFolder(finder, musicFolder, QString::fromUtf16(kScanMasks), 1, kScanDepth);
-    figures.searchSeconds = clock.nsecsElapsed() / 1e9;
-  }
-
   SelectUIText(936);
   const QString dataPath = workFolder + QStringLiteral("/data/");
   QDir().mkpath(dataPath);
