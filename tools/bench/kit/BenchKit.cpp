@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -87,6 +88,10 @@ void UsePrivateHome(const QString& home) {
   qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + QStringLiteral("/runtime")));
+}
+
+QString DefaultScanCorpus() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sonvia-bench-scan");
 }
 
 bool MakeTone(const QString& path, int seconds) {

@@ -26,6 +26,9 @@ QString MakeProgramFolder(const QString& home);
 // (the player's trace files go to the runtime folder).
 void UsePrivateHome(const QString& home);
 
+// Where the scan benchmark keeps its generated music between runs (the user's cache folder).
+QString DefaultScanCorpus();
+
 // A tagged tone of `seconds` seconds (ffmpeg); false with a message when it cannot be made.
 bool MakeTone(const QString& path, int seconds);
 // Lyrics of one line every two seconds for `seconds` seconds, in the LRC form.

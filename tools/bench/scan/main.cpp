@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <vector>
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   int files = 5000;
   int runs = 3;
-  QString corpus = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sonvia-bench-scan");
+  QString corpus = DefaultScanCorpus();
   bool withMpd = true;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
