@@ -1,14 +1,10 @@
-// The player program: its one application object, the real display windows as the
-// controller's views, and the class library's entry.
+// The player program: its one application object and the player's entry.
 
+#include "app/PlayerMain.h"
 #include "controller/VelotuneApp.h"
-#include "windows/PlayerViews.h"
 
 namespace {
 CVelotuneApp theApp;
 }
 
-int main(int argc, char** argv) {
-  RegisterPlayerViews();
-  return AfxWinMain(argc, argv);
-}
+int main(int argc, char** argv) { return PlayerMain(argc, argv); }

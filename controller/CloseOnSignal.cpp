@@ -1,5 +1,6 @@
 #include "controller/CloseOnSignal.h"
 
+#include "platform/win/ModalScope.h"
 #include "platform/win/WinUser.h"
 
 #include <QSocketNotifier>
@@ -33,7 +34,11 @@ CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window) {
     char bytes[16];
     while (::read(m_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    ::PostMessage(m_window, WM_CLOSE, 0, 0);
+    // A message box, menu, picker or dialog the user has open would keep the exit waiting
+    // in its own loop: cancel them and close once the main loop is reached again.
+    m_cancelledModals = true;
+    const HWND window = m_window;
+    win::CancelModalsAbove(window, [window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
   });
   g_wakeFd = m_pipe[1];
   struct sigaction action {};
@@ -45,6 +50,7 @@ CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window) {
 }
 
 CCloseOnSignal::~CCloseOnSignal() {
+  if (m_cancelledModals) win::AllowModals();
   if (m_pipe[1] < 0) return;
   ::sigaction(SIGINT, &g_previousInt, nullptr);
   ::sigaction(SIGTERM, &g_previousTerm, nullptr);

@@ -82,7 +82,8 @@ class IControllerViews {
 
   // ---- Modal dialogs, each returning when it closes ----
   virtual void RunFirstSearchDialog() = 0;
-  virtual void RunAddMusicDoneDialog() = 0;
+  // The songs-added report of a scan, with the number of songs it added.
+  virtual void RunAddMusicDoneDialog(int added) = 0;
   virtual void RunAboutBox() = 0;
   // A message box of `owner`: kBoxOk, kBoxYes or kBoxNo, or kBoxNotShown when none could be
   // shown.

@@ -49,7 +49,7 @@ class CHeadlessViews : public IControllerViews {
 
   // No dialog to ask: the configuration stays as it is.
   void RunFirstSearchDialog() override {}
-  void RunAddMusicDoneDialog() override {}
+  void RunAddMusicDoneDialog(int) override {}
   void RunAboutBox() override {}
   int ShowMessageBox(TaskBoxOwner, const QString&, const QString&, TaskBoxButtons) override { return kBoxNotShown; }
 

@@ -12,6 +12,7 @@
 #include "core/ControllerTimers.h"
 #include "controller/LayoutChoice.h"
 #include "controller/ServiceBridge.h"
+#include "controller/SkinStartup.h"
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -26,6 +27,7 @@
 #include "platform/text/AnsiText.h"
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
+#include "ui/VTSkinEngine.h"
 #include "windows/Lyrics.h"
 
 #include <cstdlib>
@@ -92,6 +94,7 @@ CMainDlg::CMainDlg(CVelotuneApp& app, CWnd* pParent)
   m_pLyrics->Clear();
   m_pPlayCore = CVTPlayCore::GetInstance();
   m_bOnline = os::InternetGetConnectedState(nullptr, 0) ? TRUE : FALSE;
+  InitSkin();
 }
 
 CMainDlg::~CMainDlg() {
@@ -162,6 +165,8 @@ BOOL CMainDlg::OnInitDialog() {
   return TRUE;
 }
 
+void CMainDlg::InitSkin() { StartSkin(*CVTSkinEngine::GetInstance(), *CVTConf::GetInstance()); }
+
 void CMainDlg::SettleIds() {
   CVTConf* conf = CVTConf::GetInstance();
   const RunIds ids = SettleMachineIds(*conf, SystemMachineFacts());
@@ -175,12 +180,26 @@ void CMainDlg::SettleIds() {
 }
 
 void CMainDlg::RegisterShellChanges() {
+  // The user's places rather than every drive: what other programs write in the system's
+  // folders is no music of the user's.
+  CVTConf* conf = CVTConf::GetInstance();
+  QStringList watchedFolders;
+  {
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+    watchedFolders = conf->m_arrAutoScanPaths;
+  }
+  const WatchedPlaces places = CurrentWatchedPlaces(watchedFolders, m_scanHost.Drives());
+  m_shellHandler.SetPlaces(places);
   m_pShellRelay = std::make_unique<CShellChangeRelay>(
       &m_uiContext, [this](const os::ShellChangeEvent& event) { OnShellChange(event); });
-  m_nShellNotifyId = m_pShellRelay->Register({os::ShellChangeEntry{QString(), true}});
+  m_nShellNotifyId = m_pShellRelay->Register(WatchEntries(places));
 }
 
-void CMainDlg::OnShellChange(const os::ShellChangeEvent& event) { m_shellHandler.OnShellChange(event); }
+void CMainDlg::OnShellChange(const os::ShellChangeEvent& event) {
+  m_shellHandler.OnShellChange(event);
+  // A drive plugged in later joins the places.
+  if (event.event == os::SHCNE_DRIVEADD && !m_bExitStarted) RegisterShellChanges();
+}
 
 BOOL CMainDlg::PreTranslateMessage(MSG* pMsg) {
   // Neither key may end the program's main loop.

@@ -6,8 +6,8 @@
 // service tasks, and relays playback events to the views. It is the one place where playback
 // and list state change.
 //
-// Threading: everything runs on the user-interface thread, except AddLocalFile and
-// MediaData (IScanController), which the scan threads call. Worker threads reach the
+// Threading: everything runs on the user-interface thread, except AddLocalFile, its halves
+// ReadLocalFile and FileLocalFile, and MediaData (IScanController), which the scan threads call. Worker threads reach the
 // controller only through posted or sent window messages and through CScanHost.
 //
 // Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback
@@ -100,6 +100,8 @@ class CMainDlg : public CDialog, public IScanController {
 
   // ---- Library and lists (MainDlgLibrary.cpp) ----
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   IMedia* AddUrlSong(const QString& address, const QString& title, const QString& artist, const QString& album,
                      int stampDate);
   // The library's answer: 1 filed, 0 refused. The caller keeps its reference; the library
@@ -214,6 +216,9 @@ class CMainDlg : public CDialog, public IScanController {
   // The ids of this run; then the upload of an earlier run's operation log and "clientid.dat".
   void SettleIds();
   void RegisterShellChanges();
+  // The skin and the configured colour theme (StartSkin), before any window is made, so that
+  // every window starts in the look a theme switch gives it.
+  void InitSkin();
   void OnShellChange(const os::ShellChangeEvent& event);
   // Timer actions.
   void CheckConnection();

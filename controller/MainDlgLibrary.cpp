@@ -39,6 +39,14 @@ IMedia* CMainDlg::AddLocalFile(const QString& path, int noListUpdate, int stampD
   return AddLocalFileToLibrary(m_mediaData, path, noListUpdate, stampDate, this);
 }
 
+LocalFileRead CMainDlg::ReadLocalFile(const QString& path, int stampDate) {
+  return ::ReadLocalFile(m_mediaData, path, stampDate, this);
+}
+
+IMedia* CMainDlg::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {
+  return ::FileLocalFile(m_mediaData, read, noListUpdate, stampDate);
+}
+
 IMedia* CMainDlg::AddUrlSong(const QString& address, const QString& title, const QString& artist,
                              const QString& album, int stampDate) {
   const QString key = SongKey(address);
@@ -263,8 +271,8 @@ void CMainDlg::OnMenuItems(OnlineMenuItems items) {
 }
 
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
-  CVTConf* conf = CVTConf::GetInstance();
-  m_pViews->ShowSignedInUser(conf->m_strNickName.isEmpty() ? conf->m_strUserId : conf->m_strNickName);
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  m_pViews->ShowSignedInUser(user.strNickName.isEmpty() ? user.strUserId : user.strNickName);
   return 0;
 }
 
@@ -273,5 +281,5 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
   if (!QFile::exists(CVTConf::GetInstance()->m_strDataPath + QStringLiteral("AllMusic2.db"))) m_mediaData.SaveLibrary();
   KillTimer(kTimerLogUpload);
   KillTimer(kTimerSpare);
-  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog();
+  if (showDoneDialog) m_pViews->RunAddMusicDoneDialog(m_scanFlags.addedSongs);
 }

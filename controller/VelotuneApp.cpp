@@ -3,10 +3,14 @@
 #include "core/MachineIds.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "controller/DesktopIdentity.h"
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
 #include "controller/SingleInstance.h"
+#include "controller/WritableFolders.h"
 #include "platform/os/Folders.h"
+#include "platform/win/WindowClass.h"
+#include "ui/WndShadow.h"
 
 #include <QCoreApplication>
 
@@ -42,10 +46,17 @@ BOOL CVelotuneApp::InitInstance() {
   }
 
   InitPaths();
+  PresentOnDesktop(QCoreApplication::applicationFilePath(), m_strAppPath, kUITextCodePage == 936);
+  const QString unwritable = FindUnwritableState(*CVTConf::GetInstance());
+  if (!unwritable.isEmpty()) {
+    ReportUnwritableState(unwritable, m_strAppPath);
+    return FALSE;
+  }
   const QString programPath = QCoreApplication::applicationFilePath();
   RegisterMp3Association(programPath, g_UIText.Mp3FileTypeName);
   m_argv = QStringList{programPath} + m_arguments;
   m_argc = static_cast<int>(m_argv.size());
+  CWndShadow::RegisterShadowClass(AfxGetInstanceHandle());
 
   {
     CMainDlg controller(*this);

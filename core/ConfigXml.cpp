@@ -93,7 +93,11 @@ void WriteAttribute(TiXmlElement* config, CVTConf& conf, const ConfigAttribute& 
   else config->SetAttribute(attribute.name, attribute.number(conf));
 }
 
+// An attribute the file lacks (an older or hand-made file) keeps the value the field has: a
+// missing play mode or font size read as 0 would stop playback after each song or hide the
+// desktop lyrics.
 void ReadAttribute(const TiXmlElement* config, CVTConf& conf, const ConfigAttribute& attribute) {
+  if (!config->Attribute(attribute.name)) return;
   if (attribute.text) conf.*attribute.text = GetXmlAttributeW(config, attribute.name);
   else attribute.number(conf) = GetXmlAttributeInt(config, attribute.name);
 }

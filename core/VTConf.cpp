@@ -37,4 +37,9 @@ void CVTConf::InitFolders(const QString& programFolder) {
   QDir().mkpath(m_strAppPath + QStringLiteral("/coverimage/"));
 }
 
+CVTConf::SignedInUser CVTConf::GetSignedInUser() {
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  return {m_strVuid, m_strUserId, m_strNickName};
+}
+
 QString GetModuleFolder() { return WithoutTrailingSlash(os::ProgramFolder()); }

@@ -81,6 +81,15 @@ class CVTConf {
   // Closes every open file (at exit) and unsets the fields.
   void CloseDatabases();
 
+  // The signed-in user's session id, id and nickname, copied together under m_lock: the user
+  // information thread writes them while the windows and the web views read. Any thread.
+  struct SignedInUser {
+    QString strVuid;
+    QString strUserId;
+    QString strNickName;
+  };
+  SignedInUser GetSignedInUser();
+
   // Fields, in the order and with the defaults of the configuration's description.
   int m_bLibraryReady = 1;
   QString m_strAppPath;    // program folder, no trailing '/'

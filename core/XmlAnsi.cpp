@@ -1,6 +1,8 @@
 #include "core/XmlAnsi.h"
 
 #include "core/SettingsFile.h"
+#include "core/Trace.h"
+#include "core/XmlLimits.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
@@ -27,13 +29,16 @@ int GetXmlAttributeInt(const TiXmlElement* element, const char* name) {
 }
 
 bool LoadXmlDocument(TiXmlDocument& document, const QString& path) {
+  document.Clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
+  if (file.size() > kMaxXmlFileBytes) {
+    TraceW("xml %ls refused: larger than %lld bytes", qUtf16Printable(path), static_cast<long long>(kMaxXmlFileBytes));
+    return false;
+  }
+  const QByteArray bytes = file.read(kMaxXmlFileBytes);
   if (file.error() != QFileDevice::NoError) return false;
-  document.Clear();
-  document.Parse(bytes.constData(), nullptr, TIXML_ENCODING_LEGACY);
-  return !document.Error();
+  return ParseXmlDocument(document, bytes, TIXML_ENCODING_LEGACY, path);
 }
 
 bool SaveXmlDocument(const TiXmlDocument& document, const QString& path) {

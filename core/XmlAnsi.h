@@ -17,7 +17,7 @@ int GetXmlAttributeInt(const TiXmlElement* element, const char* name);
 
 // Reads and parses the file (a UTF-8 path). Its bytes are taken as ANSI, whatever the
 // declaration says, so no multi-byte character can swallow a quote. False when the file cannot
-// be read or parsed.
+// be read or parsed, or is refused by the bounds of XmlLimits.h (with a trace line).
 bool LoadXmlDocument(TiXmlDocument& document, const QString& path);
 // Prints the document with TinyXML's standard printer and replaces the file whole
 // unless it is read-only (ReplaceSettingsFile). False when the file was not replaced.

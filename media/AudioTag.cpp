@@ -11,6 +11,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/tag.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
@@ -55,11 +56,32 @@ int TagNumber(TagLib::FileRef* ref, const char* name, unsigned int (TagLib::Tag:
   }, 0);
 }
 
-QString TagText(TagLib::FileRef* ref, const char* name, TagLib::String (TagLib::Tag::*get)() const) {
+// How the file keeps the text that the combined tag gives for a field. An MPEG file's combined
+// tag takes the first of its ID3v2, APE and ID3v1 tags that has the field: the ID3v2 frame
+// `frameId` says its own encoding, APE is UTF-8, ID3v1 Latin-1. Other formats keep Unicode.
+TagTextStorage StorageOf(TagLib::FileRef* ref, const char* frameId, TagLib::String (TagLib::Tag::*get)() const) {
+  TagLib::MPEG::File* mpeg = MpegFileOf(ref);
+  if (!mpeg) return TagTextStorage::Unicode;
+  if (const TagLib::ID3v2::Tag* v2 = mpeg->ID3v2Tag(false); v2 && !(v2->*get)().isEmpty()) {
+    const TagLib::ID3v2::FrameListMap& frames = v2->frameListMap();
+    const auto found = frames.find(frameId);
+    const auto* text = found == frames.end() || found->second.isEmpty()
+                           ? nullptr
+                           : dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(found->second.front());
+    return text && text->textEncoding() == TagLib::String::Latin1 ? TagTextStorage::Latin1 : TagTextStorage::Unicode;
+  }
+  if (const TagLib::APE::Tag* ape = mpeg->APETag(false); ape && !(ape->*get)().isEmpty()) {
+    return TagTextStorage::Unicode;
+  }
+  return TagTextStorage::Latin1;
+}
+
+QString TagText(TagLib::FileRef* ref, const char* name, TagLib::String (TagLib::Tag::*get)() const,
+                const char* frameId) {
   if (!ref) return QString();
   return Guarded(name, [&] {
     const TagLib::Tag* t = ref->tag();
-    return t ? TagTextToWide((t->*get)()) : QString();
+    return t ? TagTextToWide((t->*get)(), StorageOf(ref, frameId, get)) : QString();
   }, QString());
 }
 
@@ -82,10 +104,10 @@ int CAudioTag::GetTotalTime() { return AudioNumber(m_file.get(), "GetTotalTime",
 int CAudioTag::GetFrequency() { return AudioNumber(m_file.get(), "GetFrequency", &TagLib::AudioProperties::sampleRate); }
 int CAudioTag::GetTrack() { return TagNumber(m_file.get(), "GetTrack", &TagLib::Tag::track); }
 int CAudioTag::GetReleasetime() { return TagNumber(m_file.get(), "GetReleasetime", &TagLib::Tag::year); }
-QString CAudioTag::GetArtist() { return TagText(m_file.get(), "GetArtist", &TagLib::Tag::artist); }
-QString CAudioTag::GetTitle() { return TagText(m_file.get(), "GetTitle", &TagLib::Tag::title); }
-QString CAudioTag::GetAlbum() { return TagText(m_file.get(), "GetAlbum", &TagLib::Tag::album); }
-QString CAudioTag::GetContentType() { return TagText(m_file.get(), "GetContentType", &TagLib::Tag::genre); }
+QString CAudioTag::GetArtist() { return TagText(m_file.get(), "GetArtist", &TagLib::Tag::artist, "TPE1"); }
+QString CAudioTag::GetTitle() { return TagText(m_file.get(), "GetTitle", &TagLib::Tag::title, "TIT2"); }
+QString CAudioTag::GetAlbum() { return TagText(m_file.get(), "GetAlbum", &TagLib::Tag::album, "TALB"); }
+QString CAudioTag::GetContentType() { return TagText(m_file.get(), "GetContentType", &TagLib::Tag::genre, "TCON"); }
 
 TagLib::Tag* CAudioTag::GetInternalTag(TagLib::APE::Tag** apeTag) {
   if (!m_file) return nullptr;
@@ -164,11 +186,11 @@ bool HasWideChar(const TagLib::String& text) {
   return false;
 }
 
-QString TagTextToWide(const TagLib::String& text) {
+QString TagTextToWide(const TagLib::String& text, TagTextStorage storage) {
   QString wide;
   if (text.isAscii()) {
     wide = text::FromAnsiZ(text.toCString(false));
-  } else if (HasWideChar(text)) {
+  } else if (storage == TagTextStorage::Unicode || HasWideChar(text)) {
     const TagLib::ByteVector utf16 = text.data(TagLib::String::UTF16LE);
     wide = text::FromUtf16LE(QByteArray(utf16.data(), utf16.size()));
   } else {

@@ -57,8 +57,13 @@ class CAudioTag {
   std::unique_ptr<TagLib::FileRef> m_file;
 };
 
+// How the file keeps a tag text: as Latin-1 bytes (ID3v1, ID3v2 frames of text encoding 0),
+// where Chinese files hold GBK bytes, or as Unicode (other ID3v2 frames, APE, other formats).
+enum class TagTextStorage { Latin1, Unicode };
+
 // Tag text as wide text: ASCII as it is; text with a character above 255 as UTF-16; other
-// text (all characters 0 to 255, some above 127) taken as bytes of the ANSI code page, so
-// GBK stored in Latin-1 fields reads as Chinese. Ends at the first NUL; trimmed.
-QString TagTextToWide(const TagLib::String& text);
+// text (all characters 0 to 255, some above 127) taken as bytes of the ANSI code page when it
+// is stored as Latin-1, so GBK stored in Latin-1 fields reads as Chinese, and as it is when it
+// is stored as Unicode. Ends at the first NUL; trimmed.
+QString TagTextToWide(const TagLib::String& text, TagTextStorage storage = TagTextStorage::Latin1);
 bool HasWideChar(const TagLib::String& text);

@@ -72,6 +72,7 @@ void CLibraryBatch::Commit() {
   m_songs.reset();
   m_noted.clear();
   m_open = false;
+  ++m_commits;
   m_data.unlock();
   // The lock is not fair: leave it free for a moment, or a thread waiting for it (the
   // user-interface thread) may not get it before the next group takes it again.

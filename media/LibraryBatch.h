@@ -41,6 +41,8 @@ class CLibraryBatch {
   // own. Either way list rows are lost, never left without their song.
   void Commit();
   bool IsOpen() const { return m_open; }
+  // How many groups were committed so far.
+  int Commits() const { return m_commits; }
   // The songs filed so far whose rows could not be written (a full disk, a failing drive):
   // they are in the library of this run only.
   int UnsavedSongs() const { return m_unsaved; }
@@ -55,4 +57,5 @@ class CLibraryBatch {
   std::vector<IMedia*> m_noted;
   int m_failedWritesAtOpen = 0;
   int m_unsaved = 0;
+  int m_commits = 0;
 };

@@ -170,7 +170,7 @@ int CVTMediaData::DeleteNodeByName(const QString& name) {
 }
 
 int CVTMediaData::DeleteCloudList(IVTNode* node) {
-  if (CVTConf::GetInstance()->m_strVuid.isEmpty()) return -1;
+  if (CVTConf::GetInstance()->GetSignedInUser().strVuid.isEmpty()) return -1;
   if (!node) return 0;
   std::function<void(int)> deleter;
   {

@@ -62,6 +62,7 @@ int CVTPlayCore::Play(const QString& source, const QStringList& fallbacks) {
     generation = ++g_playGeneration;
     m_state = kPaused;
   }
+  WithdrawOlderRequests();
   Worker& worker = m_workers.emplace_back();
   worker.thread = std::thread([this, &worker, generation, source, fallbacks] {
     PlayThreadProc(generation, source, fallbacks);
@@ -71,9 +72,22 @@ int CVTPlayCore::Play(const QString& source, const QStringList& fallbacks) {
 }
 
 BOOL CVTPlayCore::Stop() {
-  std::lock_guard lock(m_coreLock);
-  ++g_playGeneration;  // a request still connecting must not start after the stop
-  return StopLocked();
+  BOOL stopped;
+  {
+    std::lock_guard lock(m_coreLock);
+    ++g_playGeneration;  // a request still connecting must not start after the stop
+    stopped = StopLocked();
+  }
+  WithdrawOlderRequests();
+  return stopped;
+}
+
+void CVTPlayCore::WithdrawOlderRequests() {
+  // An open blocked on a server that does not answer would hold the play lock for the whole
+  // network timeout, and the next song with it.
+  BASS_AbortOpens();
+  { std::lock_guard wake(m_wakeMutex); }
+  m_wake.notify_all();
 }
 
 BOOL CVTPlayCore::StopLocked() {

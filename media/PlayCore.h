@@ -9,8 +9,8 @@
 //   2 the stream has started
 //   3 no stream could be opened (from the address, any fallback, or the local file)
 //   4 the server gave no length for an HTTP stream; the request ends without playing
-// A newer request, or Stop, makes the older one stale: it releases what it created and
-// posts nothing more.
+// A newer request, or Stop, makes the older one stale: an open it is blocked in is aborted,
+// it releases what it created and posts nothing more.
 //
 // Threading: every public operation belongs to the user-interface thread. The workers are
 // serialised by g_playLock; the state, the stream and the generation change under the core's
@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <mutex>
@@ -124,6 +125,9 @@ class CVTPlayCore {
   void SetupEqualizer();
   // Caller holds m_coreLock. Stops and releases the current stream; state 1.
   BOOL StopLocked();
+  // After the generation moved on: aborts the opens of older requests and wakes their
+  // pre-buffering, so that they give up the play lock at once.
+  void WithdrawOlderRequests();
 
   // The request table; caller holds g_playLock.
   int IsSlotActive(int generation) const;
@@ -141,5 +145,7 @@ class CVTPlayCore {
   std::atomic<int> m_state{kStopped};
   std::atomic<int> m_phase{kPhaseOpening};
   HFX m_equalizer = 0;        // m_coreLock
+  std::mutex m_wakeMutex;     // with m_wake: a pre-buffering round ends early when withdrawn
+  std::condition_variable m_wake;
   std::list<Worker> m_workers;  // user-interface thread
 };

@@ -6,7 +6,6 @@
 #include "platform/audio/BassFx.h"
 
 #include <chrono>
-#include <thread>
 
 using playcore::PostPlayStatus;
 
@@ -29,6 +28,7 @@ int CVTPlayCore::OpenSource(const QString& source, const QStringList& fallbacks,
                             std::unique_lock<std::mutex>& started) {
   // The member keeps the old handle until the new stream is stored (a freed handle is harmless).
   if (const HSTREAM current = m_stream) BASS_StreamFree(current);
+  BASS_OpenTicket();  // before the check: a withdrawal after it still aborts the open
   if (!IsSlotActive(generation)) return 0;
   if (source.startsWith(QLatin1String("http://"))) return OpenHttp(source, fallbacks, generation, started);
   if (source.startsWith(QLatin1String("mms://"))) return OpenMms(source, generation, started);
@@ -98,7 +98,8 @@ int CVTPlayCore::PreBuffer(HSTREAM stream, int generation) {
     if (share > kPreBufferPercent) return 1;
     if (BASS_StreamGetFilePosition(stream, BASS_FILEPOS_CONNECTED) == 0) return 1;  // download over
     PostPlayStatus(1, static_cast<LPARAM>(share));
-    std::this_thread::sleep_for(kPreBufferRound);
+    std::unique_lock wait(m_wakeMutex);
+    m_wake.wait_for(wait, kPreBufferRound, [generation] { return generation < g_playGeneration; });
   }
 }
 

@@ -3,6 +3,8 @@
 // controller implements IScanController, and the scan threads reach it through a CScanHost,
 // which carries every window call onto the user-interface thread.
 
+#include "media/LocalFileAdder.h"
+
 #include <QString>
 #include <atomic>
 
@@ -15,7 +17,7 @@ struct ScanFlags {
   std::atomic<bool> m_bBusy{false};         // songs are being added or scanned
   std::atomic<bool> m_bScanOption{false};   // all-disk scan: leave songs the user removed out
   std::atomic<bool> m_bStartupDone{false};  // the start-up work has ended; the exit waits for it
-  std::atomic<int> addedSongs{0};           // the main window's count of songs the add-all scan added
+  std::atomic<int> addedSongs{0};           // songs the last start-up or add-all scan added
 };
 
 // States of the main window's add progress (WM_VT_ADD_PROGRESS).
@@ -37,6 +39,11 @@ class IScanController {
   // song the library refused. A scan may call it with the library lock held, so it must not
   // wait for the user-interface thread.
   virtual IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) = 0;
+  // The same in two halves (LocalFileAdder.h), for a scan that reads its files without the
+  // library lock and files them in groups: ReadLocalFile from any thread, FileLocalFile with
+  // what it read (the library lock may be held).
+  virtual LocalFileRead ReadLocalFile(const QString& path, int stampDate) = 0;
+  virtual IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) = 0;
   virtual CVTMediaData& MediaData() = 0;
 
   // ---- User-interface thread only ----

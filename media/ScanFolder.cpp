@@ -1,6 +1,10 @@
 #include "media/ScanFolder.h"
 
 #include "platform/os/Drives.h"
+#include "platform/os/Folders.h"
+
+#include <QDir>
+#include <atomic>
 
 int ScanFolder(CFileFinder& finder, const QString& folder, const QString& masks, int recursive, int depth) {
   ScanOptions options;
@@ -25,14 +29,26 @@ class SystemDrives final : public IDriveInfo {
   }
   unsigned DriveType(const QString& root) override { return os::GetDriveType(root); }
   int BusType(const QString& root) override { return os::QueryStorageBusType(root); }
+  QStringList SearchFolders(const QString& root) override {
+    if (QDir::cleanPath(root) != u"/") return {root};
+    QStringList homes;
+    for (const QString& home : os::UserHomeFolders())
+      if (os::SameFileSystem(home, root)) homes << home;
+    return homes;
+  }
 };
+
+std::atomic<IDriveInfo*> g_driveOverride{nullptr};
 
 }  // namespace
 
 IDriveInfo& SystemDriveInfo() {
   static SystemDrives drives;
-  return drives;
+  IDriveInfo* override = g_driveOverride.load();
+  return override ? *override : drives;
 }
+
+void SetSystemDriveInfoOverride(IDriveInfo* drives) { g_driveOverride.store(drives); }
 
 int IsRemovableDrive(const QString& root, IDriveInfo& drives) {
   const unsigned type = drives.DriveType(root);
@@ -43,7 +59,10 @@ int IsRemovableDrive(const QString& root, IDriveInfo& drives) {
 
 bool ScanDrives(CFileFinder& finder, IDriveInfo& drives, const std::function<bool()>& afterDrive) {
   for (const QString& root : drives.DriveRoots()) {
-    if (!IsRemovableDrive(root, drives)) ScanFolder(finder, root, QString::fromUtf16(kScanMasks), 1, kScanDepth);
+    if (!IsRemovableDrive(root, drives)) {
+      for (const QString& folder : drives.SearchFolders(root))
+        ScanFolder(finder, folder, QString::fromUtf16(kScanMasks), 1, kScanDepth);
+    }
     if (!afterDrive()) return false;
   }
   return true;

@@ -28,15 +28,21 @@ class IDriveInfo {
   virtual unsigned DriveType(const QString& root) = 0;
   // os::BusType* of the disk under the drive; -1 when it has none.
   virtual int BusType(const QString& root) = 0;
+  // Where a drive search of the drive at `root` starts: the root itself, but on the root file
+  // system each user's home folder that lies on it (the rest of it is the system's).
+  virtual QStringList SearchFolders(const QString& root) = 0;
 };
-// The drives of this machine (the mount table and sysfs).
+// The drives of this machine (the mount table and sysfs), or the override below.
 IDriveInfo& SystemDriveInfo();
+// Tests point the scans and the watch at drives of their own; null restores. The object must
+// outlive every user.
+void SetSystemDriveInfoOverride(IDriveInfo* drives);
 
 // 1 for a drive the drive scans skip: a removable drive, or a fixed drive on a USB disk;
 // 0 for every other drive (CD-ROM, network and drives of unknown type are searched).
 int IsRemovableDrive(const QString& root, IDriveInfo& drives = SystemDriveInfo());
 
-// Searches every drive that IsRemovableDrive keeps, in order, with the scan masks, recursive,
-// kScanDepth. `afterDrive` runs after each drive, searched or skipped; when it returns false
+// Searches every drive that IsRemovableDrive keeps, in order, from its SearchFolders, with the
+// scan masks, recursive, kScanDepth. `afterDrive` runs after each drive, searched or skipped; when it returns false
 // the scan stops and returns false. True when every drive was visited.
 bool ScanDrives(CFileFinder& finder, IDriveInfo& drives, const std::function<bool()>& afterDrive);

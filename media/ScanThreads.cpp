@@ -11,9 +11,11 @@
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,47 @@ void SetSearchDone() {
   std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
   conf->m_nSearch = kFirstScanDone;
 }
+
+// The files a scan found, read a stretch at a time without the library lock (their tags are
+// most of a scan's work, and a file on a cold disk may take long), then filed one by one in the
+// batch's group: the library lock is held while songs are filed and committed, never while a
+// file is read.
+class ReadAhead {
+ public:
+  ReadAhead(IScanController& controller, CLibraryBatch& batch, const QStringList& paths, int stampDate)
+      : m_controller(controller), m_batch(batch), m_paths(paths), m_stampDate(stampDate) {}
+
+  // The song of the path at `index` (taken in order), filed as AddLocalFile would file it.
+  IMedia* Add(qsizetype index, int noListUpdate) {
+    if (index < m_first || index >= m_first + static_cast<qsizetype>(m_read.size())) ReadFrom(index);
+    m_batch.Open();
+    IMedia* song = m_controller.FileLocalFile(m_read[static_cast<size_t>(index - m_first)], noListUpdate, m_stampDate);
+    m_batch.Note(song);
+    return song;
+  }
+
+ private:
+  static constexpr qsizetype kMaxFiles = 512;
+  static constexpr auto kMaxReading = std::chrono::milliseconds(50);
+
+  void ReadFrom(qsizetype index) {
+    m_batch.Commit();
+    m_read.clear();
+    m_first = index;
+    const auto start = std::chrono::steady_clock::now();
+    for (qsizetype i = index; i < m_paths.size() && i < index + kMaxFiles; ++i) {
+      m_read.push_back(m_controller.ReadLocalFile(m_paths[i], m_stampDate));
+      if (std::chrono::steady_clock::now() - start >= kMaxReading) break;
+    }
+  }
+
+  IScanController& m_controller;
+  CLibraryBatch& m_batch;
+  const QStringList& m_paths;
+  const int m_stampDate;
+  qsizetype m_first = 0;
+  std::vector<LocalFileRead> m_read;
+};
 
 // Tells the user when songs of a scan are in the library of this run only.
 void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
@@ -203,19 +246,20 @@ class StartupScan {
   bool AddFound(CLibraryBatch& batch) {
     const int search = ConfValue(&CVTConf::m_nSearch);
     const QStringList& paths = m_finder.GetFilePaths();
+    m_flags.addedSongs = 0;
     if (search == kFirstScanPending) {
       m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
-      for (const QString& path : paths) {
+      ReadAhead files(m_controller, batch, paths, 0);
+      for (qsizetype i = 0; i < paths.size(); ++i) {
         if (m_flags.m_bCancelScan) {
           batch.Commit();
           Cancelled();
           return false;
         }
-        batch.Open();
-        IMedia* song = m_controller.AddLocalFile(path, 1, 0);
-        batch.Note(song);
+        IMedia* song = files.Add(i, 1);
         batch.CommitIfDue();
         if (song) {
+          ++m_flags.addedSongs;
           m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
           if (m_host.IsExiting()) return false;
         }
@@ -224,11 +268,11 @@ class StartupScan {
       m_notice.Set(text::Format(g_UIText.ScanDoneFormat.View(), LocalSongCount(m_controller.MediaData())));
       SetSearchDone();
     } else if (search == kFirstScanDone) {
-      for (const QString& path : paths) {
+      ReadAhead files(m_controller, batch, paths, 1);
+      for (qsizetype i = 0; i < paths.size(); ++i) {
         batch.CommitIfDue();
         if (m_host.IsExiting()) return false;
-        batch.Open();
-        batch.Note(m_controller.AddLocalFile(path, 0, 1));
+        if (files.Add(i, 0)) ++m_flags.addedSongs;
       }
     }
     return true;
@@ -315,12 +359,14 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
     // group is open the thread holds the library lock and must not wait for the window.
     CLibraryBatch batch(data);
     LatestAddedSong latest(host);
-    for (const QString& path : finder.GetFilePaths()) {
-      if (batch.CommitIfDue()) latest.HandOver();
-      batch.Open();
-      IMedia* song = controller->AddLocalFile(path, 0, stampDate);
+    const QStringList& paths = finder.GetFilePaths();
+    ReadAhead files(*controller, batch, paths, stampDate);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+      const int commits = batch.Commits();
+      batch.CommitIfDue();
+      IMedia* song = files.Add(i, 0);
+      if (batch.Commits() != commits) latest.HandOver();  // the songs before this one are saved
       if (!song) continue;
-      batch.Note(song);
       latest.Set(song);
       song->AddRef();
       if (song->GetFlags() & MEDIA_TEMPORARY) {

@@ -1,6 +1,7 @@
 #include "media/ShellChangeHandler.h"
 
 #include "core/MD5Checksum.h"
+#include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
@@ -25,7 +26,7 @@ bool IsMusicFilePath(QStringView path) {
 int CShellChangeHandler::OnShellChange(const os::ShellChangeEvent& event) {
   switch (event.event) {
     case os::SHCNE_CREATE:
-      if (IsMusicFilePath(event.path1)) m_controller.AddLocalFile(event.path1, 0, 1);
+      OnCreated(event.path1);
       break;
     case os::SHCNE_DELETE:
       OnDeleted(event.path1);
@@ -38,6 +39,17 @@ int CShellChangeHandler::OnShellChange(const os::ShellChangeEvent& event) {
       break;
   }
   return 0;
+}
+
+void CShellChangeHandler::OnCreated(const QString& path) {
+  if (!IsMusicFilePath(path)) return;
+  CVTConf* conf = CVTConf::GetInstance();
+  {
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+    if (conf->m_nAutoAddMusic == 0) return;
+    m_places.watchedFolders = conf->m_arrAutoScanPaths;
+  }
+  if (MayAddFromChange(path, m_places)) m_controller.AddLocalFile(path, 0, 1);
 }
 
 void CShellChangeHandler::OnDeleted(const QString& path) {

@@ -1,12 +1,14 @@
 #pragma once
-// The controller's handling of shell change notifications (CMainDlg::OnShellChange): a music
-// file created anywhere is added to the library, a deleted one is marked missing, an added
-// drive is written to the operation log (and not searched). Other events change nothing.
+// The controller's handling of shell change notifications (CMainDlg::OnShellChange): while
+// the setting "autoaddmusic" is on, a music file created in the user's places (WatchedPlaces.h)
+// is added to the library; a deleted one is marked missing, an added drive is written to the
+// operation log (and not searched). Other events change nothing.
 // And the relay that turns the notifications of every drive into calls of the handler on
 // the user-interface thread.
 //
 // Threading: the handler runs on the user-interface thread only.
 
+#include "media/WatchedPlaces.h"
 #include "platform/os/ShellChange.h"
 
 #include <QObject>
@@ -31,12 +33,17 @@ class CShellChangeHandler {
   int OnShellChange(const os::ShellChangeEvent& event);
   // The last deleted path seen (CMainDlg::m_strLastDeleted).
   const QString& LastDeleted() const { return m_strLastDeleted; }
+  // The places whose new files may be added; the watched folders are taken afresh from the
+  // configuration at each creation.
+  void SetPlaces(const WatchedPlaces& places) { m_places = places; }
 
  private:
+  void OnCreated(const QString& path);
   void OnDeleted(const QString& path);
 
   IScanController& m_controller;
   QString m_strLastDeleted;
+  WatchedPlaces m_places;
 };
 
 // Owns one shell change registration and hands its events, in order, to `handler` on the

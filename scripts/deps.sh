@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need (as root), or says how.
+# Installs the Debian 12 packages the build and the tests need, when some are missing: directly
+# as root, through sudo (which asks for the password) as another user; without sudo it prints
+# the one line to run and stops. Nothing else runs as root.
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
+  qt6-translations-l10n  # the standard dialogs' own texts in the program's language
+  libxcb1-dev  # the window manager's task-bar hints
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev libcurl4-openssl-dev
   libsqlite3-dev libtinyxml-dev libtag1-dev libsodium-dev libcpp-httplib-dev libgtest-dev
   fonts-wqy-microhei ffmpeg
@@ -16,12 +20,23 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages. Run as root:" >&2
-  echo "  apt-get install -y ${missing[*]}" >&2
+line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "Missing packages, and there is no sudo here. As root, run:" >&2
+  echo "  $line" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+echo "Installing the missing packages: ${missing[*]}"
+[ ${#as_root[@]} -gt 0 ] && echo "(sudo asks for your password)"
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+   ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+       apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  echo "The packages could not be installed. As root, run:" >&2
+  echo "  $line" >&2
+  exit 1
+fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program folder and starts the player from it.
+# Builds the program folder and starts the player from it, as the user who runs it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 
 build="${SONVIA_PLAY_BUILD:-$root/build/play}"
+"$root/scripts/check-build-folder.sh" "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}"
 
@@ -15,7 +16,8 @@ if [ ! -x "$program/sonviaplayer" ]; then
 fi
 
 # The online service is not reachable from here: while the player runs, the stand-in answers on
-# the address of the default "Info.ini" (127.0.0.1:8090), unless something listens there already.
+# the address of the default "server.xml" and "Info.ini" (127.0.0.1:8090), unless something
+# listens there already.
 standin="$build/tools/standin/sonvia-standin"
 if [ -x "$standin" ] && ! (exec 3<>/dev/tcp/127.0.0.1/8090) 2>/dev/null; then
   "$standin" --port 8090 --quiet &
@@ -23,8 +25,4 @@ if [ -x "$standin" ] && ! (exec 3<>/dev/tcp/127.0.0.1/8090) 2>/dev/null; then
   trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
 fi
 
-# The web views' browser sandbox cannot run as root (the README's command runs this as root).
-if [ "$(id -u)" -eq 0 ]; then
-  export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
 "$program/sonviaplayer" "$@"

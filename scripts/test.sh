@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test suite in a headless environment.
+# and runs every test suite in a headless environment, as the user who runs it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/check-floors.sh"
 
 build="${SONVIA_TEST_BUILD:-$root/build/test}"
+"$root/scripts/check-build-folder.sh" "$build"
 jobs="${SONVIA_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 SDL_AUDIODRIVER=dummy

@@ -21,6 +21,10 @@ namespace {
 constexpr UINT WM_PICTUREEX_FRAME = WM_USER + 1;
 constexpr DWORD kStopWaitMs = 5000;
 constexpr int kThemeBackgroundColor = 15;
+// What an animation may hold: its frames are decoded before it plays (the skin's animations
+// have some tens of small frames).
+constexpr int kMaxFrames = 1024;
+constexpr long long kMaxFramesBytes = 4 * kMaxPictureBytes;
 
 struct FramePicture {
   HBITMAP picture = nullptr;
@@ -208,7 +212,7 @@ CPictureEx::~CPictureEx() { FreeAll(); }
 
 BOOL CPictureEx::LoadFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) {
     FreeAll();
     return FALSE;
   }
@@ -232,7 +236,18 @@ BOOL CPictureEx::LoadData(const void* data, size_t size) {
   } else {
     m_nPictureWidth = gif::ScreenWidth(bytes);
     m_nPictureHeight = gif::ScreenHeight(bytes);
-    for (const gif::Frame& frame : gif::ExtractFrames(bytes)) {
+    if (frameCount > kMaxFrames || !IsPictureSizeAllowed(m_nPictureWidth, m_nPictureHeight)) {
+      m_nPictureWidth = m_nPictureHeight = 0;
+      return FALSE;
+    }
+    const std::vector<gif::Frame> frames = gif::ExtractFrames(bytes);
+    long long frameBytes = 0;
+    for (const gif::Frame& frame : frames) frameBytes += 4LL * frame.width * frame.height;
+    if (frameBytes > kMaxFramesBytes) {
+      m_nPictureWidth = m_nPictureHeight = 0;
+      return FALSE;
+    }
+    for (const gif::Frame& frame : frames) {
       HBITMAP picture = ::LoadBitmapFromMemory(frame.picture.constData(), static_cast<size_t>(frame.picture.size()));
       if (!picture) continue;  // a frame the decoder rejects is left out
       animation->frames.push_back(

@@ -23,8 +23,10 @@ class CPictureEx : public CStatic {
   ~CPictureEx() override;
 
   // Replaces what was loaded. FALSE for a file that cannot be read, data that is neither a
-  // GIF with frames nor a picture the decoder takes, or a surface that cannot be made; the
-  // control is then empty.
+  // GIF with frames nor a picture the decoder takes, a picture or an animation larger than
+  // the bounds (a screen beyond kMaxPictureBytes, more than 1024 frames or frames of more than
+  // four times that together: refused before anything is decoded) or a surface that cannot
+  // be made; the control is then empty.
   BOOL LoadFile(const QString& path);
   BOOL LoadData(const void* data, size_t size);
   // FALSE before a successful load. An animation starts its thread (FALSE when it cannot);

@@ -34,10 +34,6 @@ BOOL CSkinManager::LoadSkin(const QString& path) {
     return FALSE;
   }
   m_skin = std::move(skin);
-  if (m_systemColorSource) {
-    // A copy of the table: the window layer may ask from any thread.
-    win::SetSystemColorProvider([colours = m_skin->sysColors](int index) { return colours[index]; });
-  }
   Apply();
   return TRUE;
 }
@@ -65,10 +61,14 @@ COLORREF CSkinManager::GetSysColor(int index) const {
 }
 
 void CSkinManager::Apply() const {
-  QApplication* app = WidgetApplication();
-  if (!m_skin || !app || !(m_applyOptions & kSkinApplyToApplication)) return;
+  if (!m_skin) return;
   SysColorTable colours = m_skin->sysColors;
   for (COLORREF& c : colours) c = FilterColor(c);
+  // The standard controls draw in the theme, as everything else the manager draws. A copy of
+  // the table: the window layer may ask from any thread.
+  if (m_systemColorSource) win::SetSystemColorProvider([colours](int index) { return colours[index]; });
+  QApplication* app = WidgetApplication();
+  if (!app || !(m_applyOptions & kSkinApplyToApplication)) return;
   QApplication::setPalette(BuildPalette(m_skin->palette, colours, QApplication::style()->standardPalette()));
   app->setStyleSheet(ExpandStyleSheet(m_skin->styleSheet, colours));
 }

@@ -2,7 +2,8 @@
 // Our skin manager: draws the standard controls from the skin file "sonvia.skin" by giving the
 // application its palette and style sheet, and makes the skin's system colours the ones the
 // window layer and GetSysColor answer. Colour filters (the colour theme) shift every colour of
-// the palette and the style sheet before it is applied; the system colours stay the skin's own.
+// the palette, the style sheet and the window layer's system colours before they are applied;
+// the manager's own GetSysColor answers the skin's colours as drawn.
 //
 // Threading: user-interface thread only, except the free GetSysColor.
 
@@ -79,6 +80,6 @@ class CSkinManager {
 // The program's skin manager.
 CSkinManager* SkinManager();
 
-// The system colour of `index`: the program's skin once loaded, else the standard scheme; 0 for
-// an index outside 0 to 30. Any thread.
+// The system colour of `index`: the program's skin once loaded (through its filters), else the
+// standard scheme; 0 for an index outside 0 to 30. Any thread.
 COLORREF GetSysColor(int index);

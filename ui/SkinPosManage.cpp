@@ -1,10 +1,13 @@
 #include "ui/SkinPosManage.h"
 
+#include "core/Trace.h"
+#include "core/XmlAnsi.h"
 #include "platform/text/AnsiText.h"
 
-#include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <limits>
 #include <tinyxml.h>
 
 namespace {
@@ -28,6 +31,22 @@ int AtoiAttribute(const TiXmlElement* element, const char* name) {
   return static_cast<int>(value);
 }
 
+// Offsets and sizes beyond what a window can hold are taken at the nearest end of the range, so
+// that the rectangle arithmetic stays far from int's limits.
+int LayoutNumber(const TiXmlElement* ctrl, const char* name, const QString& path, int id) {
+  const int value = AtoiAttribute(ctrl, name);
+  const int kept = std::clamp(value, -CSkinPosManage::kMaxCoordinate, CSkinPosManage::kMaxCoordinate);
+  if (kept != value) {
+    TraceW("layout %ls: ctrl %d %s %d out of range, %d taken", qUtf16Printable(path), id, name, value, kept);
+  }
+  return kept;
+}
+
+// What CalcRect computes, kept inside LONG.
+LONG Saturated(long long value) {
+  return static_cast<LONG>(std::clamp<long long>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
 }  // namespace
 
 CSkinPosManage* CSkinPosManage::GetInstance() {
@@ -37,7 +56,7 @@ CSkinPosManage* CSkinPosManage::GetInstance() {
 
 void CSkinPosManage::Load(const QString& path) {
   TiXmlDocument doc;
-  if (!doc.LoadFile(QFile::encodeName(path).constData())) return;
+  if (!LoadXmlDocument(doc, path)) return;
   const TiXmlElement* root = doc.RootElement();
   if (!root) return;
   for (const TiXmlElement* wnd = root->FirstChildElement("wnd"); wnd; wnd = wnd->NextSiblingElement("wnd")) {
@@ -46,10 +65,10 @@ void CSkinPosManage::Load(const QString& path) {
       SkinPosEntry entry;
       entry.wndId = wndId;
       entry.id = AtoiAttribute(ctrl, "id");
-      entry.x = AtoiAttribute(ctrl, "x");
-      entry.y = AtoiAttribute(ctrl, "y");
-      entry.width = AtoiAttribute(ctrl, "width");
-      entry.height = AtoiAttribute(ctrl, "height");
+      entry.x = LayoutNumber(ctrl, "x", path, entry.id);
+      entry.y = LayoutNumber(ctrl, "y", path, entry.id);
+      entry.width = LayoutNumber(ctrl, "width", path, entry.id);
+      entry.height = LayoutNumber(ctrl, "height", path, entry.id);
       entry.aligntype = AtoiAttribute(ctrl, "aligntype");
       if (const char* name = ctrl->Attribute("name")) entry.name = text::FromAnsiZ(name);
       m_entries[entry.id] = std::move(entry);
@@ -65,18 +84,21 @@ const SkinPosEntry* CSkinPosManage::GetEntry(int id) const {
 void CSkinPosManage::CalcRect(const RECT* parent, RECT* out, int id) const {
   const SkinPosEntry* e = GetEntry(id);
   if (!e || !parent || !out) return;
-  LONG left = 0, top = 0;
+  // In 64 bits: the parent may be any rectangle.
+  const long long right = parent->right, bottom = parent->bottom;
+  const long long width = right - parent->left, height = bottom - parent->top;
+  long long left = 0, top = 0;
   switch (e->aligntype) {
     case 0: left = e->x; top = e->y; break;
-    case 1: left = parent->right - e->x; top = e->y; break;
-    case 2: left = e->x; top = parent->bottom - e->y; break;
-    case 3: left = parent->right - e->x; top = parent->bottom - e->y; break;
-    case 4: left = static_cast<LONG>(static_cast<long long>(parent->right - parent->left) * e->x / 100); top = e->y; break;
-    case 5: left = e->x; top = static_cast<LONG>(static_cast<long long>(parent->bottom - parent->top) * e->y / 100); break;
+    case 1: left = right - e->x; top = e->y; break;
+    case 2: left = e->x; top = bottom - e->y; break;
+    case 3: left = right - e->x; top = bottom - e->y; break;
+    case 4: left = width * e->x / 100; top = e->y; break;
+    case 5: left = e->x; top = height * e->y / 100; break;
     default: return;
   }
-  out->left = left;
-  out->top = top;
-  out->right = left + e->width;
-  out->bottom = top + e->height;
+  out->left = Saturated(left);
+  out->top = Saturated(top);
+  out->right = Saturated(left + e->width);
+  out->bottom = Saturated(top + e->height);
 }

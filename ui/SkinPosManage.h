@@ -24,6 +24,10 @@ struct SkinPosEntry {
 
 class CSkinPosManage {
  public:
+  // The largest offset or size a layout entry keeps; a file's value beyond it (either sign) is
+  // taken as this, with a trace line.
+  static constexpr int kMaxCoordinate = 32767;
+
   // The program's table, empty until loaded; lives until the process ends.
   static CSkinPosManage* GetInstance();
 
@@ -34,7 +38,8 @@ class CSkinPosManage {
 
   // Adds the entries of the layout file at `path` to the table (without clearing it first); an
   // id already present takes the new entry, so the last one in document order wins. A file that
-  // cannot be read or parsed adds nothing and is not reported.
+  // cannot be read or parsed adds nothing and is not reported (one the XML bounds refuse writes
+  // a trace line).
   void Load(const QString& path);
 
   // The entry of control `id`, or nullptr. The pointer stays valid for the table's life; a
@@ -47,7 +52,7 @@ class CSkinPosManage {
   //   3 both from the bottom-right; 4 x a percentage of the parent's width; 5 y a percentage of
   //   the parent's height.
   // Its size is always the entry's. An id without an entry, or another aligntype, leaves `*out`
-  // unchanged.
+  // unchanged. Coordinates beyond LONG's range stop at its ends.
   void CalcRect(const RECT* parent, RECT* out, int id) const;
 
  private:

@@ -1,5 +1,6 @@
 #include "updater/FolderArchive.h"
 
+#include "platform/os/SafeWrite.h"
 #include "platform/text/AnsiText.h"
 #include "updater/FolderTree.h"
 #include "updater/UpdatePaths.h"
@@ -44,7 +45,7 @@ bool CopyFileRecord(QFile& archive, const QString& path) {
     if (block.isEmpty() || file.write(block) != block.size()) return false;
     left -= block.size();
   }
-  if (!file.commit()) return false;
+  if (!os::CommitWhole(file)) return false;
   KeepProgramImageRunnable(path);
   return true;
 }

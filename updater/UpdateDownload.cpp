@@ -1,10 +1,12 @@
 // The engine's downloads: the update list and the entries, each checked against the
-// publisher's signature before it takes its name.
+// publisher's signature before it takes its name. Nothing the server says beside the signed
+// bytes reaches the user.
 
+#include "core/UpdateSignature.h"
+#include "core/UpdateVersion.h"
 #include "online/http/HttpFileGet.h"
 #include "platform/text/AnsiText.h"
 #include "updater/UpdateEngine.h"
-#include "updater/UpdateSignature.h"
 #include "updater/UpdaterProgram.h"
 
 #include <QFile>
@@ -48,16 +50,33 @@ int CUpdateEngine::DownloadUpdateList() {
   return HttpDownload(m_strListUrl, ListPath(), false, nullptr);
 }
 
-int CUpdateEngine::DownloadAll() {
-  m_nFileBytes = 0;
-  m_nFileSize = 0;
-  m_record.bDownloadDone = 0;
+bool CUpdateEngine::ListAccepted() {
   // Nothing is fetched for a list that names a place outside the program folder.
   for (const auto& entry : m_listFiles) {
     if (entry->HasContainedPaths()) continue;
     const QString place =
         entry->m_strFolder.isEmpty() ? entry->m_strName : entry->m_strFolder + u'\\' + entry->m_strName;
     Ask(QStringLiteral(u"升级列表中的文件路径无效:%1").arg(place), PromptButtons::Ok);
+    return false;
+  }
+  // Updates only go forward: an older list, replayed, is no update.
+  switch (CompareUpdateVersion(m_strListVersion, GetCurVersion())) {
+    case UpdateVersionOrder::Newer: return true;
+    case UpdateVersionOrder::NotNewer:
+      Ask(QStringLiteral(u"升级列表的版本%1不比当前版本%2新,已拒绝升级!").arg(m_strListVersion, GetCurVersion()),
+          PromptButtons::Ok);
+      return false;
+    case UpdateVersionOrder::Invalid: break;
+  }
+  Ask(QStringLiteral(u"升级列表中的版本号无效:%1").arg(m_strListVersion.left(64)), PromptButtons::Ok);
+  return false;
+}
+
+int CUpdateEngine::DownloadAll() {
+  m_nFileBytes = 0;
+  m_nFileSize = 0;
+  m_record.bDownloadDone = 0;
+  if (!ListAccepted()) {
     Log(QStringLiteral(u"文件下载失败,请稍后重试!"));
     return 0;
   }
@@ -73,7 +92,7 @@ int CUpdateEngine::DownloadAll() {
     Log(QStringLiteral(u"开始下载文件%1...").arg(entry->m_strName));
     m_nFileBytes = 0;
     m_nFileSize = static_cast<std::uint32_t>(entry->m_nSize);
-    if (!HttpDownload(entry->m_strUrl, DownloadPath(*entry, index), true, &entry->m_signature)) {
+    if (!HttpDownload(entry->m_strUrl, DownloadPath(*entry, index), true, entry.get())) {
       Log(QStringLiteral(u"文件下载失败,请稍后重试!"));
       return 0;
     }
@@ -85,7 +104,7 @@ int CUpdateEngine::DownloadAll() {
 }
 
 int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bool reportProgress,
-                                QByteArray* signature) {
+                                CUpdateFile* entry) {
   // The stop request is left as it is: a stop that falls between two downloads still counts.
   if (StopRequested()) return 0;
   if (m_publisherKey.isEmpty()) {
@@ -98,9 +117,7 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
   handler.stopRequested = [this] { return StopRequested(); };
   handler.onHead = [&](const HttpReplyHead& head) {
     // No credentials can be asked for here: a 401 or 407 fails like any status but 200.
-    if (head.status != 200) return false;
-    if (!head.contentDescription.isEmpty()) Ask(text::FromAnsi(head.contentDescription), PromptButtons::Ok);
-    if (StopRequested()) return false;
+    if (head.status != 200 || StopRequested()) return false;
     part = std::make_unique<QTemporaryFile>(localPath + QStringLiteral(".XXXXXX"));
     fileFailed = !part->open();
     return !fileFailed;
@@ -111,10 +128,10 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
     return true;
   };
 
-  // Entries (the downloads that keep their signature) may be far larger than the list.
+  // Entries may be far larger than the list.
   HttpReplyHead head;
   const HttpFileGetResult result =
-      HttpFileGet(url, DownloadOptions(signature ? kMaxUpdateFileBytes : kMaxUpdateListBytes), handler, head);
+      HttpFileGet(url, DownloadOptions(entry ? kMaxUpdateFileBytes : kMaxUpdateListBytes), handler, head);
   if (result != HttpFileGetResult::Complete || StopRequested()) {
     const QString failure = StopRequested() ? QString() : FailureText(result, fileFailed);
     if (!failure.isEmpty()) Ask(failure, PromptButtons::Ok);
@@ -123,8 +140,12 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
   if (!part->flush()) return 0;
 
   QByteArray publisherSignature;
-  if (!FetchSignature(url + QStringLiteral(".sig"), publisherSignature) ||
-      !VerifyUpdateFile(part->fileName(), publisherSignature, m_publisherKey)) {
+  const bool signedByPublisher =
+      FetchSignature(UpdateSignatureUrl(url), publisherSignature) &&
+      (entry ? entry->SignatureCovers(part->fileName(), publisherSignature, m_strListVersion, m_publisherKey)
+             : VerifyUpdateSignature(UpdateListStatement(UpdateFileDigest(part->fileName())), publisherSignature,
+                                     m_publisherKey));
+  if (!signedByPublisher) {
     if (!StopRequested()) Ask(QStringLiteral(u"文件%1的数字签名无效!").arg(url), PromptButtons::Ok);
     return 0;
   }
@@ -137,20 +158,12 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
     return 0;
   }
   part->setAutoRemove(false);
-  if (signature) *signature = publisherSignature;
+  if (entry) entry->m_signature = publisherSignature;
   return 1;
 }
 
 bool CUpdateEngine::FetchSignature(const QString& url, QByteArray& signature) {
-  signature.clear();
-  HttpFileGetHandler handler;
-  handler.stopRequested = [this] { return StopRequested(); };
-  handler.onHead = [](const HttpReplyHead& head) { return head.status == 200; };
-  handler.onData = [&](const char* data, qsizetype length) {
-    signature.append(data, length);
-    return true;
-  };
-  HttpReplyHead head;
-  return HttpFileGet(url, DownloadOptions(kUpdateSignatureBytes), handler, head) == HttpFileGetResult::Complete &&
+  return HttpGetBytes(url, DownloadOptions(kUpdateSignatureBytes), [this] { return StopRequested(); }, signature) ==
+             HttpFileGetResult::Complete &&
          signature.size() == kUpdateSignatureBytes;
 }

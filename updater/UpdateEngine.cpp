@@ -1,11 +1,11 @@
 #include "updater/UpdateEngine.h"
 
+#include "core/UpdateListReader.h"
+#include "core/UpdateSignature.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/text/AnsiText.h"
-#include "updater/UpdateListReader.h"
 #include "updater/UpdateMessages.h"
-#include "updater/UpdateSignature.h"
 
 #include <QFile>
 #include <system_error>
@@ -59,14 +59,16 @@ int CUpdateEngine::Reset() {
     m_arrLog.clear();
   }
   m_listFiles.clear();
+  m_strListVersion.clear();
   return 1;
 }
 
 int CUpdateEngine::ParseUpdateList() {
+  m_strListVersion.clear();
   CUpdateListReader reader;
   if (!reader.Open(ListPath())) return 0;
-  reader.SkipLines(1);
-  m_record.SetVersion(reader.NextValue());
+  m_strListVersion = reader.ReadVersion();
+  m_record.SetVersion(m_strListVersion);
   const int count = AtoiValue(reader.NextValue());
   std::uint32_t total = 0;
   for (int i = 0; i < count; ++i) {
@@ -177,6 +179,8 @@ PromptAnswer CUpdateEngine::Ask(const QString& text, PromptButtons buttons) {
 bool CUpdateEngine::WriteVersion() {
   // The field may fill all 30 bytes without a terminator; the copy ends where the field does.
   const QByteArray version = m_record.VersionBytes();
+  // An empty version would make the installation forget which one it has.
+  if (version.isEmpty()) return false;
   {
     std::lock_guard<std::recursive_mutex> hold(m_csLog);
     m_strCurVersion = text::FromAnsi(version);
@@ -199,6 +203,7 @@ UpdateSite CUpdateEngine::Site() {
   site.programFolder = m_strFolder;
   site.prompt = this;
   site.publisherKey = m_publisherKey;
+  site.listVersion = m_strListVersion;
   return site;
 }
 

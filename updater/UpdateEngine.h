@@ -28,8 +28,7 @@
 // program itself is named "Update", and a file and a folder cannot share a name here.
 inline constexpr char16_t kDownloadFolderName[] = u"update";
 
-// The largest update list and the largest update file accepted from the server.
-constexpr qint64 kMaxUpdateListBytes = 1024 * 1024;
+// The largest update file accepted from the server (the list's bound: kMaxUpdateListBytes).
 constexpr qint64 kMaxUpdateFileBytes = 512LL * 1024 * 1024;
 
 class CUpdateEngine : public IUpdatePrompt {
@@ -55,14 +54,15 @@ class CUpdateEngine : public IUpdatePrompt {
   int Reset();
   // Downloads the list to "update/Update.txt" (signature checked). 1 ok, 0 failed.
   int DownloadUpdateList();
-  // Reads "update/Update.txt" into the entries, the total bytes and the record's version.
-  // 1 read, 0 the file could not be opened (the list stays empty).
+  // Reads "update/Update.txt" into the entries, the total bytes, the list's version and the
+  // record's version. 1 read, 0 the file could not be opened (the list stays empty).
   int ParseUpdateList();
   // Starts the worker (UpdateWorkerProc). 1 started, 0 not (one still runs, or no thread).
   int StartWorker();
 
-  // Worker: downloads every entry (type 3 needs none). 1 all downloaded, 0 a refused path, a
-  // failed download or a stop request.
+  // Worker: downloads every entry (type 3 needs none). 1 all downloaded; 0 a stop request, a
+  // failed download, or a list refused before any download: one that names a place outside
+  // the program folder, or a version that is not one or not newer than the installed one.
   int DownloadAll();
   // Worker: 1 when no window of the player remains, 0 when the user keeps it open.
   int ClosePlayer();
@@ -70,7 +70,7 @@ class CUpdateEngine : public IUpdatePrompt {
   // one installed, 0 otherwise (an empty list included). Saves the record.
   int InstallAll();
   // Worker: the record's version becomes the current one and [info] "version" of "Info.ini".
-  // The profile write's result.
+  // The profile write's result; false without writing for a record without a version.
   bool WriteVersion();
   // [info] "version" of "Info.ini", at most 19 bytes, default "1.0.0".
   QString ReadVersion() const;
@@ -87,10 +87,11 @@ class CUpdateEngine : public IUpdatePrompt {
   PromptAnswer Ask(const QString& text, PromptButtons buttons) override;
 
   // Downloads `url` to `localPath` through a temporary file that takes the name only once the
-  // whole body arrived and its signature (at `url` + ".sig") proves it the publisher's; the
-  // signature is handed out in `signature` when given. Failures are shown in a message box
-  // on the calling thread and give 0; a stop request gives 0 silently.
-  int HttpDownload(const QString& url, const QString& localPath, bool reportProgress, QByteArray* signature);
+  // whole body arrived and its signature (at UpdateSignatureUrl) proves it the publisher's:
+  // without `entry` as the update list, else as that entry's file in the list of ListVersion,
+  // whose signature is then kept in the entry. Failures are shown in a message box on the
+  // calling thread and give 0; a stop request gives 0 silently.
+  int HttpDownload(const QString& url, const QString& localPath, bool reportProgress, CUpdateFile* entry);
 
   // Asks the worker to stop and waits for it up to 5000 ms; when it has ended, saves the record
   // and drops the entries. Safe to call twice. User-interface thread.
@@ -121,9 +122,13 @@ class CUpdateEngine : public IUpdatePrompt {
   UpdateSite Site();
   QString InfoIniPath() const;
   bool FetchSignature(const QString& url, QByteArray& signature);
+  // Refuses (with a box and a log line) a list that names a place outside the program folder or
+  // a version that may not be installed. True when the list may be downloaded.
+  bool ListAccepted();
 
   std::atomic<int> m_bCancel {0};
   QString m_strListUrl;
+  QString m_strListVersion;
   QString m_strCurVersion;
   QStringList m_arrLog;
   mutable std::recursive_mutex m_csLog;  // guards m_arrLog, m_strCurVersion and m_notify

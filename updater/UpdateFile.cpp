@@ -1,11 +1,11 @@
 #include "updater/UpdateFile.h"
 
+#include "core/UpdateSignature.h"
 #include "platform/text/AnsiText.h"
 #include "updater/FolderArchive.h"
 #include "updater/FolderTree.h"
 #include "updater/UpdatePaths.h"
 #include "updater/UpdatePrompt.h"
-#include "updater/UpdateSignature.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +22,12 @@ bool Retry(const UpdateSite& site, const QString& text) {
 
 bool CUpdateFile::HasContainedPaths() const { return IsPlainFileName(m_strName) && IsContainedPath(m_strFolder); }
 
+bool CUpdateFile::SignatureCovers(const QString& file, const QByteArray& signature, const QString& listVersion,
+                                  const QByteArray& publicKey) const {
+  return VerifyUpdateSignature(UpdateEntryStatement(listVersion, m_strFolder, m_strName, UpdateFileDigest(file)),
+                               signature, publicKey);
+}
+
 QString CUpdateFile::GetTargetFolder(const UpdateSite& site) const { return JoinUnder(site.programFolder, m_strFolder); }
 
 QString CUpdateFile::GetTargetPath(const UpdateSite& site) const { return GetTargetFolder(site) + u'/' + m_strName; }
@@ -34,7 +40,7 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
     return 1;
   }
   // Nothing the publisher did not sign is placed or read, whatever kind of file it is.
-  if (!VerifyUpdateFile(downloadPath, m_signature, site.publisherKey)) return 0;
+  if (!SignatureCovers(downloadPath, m_signature, site.listVersion, site.publisherKey)) return 0;
 
   if (m_nType == kFolderArchive) {
     while (!UnpackArchive(downloadPath, site)) {

@@ -12,6 +12,7 @@ struct UpdateSite {
   QString programFolder;  // the updater's folder, without a trailing '/'
   IUpdatePrompt* prompt = nullptr;
   QByteArray publisherKey;  // ReadPublisherKey
+  QString listVersion;      // the version the update list names
 };
 
 class CUpdateFile {
@@ -27,6 +28,10 @@ class CUpdateFile {
 
   // The name is one plain file name and the folder stays inside the program folder.
   bool HasContainedPaths() const;
+  // Whether `signature` is the publisher's for `file` as this entry (its folder and name) of
+  // the update list of `listVersion`.
+  bool SignatureCovers(const QString& file, const QByteArray& signature, const QString& listVersion,
+                       const QByteArray& publicKey) const;
 
   // Installs the download by type, after the path check and (for everything downloaded) the
   // signature check. 1 done; 0 stop the installation (a refused path or signature, a target

@@ -1,8 +1,8 @@
 #include "updater/UpdateRecord.h"
 
+#include "platform/os/SafeWrite.h"
 #include "platform/text/AnsiText.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -47,8 +47,5 @@ QByteArray CUpdateRecord::Serialize() const {
 }
 
 bool CUpdateRecord::Save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = Serialize();
-  return file.write(bytes) == bytes.size() && file.commit();
+  return os::WriteFileAtomically(path, Serialize());
 }

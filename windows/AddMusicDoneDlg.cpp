@@ -39,7 +39,9 @@ BEGIN_MESSAGE_MAP(CAddMusicDoneDlg, CDialog)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CAddMusicDoneDlg::CAddMusicDoneDlg(CWnd* pParent) : CDialog(IDD, pParent) { RegisterTemplate(); }
+CAddMusicDoneDlg::CAddMusicDoneDlg(int added, CWnd* pParent) : CDialog(IDD, pParent), m_nAdded(added) {
+  RegisterTemplate();
+}
 
 void CAddMusicDoneDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -49,12 +51,8 @@ void CAddMusicDoneDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAddMusicDoneDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  int added = 0;
-  if (CMainDlg* controller = TheController()) {
-    controller->m_scanFlags.m_bCancelScan = false;
-    added = controller->m_scanFlags.addedSongs;
-  }
-  m_stCount.SetWindowText(QString::number(added));
+  if (CMainDlg* controller = TheController()) controller->m_scanFlags.m_bCancelScan = false;
+  m_stCount.SetWindowText(QString::number(m_nAdded));
   return TRUE;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The report after songs were added: how many files were handled, a check box to stop showing
-// it, and one button (carrying the Cancel id) that closes it and asks the main window to play
-// (WM_VT_ADD_DONE_PLAY). Opening it ends the cancel request of a scan. Modal, on the caller's
-// stack; user-interface thread.
+// The report after songs were added: how many files the action that ends with it handled (its
+// caller's count), a check box to stop showing it, and one button (carrying the Cancel id) that
+// closes it and asks the main window to play (WM_VT_ADD_DONE_PLAY). Opening it ends the cancel
+// request of a scan. Modal, on the caller's stack; user-interface thread.
 
 #include "platform/win/AfxWin.h"
 
@@ -10,7 +10,7 @@ class CAddMusicDoneDlg : public CDialog {
  public:
   static constexpr UINT IDD = 166;
 
-  explicit CAddMusicDoneDlg(CWnd* pParent = nullptr);
+  explicit CAddMusicDoneDlg(int added, CWnd* pParent = nullptr);
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -27,4 +27,6 @@ class CAddMusicDoneDlg : public CDialog {
  private:
   // A checked box turns the report off for the next adds.
   void KeepNoMoreChoice();
+
+  int m_nAdded;
 };

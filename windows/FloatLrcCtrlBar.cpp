@@ -94,6 +94,8 @@ void CFloatLrcCtrlBar::ApplyStyle(const QString& face, int size, int scheme) {
   conf->m_strFontName = face;
   conf->m_nFontSize = size;
   conf->m_nColorScheme = scheme;
+  // The size shows at once, not only from the next start.
+  if (m_pLyricsWnd) m_pLyricsWnd->SetTextSize(size);
   for (int i = 0; i < m_pFaceCombo->GetCount(); ++i) {
     QString item;
     m_pFaceCombo->GetLBText(i, item);
@@ -134,6 +136,8 @@ void CFloatLrcCtrlBar::OnFaceChange() {
   QString face;
   m_pFaceCombo->GetLBText(selected, face);
   m_pLyricsWnd->m_strFontFace = face;
+  // Kept for the next start, as a scheme picked here is.
+  CVTConf::GetInstance()->m_strFontName = face;
   // The window shows only what it draws itself (a layered picture), so it is drawn again
   // rather than merely invalidated.
   m_pLyricsWnd->Redraw();

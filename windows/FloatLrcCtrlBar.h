@@ -46,9 +46,9 @@ class CFloatLrcCtrlBar : public CSkinDialog {
 
   BOOL OnInitDialog() override;
 
-  // Stores face, size (pixels) and scheme in the configuration, selects the face when the list
-  // offers it (exact, case-sensitive) and uses it, redraws the desktop lyrics and posts the
-  // scheme's command to itself. A scheme outside 0 to 3 is stored, and drawn modulo 4, but
+  // Stores face, size (pixels) and scheme in the configuration, gives the desktop lyrics the
+  // size, selects the face when the list offers it (exact, case-sensitive) and uses it, redraws
+  // the desktop lyrics and posts the scheme's command to itself. A scheme outside 0 to 3 is stored, and drawn modulo 4, but
   // posts no command.
   void ApplyStyle(const QString& face, int size, int scheme);
   // Redraws the desktop-lyrics window.

@@ -81,6 +81,13 @@ BOOL CKLrcChildDlg::OnInitDialog() {
   return TRUE;
 }
 
+int CKLrcChildDlg::ToolBarCommand(int nCmdShow) {
+  // Shown, the toolbar must not take the activation: the hover stays while it is the active
+  // window, and the window system activates asynchronously, after the lyrics window has taken
+  // the focus.
+  return nCmdShow == SW_SHOW ? SW_SHOWNA : nCmdShow;
+}
+
 bool CKLrcChildDlg::HasEntries() const { return m_pLyrics && !m_pLyrics->m_arrLines.isEmpty(); }
 
 int CKLrcChildDlg::ClientWidth() const {
@@ -99,7 +106,7 @@ QString CKLrcChildDlg::ShownText(bool* idle, bool* dots) const {
 }
 
 void CKLrcChildDlg::ShowLyrics(int nCmdShow) {
-  if (m_pToolBar->m_hWnd) m_pToolBar->ShowWindow(nCmdShow);
+  if (m_pToolBar->m_hWnd) m_pToolBar->ShowWindow(ToolBarCommand(nCmdShow));
   if (nCmdShow != SW_SHOW) {
     ShowWindow(nCmdShow);
     return;
@@ -118,11 +125,24 @@ void CKLrcChildDlg::PlaceToolBar(const CRect& rect) {
   if (!IsWindowVisible()) m_pToolBar->ShowWindow(SW_HIDE);
 }
 
+void CKLrcChildDlg::SetTextSize(int size) {
+  m_nFontSize = size;
+  if (!m_hWnd || size <= 0) return;
+  CRect window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  const int height = size + kFontSizeMargin + window.Height() - client.Height();
+  if (height == window.Height()) return;
+  window.top = window.bottom - height;
+  MoveWindow(&window);
+  PlaceToolBar(window);
+}
+
 void CKLrcChildDlg::Hover(bool redraw) {
   m_clrBack = kHoverBack;
   m_clrBorder = kHoverBorder;
   if (redraw) Redraw();
-  if (m_pToolBar->m_hWnd) m_pToolBar->ShowWindow(SW_SHOW);
+  if (m_pToolBar->m_hWnd) m_pToolBar->ShowWindow(ToolBarCommand(SW_SHOW));
   SetFocus();
   SetTimer(kHoverTimer, kHoverIntervalMs);
 }

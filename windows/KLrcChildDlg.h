@@ -57,6 +57,9 @@ class CKLrcChildDlg : public CDialog {
   // Centres the toolbar above `rect` (screen coordinates), its bottom on the rectangle's top;
   // hides it while this window is hidden.
   void PlaceToolBar(const CRect& rect);
+  // The text size in pixels, at once: the window takes the height that gives it (the size and
+  // the margin), keeping its bottom edge where its owner placed it, and the toolbar follows.
+  void SetTextSize(int size);
   // Draws the window through UpdateLayeredWindow; nothing while it is hidden.
   void Redraw();
   // The width of the window's text in the configured face and size, from the text origin;
@@ -103,6 +106,8 @@ class CKLrcChildDlg : public CDialog {
 
  private:
   bool HasEntries() const;
+  // How the toolbar is shown along with a ShowWindow command of this window.
+  static int ToolBarCommand(int nCmdShow);
   // The hover look: panel and frame, the toolbar, the focus and the end-of-hover timer.
   void Hover(bool redraw);
   void EndHover();

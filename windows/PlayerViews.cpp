@@ -1,7 +1,6 @@
 #include "windows/PlayerViews.h"
 
 #include "core/StartupTrace.h"
-#include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "controller/MainDlg.h"
@@ -17,7 +16,6 @@
 #include "ui/PicView.h"
 #include "ui/PictureEx.h"
 #include "ui/SkinPosManage.h"
-#include "ui/VTSkinEngine.h"
 #include "ui/VTUIRender.h"
 #include "ui/WndDirectUI.h"
 #include "ui/XTHyperLink.h"
@@ -47,10 +45,7 @@ CPlayerViews::~CPlayerViews() = default;
 // ---- The windows ---------------------------------------------------------------------------
 
 bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
-  // The skin file gives the windows their palette and the system colours the controls paint
-  // with; the colour theme is applied by the main window's set-up.
-  CVTSkinEngine* skin = CVTSkinEngine::GetInstance();
-  if (skin->LoadSkin(CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("sonvia.skin"))) skin->ResetTheme();
+  // The skin and the colour theme are set up by the controller before its windows are made.
   CSkinPosManage::GetInstance()->Load(layoutFile);
   TraceStartupPhase(startup_phase::kSkinLoaded);
   CVTUIRender render;
@@ -164,8 +159,9 @@ void CPlayerViews::RunFirstSearchDialog() {
   dialog.DoModal();
 }
 
-void CPlayerViews::RunAddMusicDoneDialog() {
-  CAddMusicDoneDlg dialog(m_pMain.get());
+void CPlayerViews::RunAddMusicDoneDialog(int added) {
+  m_pMain->m_nAddCount = added;
+  CAddMusicDoneDlg dialog(added, m_pMain.get());
   dialog.DoModal();
 }
 

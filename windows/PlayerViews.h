@@ -51,7 +51,7 @@ class CPlayerViews : public IControllerViews, public IViewHost {
   void ShowSignedInUser(const QString& name) override;
   void ShowLyricsIdleText(const QString& text) override;
   void RunFirstSearchDialog() override;
-  void RunAddMusicDoneDialog() override;
+  void RunAddMusicDoneDialog(int added) override;
   void RunAboutBox() override;
   int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
                      TaskBoxButtons buttons) override;

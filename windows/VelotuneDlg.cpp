@@ -32,6 +32,7 @@
 #include "windows/ListInfoWnd.h"
 #include "windows/MainWebHost.h"
 #include "windows/MainWindowRules.h"
+#include "windows/KLrcChildDlg.h"
 #include "windows/SettingDlg.h"
 #include "windows/VTLyrics.h"
 #include "windows/VTOleDropTarget.h"
@@ -296,6 +297,8 @@ BOOL CVelotuneDlg::OnInitDialog() {
 
   render.RenderDialog(this, m_pSettingDlg.get(), kIdSettings);
   if (m_pSettingDlg->m_hWnd) m_pSettingDlg->ShowWindow(SW_HIDE);
+  // The lyrics page applies to the desktop lyrics' toolbar and follows what is picked on it.
+  if (CKLrcChildDlg* lyrics = DesktopLyrics()) m_pSettingDlg->SetLyricsToolBar(lyrics->GetToolBar());
 
   render.RenderWindowAt(this, m_pMusicInfoWnd.get(), CRect(0, 0, 100, 100), kIdMusicInfo, WS_CLIPCHILDREN);
 

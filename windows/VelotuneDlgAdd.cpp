@@ -121,7 +121,7 @@ void CVelotuneDlg::OnAddFiles() {
   DeselectAllSongs();
   if (m_controller.GetCurNode()) {
     m_nAddCount += AddPaths(*this, *paths, kAddToLibrary, nullptr);
-    if (CVTConf::GetInstance()->m_nShowAddMusicDone) CAddMusicDoneDlg(this).DoModal();
+    if (CVTConf::GetInstance()->m_nShowAddMusicDone) CAddMusicDoneDlg(m_nAddCount, this).DoModal();
   }
   m_pSongList->SetRedraw(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -237,7 +237,7 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
   RefreshSongList();
   m_nAddCount = static_cast<int>(wParam);
   controller.m_scanFlags.m_bBusy = false;
-  if (CVTConf::GetInstance()->m_nShowAddMusicDone) CAddMusicDoneDlg(this).DoModal();
+  if (CVTConf::GetInstance()->m_nShowAddMusicDone) CAddMusicDoneDlg(m_nAddCount, this).DoModal();
   else SetControlText(&m_stcStatus, g_UIText.AddMusicDone.Str());
   return 0;
 }
@@ -301,7 +301,8 @@ LRESULT CVelotuneDlg::OnAddDone(WPARAM modeFlag) {
   }
   controller.m_scanFlags.m_bBusy = false;
   if (CVTConf::GetInstance()->m_nShowAddMusicDone) {
-    CAddMusicDoneDlg(this).DoModal();
+    m_nAddCount = controller.m_scanFlags.addedSongs;
+    CAddMusicDoneDlg(m_nAddCount, this).DoModal();
     if (m_pSongList) m_pSongList->Invalidate();
   }
   return 0;

@@ -46,7 +46,7 @@ enum : UINT {
 constexpr UINT kCmdAddToLocal = 1, kCmdAddFolderToLocal = 2;
 constexpr UINT kCmdCloudDelete = 1, kCmdCloudRename = 2;
 
-bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+bool LoggedIn() { return !CVTConf::GetInstance()->GetSignedInUser().strVuid.isEmpty(); }
 
 // The songs of a list that the service knows (a service or content id), last first.
 MediaList ServiceSongsReversed(const MediaList& songs) {

@@ -34,7 +34,9 @@ constexpr int kPlaylistsGroup = 2;
 constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7,
               kStarColumn = 8, kFillerColumn = 9;
 
-bool LoggedIn() { return !CVTConf::GetInstance()->m_strVuid.isEmpty(); }
+QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
+
+bool LoggedIn() { return !SessionId().isEmpty(); }
 
 // The login step: a new login dialog without parent, kept by the main window until the next.
 // While one is open (its page may ask again) it stays the one.
@@ -115,7 +117,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     m_splitList->HideBottomPane();
     m_pSongList->SetRedraw(TRUE);
     if (!LoggedIn()) return 0;
-    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(CVTConf::GetInstance()->m_strVuid), 0);
+    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
     return 1;
   }
 
@@ -206,7 +208,7 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   m_splitList->HideBottomPane();
   const auto entry = controller.m_mapMenuItems.find(node->GetId());
   if (entry == controller.m_mapMenuItems.end() || !m_pPageView) return 1;
-  const QString sessionId = CVTConf::GetInstance()->m_strVuid;
+  const QString sessionId = SessionId();
   m_pPageView->NavigateThemed(MenuPageUrl(entry->second, sessionId), node->GetId() == u"1005" ? 1 : 0);
   return 1;
 }

@@ -5,8 +5,8 @@
 #include "online/http/CurlEasy.h"
 #include "online/http/HttpLimits.h"
 #include "online/http/HttpUrl.h"
+#include "platform/os/SafeWrite.h"
 
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
@@ -131,13 +131,7 @@ int CVTCINet::DownLoad(const QString& url, const QString& path, int& byteCount) 
 int CVTCINet::SaveToFile(const QString& path, const char* bytes, qint64 length) {
   if (path.isEmpty() || !bytes || length < 10) return 0;
   // The new file replaces the old one only when complete, so a reader never sees part of it.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return 0;
-  qint64 written = 0;
-  while (written < length) {
-    const qint64 piece = qMin<qint64>(1024, length - written);
-    if (file.write(bytes + written, piece) != piece) return 0;
-    written += piece;
-  }
-  return file.commit() ? static_cast<int>(written) : 0;
+  return os::WriteFileAtomically(path, QByteArray::fromRawData(bytes, static_cast<qsizetype>(length)))
+             ? static_cast<int>(length)
+             : 0;
 }

@@ -96,6 +96,7 @@ int CVTNetClient::Post(const QString& body, QByteArray& reply, const QString& ex
   const QByteArray bodyBytes = text::ToAnsi(body);
   ReplyCollector collector(maxReplyBytes);
   ok = ok && curl_easy_setopt(handle, CURLOPT_POST, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_POSTFIELDS, bodyBytes.constData()) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyBytes.size())) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CollectReply) == CURLE_OK;
@@ -107,8 +108,12 @@ int CVTNetClient::Post(const QString& body, QByteArray& reply, const QString& ex
     TraceW("timeout");
     return 0;
   }
+  // A reply cut short is no reply, whatever part of it came.
+  if (result != CURLE_OK) return 0;
+  // Only a 2xx reply answers the call. A redirect is not followed (a POST would come back as
+  // another request, or another server's reply), and its own body is no answer either.
   const long status = request.ResponseCode();
-  if (status == 0 || status >= 400 || collector.Overflowed() || result == CURLE_ABORTED_BY_CALLBACK) return 0;
+  if (status < 200 || status > 299 || collector.Overflowed()) return 0;
   reply = collector.Take();
   return static_cast<int>(reply.size());
 }

@@ -24,9 +24,9 @@ class CVTNetClient {
   // header block (lines separated by "\r\n"; sent in the ANSI code page) within the POST time
   // limit. On success `reply` holds the reply body as the server sent it, without its leading
   // and trailing line feeds, and the result is its length in bytes. 0 when: there is no
-  // connection, the send fails or times out (traced "timeout"), the status is 400 or more, the
-  // body is empty, or the body would exceed maxReplyBytes (refused, nothing kept). A transfer
-  // that breaks off while the body arrives keeps what came.
+  // connection, the send fails or times out (traced "timeout"), the transfer breaks off, the
+  // status is not 2xx (a redirect is not followed), the body is empty, or the body would exceed
+  // maxReplyBytes (refused, nothing kept).
   int Post(const QString& body, QByteArray& reply, const QString& extraHeaders, qsizetype maxReplyBytes);
   // Releases the connection; Post fails afterwards.
   void Close();

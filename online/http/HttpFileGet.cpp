@@ -51,9 +51,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* opaque) {
   }
   const QByteArray trimmed = line.trimmed();
   if (!trimmed.isEmpty()) {
-    if (const QByteArray value = HeaderValue(trimmed, "content-description"); !value.isEmpty()) {
-      transfer->head.contentDescription = value;
-    } else if (const QByteArray length = HeaderValue(trimmed, "content-length"); !length.isEmpty()) {
+    if (const QByteArray length = HeaderValue(trimmed, "content-length"); !length.isEmpty()) {
       bool ok = false;
       const qint64 number = length.toLongLong(&ok);
       transfer->head.contentLength = ok ? number : -1;
@@ -161,4 +159,20 @@ HttpFileGetResult HttpFileGet(const QString& url, const HttpFileGetOptions& opti
     return Connected(request) ? HttpFileGetResult::SendFailed : HttpFileGetResult::NoConnection;
   }
   return result == CURLE_OK ? HttpFileGetResult::Complete : HttpFileGetResult::ReadFailed;
+}
+
+HttpFileGetResult HttpGetBytes(const QString& url, const HttpFileGetOptions& options,
+                               const std::function<bool()>& stopRequested, QByteArray& body) {
+  body.clear();
+  HttpFileGetHandler handler;
+  handler.stopRequested = stopRequested;
+  handler.onHead = [](const HttpReplyHead& head) { return head.status == 200; };
+  handler.onData = [&body](const char* data, qsizetype length) {
+    body.append(data, length);
+    return true;
+  };
+  HttpReplyHead head;
+  const HttpFileGetResult result = HttpFileGet(url, options, handler, head);
+  if (result != HttpFileGetResult::Complete) body.clear();
+  return result;
 }

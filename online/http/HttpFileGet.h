@@ -14,8 +14,7 @@
 
 struct HttpReplyHead {
   long status = 0;
-  QByteArray contentDescription;  // the Content-Description header, empty when absent
-  qint64 contentLength = -1;      // the Content-Length header, -1 when absent
+  qint64 contentLength = -1;  // the Content-Length header, -1 when absent
 };
 
 struct HttpFileGetOptions {
@@ -50,3 +49,8 @@ enum class HttpFileGetResult {
 // `head` receives the reply's head when one arrived (status 0 otherwise).
 HttpFileGetResult HttpFileGet(const QString& url, const HttpFileGetOptions& options, const HttpFileGetHandler& handler,
                               HttpReplyHead& head);
+
+// The whole body of a reply with status 200 at `url`, for small files held in memory (at most
+// options.maxBytes). Complete with the body in `body`, or why not (Refused for another status).
+HttpFileGetResult HttpGetBytes(const QString& url, const HttpFileGetOptions& options,
+                               const std::function<bool()>& stopRequested, QByteArray& body);

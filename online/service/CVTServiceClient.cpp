@@ -1,6 +1,7 @@
 #include "online/service/CVTServiceClient.h"
 
 #include "core/VTConf.h"
+#include "core/XmlLimits.h"
 #include "online/http/CVTCINet.h"
 #include "online/http/CVTUrlEncode.h"
 #include "online/service/CVTServiceHost.h"
@@ -8,6 +9,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 
@@ -132,12 +134,16 @@ int CVTServiceClient::CallService(const QString& url, std::unique_ptr<TiXmlDocum
     report(kServiceRequestFailed);
     return kServiceFailed;
   }
-  reply.document.Clear();
-  reply.document.Parse(reply.buffer.data(), nullptr, TIXML_ENCODING_UNKNOWN);
-  if (reply.document.Error()) {
-    report(kServiceReplyUnreadable);
+  const int parsed = ParseReply(reply);
+  if (parsed == kServiceUnparsable) report(kServiceReplyUnreadable);
+  return parsed;
+}
+
+int CVTServiceClient::ParseReply(ServiceReply& reply) {
+  const int length = std::clamp(reply.nLength, 0, static_cast<int>(reply.buffer.size()));
+  if (!ParseXmlDocument(reply.document, QByteArrayView(reply.buffer.data(), length), TIXML_ENCODING_UNKNOWN,
+                        QStringLiteral("service reply"))) {
     return kServiceUnparsable;
   }
-  if (!reply.document.RootElement()) return kServiceNoRoot;
-  return kServiceHandled;
+  return reply.document.RootElement() ? kServiceHandled : kServiceNoRoot;
 }

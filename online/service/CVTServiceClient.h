@@ -64,6 +64,10 @@ class CVTServiceClient {
   // CVTServiceHost with `kind` as the kind of call, unless `reportErrors` is false.
   static int CallService(const QString& url, std::unique_ptr<TiXmlDocument> request, const QString& bodyPrefix,
                          int bufferSize, int kind, ServiceReply& reply, bool reportErrors = true);
+  // The parse of CallService: the first `nLength` bytes of the buffer (up to a NUL) within the
+  // bounds of XmlLimits.h, the encoding as the reply declares it. 1 with a root element, -1
+  // without, 0 not parsable or refused. Nothing is reported.
+  static int ParseReply(ServiceReply& reply);
 
   // Queues one usage event (UsageEvents.h) for the sender thread, which is started by the
   // first event. Returns at once; the event is dropped when no service host is configured,
@@ -98,10 +102,11 @@ class CVTServiceClient {
   // running version) and keeps the reply's LastVersion and Address in CVTConf. When the reply
   // offers (ValidType 2) or requires (3) the update, asks the user through CVTTaskHost (owner
   // the main window, or the picture window while that is the start view): Yes launches the
-  // updater; No to a required update ends the process (CVTTaskHost::EndProcessNow(0)). 1 when
-  // handled, -1 for a reply without root, 0 otherwise (no connection, a failed request and a
-  // refused reply are silent; an unreadable reply reports kServiceReplyUnreadable; a reply
-  // whose result is not "1" shows "服务器升级接口失效！").
+  // updater; No to a required update ends the process (CVTTaskHost::EndProcessNow(0)), but
+  // only when the update list at the Address is the publisher's and newer
+  // (IsSignedNewerUpdateList). 1 when handled, -1 for a reply without root, 0 otherwise (no
+  // connection, a failed request and a refused reply are silent; an unreadable reply reports
+  // kServiceReplyUnreadable; a reply whose result is not "1" shows "服务器升级接口失效！").
   static int CheckUpdateAuto();
   // Service task 11, the check the user asked for: the same request; says so when the service
   // cannot be reached or the program is up to date (ValidType 1), else asks whether to update

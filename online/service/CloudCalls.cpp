@@ -25,11 +25,7 @@ std::optional<CloudListFacts> CloudListFactsOf(IVTNode* node) {
   return CloudListFacts {live.Get()->GetName(), live.Get()->GetGroupInfo()->GroupId};
 }
 
-QString SessionId() {
-  CVTConf& conf = *CVTConf::GetInstance();
-  std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
-  return conf.m_strVuid;
-}
+QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
 
 void SetGroupId(NodeGroupInfo& group, int groupId) {
   group.GroupId = groupId;

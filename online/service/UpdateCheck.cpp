@@ -8,6 +8,7 @@
 #include "online/service/ServiceDocuments.h"
 #include "online/service/ServiceErrors.h"
 #include "online/service/ServiceTasks.h"
+#include "online/service/SignedUpdateList.h"
 #include "online/service/TaskHost.h"
 #include "platform/text/AnsiText.h"
 
@@ -118,8 +119,13 @@ int CVTServiceClient::CheckUpdateAuto() {
     const TaskBoxOwner owner = style == 0 ? TaskBoxOwner::MainView : TaskBoxOwner::PictureView;
     const int answer =
         CVTTaskHost::ShowMessageBox(owner, required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
-    if (answer == kBoxYes) LaunchUpdater();
-    else if (answer == kBoxNo && required) CVTTaskHost::EndProcessNow(0);
+    if (answer == kBoxYes) {
+      LaunchUpdater();
+    } else if (answer == kBoxNo && required &&
+               IsSignedNewerUpdateList(ConfText(&CVTConf::m_strUpdateAddress), ConfText(&CVTConf::m_strVersion))) {
+      // Only the publisher's own update may end the player; a forged reply is an offer at most.
+      CVTTaskHost::EndProcessNow(0);
+    }
   }
   return kServiceHandled;
 }

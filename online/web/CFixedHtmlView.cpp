@@ -174,8 +174,8 @@ LRESULT CFixedHtmlView::OnUploadState(WPARAM wParam, LPARAM lParam) {
 }
 
 bool CFixedHtmlView::IsLoggedIn() const {
-  const CVTConf* conf = CVTConf::GetInstance();
-  return !conf->m_strVuid.isEmpty() && !conf->m_strUserId.isEmpty();
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  return !user.strVuid.isEmpty() && !user.strUserId.isEmpty();
 }
 
 QVariantMap CFixedHtmlView::MirrorOfGetters() {

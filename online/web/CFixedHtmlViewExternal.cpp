@@ -73,8 +73,8 @@ long CFixedHtmlView::DelMusic(const QString& indexes) {
 }
 
 long CFixedHtmlView::UploadMusic(long index, const QString& uploadUrl) {
-  const CVTConf* conf = CVTConf::GetInstance();
-  if (conf->m_strVuid.isEmpty() || conf->m_strUserId.isEmpty()) return -1;
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  if (user.strVuid.isEmpty() || user.strUserId.isEmpty()) return -1;
   if (!UserJustActed()) {
     TraceW("window.external: UploadMusic without the user's input refused");
     return -1;
@@ -89,7 +89,7 @@ long CFixedHtmlView::UploadMusic(long index, const QString& uploadUrl) {
   const MusicRecord* record = song ? song->GetRecord() : nullptr;
   if (!record) return -1;
 
-  m_uploadManager.SetSessionId(conf->m_strVuid);
+  m_uploadManager.SetSessionId(user.strVuid);
   auto* task = new UploadTask;
   task->nIndex = static_cast<int>(index);
   task->strLocalPath = record->LSrc;
@@ -98,9 +98,9 @@ long CFixedHtmlView::UploadMusic(long index, const QString& uploadUrl) {
   const QString fileName = record->LSrc.mid(record->LSrc.lastIndexOf(u'/') + 1);
   task->strUploadUrl = uploadUrl + QStringLiteral("?orgin=2&song=") + UrlEncodeValue(record->Song) +
                        QStringLiteral("&singer=") + UrlEncodeValue(record->Artist) + QStringLiteral("&uploadkey=") +
-                       UrlEncodeValue(record->Gid) + QStringLiteral("&phone=") + UrlEncodeValue(conf->m_strUserId) +
+                       UrlEncodeValue(record->Gid) + QStringLiteral("&phone=") + UrlEncodeValue(user.strUserId) +
                        QStringLiteral("&filename=") + UrlEncodeValue(fileName) + QStringLiteral("&vuid=") +
-                       UrlEncodeValue(conf->m_strVuid) + QStringLiteral("&album=") + UrlEncodeValue(record->Album);
+                       UrlEncodeValue(user.strVuid) + QStringLiteral("&album=") + UrlEncodeValue(record->Album);
   m_endedUploads.erase(record->Gid);
   m_uploadManager.Enqueue(task);
   return 0;
@@ -128,9 +128,10 @@ long CFixedHtmlView::PlaySong(long index) {
 }
 
 QString CFixedHtmlView::GetLoginString(long) {
-  if (!IsLoggedIn()) return QString();
-  const CVTConf* conf = CVTConf::GetInstance();
-  return QStringLiteral("orgin=2&vuid=") + conf->m_strVuid + QStringLiteral("&phone=") + conf->m_strUserId;
+  // One copy, so that the session and the user belong together.
+  const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
+  if (user.strVuid.isEmpty() || user.strUserId.isEmpty()) return QString();
+  return QStringLiteral("orgin=2&vuid=") + user.strVuid + QStringLiteral("&phone=") + user.strUserId;
 }
 
 long CFixedHtmlView::GetProgress(const QString& gid) { return m_uploadManager.GetProgress(gid); }

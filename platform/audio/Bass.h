@@ -44,6 +44,7 @@ typedef DWORD HPLUGIN;  // a loaded plug-in
 #define BASS_ERROR_TIMEOUT 40   // the server did not answer in time
 #define BASS_ERROR_FILEFORM 41  // the data is not a supported audio format
 #define BASS_ERROR_CODEC 44     // no decoder for the audio in the file
+#define BASS_ERROR_ABORTED 1000 // the open was abandoned (BASS_AbortOpens)
 #define BASS_ERROR_UNKNOWN (-1)
 
 // BASS_Init: the default output device.
@@ -105,15 +106,25 @@ BOOL BASS_PluginFree(HPLUGIN handle);
 // A stream over a whole local file (MP3, or WMA with the plug-in). mem: FALSE; file: a UTF-8
 // path; offset and length: 0; flags: 0 or BASS_STREAM_AUTOFREE.
 // 0: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN, BASS_ERROR_FILEFORM, BASS_ERROR_CODEC,
-// BASS_ERROR_NOTAVAIL (memory streams, offsets), BASS_ERROR_ILLPARAM.
+// BASS_ERROR_NOTAVAIL (memory streams, offsets), BASS_ERROR_ILLPARAM, BASS_ERROR_ABORTED.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
 // A stream from an "http://" or "https://" address, downloaded whole into memory on a thread
 // of its own while it plays, or from an "mms://" address (with the WMA plug-in). Blocks until
 // the server answered and the format is known, within the network timeouts.
 // offset: 0; flags: BASS_STREAM_STATUS and BASS_STREAM_AUTOFREE; proc: none.
 // 0: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN, BASS_ERROR_TIMEOUT, BASS_ERROR_FILEFORM,
-// BASS_ERROR_CODEC, BASS_ERROR_NOTAVAIL, BASS_ERROR_ILLPARAM.
+// BASS_ERROR_CODEC, BASS_ERROR_NOTAVAIL, BASS_ERROR_ILLPARAM, BASS_ERROR_ABORTED.
 HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
+// Abandoning opens (an addition of this engine). Opening a stream blocks until the file or
+// the server has answered, up to the network timeouts. BASS_AbortOpens (any thread) makes
+// every open in progress fail at once with BASS_ERROR_ABORTED, and so every later open of a
+// thread whose ticket it has outdated. A thread that opens on behalf of a request that may
+// be withdrawn takes a ticket (BASS_OpenTicket), then checks that the request still stands,
+// then opens: an abort between the check and the open is not missed. A thread without a
+// ticket is affected only by aborts while it opens. Both always succeed.
+BOOL BASS_OpenTicket();
+BOOL BASS_AbortOpens();
+
 // A file position (BASS_FILEPOS_*) in bytes. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL
 // (the mode does not apply to the stream, or the server gave no length), BASS_ERROR_ILLPARAM.
 QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode);

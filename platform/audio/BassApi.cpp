@@ -91,6 +91,16 @@ HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOA
   return Answer<HSTREAM>(error, stream, 0);
 }
 
+BOOL BASS_OpenTicket() {
+  Engine::Instance().TakeTicket();
+  return Answer(BASS_OK);
+}
+
+BOOL BASS_AbortOpens() {
+  Engine::Instance().AbortOpens();
+  return Answer(BASS_OK);
+}
+
 QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode) {
   QWORD position = 0;
   const int error = OnChannel(handle, [&](Channel& c) { return c.FilePosition(mode, &position); });

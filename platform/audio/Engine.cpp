@@ -27,6 +27,11 @@ constexpr auto kPendingWait = std::chrono::seconds(5);
 // FFmpeg protocols an "mms://" address may use.
 constexpr const char* kMmsProtocols = "mmst,mmsh,http,tcp";
 
+// The abort round the calling thread's opens belong to, or none (then: the round current when
+// an open begins).
+constexpr std::uint64_t kNoTicket = ~std::uint64_t(0);
+thread_local std::uint64_t t_ticket = kNoTicket;
+
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   const std::size_t n = std::strlen(prefix);
   return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
@@ -47,28 +52,32 @@ class Engine::OpenScope {
   OpenScope(const OpenScope&) = delete;
   OpenScope& operator=(const OpenScope&) = delete;
 
-  // False when the engine is not initialised.
-  bool Begin() {
+  // BASS_OK; BASS_ERROR_INIT when the engine is not initialised, BASS_ERROR_ABORTED when the
+  // calling thread's ticket is of an older abort round.
+  int Begin() {
     std::lock_guard lock(m_engine.m_mutex);
-    if (!m_engine.m_initialized) return false;
+    if (!m_engine.m_initialized) return BASS_ERROR_INIT;
+    const std::uint64_t round = t_ticket == kNoTicket ? m_engine.m_abortRound : t_ticket;
+    if (round < m_engine.m_abortRound) return BASS_ERROR_ABORTED;
     m_epoch = m_engine.m_epoch;
+    m_pending.round = round;
     m_engine.m_pending.push_back(&m_pending);
     m_registered = true;
-    return true;
+    return BASS_OK;
   }
-  // Runs `step` (which blocks in `target`) so that BASS_Free interrupts it. Returns its
-  // result, or BASS_ERROR_INIT when BASS_Free came meanwhile.
+  // Runs `step` (which blocks in `target`) so that BASS_Free and BASS_AbortOpens interrupt it.
+  // Returns its result, or the interruption's error when one came meanwhile.
   template <typename Step>
   int Guard(Interruptible* target, Step step) {
     {
       std::lock_guard lock(m_pending.mutex);
-      if (m_pending.aborted) return BASS_ERROR_INIT;
+      if (m_pending.abortError != BASS_OK) return m_pending.abortError;
       m_pending.target = target;
     }
     const int result = step();
     std::lock_guard lock(m_pending.mutex);
     m_pending.target = nullptr;
-    return m_pending.aborted ? BASS_ERROR_INIT : result;
+    return m_pending.abortError != BASS_OK ? m_pending.abortError : result;
   }
   std::uint64_t Epoch() const { return m_epoch; }
 
@@ -148,8 +157,7 @@ int Engine::Free() {
     m_device = 0;
     for (PendingOpen* pending : m_pending) {
       std::lock_guard hold(pending->mutex);
-      pending->aborted = true;
-      if (pending->target) pending->target->Interrupt();
+      InterruptLocked(*pending, BASS_ERROR_INIT);
     }
   }
   {
@@ -171,6 +179,25 @@ int Engine::Free() {
   m_reapQueue.clear();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return BASS_OK;
+}
+
+void Engine::InterruptLocked(PendingOpen& pending, int error) {
+  if (pending.abortError == BASS_OK) pending.abortError = error;
+  if (pending.target) pending.target->Interrupt();
+}
+
+void Engine::TakeTicket() {
+  std::lock_guard lock(m_mutex);
+  t_ticket = m_abortRound;
+}
+
+void Engine::AbortOpens() {
+  std::lock_guard lock(m_mutex);
+  ++m_abortRound;
+  for (PendingOpen* pending : m_pending) {
+    std::lock_guard hold(pending->mutex);
+    if (pending->round < m_abortRound) InterruptLocked(*pending, BASS_ERROR_ABORTED);
+  }
 }
 
 DWORD Engine::NextHandleLocked() {
@@ -206,8 +233,8 @@ int Engine::Register(std::unique_ptr<Decoder> decoder, DWORD flags, std::uint64_
 
 int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
   OpenScope scope(*this);
-  if (!scope.Begin()) return BASS_ERROR_INIT;
-  int error = BASS_OK;
+  int error = scope.Begin();
+  if (error != BASS_OK) return error;
   std::unique_ptr<FileSource> source = FileSource::Open(path, &error);
   if (!source) return error;
   auto decoder = std::make_unique<Decoder>(std::move(source));
@@ -218,10 +245,11 @@ int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
 
 int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
   OpenScope scope(*this);
-  if (!scope.Begin()) return BASS_ERROR_INIT;
+  int error = scope.Begin();
+  if (error != BASS_OK) return error;
   const NetTimeouts timeouts = Timeouts();
   std::unique_ptr<Decoder> decoder;
-  int error = BASS_ERROR_FILEOPEN;
+  error = BASS_ERROR_FILEOPEN;
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
     auto download = std::make_unique<HttpDownload>(url, timeouts);
     error = scope.Guard(download.get(), [&] { return download->WaitForAnswer(); });
@@ -237,7 +265,7 @@ int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
       error = scope.Guard(decoder.get(), [&] {
         return decoder->OpenNetwork(address, kMmsProtocols, timeouts);
       });
-      if (error == BASS_OK || error == BASS_ERROR_INIT) break;
+      if (error == BASS_OK || error == BASS_ERROR_INIT || error == BASS_ERROR_ABORTED) break;
     }
   }
   if (error != BASS_OK) return error;

@@ -31,6 +31,11 @@ class Engine {
   NetTimeouts Timeouts() const;
   void SetTimeouts(const NetTimeouts& timeouts);
 
+  // The calling thread's opens belong to the current abort round from now on.
+  void TakeTicket();
+  // Starts a new abort round: every open of an older round fails with BASS_ERROR_ABORTED.
+  void AbortOpens();
+
   int CreateFile(const std::string& path, DWORD flags, HSTREAM* stream);
   int CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream);
   // The stream of `handle`, null when it is not (or no longer) one.
@@ -42,11 +47,12 @@ class Engine {
   int SetEffectParameters(HFX fx, const void* params);
 
  private:
-  // A stream being opened: BASS_Free interrupts whatever it is blocked in.
+  // A stream being opened: BASS_Free and BASS_AbortOpens interrupt whatever it is blocked in.
   struct PendingOpen {
     std::mutex mutex;
     Interruptible* target = nullptr;
-    bool aborted = false;
+    std::uint64_t round = 0;  // the abort round it belongs to (m_mutex)
+    int abortError = BASS_OK;  // why it was interrupted: BASS_ERROR_INIT or BASS_ERROR_ABORTED
   };
   class OpenScope;
   struct EffectEntry {
@@ -55,6 +61,8 @@ class Engine {
   };
 
   Engine() = default;
+  // Caller holds pending.mutex. Interrupts what the open is blocked in, for `error`.
+  static void InterruptLocked(PendingOpen& pending, int error);
   int Register(std::unique_ptr<Decoder> decoder, DWORD flags, std::uint64_t epoch,
                HSTREAM* stream);
   DWORD NextHandleLocked();
@@ -67,6 +75,7 @@ class Engine {
   mutable std::mutex m_mutex;  // the members below, up to the mixer's
   bool m_initialized = false;
   std::uint64_t m_epoch = 0;  // changes with every Init and Free
+  std::uint64_t m_abortRound = 0;  // changes with every AbortOpens
   DWORD m_nextHandle = 1;
   std::map<DWORD, std::shared_ptr<Channel>> m_channels;
   std::map<HFX, EffectEntry> m_effects;

@@ -30,6 +30,9 @@ constexpr std::uint32_t SHCNF_IDLIST = 0x0000;
 struct ShellChangeEntry {
   QString path;  // a folder; empty: every drive, those mounted later included
   bool recursive = true;
+  // Folders whose name starts with '.' (below the entry's own folder) are neither watched
+  // nor reported into: settings, caches and the like.
+  bool skipHiddenFolders = false;
 };
 
 struct ShellChangeEvent {

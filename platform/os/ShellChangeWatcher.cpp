@@ -117,9 +117,9 @@ void ShellChangeWatcher::Run() {
   m_driveRoots = CurrentDriveRoots();
   for (const ShellChangeEntry& entry : m_entries) {
     if (entry.path.isEmpty()) {
-      for (const QByteArray& root : m_driveRoots) AddRoot(root, entry.recursive);
+      for (const QByteArray& root : m_driveRoots) AddRoot(root, entry);
     } else {
-      AddRoot(Bare(entry.path), entry.recursive);
+      AddRoot(Bare(entry.path), entry);
     }
   }
   PublishStatus(true);
@@ -138,10 +138,10 @@ void ShellChangeWatcher::Run() {
   }
 }
 
-void ShellChangeWatcher::AddRoot(const QByteArray& path, bool recursive) {
+void ShellChangeWatcher::AddRoot(const QByteArray& path, const ShellChangeEntry& entry) {
   struct stat st {};
   if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  m_roots.push_back({path, recursive, st.st_dev});
+  m_roots.push_back({path, entry.recursive, entry.skipHiddenFolders, st.st_dev});
   AddTree(path, int(m_roots.size()) - 1, false);
 }
 
@@ -185,6 +185,7 @@ void ShellChangeWatcher::AddTree(const QByteArray& folder, int root, bool report
         if (isDir && st.st_dev != r.device) continue;  // another drive
       }
       if (isDir) {
+        if (!r.Enters(name)) continue;
         queue.push_back(path);
         if (reportContents) Emit(SHCNE_MKDIR, path);
       } else if (reportContents) {
@@ -292,7 +293,7 @@ void ShellChangeWatcher::Handle(const RawEvent& event, std::map<std::uint32_t, M
   } else if (event.mask & IN_CREATE) {
     if (isDir) {
       Emit(SHCNE_MKDIR, path);
-      if (m_roots[root].recursive) AddTree(path, root, true);
+      if (m_roots[root].Enters(event.name)) AddTree(path, root, true);
     } else {
       struct stat st {};
       if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) m_newFiles[path] = NowMs() + kLateCreationMs;
@@ -310,7 +311,7 @@ void ShellChangeWatcher::Handle(const RawEvent& event, std::map<std::uint32_t, M
     if (from == movedAway.end()) {
       // Moved in from outside the watched trees.
       Emit(isDir ? SHCNE_MKDIR : SHCNE_CREATE, path);
-      if (isDir && m_roots[root].recursive) AddTree(path, root, false);
+      if (isDir && m_roots[root].Enters(event.name)) AddTree(path, root, false);
       return;
     }
     const QByteArray old = from->second.path;
@@ -335,11 +336,8 @@ void ShellChangeWatcher::CheckDrives() {
     if (m_driveRoots.contains(root)) continue;
     Emit(SHCNE_DRIVEADD, root);
     if (m_allDrives) {
-      bool recursive = true;
-      for (const ShellChangeEntry& entry : m_entries) {
-        if (entry.path.isEmpty()) recursive = entry.recursive;
-      }
-      AddRoot(root, recursive);
+      const auto all = std::find_if(m_entries.begin(), m_entries.end(), [](const ShellChangeEntry& e) { return e.path.isEmpty(); });
+      AddRoot(root, *all);
     }
   }
   for (const QByteArray& root : m_driveRoots) {

@@ -33,7 +33,10 @@ class ShellChangeWatcher {
   struct Root {
     QByteArray path;
     bool recursive = true;
+    bool skipHidden = false;
     dev_t device = 0;
+    // True when the tree below the root goes on into the sub-folder `name`.
+    bool Enters(const QByteArray& name) const { return recursive && !(skipHidden && name.startsWith('.')); }
   };
   struct Watch {
     QByteArray path;
@@ -51,7 +54,7 @@ class ShellChangeWatcher {
   };
 
   void Run();
-  void AddRoot(const QByteArray& path, bool recursive);
+  void AddRoot(const QByteArray& path, const ShellChangeEntry& entry);
   // Watches `folder` and, for a recursive root, every folder below it on the same file
   // system, breadth first. With `reportContents` the folders and files found below are
   // reported as created (files once they are complete).

@@ -102,7 +102,7 @@ HANDLE LoadImage(HINSTANCE, const QString& name, UINT type, int cx, int cy, UINT
   if (type == IMAGE_ICON || type == IMAGE_CURSOR) return MakeIconFromFile(path, type == IMAGE_CURSOR, cx, cy);
   if (type != IMAGE_BITMAP) return nullptr;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return nullptr;
   auto bitmap = DecodePicture(file.readAll());
   if (!bitmap) return nullptr;
   if (flags & LR_MONOCHROME) bitmap = Monochrome(*bitmap);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -16,6 +17,17 @@ bool IsCheckType(DWORD type) {
          type == BS_AUTO3STATE;
 }
 bool IsRadioType(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+
+// The kind a style sheet selects the button by (QAbstractButton[buttonKind="push"]): Qt sees
+// every kind as one class.
+const char* ButtonKind(DWORD style) {
+  const DWORD type = style & BS_TYPEMASK;
+  if (type == BS_OWNERDRAW) return "owner";
+  if (type == BS_GROUPBOX) return "group";
+  if (IsCheckType(type)) return (style & BS_PUSHLIKE) ? "push" : "check";
+  if (IsRadioType(type)) return (style & BS_PUSHLIKE) ? "push" : "radio";
+  return "push";
+}
 
 // Qt's button machinery (press, release, click, keyboard) with the painting left open.
 class ButtonFace : public QAbstractButton {
@@ -33,10 +45,17 @@ class ButtonWidget : public WndWidget<ButtonFace> {
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
   }
 
-  void ApplyStyle(DWORD style, DWORD) override {
-    m_type = style & BS_TYPEMASK;
-    m_style = style;
-    ApplyTabStop(this, style);
+  void ApplyStyle(DWORD windowStyle, DWORD) override {
+    m_type = windowStyle & BS_TYPEMASK;
+    m_style = windowStyle;
+    ApplyTabStop(this, windowStyle);
+    const QString kind = QString::fromLatin1(ButtonKind(windowStyle));
+    if (property("buttonKind").toString() != kind) {
+      setProperty("buttonKind", kind);
+      // A style sheet reads the property when it polishes the widget.
+      style()->unpolish(this);
+      style()->polish(this);
+    }
     update();
   }
   void SetText(const QString& text) override { setText(text); }

@@ -133,7 +133,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parentOrOwner, bo
     }
     RecordOf(control->m_hWnd)->ownedObjects.emplace_back(control);
   }
-  if ((t.style & DS_CENTER) && !child) CenterWindow();
+  // A pop-up whose template names no place opens centred on its owner, as the desktop's own
+  // dialogs do, rather than at the owner's (or the screen's) corner.
+  if (!child && ((t.style & DS_CENTER) || (t.x == 0 && t.y == 0))) CenterWindow();
   const HWND focus = FirstTabStop(hwnd);
   const LRESULT setFocus = ::SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), 0);
   if (!::IsWindow(hwnd)) return FALSE;

@@ -10,6 +10,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/DataFormats.h"
 #include "platform/win/Input.h"
+#include "platform/win/ModalScope.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/QtChildren.h"
 #include "platform/win/ServiceHooks.h"
@@ -274,6 +275,7 @@ std::unique_ptr<QMimeData> COleDataSource::MakeMimeData() const {
 }
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD allowed, LPCRECT, void*) {
+  if (win::ModalsRefused()) return DROPEFFECT_NONE;
   std::unique_ptr<QMimeData> data = MakeMimeData();
   if (const win::test::DragHook* hook = win::test::DragHook::Active()) {
     return (*hook)(win::test::DragRequest{data.get(), allowed});
@@ -284,6 +286,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowed, LPCRECT, void*) {
   if (!source) return DROPEFFECT_NONE;
   auto* drag = new QDrag(source);
   drag->setMimeData(data.release());
+  win::ModalScope scope(nullptr, [] { QDrag::cancel(); });
   const Qt::DropAction done = drag->exec(ActionsOf(allowed), ActionOf(allowed));
   drag->deleteLater();
   return EffectOf(done);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/win/ModalScope.h"
 #include "platform/win/ServiceHooks.h"
 #include "platform/win/Wnd.h"
 
@@ -49,6 +50,7 @@ INT_PTR CFileDialog::DoModal() {
   const HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
   const bool multiple = m_open && (m_ofn.Flags & OFN_ALLOWMULTISELECT);
   std::optional<QStringList> chosen;
+  if (win::ModalsRefused()) return IDCANCEL;
   if (const win::test::FileDialogHook* hook = win::test::FileDialogHook::Active()) {
     chosen = (*hook)(win::test::FileDialogRequest{owner, m_open, multiple, m_filters, m_fileName, m_defaultExtension});
   } else {
@@ -59,6 +61,7 @@ INT_PTR CFileDialog::DoModal() {
     if (!m_defaultExtension.isEmpty()) dialog.setDefaultSuffix(m_defaultExtension);
     if (!m_fileName.isEmpty()) dialog.selectFile(m_fileName);
     if (!m_open && !(m_ofn.Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    win::ModalScope scope(nullptr, [&dialog] { dialog.reject(); });
     if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
   }
   if (!chosen || chosen->isEmpty()) return IDCANCEL;
@@ -116,7 +119,7 @@ END_MESSAGE_MAP()
 }  // namespace
 
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
-  if (!info) return nullptr;
+  if (!info || win::ModalsRefused()) return nullptr;
   PickerWnd picker;
   if (!picker.CreateEx(0, QString(), QString(), 0, 0, 0, 0, 0, HWND_MESSAGE, 0)) return nullptr;
   if (info->lpfn) info->lpfn(picker.m_hWnd, BFFM_INITIALIZED, 0, info->lParam);
@@ -127,6 +130,7 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
     QFileDialog dialog(ParentWidget(info->hwndOwner), info->lpszTitle, picker.selection);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    win::ModalScope scope(nullptr, [&dialog] { dialog.reject(); });
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().first();
   }
   picker.DestroyWindow();

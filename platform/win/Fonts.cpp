@@ -7,8 +7,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStringList>
 #include <algorithm>
 
+#include "platform/win/FontFamilyNames.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/GdiObjects.h"
 
@@ -111,15 +113,21 @@ int EnumFontFamiliesEx(HDC, const LOGFONT* filter, FONTENUMPROC proc, LPARAM lPa
   if (!proc) return 0;
   const QString wanted = filter ? filter->lfFaceName : QString();
   int result = 1;
-  for (const QString& family : QFontDatabase::families()) {
-    if (!wanted.isEmpty() && family.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+  QStringList reported;
+  for (const QString& qtFamily : QFontDatabase::families()) {
+    const QString family = ChineseFamilyName(qtFamily);
+    if (reported.contains(family)) continue;
+    if (!wanted.isEmpty() && family.compare(wanted, Qt::CaseInsensitive) != 0 &&
+        qtFamily.compare(wanted, Qt::CaseInsensitive) != 0)
+      continue;
+    reported << family;
     LOGFONT logFont{};
     logFont.lfHeight = -16;
     logFont.lfWeight = FW_NORMAL;
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfFaceName = family;
     const TEXTMETRIC metrics = MetricsOf(FontFromLogFont(logFont));
-    const DWORD type = QFontDatabase::isScalable(family) ? TRUETYPE_FONTTYPE : 0;
+    const DWORD type = QFontDatabase::isScalable(qtFamily) ? TRUETYPE_FONTTYPE : 0;
     result = proc(&logFont, &metrics, type, lParam);
     if (result == 0) break;
   }

@@ -74,6 +74,15 @@ inline HANDLE LoadImageW(HINSTANCE i, const QString& n, UINT t, int cx, int cy, 
 }
 // A picture decoded from memory (BMP, PNG, JPEG, GIF), as LoadImage makes it; NULL on failure.
 HBITMAP LoadBitmapFromMemory(const void* data, size_t size);
+// The most a picture file may become at 32 bits a pixel (4096 x 4096 pixels): LoadImage and
+// LoadBitmapFromMemory refuse a larger picture before they allocate anything for it.
+inline constexpr long long kMaxPictureBytes = 64LL * 1024 * 1024;
+inline bool IsPictureSizeAllowed(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxPictureBytes / 4 / height;
+}
+// A picture file longer than this (the largest picture, uncompressed, with room for its
+// headers) is not read.
+inline constexpr long long kMaxPictureFileBytes = kMaxPictureBytes + 64 * 1024;
 // A copy of a bitmap of the same depth (LR_MONOCHROME: 1 bpp), scaled when cx or cy differ from
 // its size (0 keeps that dimension). LR_COPYDELETEORG deletes the original.
 HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);

@@ -364,7 +364,7 @@ QString ListViewWidget::CellText(int row, int subItem) const {
   item.mask = LVIF_TEXT;
   item.iItem = row;
   item.iSubItem = subItem;
-  item.cchTextMax = kTextCapacity;
+  item.cchTextMax = win::detail::kTextCapacity;
   return GetItem(&item) ? item.pszText : QString();
 }
 
@@ -1121,6 +1121,8 @@ int CListCtrl::InsertItem(int nItem, const QString& text) {
 QString CListCtrl::GetItemText(int nItem, int nSubItem) const {
   LVITEM item{};
   item.iSubItem = nSubItem;
+  // An owner-data list's parent fills at most this much.
+  item.cchTextMax = win::detail::kTextCapacity;
   SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
   return item.pszText;
 }

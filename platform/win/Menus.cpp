@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include "platform/win/ModalScope.h"
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -125,6 +127,8 @@ UINT ShowMenu(const MenuObject& menu, UINT flags, QPoint at) {
   else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
   if (flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
   else if (flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
+  if (win::ModalsRefused()) return 0;
+  win::ModalScope scope(nullptr, [&shown] { shown.close(); });
   QAction* chosen = shown.exec(at);
   return chosen ? static_cast<UINT>(chosen->data().toULongLong()) : 0;
 }

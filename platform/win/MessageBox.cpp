@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/win/ModalScope.h"
 #include "platform/win/ServiceHooks.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/WindowRecord.h"
@@ -38,27 +39,34 @@ QMessageBox::Icon IconOf(UINT type) {
   }
 }
 
+// The button that closing the box presses: cancel, or the only OK; 0 for none.
+int CancelAnswer(UINT type) {
+  const std::vector<Button> buttons = ButtonsOf(type);
+  for (const Button& b : buttons) {
+    if (b.id == IDCANCEL || (buttons.size() == 1 && b.id == IDOK)) return b.id;
+  }
+  return 0;
+}
+
 int Show(const QString& text, const QString& caption, UINT type) {
   QMessageBox box(IconOf(type), caption, text);
   const std::vector<Button> buttons = ButtonsOf(type);
-  int cancelId = 0;  // what closing the box answers
+  const int cancelId = CancelAnswer(type);
   for (const Button& b : buttons) {
     box.addButton(b.qt);
-    if (b.id == IDCANCEL || (buttons.size() == 1 && b.id == IDOK)) {
-      box.setEscapeButton(box.button(b.qt));
-      cancelId = b.id;
-    }
+    if (b.id == cancelId) box.setEscapeButton(box.button(b.qt));
   }
   const size_t defaultIndex = (type & MB_DEFMASK) >> 8;
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].qt);
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
+  win::ModalScope scope(nullptr, [&box] { box.done(0); });
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (const Button& b : buttons) {
     if (b.qt == clicked) return b.id;
   }
-  // Closed another way (the program is quitting): the cancel button's answer, else failure.
+  // Closed another way (the program is stopping): the cancel button's answer, else failure.
   return cancelId;
 }
 
@@ -66,6 +74,7 @@ int Show(const QString& text, const QString& caption, UINT type) {
 
 int MessageBox(HWND owner, const QString& text, const QString& caption, UINT type) {
   if (!win::detail::OnUiThread()) return 0;
+  if (win::ModalsRefused()) return CancelAnswer(type);
   const QString title = caption.isEmpty() ? QStringLiteral("Error") : caption;
   if (const win::test::MessageBoxHook* hook = win::test::MessageBoxHook::Active()) {
     return (*hook)(win::test::MessageBoxRequest{owner, text, title, type});

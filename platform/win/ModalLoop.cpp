@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <atomic>
 
+#include "platform/win/ModalScope.h"
 #include "platform/win/ModalScript.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/WindowRecord.h"
@@ -46,6 +47,8 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   const HWND hwnd = m_hWnd;
   WindowRecord* record = RecordOf(hwnd);
   if (!record || record->inModalLoop) return -1;
+  if (win::ModalsRefused()) return IDCANCEL;
+  win::ModalScope scope(hwnd, [this] { EndModalLoop(IDCANCEL); });
   record->inModalLoop = true;
   record->continueModal = true;
   record->modalResult = -1;

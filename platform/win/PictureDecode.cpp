@@ -3,7 +3,11 @@
 
 #include "platform/win/PictureDecode.h"
 
+#include "platform/win/Gdi.h"
+
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <bit>
 #include <cstring>
 
@@ -66,14 +70,16 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   if (!in.Has(14, infoSize)) return false;
   int paletteEntrySize = 4;
   quint32 colorsUsed = 0;
+  // Read wider than int: a height of -2^31 has no positive int.
+  qint64 width = 0, height = 0;
   if (infoSize == 12) {
-    h.width = in.U16(18);
-    h.height = static_cast<qint16>(in.U16(20));
+    width = in.U16(18);
+    height = static_cast<qint16>(in.U16(20));
     h.bitCount = in.U16(24);
     paletteEntrySize = 3;
   } else if (infoSize >= 40) {
-    h.width = static_cast<qint32>(in.U32(18));
-    h.height = static_cast<qint32>(in.U32(22));
+    width = static_cast<qint32>(in.U32(18));
+    height = static_cast<qint32>(in.U32(22));
     h.bitCount = in.U16(28);
     h.compression = in.U32(30);
     colorsUsed = in.U32(46);
@@ -86,11 +92,13 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   } else {
     return false;
   }
-  if (h.height < 0) {
+  if (height < 0) {
     h.topDown = true;
-    h.height = -h.height;
+    height = -height;
   }
-  if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return false;
+  if (width > kMaxSide || height > kMaxSide || !IsPictureSizeAllowed(width, height)) return false;
+  h.width = static_cast<int>(width);
+  h.height = static_cast<int>(height);
   if (h.bitCount <= 8) {
     const quint32 count = colorsUsed ? colorsUsed : (1u << h.bitCount);
     if (count > 256) return false;
@@ -205,7 +213,15 @@ std::shared_ptr<BitmapObject> DecodeBmp(const QByteArray& data) {
 
 std::shared_ptr<BitmapObject> DecodePicture(const QByteArray& data) {
   if (data.startsWith("BM")) return DecodeBmp(data);
-  return BitmapFromImage(QImage::fromData(data));
+  QBuffer buffer;
+  buffer.setData(data);
+  if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
+  QImageReader reader(&buffer);
+  // The size the header states is checked first; the limit covers readers that cannot tell.
+  reader.setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
+  const QSize size = reader.size();
+  if (size.isValid() && !IsPictureSizeAllowed(size.width(), size.height())) return nullptr;
+  return BitmapFromImage(reader.read());
 }
 
 }  // namespace win::gdi

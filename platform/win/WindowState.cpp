@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/win/TaskbarPresence.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinUser.h"
@@ -50,6 +51,7 @@ void ApplyVisibility(WindowRecord* record, bool activate) {
   }
   if (!widget->isVisible()) {
     SetTransientOwner(record);
+    ApplyTaskbarPresence(record);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     widget->show();
   }

@@ -495,9 +495,16 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   CRect area;
   const bool child = GetStyle() & WS_CHILD;
   HWND center = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetParent(m_hWnd);
+  // An owner the user cannot see (a hidden or empty window) gives way to the window they are
+  // working in.
+  auto seen = [this](HWND w) {
+    CRect r;
+    return w && w != m_hWnd && ::IsWindowVisible(w) && !::IsIconic(w) && ::GetWindowRect(w, &r) && !r.IsRectEmpty();
+  };
+  if (!child && !seen(center)) center = ::GetActiveWindow();
   if (child) {
     ::GetClientRect(center, &area);
-  } else if (center && ::IsWindowVisible(center) && !::IsIconic(center)) {
+  } else if (seen(center)) {
     ::GetWindowRect(center, &area);
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     area = FromQRect(screen->availableGeometry());

@@ -267,6 +267,12 @@ void WndBridge::ReportGeometry(bool byUser) {
 
 void WndBridge::NotifyChange(QEvent* e) {
   WindowRecord* record = m_record;
+  if (record && e->type() == QEvent::StyleChange) {
+    // A new application style sheet puts back the font a widget had when it was first polished:
+    // the window's font stays the one WM_SETFONT gave it.
+    if (auto font = win::gdi::Find<win::gdi::FontObject>(record->font)) m_self->setFont(font->font);
+    return;
+  }
   if (!record || !IsTopLevel(record)) return;
   if (e->type() == QEvent::ActivationChange) {
     const bool active = m_self->isActiveWindow();

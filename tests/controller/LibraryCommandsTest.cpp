@@ -155,9 +155,11 @@ TEST_F(LibraryCommandsTest, ArrivedMenuIsKeptAndItsNodeSelected) {
 
 TEST_F(LibraryCommandsTest, ScanDoneHidesTheNoticeAndShowsTheDialogWhenAsked) {
   m_views->calls.clear();
+  m_controller->m_scanFlags.addedSongs = 4;
   m_controller->SendMessage(WM_VT_SCAN_DONE, 0, 0);
   m_controller->SendMessage(WM_VT_SCAN_DONE, 1, 0);
-  EXPECT_EQ(m_views->calls, (QStringList{"Notice 0", "Notice 0", "AddMusicDone"}));
+  // The dialog reports what the scan added.
+  EXPECT_EQ(m_views->calls, (QStringList{"Notice 0", "Notice 0", "AddMusicDone 4"}));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <sqlite3.h>
 
-PlayerProcess::PlayerProcess(const QString& programFolder, const QStringList& arguments) {
+PlayerProcess::PlayerProcess(const QString& programFolder, const QStringList& arguments,
+                             const QMap<QString, QString>& extra) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("SONVIA_TEST_PROGRAM_FOLDER"), programFolder);
+  for (auto it = extra.begin(); it != extra.end(); ++it) environment.insert(it.key(), it.value());
   m_process.setProcessEnvironment(environment);
   m_process.start(QStringLiteral(SONVIA_TEST_PLAYER), arguments);
   m_started = m_process.waitForStarted(10000);

@@ -3,13 +3,16 @@
 // test, with the test's private home; its views print one line per call.
 
 #include <QByteArray>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 class PlayerProcess {
  public:
-  PlayerProcess(const QString& programFolder, const QStringList& arguments);
+  // `environment`: variables set for it on top of the test's own.
+  PlayerProcess(const QString& programFolder, const QStringList& arguments,
+                const QMap<QString, QString>& environment = {});
   // Stops it when it still runs.
   ~PlayerProcess();
   PlayerProcess(const PlayerProcess&) = delete;

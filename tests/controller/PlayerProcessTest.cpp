@@ -72,8 +72,8 @@ TEST_F(PlayerProcessTest, FirstStartBuildsTheLibraryFromTheScanFolders) {
   WriteConfig(0, 1, true);
   PlayerProcess player(m_program, {});
   ASSERT_TRUE(player.Started());
-  // The first scan asks first and ends with its dialog.
-  ASSERT_TRUE(player.WaitForLine(QStringLiteral("AddMusicDone"))) << qPrintable(player.Lines().join(u'\n'));
+  // The first scan asks first and ends with its dialog, which reports the two songs.
+  ASSERT_TRUE(player.WaitForLine(QStringLiteral("AddMusicDone 2"))) << qPrintable(player.Lines().join(u'\n'));
   EXPECT_EQ(player.Lines().first(), QStringLiteral("FirstSearch"));
   StopCleanly(player);
 
@@ -148,9 +148,41 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderWhileItScans) {
   PlayerProcess player(m_program, {});
   ASSERT_TRUE(player.WaitForLine(QStringLiteral("Notice 1")));  // the first scan has begun
   StopCleanly(player);
-  EXPECT_FALSE(player.Lines().contains(QStringLiteral("AddMusicDone")));
+  for (const QString& line : player.Lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("AddMusicDone"))) << qPrintable(line);
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("clientid=\"process-test\""));
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
 }
+
+// What is open when the stop signal comes, and what the code that opened it is answered.
+struct OpenModal {
+  const char* kind;
+  QStringList answers;
+};
+
+class PlayerProcessModalTest : public PlayerProcessTest, public ::testing::WithParamInterface<OpenModal> {};
+
+TEST_P(PlayerProcessModalTest, StopSignalEndsItInOrderWhateverIsOpen) {
+  const OpenModal& open = GetParam();
+  WriteConfig(0, 1, false);
+  PlayerProcess player(m_program, {}, {{QStringLiteral("SONVIA_TEST_MODAL"), QString::fromLatin1(open.kind)}});
+  // The first-search question opens it; the user never answers.
+  ASSERT_TRUE(player.WaitForLine(QStringLiteral("Modal ") + QString::fromLatin1(open.kind)))
+      << qPrintable(player.Lines().join(u'\n'));
+  StopCleanly(player);
+  for (const QString& answer : open.answers) EXPECT_TRUE(player.Lines().contains(answer)) << qPrintable(answer);
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
+  EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("clientid=\"process-test\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modals, PlayerProcessModalTest,
+    ::testing::Values(OpenModal{"messagebox", {"Answer 0"}}, OpenModal{"menu", {"Answer 0"}},
+                      OpenModal{"filepicker", {"Answer 2"}}, OpenModal{"folderpicker", {"Answer 0"}},
+                      OpenModal{"window", {"Answer 2"}}, OpenModal{"window+messagebox", {"Inner 0", "Answer 2"}}),
+    [](const ::testing::TestParamInfo<OpenModal>& info) {
+      std::string name = info.param.kind;
+      std::erase(name, '+');
+      return name;
+    });
 
 }  // namespace

@@ -2,6 +2,9 @@
 // Views for the tests: the headless views' list state, with every call the tests look at
 // recorded in order ("Select 1 0 -1", "Reveal 0 start", "Play", "Tip <title>", "Notice 0",
 // "FirstSearch", "AddMusicDone") and, for the player run as a process, printed on a line.
+// When SONVIA_TEST_MODAL names one (messagebox, menu, filepicker, folderpicker, window,
+// window+messagebox), the first-search question opens it modally, records "Modal <kind>" once
+// it is open and "Answer <n>" with what it returned.
 // The relay goes to `relay` (a message window of the test), or nowhere.
 
 #include "controller/HeadlessViews.h"
@@ -20,12 +23,14 @@ class RecordingViews : public CHeadlessViews {
   void SetTrayTip(const QString& tip) override;
   void ShowScanNotice(bool show) override;
   void RunFirstSearchDialog() override;
-  void RunAddMusicDoneDialog() override;
+  void RunAddMusicDoneDialog(int added) override;
 
   QStringList calls;
 
  private:
   void Record(const QString& call);
+  // Opens what SONVIA_TEST_MODAL names modally and returns its answer.
+  int RunModal(const QString& kind);
 
   HWND m_relay;
   bool m_print;

@@ -3,6 +3,7 @@
 // call the tests look at on a line of their own.
 
 #include "RecordingViews.h"
+#include "NoDrives.h"
 #include "controller/VelotuneApp.h"
 #include "platform/os/Folders.h"
 
@@ -12,6 +13,7 @@ CVelotuneApp theApp;
 
 int main(int argc, char** argv) {
   os::SetProgramFolderOverride(qEnvironmentVariable("SONVIA_TEST_PROGRAM_FOLDER"));
+  UseNoDrives();
   RegisterControllerViews(
       [](CMainDlg& controller) { return std::make_unique<RecordingViews>(controller, nullptr, true); });
   return AfxWinMain(argc, argv);

@@ -5,6 +5,7 @@
 #include "core/VTConf.h"
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
+#include "NoDrives.h"
 #include "platform/os/Folders.h"
 #include "platform/win/MessageRecorder.h"
 #include "platform/win/WinThread.h"
@@ -23,6 +24,7 @@ void PrepareTestProgram(const QString& program, bool withSkin, const QString& cl
       QFile::link(assets + folder, program + folder);
   }
   os::SetProgramFolderOverride(program);
+  UseNoDrives();
 
   // The configuration is one object for the whole run.
   CVTConf* conf = CVTConf::GetInstance();

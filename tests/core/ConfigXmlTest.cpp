@@ -1,4 +1,5 @@
 #include "ConfTestProgram.h"
+#include "common/FullDisk.h"
 #include "core/XmlAnsi.h"
 #include "platform/text/AnsiText.h"
 
@@ -128,21 +129,26 @@ TEST(ConfigXml, UnusableFileKeepsTheDefaults) {
   }
 }
 
-TEST(ConfigXml, MissingAttributesBecomeZeroOrEmpty) {
+TEST(ConfigXml, MissingAttributesKeepTheirDefaults) {
   ConfTestProgram p;
-  ASSERT_TRUE(WriteFileBytes(ConfigPath(p), "<root><config volume=\" 77x\" ver=\"9.9\" fontsize=\"12\"/></root>"));
+  ASSERT_TRUE(WriteFileBytes(ConfigPath(p), "<root><config volume=\" 77x\" ver=\"9.9\" fontsize=\"12\" selectnode=\"" +
+                                                text::ToAnsi(u"我的收藏夹") + "\" showsearch=\"\"/></root>"));
   auto conf = p.MakeConf();
   ASSERT_EQ(conf->LoadConfig(p.Data()), 0);
   EXPECT_EQ(conf->m_nVolume, 77);
-  EXPECT_EQ(conf->m_nRollType, 0);
-  EXPECT_EQ(conf->m_nFontSize, 0);  // names are matched case-sensitively
-  EXPECT_EQ(conf->m_nCurMedia, 0);
-  EXPECT_EQ(conf->m_treeSel.nSubItem, 0);
-  EXPECT_EQ(conf->m_rcLyricsWnd.bottom, 0);
-  EXPECT_TRUE(conf->m_strTpid.isEmpty());
-  EXPECT_TRUE(conf->m_strMac.isEmpty());
+  EXPECT_EQ(conf->m_nShowSearch, 0);  // present but empty: read as atoi reads it
+  EXPECT_EQ(conf->m_nRollType, 1);
+  EXPECT_EQ(conf->m_nFontSize, 48);  // names are matched case-sensitively
+  EXPECT_EQ(conf->m_nCurMedia, -1);
+  EXPECT_EQ(conf->m_nEqMode, -1);
+  EXPECT_EQ(conf->m_nAutoAddMusic, 1);
+  EXPECT_EQ(conf->m_treeSel.nGroup, 1);
+  EXPECT_EQ(conf->m_treeSel.nSubItem, -1);
+  EXPECT_EQ(conf->m_rcLyricsWnd.bottom, 300);
+  EXPECT_EQ(conf->m_strTpid, QStringLiteral("0"));
+  EXPECT_EQ(conf->m_strMac, QStringLiteral("0"));
   EXPECT_TRUE(conf->m_strClientId.isEmpty());
-  EXPECT_TRUE(conf->m_strSelectNode.isEmpty());
+  EXPECT_EQ(conf->m_strSelectNode, QStringLiteral("我的收藏夹"));  // no "curlist" to override it
   EXPECT_EQ(conf->m_strVersion, QStringLiteral("1.0"));  // "ver" of the file is never read
 }
 
@@ -199,6 +205,23 @@ TEST(ConfigXml, FailedSaveIsReportedAndKeepsThePreviousFile) {
   // No data folder at all.
   conf->m_strDataPath = p.Program() + QStringLiteral("missing/");
   EXPECT_EQ(conf->SaveConfig(), -1);
+}
+
+TEST(ConfigXml, SaveOnAFullDiskIsReportedAndKeepsThePreviousFile) {
+  FullDisk disk;
+  SKIP_WITHOUT_FULL_DISK(disk);
+  ConfTestProgram p;
+  auto conf = p.MakeConf();
+  conf->m_strDataPath = disk.Path();
+  ASSERT_EQ(conf->SaveConfig(), 0);
+  const QByteArray before = ReadFileBytes(disk.Path() + QStringLiteral("Config.xml"));
+  ASSERT_FALSE(before.isEmpty());
+
+  ASSERT_TRUE(disk.Fill());
+  conf->m_nVolume = 9;
+  EXPECT_EQ(conf->SaveConfig(), -1);
+  EXPECT_EQ(ReadFileBytes(disk.Path() + QStringLiteral("Config.xml")), before);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Config.xml")});
 }
 
 TEST(ConfigXml, LoadMakesAReadOnlyDataFolderWritableAgain) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,16 +92,14 @@ TEST(ServerXml, ConcurrentCallersShareTheRotation) {
   for (const auto& [url, n] : counts) EXPECT_EQ(n, 400) << url.toStdString();
 }
 
-TEST(ServerXml, AuthoredFileNamesTheLogAddressOnTheLocalService) {
+TEST(ServerXml, AuthoredFileNamesTheStandinAddressThatPlayStartsIt) {
   ConfTestProgram p;
-  QByteArray xml = ReadFileBytes(qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/server.xml"));
-  ASSERT_TRUE(xml.contains("{port}"));
-  xml.replace("{port}", "8123");
-  ASSERT_TRUE(WriteFileBytes(p.Data() + QStringLiteral("server.xml"), xml));
   auto conf = p.MakeConf();
-  ASSERT_EQ(conf->LoadServerXml(p.Data() + QStringLiteral("server.xml")), 0);
-  const QString url = conf->GetServerUrl(QStringLiteral("logserverurl"));
-  EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:8123/"))) << url.toStdString();
+  ASSERT_EQ(conf->LoadServerXml(qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/server.xml")), 0);
+  for (const auto& [name, address] : {std::pair{"serviceurl", "http://127.0.0.1:8090"},
+                                      std::pair{"logserverurl", "http://127.0.0.1:8090/log/log.do"},
+                                      std::pair{"website", "http://127.0.0.1:8090/"}})
+    EXPECT_EQ(conf->GetServerUrl(QString::fromLatin1(name)), QString::fromLatin1(address)) << name;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "common/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +25,30 @@ TEST(Trace, LinesHaveTimeTwoBlanksAndText) {
   ASSERT_EQ(w.size(), 2);
   EXPECT_TRUE(w[0].endsWith(QStringLiteral("  call GetArtist  failed")));
   EXPECT_EQ(w[1].mid(8), QStringLiteral("  歌词"));
+}
+
+TEST(Trace, AFullFileMakesWayForANewOneAndOnlyOnePreviousIsKept) {
+  ScopedTestHome home;
+  const QByteArray piece(64 * 1024, 'p');
+  const qint64 line = piece.size() + 11;  // the time, two blanks, the text, the line feed
+  // Two and a half files' worth, numbered so that the order can be told.
+  const int lines = static_cast<int>(5 * kTraceFileMaxBytes / 2 / line) + 1;
+  for (int i = 0; i < lines; ++i) TraceW("%06d%s", i, piece.constData() + 6);
+
+  const QFileInfo current(TraceFilePathW());
+  const QFileInfo previous(TraceFilePathW() + QStringLiteral(".1"));
+  ASSERT_TRUE(previous.exists());
+  EXPECT_LE(current.size(), kTraceFileMaxBytes + line);
+  EXPECT_GE(previous.size(), kTraceFileMaxBytes);
+  EXPECT_LE(previous.size(), kTraceFileMaxBytes + line);
+  EXPECT_EQ(QDir(current.absolutePath()).entryList({QStringLiteral("velotuneW*")}, QDir::Files).size(), 2);
+
+  // The newest line ends the current file, and the previous file ends where it begins.
+  const QByteArray now = ReadFileBytes(current.filePath());
+  const QByteArray before = ReadFileBytes(previous.filePath());
+  const int first = now.mid(10, 6).toInt();
+  EXPECT_TRUE(now.endsWith(QByteArray::number(lines - 1).rightJustified(6, '0') + piece.mid(6) + '\n'));
+  EXPECT_TRUE(before.endsWith(QByteArray::number(first - 1).rightJustified(6, '0') + piece.mid(6) + '\n'));
 }
 
 TEST(Trace, LinkAtTheTraceNameIsNotFollowed) {

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QProcess>
 
-bool MakeAudioFile(const QString& path, int channels, const QStringList& extraArgs) {
+bool MakeAudioFile(const QString& path, int channels, const QStringList& extraArgs, int seconds) {
   const bool wma = path.endsWith(QStringLiteral(".wma"));
   QStringList args = {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=2"),
+                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
                       QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-b:a"), QStringLiteral("128k"),
                       QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-fflags"), QStringLiteral("+bitexact")};
   if (wma) {

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// Makes a 2-second 44100 Hz sine file at `path` ("mp3" or "wma" by extension) with no
+// Makes a 44100 Hz sine file of `seconds` at `path` ("mp3" or "wma" by extension) with no
 // tags; `extraArgs` go before the output (e.g. -metadata). False when ffmpeg fails.
-bool MakeAudioFile(const QString& path, int channels, const QStringList& extraArgs = {});
+bool MakeAudioFile(const QString& path, int channels, const QStringList& extraArgs = {}, int seconds = 2);
 
 // The 128-byte ID3v1 block with the given raw field bytes (cut or zero-padded).
 QByteArray Id3v1Block(const QByteArray& title, const QByteArray& artist, const QByteArray& album,

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <taglib/apetag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
@@ -41,13 +43,23 @@ class AudioTagTest : public ::testing::Test {
 };
 std::unique_ptr<QTemporaryDir> AudioTagTest::s_dir;
 
-// Writes an ID3v2.3 title frame in the given TagLib encoding.
-void WriteId3v2Title(const QString& path, const QString& title, TagLib::String::Type encoding) {
+// Writes an ID3v2.3 title frame in the given TagLib encoding (UTF-8 only exists in ID3v2.4).
+void WriteId3v2Title(const QString& path, const TagLib::String& title, TagLib::String::Type encoding) {
   TagLib::MPEG::File file(QFile::encodeName(path).constData());
   auto* frame = new TagLib::ID3v2::TextIdentificationFrame("TIT2", encoding);
-  frame->setText(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+  frame->setText(title);
   file.ID3v2Tag(true)->addFrame(frame);
-  ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::MPEG::File::StripOthers, TagLib::ID3v2::v3));
+  const auto version = encoding == TagLib::String::UTF8 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
+  ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::MPEG::File::StripOthers, version));
+}
+void WriteId3v2Title(const QString& path, const QString& title, TagLib::String::Type encoding) {
+  WriteId3v2Title(path, TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8), encoding);
+}
+
+void WriteApeTitle(const QString& path, const QString& title) {
+  TagLib::MPEG::File file(QFile::encodeName(path).constData());
+  file.APETag(true)->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+  ASSERT_TRUE(file.save(TagLib::MPEG::File::APE, TagLib::MPEG::File::StripOthers));
 }
 
 TEST_F(AudioTagTest, Id3v1TitleInAnsiBytesReadsAsChinese) {
@@ -72,6 +84,36 @@ TEST_F(AudioTagTest, Id3v2Utf16TitleReadsUnchanged) {
   CAudioTag tag;
   tag.Open(path);
   EXPECT_EQ(tag.GetTitle(), title);
+}
+
+// Only text the file keeps as Latin-1 is taken as ANSI bytes; Latin-1-range text the file keeps
+// as Unicode is taken as it is ("Déjà vu" in UTF-8 came out garbled).
+TEST_F(AudioTagTest, OnlyLatin1StoredTextIsTakenAsAnsiBytes) {
+  const QString latin = QStringLiteral("Déjà vu (Ünïcödé)");
+  const QByteArray gbk = text::ToAnsi(QStringLiteral("月亮代表我的心"));
+  const TagLib::String gbkAsLatin1(std::string(gbk.constData(), static_cast<size_t>(gbk.size())), TagLib::String::Latin1);
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> write;
+    QString title;
+  } cases[] = {
+      {"ID3v2.4 UTF-8", [&](const QString& p) { WriteId3v2Title(p, latin, TagLib::String::UTF8); }, latin},
+      {"ID3v2.3 UTF-16", [&](const QString& p) { WriteId3v2Title(p, latin, TagLib::String::UTF16); }, latin},
+      {"APE", [&](const QString& p) { WriteApeTitle(p, latin); }, latin},
+      {"ID3v2.3 Latin-1 with GBK bytes", [&](const QString& p) { WriteId3v2Title(p, gbkAsLatin1, TagLib::String::Latin1); },
+       QStringLiteral("月亮代表我的心")},
+      {"ID3v1 with GBK bytes", [&](const QString& p) {
+         ASSERT_TRUE(WriteFileBytes(p, ReadFileBytes(p) + Id3v1Block(gbk, "", "", "")));
+       }, QStringLiteral("月亮代表我的心")},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const QString path = FreshMp3(QStringLiteral("storage%1.mp3").arg(n++));
+    c.write(path);
+    CAudioTag tag;
+    tag.Open(path);
+    EXPECT_EQ(tag.GetTitle(), c.title) << c.what;
+  }
 }
 
 TEST_F(AudioTagTest, AsciiTitleLosesTrailingBlanks) {
@@ -150,6 +192,8 @@ TEST(TagTextToWide, ChoosesTheReadingByCharacterRange) {
       {TagLib::String(std::string("ab\0cd", 5), TagLib::String::Latin1), QStringLiteral("ab")},
   };
   for (const auto& c : cases) EXPECT_EQ(TagTextToWide(c.in), c.out) << qPrintable(c.out);
+  EXPECT_EQ(TagTextToWide(TagLib::String("caf\xE9", TagLib::String::Latin1), TagTextStorage::Unicode),
+            QStringLiteral("café"));
   EXPECT_TRUE(HasWideChar(TagLib::String("歌", TagLib::String::UTF8)));
   EXPECT_FALSE(HasWideChar(TagLib::String("\xE9", TagLib::String::Latin1)));
 }

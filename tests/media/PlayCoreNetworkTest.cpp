@@ -117,6 +117,46 @@ TEST_F(PlayCoreNetwork, StopWhileConnectingKeepsTheFallbacksFromPlaying) {
   EXPECT_TRUE(Trace().contains(QStringLiteral("playcore next stream\t("))) << Trace().toStdString();
 }
 
+// A request withdrawn while a server that takes the connection and never answers holds its
+// open, by a stop before the next request or by the next request alone.
+struct Withdrawal {
+  const char* scheme;
+  bool withFallback;  // a second silent address to try after the first
+  bool stopFirst;
+};
+
+class PlayCoreWithdrawal : public PlayCoreTest, public testing::WithParamInterface<Withdrawal> {};
+
+TEST_P(PlayCoreWithdrawal, TheNextLocalSongPlaysWhileASilentServerHoldsTheOpen) {
+  const Withdrawal& c = GetParam();
+  SilentServer silent, silentFallback;
+  // Far beyond the wait for the next song: it plays only when the open is abandoned.
+  BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 600000);
+  BASS_SetConfig(BASS_CONFIG_NET_READTIMEOUT, 600000);
+  QStringList fallbacks;
+  if (c.withFallback) fallbacks << ToQ(silentFallback.Url(c.scheme));
+  ASSERT_EQ(m_core->Play(ToQ(silent.Url(c.scheme)), fallbacks), 1);
+  ASSERT_TRUE(WaitForStatus(0));
+  if (c.stopFirst) {
+    EXPECT_EQ(m_core->Stop(), 0);
+  }
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  EXPECT_NEAR(m_core->GetLength(), testaudio::kToneSeconds * 1000, 50);  // the local song's
+  WaitForWorker();
+  EXPECT_EQ(Statuses(), (StatusList{0, 2}));  // the abandoned request reports nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, PlayCoreWithdrawal,
+                         testing::Values(Withdrawal{"http", false, true}, Withdrawal{"http", false, false},
+                                         Withdrawal{"http", true, false}, Withdrawal{"mms", false, true},
+                                         Withdrawal{"mms", false, false}),
+                         [](const testing::TestParamInfo<Withdrawal>& info) {
+                           const Withdrawal& c = info.param;
+                           return std::string(c.scheme) + (c.withFallback ? "WithFallback" : "") +
+                                  (c.stopFirst ? "StopThenPlay" : "NewerPlay");
+                         });
+
 TEST_F(PlayCoreNetwork, AStreamThatRunsOutOfDataReadsAsStalled) {
   const std::string body = Bytes(testaudio::ToneMp3());
   LoopbackServer server(body, body.size() / 4);

@@ -10,7 +10,16 @@
 #include <thread>
 
 IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
-  IMedia* song = AddLocalFileToLibrary(m_data(), path, noListUpdate, stampDate, this);
+  LocalFileRead read = ReadLocalFile(path, stampDate);
+  return FileLocalFile(read, noListUpdate, stampDate);
+}
+
+LocalFileRead ScanTestController::ReadLocalFile(const QString& path, int stampDate) {
+  return ::ReadLocalFile(m_data(), path, stampDate, this);
+}
+
+IMedia* ScanTestController::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {
+  IMedia* song = ::FileLocalFile(m_data(), read, noListUpdate, stampDate);
   const int count = ++adds;
   if (onAdd) onAdd(count);
   return song;
@@ -70,6 +79,11 @@ unsigned FakeDrives::DriveType(const QString& root) {
 int FakeDrives::BusType(const QString& root) {
   const Drive* drive = Find(root);
   return drive ? drive->bus : -1;
+}
+
+QStringList FakeDrives::SearchFolders(const QString& root) {
+  const Drive* drive = Find(root);
+  return drive && !drive->homes.isEmpty() ? drive->homes : QStringList{root};
 }
 
 const FakeDrives::Drive* FakeDrives::Find(const QString& root) const {

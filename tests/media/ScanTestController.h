@@ -20,6 +20,9 @@ class ScanTestController : public IScanController {
   explicit ScanTestController(std::function<CVTMediaData&()> data) : m_data(std::move(data)) {}
 
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  // Counts and reports an addition as AddLocalFile does.
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   CVTMediaData& MediaData() override { return m_data(); }
 
   void StartServiceTask(int task) override;
@@ -40,7 +43,8 @@ class ScanTestController : public IScanController {
   QStringList offThread;
   // Runs after each recorded call, on the user-interface thread (a user's reaction).
   std::function<void(const QString& call)> onCall;
-  // Runs on the calling thread after each AddLocalFile with the number of files added so far.
+  // Runs on the calling thread after each AddLocalFile or FileLocalFile with the number of
+  // files added so far.
   std::function<void(int adds)> onAdd;
   IMedia* current = nullptr;
   int stops = 0;
@@ -52,18 +56,21 @@ class ScanTestController : public IScanController {
   std::function<CVTMediaData&()> m_data;
 };
 
-// Drives given by a test: root folder -> drive type and bus.
+// Drives given by a test: root folder -> drive type and bus; a drive with home folders stands
+// for the root file system, whose search starts at them.
 class FakeDrives : public IDriveInfo {
  public:
   struct Drive {
     QString root;
     unsigned type;
     int bus;
+    QStringList homes = {};
   };
   explicit FakeDrives(std::vector<Drive> drives) : m_drives(std::move(drives)) {}
   QStringList DriveRoots() override;
   unsigned DriveType(const QString& root) override;
   int BusType(const QString& root) override;
+  QStringList SearchFolders(const QString& root) override;
 
  private:
   const Drive* Find(const QString& root) const;

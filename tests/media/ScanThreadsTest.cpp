@@ -245,6 +245,18 @@ TEST_F(AddAllTest, RemovableDrivesAreLeftOut) {
     EXPECT_EQ(song->GetRecord()->AddTime, AddDateStamp(QDate::currentDate()));
 }
 
+TEST_F(AddAllTest, TheRootFileSystemIsSearchedFromEachHomeFolder) {
+  const QString root = Drive("rootfs");
+  m_drives = FakeDrives({{root, os::DRIVE_FIXED, os::BusTypeSata, {root + QStringLiteral("home/alice"), root + QStringLiteral("home/bob")}}});
+  // Four levels below a home folder, six below the root.
+  Make(QStringLiteral("rootfs/home/alice/Music/Artist/Album/alice.mp3"));
+  Make(QStringLiteral("rootfs/home/bob/bob.mp3"));
+  Make(QStringLiteral("rootfs/system.mp3"));
+  Make(QStringLiteral("rootfs/usr/share/sounds/sounds.mp3"));
+  EXPECT_EQ(AddAll(1), 0);
+  EXPECT_EQ(LocalTitles(), QStringList({QStringLiteral("alice"), QStringLiteral("bob")}));
+}
+
 TEST_F(AddAllTest, CancelDuringTheSearchEndsWithCode2) {
   m_controller.onCall = [this](const QString& call) {
     if (call == QStringLiteral("Progress -1")) m_flags.m_bCancelScan = true;

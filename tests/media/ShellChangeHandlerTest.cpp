@@ -6,6 +6,7 @@
 #include "ScanTestController.h"
 
 #include "core/MD5Checksum.h"
+#include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "media/LocalFileAdder.h"
 #include "media/MusicRecord.h"
@@ -27,6 +28,16 @@ class ShellChangeHandlerTest : public LibraryTest {
     EnsureCoreApplication();
     InstallDefaultTree();
     StartUp();
+    // The music folder is a watched folder; the home folder is the test's own.
+    CVTConf* conf = CVTConf::GetInstance();
+    conf->m_arrAutoScanPaths = {MusicPath()};
+    conf->m_nAutoAddMusic = 1;
+    FakeDrives none({});
+    m_handler.SetPlaces(CurrentWatchedPlaces({}, none));
+  }
+  ~ShellChangeHandlerTest() override {
+    CVTConf::GetInstance()->m_arrAutoScanPaths.clear();
+    CVTConf::GetInstance()->m_nAutoAddMusic = 1;
   }
   QString File(const QString& name) {
     const QString path = MusicPath() + name;
@@ -60,6 +71,31 @@ TEST_F(ShellChangeHandlerTest, CreatedMusicFilesAreAddedWithTheirDate) {
   EXPECT_GT(Find(upper)->GetRecord()->AddTime, 0);
   EXPECT_FALSE(Find(other));
   EXPECT_EQ(m_controller.adds, 1);
+}
+
+TEST_F(ShellChangeHandlerTest, CreationsAreAddedOnlyInTheUsersPlacesWhileTheSettingIsOn) {
+  const QString base = QDir::cleanPath(MusicPath() + QStringLiteral("..")) + u'/';  // holds HOME and the music
+  const struct {
+    const char* path;  // below the test's folder
+    bool added;
+  } cases[] = {
+      {"home/Music/song.mp3", true},         {"music/album/song.mp3", true},  // home, a watched folder
+      {"home/.cache/app/song.mp3", false},   {"home/Music/.hidden/song.mp3", false},
+      {"elsewhere/song.mp3", false},  // in the system's temporary folder, outside every place
+  };
+  for (const auto& c : cases) {
+    const QString path = base + QString::fromLatin1(c.path);
+    ASSERT_TRUE(MakeSizedFile(path, kMusicSize));
+    m_handler.OnShellChange({os::SHCNE_CREATE, path, {}});
+    EXPECT_EQ(Find(path) != nullptr, c.added) << c.path;
+  }
+  CVTConf::GetInstance()->m_nAutoAddMusic = 0;
+  const QString off = File(QStringLiteral("while-off.mp3"));
+  m_handler.OnShellChange({os::SHCNE_CREATE, off, {}});
+  EXPECT_EQ(Find(off), nullptr);
+  CVTConf::GetInstance()->m_nAutoAddMusic = 1;
+  m_handler.OnShellChange({os::SHCNE_CREATE, off, {}});
+  EXPECT_NE(Find(off), nullptr);
 }
 
 TEST_F(ShellChangeHandlerTest, DeletedSongIsMarkedMissingOnce) {

@@ -42,6 +42,20 @@ TEST(SkinManager, TheProgramsSkinGivesTheSystemColours) {
   EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), 0x00BE9733u);
 }
 
+TEST(SkinManager, TheProgramsSystemColoursFollowItsFilters) {
+  CSkinManager* manager = SkinManager();
+  ASSERT_TRUE(manager->LoadSkin(KitSkinFile()));
+  manager->AddColorFilter(new CZorColorFilterShiftRGB(kSkinBaseColor, RgbToHsv(g_themes[1].colour)));
+  manager->RedrawAllControls();
+  // What the standard controls paint with (a list's selection): the orange theme's highlight.
+  EXPECT_EQ(win::SystemColor(COLOR_HIGHLIGHT), 0x003269BBu);
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), 0x003269BBu);
+  EXPECT_EQ(manager->GetSysColor(COLOR_HIGHLIGHT), 0x00BE9733u) << "the skin's own colour, for the engine";
+  manager->RemoveColorFilters();
+  manager->RedrawAllControls();
+  EXPECT_EQ(win::SystemColor(COLOR_HIGHLIGHT), 0x00BE9733u);
+}
+
 TEST(SkinManager, AppliesPaletteAndStyleSheetThroughTheFilters) {
   CSkinManager manager;
   manager.SetApplyOptions(manager.GetApplyOptions() | kSkinApplyToApplication);

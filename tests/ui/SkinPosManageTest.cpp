@@ -4,9 +4,11 @@
 #include "ui/SkinPosManage.h"
 
 #include "common/TestEnv.h"
+#include "core/Trace.h"
 #include "platform/text/AnsiText.h"
 
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 // Found by argument lookup, so beside CRect.
@@ -89,8 +91,8 @@ TEST_F(SkinPosManageTest, NumbersReadTheAtoiWayAndNamesAreAnsi) {
   EXPECT_EQ(e->name, QStringLiteral("皮肤.bmp"));
   const SkinPosEntry* partial = table.GetEntry(31);
   ASSERT_NE(partial, nullptr);
-  EXPECT_EQ(partial->x, INT_MAX);
-  EXPECT_EQ(partial->y, INT_MIN);
+  EXPECT_EQ(partial->x, CSkinPosManage::kMaxCoordinate);
+  EXPECT_EQ(partial->y, -CSkinPosManage::kMaxCoordinate);
   EXPECT_EQ(partial->width, 0);
   EXPECT_TRUE(partial->name.isEmpty());
 }
@@ -101,6 +103,43 @@ TEST_F(SkinPosManageTest, FilesItCannotUseLeaveTheTableAsItWas) {
   table.Load(dir.filePath(QStringLiteral("missing.xml")));
   ASSERT_NE(table.GetEntry(10), nullptr);
   EXPECT_EQ(table.GetEntry(10)->x, 1);
+}
+
+// Values near int's limits (72 + 2147483647 overflowed) are taken at the ends of the range,
+// with a trace line each; rectangles of any parent stay inside LONG (32 bits).
+TEST_F(SkinPosManageTest, OutOfRangeValuesAreClampedWithATraceLine) {
+  ScopedTestHome home;
+  table.Load(Write(QStringLiteral("pos.xml"), R"(<skin><wnd id="1">
+    <ctrl id="10" x="72" y="-2147483648" width="2147483647" height="99999999999" aligntype="0"/>
+    <ctrl id="11" x="-2147483648" y="5" width="10" height="10" aligntype="3"/>
+    <ctrl id="12" x="2147483647" y="2147483647" width="10" height="10" aligntype="4"/>
+    <ctrl id="13" x="32767" y="-32767" width="1" height="1" aligntype="0"/>
+  </wnd></skin>)"));
+  const int m = CSkinPosManage::kMaxCoordinate;
+  const struct {
+    int id;
+    CRect parent;
+    CRect expected;
+  } cases[] = {
+      {10, CRect(0, 0, 300, 200), CRect(72, -m, 72 + m, 0)},
+      {11, CRect(0, 0, 300, 200), CRect(300 + m, 195, 310 + m, 205)},
+      {11, CRect(0, 0, INT_MAX, INT_MAX), CRect(INT_MAX, INT_MAX - 5, INT_MAX, INT_MAX)},
+      {12, CRect(INT_MIN, 0, INT_MAX, 10), CRect(INT_MAX, m, INT_MAX, m + 10)},
+      {13, CRect(0, 0, 300, 200), CRect(m, -m, m + 1, 1 - m)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Calc(c.parent, c.id), c.expected) << c.id;
+  const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathW()));
+  EXPECT_EQ(trace.count(QStringLiteral("out of range")), 6) << qPrintable(trace);
+  EXPECT_TRUE(trace.contains(QStringLiteral("ctrl 10 width 2147483647 out of range, 32767 taken"))) << qPrintable(trace);
+}
+
+// A layout nested deeper than any skin (a 38,000-level "pos.xml" overflowed the stack) adds
+// nothing.
+TEST_F(SkinPosManageTest, DeeplyNestedLayoutIsRefused) {
+  QByteArray deep = R"(<skin><wnd id="1"><ctrl id="10" x="1" y="1" width="1" height="1" aligntype="0"/>)";
+  for (int i = 0; i < 38000; ++i) deep += "<wnd>";
+  table.Load(Write(QStringLiteral("pos.xml"), deep));
+  EXPECT_EQ(table.GetEntry(10), nullptr);
 }
 
 TEST(SkinPosManage, TheKitsLayoutPlacesTheMainWindow) {

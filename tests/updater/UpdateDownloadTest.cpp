@@ -1,4 +1,5 @@
 #include "UpdateTestSite.h"
+#include "core/UpdateSignature.h"
 #include "updater/UpdateEngine.h"
 #include "updater/UpdateMessages.h"
 
@@ -67,11 +68,18 @@ TEST_F(UpdateDownloadTest, TheListIsTakenOnlyWithThePublishersSignature) {
     EXPECT_EQ(ReadFileBytes(list), QByteArray("old list"));
     EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});  // no temporary file left
   }
+  // A list is signed as a list: its bytes signed bare, as any other file once was, are refused.
   standin::UpdatePackage package;
   package.version = "2.0";
   ASSERT_TRUE(m_site.Serve(package));
   EXPECT_EQ(m_engine.DownloadUpdateList(), 1);
-  EXPECT_TRUE(ReadFileBytes(list).startsWith("[update]"));
+  const QByteArray listBytes = ReadFileBytes(list);
+  EXPECT_TRUE(listBytes.startsWith("[update]"));
+  WriteFileBytes(list, "old list");
+  m_site.Server().SetFile("/update/Update.txt.sig",
+                          SignUpdateStatement(listBytes, QByteArray::fromStdString(m_site.SecretKey())).toStdString());
+  EXPECT_EQ(m_engine.DownloadUpdateList(), 0);
+  EXPECT_EQ(ReadFileBytes(list), QByteArray("old list"));
 }
 
 TEST_F(UpdateDownloadTest, WithoutAPublisherKeyNothingIsFetched) {
@@ -119,7 +127,7 @@ TEST_F(UpdateDownloadTest, FailuresShowTheirBoxAndLeaveNoFile) {
   EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"无法创建文件!"));
 }
 
-TEST_F(UpdateDownloadTest, AContentDescriptionIsShownBeforeTheBody) {
+TEST_F(UpdateDownloadTest, TheServersContentDescriptionIsNeverShown) {
   standin::UpdatePackage package;
   package.entries.push_back(Entry(0, "a.txt", "", "text"));
   LoadList(package);
@@ -128,7 +136,8 @@ TEST_F(UpdateDownloadTest, AContentDescriptionIsShownBeforeTheBody) {
   reply.headers.emplace_back("Content-Description", "note from the server");
   m_site.Server().AddEndpoint(path, [reply](const standin::RecordedRequest&) { return reply; });
   EXPECT_EQ(m_engine.DownloadAll(), 1);
-  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral("note from the server")});
+  EXPECT_TRUE(m_prompt.Asked().isEmpty()) << qPrintable(m_prompt.Asked().join(u'|'));
+  EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/a.txt.1"))), QByteArray("text"));
 }
 
 TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
@@ -217,4 +226,90 @@ TEST_F(UpdateDownloadTest, AStopRequestEndsTheDownloadsAndIsNotLost) {
                                   m_site.Path(QStringLiteral("update/slow.bin.1")), true, nullptr),
             0);
   EXPECT_TRUE(m_site.Server().Requests().empty());
+}
+
+TEST_F(UpdateDownloadTest, AFileSignedForAnotherPlaceOrVersionIsRefused) {
+  const QByteArray bytes("first");
+  const QByteArray secret = QByteArray::fromStdString(m_site.SecretKey());
+  const auto entry = [&](const char* version, const char* folder, const char* name, const QByteArray& file) {
+    return UpdateEntryStatement(QString::fromLatin1(version), QString::fromLatin1(folder), QString::fromLatin1(name),
+                                UpdateDigest(file));
+  };
+  const struct {
+    const char* name;
+    QByteArray served;     // what the entry's address serves
+    QByteArray statement;  // what the signature served beside it covers
+    int result;
+  } cases[] = {
+      {"signed for this entry", bytes, entry("2.0", "skin", "a.txt", bytes), 1},
+      {"another entry's file and signature", "second", entry("2.0", "skin", "b.txt", "second"), 0},
+      {"signed for another folder", bytes, entry("2.0", "", "a.txt", bytes), 0},
+      {"signed for an older version", bytes, entry("1.5", "skin", "a.txt", bytes), 0},
+      {"signed for other bytes", bytes, entry("2.0", "skin", "a.txt", "other"), 0},
+      {"the bytes signed bare", bytes, bytes, 0},
+      {"signed as a list", bytes, UpdateListStatement(UpdateDigest(bytes)), 0},
+  };
+  for (const auto& c : cases) {
+    QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
+    QDir().mkpath(m_site.Path(QStringLiteral("update")));
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(0, "a.txt", "skin", bytes.toStdString()));
+    package.entries.push_back(Entry(0, "b.txt", "skin", "second"));
+    LoadList(package);
+    m_site.Server().SetFile("/update/1/a.txt", c.served.toStdString());
+    m_site.Server().SetFile("/update/1/a.txt.sig", SignUpdateStatement(c.statement, secret).toStdString());
+    const int asked = static_cast<int>(m_prompt.Asked().size());
+    EXPECT_EQ(m_engine.DownloadAll(), c.result) << c.name;
+    EXPECT_EQ(m_site.Downloads().contains(QStringLiteral("a.txt.1")), c.result == 1) << c.name;
+    if (c.result == 0) {
+      ASSERT_EQ(m_prompt.Asked().size(), asked + 1) << c.name;
+      EXPECT_TRUE(m_prompt.Asked().back().endsWith(kBadSignature)) << c.name;
+    }
+  }
+}
+
+TEST_F(UpdateDownloadTest, ListsWhoseVersionMayNotBeInstalledAreRefusedBeforeAnyDownload) {
+  const std::string thirtyOne = "2.0.0.0.0.0.0.0.0.0.0.0.0.0.101";
+  ASSERT_EQ(thirtyOne.size(), 31u);
+  const struct {
+    std::string version;
+    QString box;
+  } cases[] = {
+      {"1.0", QStringLiteral(u"升级列表的版本1.0不比当前版本1.0新,已拒绝升级!")},
+      {"1.0.0", QStringLiteral(u"升级列表的版本1.0.0不比当前版本1.0新,已拒绝升级!")},
+      {"0.9.9", QStringLiteral(u"升级列表的版本0.9.9不比当前版本1.0新,已拒绝升级!")},
+      {thirtyOne, QStringLiteral(u"升级列表中的版本号无效:") + QString::fromStdString(thirtyOne)},
+      {"2.0.0.0.0.0.0.0.0.10", QStringLiteral(u"升级列表中的版本号无效:2.0.0.0.0.0.0.0.0.10")},  // 20
+      {"2.0 beta", QStringLiteral(u"升级列表中的版本号无效:2.0 beta")},
+      {"", QStringLiteral(u"升级列表中的版本号无效:")},
+  };
+  for (const auto& c : cases) {
+    standin::UpdatePackage package;
+    package.version = c.version;
+    package.entries.push_back(Entry(0, "a.txt", "", "text"));
+    LoadList(package);
+    m_site.Server().ClearRequests();
+    EXPECT_EQ(m_engine.DownloadAll(), 0) << c.version;
+    EXPECT_EQ(FileRequests(), 0u) << c.version;
+    EXPECT_EQ(m_prompt.Asked().back(), c.box) << c.version;
+    EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!")) << c.version;
+  }
+  // Nineteen bytes, and newer by one number: taken.
+  standin::UpdatePackage package;
+  package.version = "1.0.0.0.0.0.0.0.0.1";
+  package.entries.push_back(Entry(0, "a.txt", "", "text"));
+  LoadList(package);
+  EXPECT_EQ(m_engine.DownloadAll(), 1);
+}
+
+TEST_F(UpdateDownloadTest, ASignatureLiesOnTheAddresssPathBeforeItsQuery) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "a.txt", "", "text"));
+  package.entries.back().query = "?rev=2";
+  LoadList(package);
+  m_site.Server().ClearRequests();
+  EXPECT_EQ(m_engine.DownloadAll(), 1) << qPrintable(m_prompt.Asked().join(u'|'));
+  std::vector<std::string> targets;
+  for (const auto& request : m_site.Server().Requests()) targets.push_back(request.target);
+  EXPECT_EQ(targets, (std::vector<std::string> {"/update/1/a.txt?rev=2", "/update/1/a.txt.sig?rev=2"}));
 }

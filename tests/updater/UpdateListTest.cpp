@@ -1,7 +1,7 @@
 #include "UpdateTestSite.h"
+#include "core/UpdateListReader.h"
 #include "platform/text/AnsiText.h"
 #include "updater/UpdateEngine.h"
-#include "updater/UpdateListReader.h"
 
 #include <gtest/gtest.h>
 

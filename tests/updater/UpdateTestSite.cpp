@@ -1,8 +1,8 @@
 #include "UpdateTestSite.h"
 
+#include "core/UpdateSignature.h"
 #include "platform/os/Folders.h"
 #include "platform/os/RemoteWindows.h"
-#include "updater/UpdateSignature.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -138,7 +138,7 @@ TEST_F(WholeUpdateTest, AnEmptyListStillClosesThePlayerAndEndsInAnError) {
   EXPECT_EQ(Finished(), 0);
 }
 
-TEST_F(WholeUpdateTest, TheVersionIsWrittenWholeUpToThirtyBytes) {
+TEST_F(WholeUpdateTest, TheRecordsVersionIsWrittenWholeUpToThirtyBytesAndNeverEmpty) {
   const QString thirty = QStringLiteral("2.0.0.0.0.0.0.0.0.0.0.0.0.0.10");
   ASSERT_EQ(thirty.size(), 30);
   m_engine.Record().SetVersion(thirty);
@@ -148,6 +148,22 @@ TEST_F(WholeUpdateTest, TheVersionIsWrittenWholeUpToThirtyBytes) {
 
   CUpdateEngine fresh(m_prompt);
   fresh.Record().SetVersion(thirty + u'1');  // 31: not taken, the record's field stays empty
-  ASSERT_TRUE(fresh.WriteVersion());
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QString());
+  EXPECT_FALSE(fresh.WriteVersion());
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+}
+
+TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnythingHappens) {
+  ASSERT_TRUE(StartStandinPlayer(m_site.Folder()));
+  standin::UpdatePackage package;
+  package.version = "2.0.0.0.0.0.0.0.0.0.0.0.0.0.101";  // 31
+  package.entries.push_back(Entry(0, "whatsnew.txt", "", "news"));
+  Run(package);
+  EXPECT_EQ(m_prompt.Asked(),
+            QStringList {QStringLiteral(u"升级列表中的版本号无效:") + QString::fromStdString(package.version)});
+  EXPECT_EQ(LogLines(), QStringList {QStringLiteral(u"文件下载失败,请稍后重试!")});
+  EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});  // still running
+  os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
 }

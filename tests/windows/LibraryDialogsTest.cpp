@@ -144,11 +144,12 @@ TEST_F(LibraryDialogs, AllDiskScanCancelledOrClosedStartsNothing) {
 // ---- Songs added --------------------------------------------------------------------------
 
 TEST_F(LibraryDialogs, AddMusicDoneShowsTheCountAndAsksTheMainWindowToPlay) {
-  m_controller->m_scanFlags.addedSongs = 7;
+  // The all-disk scan's count is not what this report of 7 songs shows.
+  m_controller->m_scanFlags.addedSongs = 5;
   m_controller->m_scanFlags.m_bCancelScan = true;
   CVTConf::GetInstance()->m_nShowAddMusicDone = 1;
   m_relay->Clear();
-  CAddMusicDoneDlg dialog;
+  CAddMusicDoneDlg dialog(7);
   EXPECT_EQ(RunModal(dialog, {[&](CWnd& modal) {
                                 EXPECT_EQ(modal.GetDlgItemText(kCountStatic), QStringLiteral("7"));
                                 EXPECT_FALSE(m_controller->m_scanFlags.m_bCancelScan);
@@ -163,7 +164,7 @@ TEST_F(LibraryDialogs, AddMusicDoneShowsTheCountAndAsksTheMainWindowToPlay) {
 TEST_F(LibraryDialogs, AddMusicDoneClosedWithNoMoreTickedTurnsTheReportOff) {
   CVTConf::GetInstance()->m_nShowAddMusicDone = 1;
   m_relay->Clear();
-  CAddMusicDoneDlg dialog;
+  CAddMusicDoneDlg dialog(1);
   EXPECT_EQ(RunModal(dialog, {[](CWnd& modal) {
                                 Click(modal, kNoMoreCheck);
                                 modal.SendMessage(WM_CLOSE);

@@ -1,8 +1,12 @@
-// mainshot OUTFILE [THEME]
+// mainshot OUTFILE [THEME[:SWITCH] [SONG...]]
 //     starts the player's controller with its real windows in a private program folder (the
 //     built program folder's skin, resources and default lists; an empty library), waits until
 //     the start-up work has ended and renders the main window into the PNG picture OUTFILE,
-//     its colour key shown as a checkerboard. THEME (0 to 2) is the colour theme it starts in.
+//     its colour key shown as a checkerboard, then the picture window and the compact bar into
+//     OUTFILE with "-picture" and "-compact" before its extension. THEME (0 to 2) is the colour
+//     theme it starts in; with SWITCH, the user then picks that theme with its button. SONG
+//     files are on the player's command line, so the local list shows them, the first one
+//     playing, and the tree's groups are open as after the service's menu arrived.
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +27,8 @@
 #include "platform/os/Folders.h"
 #include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
+#include "windows/ViewDlg.h"
+#include "windows/ViewMiniDlg.h"
 
 namespace {
 
@@ -33,10 +39,9 @@ void PumpFor(int ms) {
 }
 
 // The window's picture with its colour-key pixels over a checkerboard.
-QImage Keyed(CWnd& window) {
+QImage Keyed(CWnd& window, COLORREF colourKey = CVelotuneDlg::kColorKey) {
   QImage image = window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = qRgb(GetRValue(CVelotuneDlg::kColorKey), GetGValue(CVelotuneDlg::kColorKey),
-                        GetBValue(CVelotuneDlg::kColorKey));
+  const QRgb key = qRgb(GetRValue(colourKey), GetGValue(colourKey), GetBValue(colourKey));
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x)
@@ -45,11 +50,17 @@ QImage Keyed(CWnd& window) {
   return image;
 }
 
+bool Save(const QImage& image, const QString& path) {
+  if (image.save(path)) return true;
+  std::fprintf(stderr, "mainshot: cannot write %s\n", qUtf8Printable(path));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: mainshot OUTFILE [THEME]\n");
+    std::fprintf(stderr, "usage: mainshot OUTFILE [THEME[:SWITCH] [SONG...]]\n");
     return 2;
   }
   UseOffscreenByDefault();
@@ -74,12 +85,14 @@ int main(int argc, char** argv) {
   // As after the first run: no first-run dialog and no start-up scan of the drives.
   conf->m_nSearch = 2;
   conf->m_nShowSearch = 0;
-  conf->m_nSkin = argc > 2 ? std::atoi(argv[2]) : 0;
+  const QStringList themes = QString::fromLocal8Bit(argc > 2 ? argv[2] : "0").split(u':');
+  conf->m_nSkin = themes[0].toInt();
 
   CVelotuneApp player;
   player.m_strAppPath = conf->m_strAppPath;
   player.m_argv = QStringList{QStringLiteral("sonviaplayer")};
-  player.m_argc = 1;
+  for (int i = 3; i < argc; ++i) player.m_argv << QDir().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+  player.m_argc = static_cast<int>(player.m_argv.size());
   CPlayerViews* views = nullptr;
   RegisterControllerViews([&views](CMainDlg& controller) {
     auto made = std::make_unique<CPlayerViews>(controller);
@@ -92,8 +105,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   PumpFor(3000);
-  const bool saved = Keyed(views->Main()).save(QString::fromLocal8Bit(argv[1]));
-  if (!saved) std::fprintf(stderr, "mainshot: cannot write %s\n", argv[1]);
+  CVelotuneDlg& main = views->Main();
+  if (argc > 3) views->ToggleTreeGroups();
+  if (themes.size() > 1) {
+    main.SendMessage(WM_COMMAND, CVelotuneDlg::kIdThemeBlue + themes[1].toUInt(), 0);
+    PumpFor(1500);
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  const QString stem = out.left(out.lastIndexOf(u'.'));
+  bool saved = Save(Keyed(main), out);
+  main.OnPictureMode();
+  PumpFor(1000);
+  saved = Save(Keyed(views->Picture(), CViewDlg::kColorKey), stem + QStringLiteral("-picture.png")) && saved;
+  main.OnCompactMode();
+  PumpFor(1000);
+  saved = Save(Keyed(*views->Picture().m_pMiniDlg, CViewMiniDlg::kColorKey), stem + QStringLiteral("-compact.png")) && saved;
   controller->ExitPlayer();
   QElapsedTimer wait;
   wait.start();

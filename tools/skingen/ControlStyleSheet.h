@@ -1,6 +1,7 @@
 #pragma once
 // The style sheet part of "sonvia.skin": how the standard controls look. "@NAME" stands for the
-// system colour NAME after the theme filter, so the controls follow the colour theme.
+// system colour NAME after the theme filter, so the controls follow the colour theme. The
+// window layer's buttons are all one Qt class: they are told apart by their "buttonKind".
 
 namespace skin {
 
@@ -9,7 +10,7 @@ inline constexpr const char* kControlStyleSheet = R"QSS(QDialog, QMessageBox {
   color: @COLOR_WINDOWTEXT;
 }
 
-QPushButton {
+QPushButton, QAbstractButton[buttonKind="push"] {
   background: @COLOR_BTNFACE;
   color: @COLOR_BTNTEXT;
   border: 1px solid @COLOR_ACTIVEBORDER;
@@ -17,10 +18,10 @@ QPushButton {
   padding: 3px 12px;
   min-height: 16px;
 }
-QPushButton:hover { background: @COLOR_GRADIENTINACTIVECAPTION; border-color: @COLOR_HIGHLIGHT; }
-QPushButton:pressed { background: @COLOR_INACTIVECAPTION; }
+QPushButton:hover, QAbstractButton[buttonKind="push"]:hover { background: @COLOR_GRADIENTINACTIVECAPTION; border-color: @COLOR_HIGHLIGHT; }
+QPushButton:pressed, QAbstractButton[buttonKind="push"]:pressed { background: @COLOR_INACTIVECAPTION; }
 QPushButton:default { border-color: @COLOR_HIGHLIGHT; }
-QPushButton:disabled { background: @COLOR_3DLIGHT; color: @COLOR_WINDOWFRAME; border-color: @COLOR_INACTIVEBORDER; }
+QPushButton:disabled, QAbstractButton[buttonKind="push"]:disabled { background: @COLOR_3DLIGHT; color: @COLOR_WINDOWFRAME; border-color: @COLOR_INACTIVEBORDER; }
 
 QLineEdit[frame="true"], QTextEdit, QPlainTextEdit, QListView, QListWidget, QTreeView, QTableView {
   background: @COLOR_WINDOW;
@@ -78,8 +79,11 @@ QMenu::item:selected { background: @COLOR_MENUHILIGHT; color: @COLOR_HIGHLIGHTTE
 QMenu::item:disabled { color: @COLOR_WINDOWFRAME; }
 QMenu::separator { height: 1px; background: @COLOR_INACTIVEBORDER; margin: 4px 10px; }
 
-QCheckBox, QRadioButton, QLabel { color: @COLOR_WINDOWTEXT; }
-QCheckBox:disabled, QRadioButton:disabled, QLabel:disabled { color: @COLOR_WINDOWFRAME; }
+QCheckBox, QRadioButton, QLabel, QAbstractButton[buttonKind="check"], QAbstractButton[buttonKind="radio"] {
+  color: @COLOR_WINDOWTEXT;
+}
+QCheckBox:disabled, QRadioButton:disabled, QLabel:disabled,
+QAbstractButton[buttonKind="check"]:disabled, QAbstractButton[buttonKind="radio"]:disabled { color: @COLOR_WINDOWFRAME; }
 
 QTabWidget::pane { border: 1px solid @COLOR_ACTIVEBORDER; background: @COLOR_WINDOW; }
 QTabBar::tab {

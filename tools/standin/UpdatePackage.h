@@ -2,7 +2,8 @@
 // An update the stand-in service offers: the update reply of the method "update" (ValidType 2,
 // the new version and the list's address), the update list "/update/Update.txt" in the ANSI
 // code page, and each entry's file at "/update/<n>/<name>"; every file with its publisher
-// signature beside it ("<address>.sig", 64 bytes) made with the secret key given.
+// signature beside it ("<address>.sig", 64 bytes) made with the secret key given, of the
+// list's statement or of the entry's (its bytes, the version, its folder and name).
 
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ struct UpdateEntry {
   std::string bytes;         // what is served (nothing for a type-3 entry)
   long long listedSize = -1;  // the size the list states; -1: the size of `bytes`
   Signature signature = Signature::Valid;
+  std::string query;  // follows the entry's address in the list ("?rev=2")
 };
 
 struct UpdatePackage {
-  std::string version;
+  std::string version = "2.0";
   std::vector<UpdateEntry> entries;
   Signature listSignature = Signature::Valid;
 };

@@ -36,8 +36,8 @@ bool MakeDemoUpdate(standin::UpdatePackage& package) {
   QByteArray archive;
   if (!CFolderArchive::Pack(folder.path(), archive)) return false;
   package.version = "1.0.1";
-  package.entries.push_back({0, "whatsnew.txt", "", "Sonvia 1.0.1\r\n", -1, standin::Signature::Valid});
-  package.entries.push_back({2, "demo.pack", "resource\\demo", archive.toStdString(), -1, standin::Signature::Valid});
+  package.entries.push_back({0, "whatsnew.txt", "", "Sonvia 1.0.1\r\n", -1, standin::Signature::Valid, ""});
+  package.entries.push_back({2, "demo.pack", "resource\\demo", archive.toStdString(), -1, standin::Signature::Valid, ""});
   return true;
 }
 

@@ -2,10 +2,10 @@
 // entry of the update list, unpacked into the entry's folder).
 //   updatepack FOLDER ARCHIVE
 
+#include "platform/os/SafeWrite.h"
 #include "updater/FolderArchive.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
                  static_cast<long long>(CFolderArchive::kMaxNameBytes));
     return 1;
   }
-  QSaveFile out(QFile::decodeName(argv[2]));
-  if (!out.open(QIODevice::WriteOnly) || out.write(archive) != archive.size() || !out.commit()) {
+  if (!os::WriteFileAtomically(QFile::decodeName(argv[2]), archive)) {
     std::fprintf(stderr, "updatepack: cannot write %s\n", argv[2]);
     return 1;
   }

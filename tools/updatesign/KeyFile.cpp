@@ -1,6 +1,6 @@
 #include "KeyFile.h"
 
-#include "updater/UpdateSignature.h"
+#include "core/UpdateSignature.h"
 
 #include <QDir>
 #include <QFile>

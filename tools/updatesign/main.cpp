@@ -1,17 +1,19 @@
-// updatesign: the publisher's signatures of update files.
+// updatesign: the publisher's signatures of updates.
 //   updatesign keygen SECRET PUBLIC            a new key pair: the secret key (owner only) and
 //                                              the public key, whose text is the "UpdateKey"
 //                                              of the installation's "Info.ini"
 //   updatesign sign (--key HEX | --key-file FILE) FILE...
-//                                              writes FILE.sig (64 bytes) beside each file
-//   updatesign verify PUBLICHEX FILE...        checks each FILE against FILE.sig
+//                                              the update list and the files it names: writes
+//                                              FILE.sig (64 bytes) beside each (SignPlan.h)
+//   updatesign verify PUBLICHEX FILE...        checks each FILE against FILE.sig the same way
 // Secret key files must lie outside the source tree.
 
 #include "KeyFile.h"
-#include "updater/UpdateSignature.h"
+#include "SignPlan.h"
+#include "core/UpdateSignature.h"
+#include "platform/os/SafeWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 
@@ -25,17 +27,15 @@ int Fail(const QString& message) {
 int Usage() {
   std::fprintf(stderr,
                "usage: updatesign keygen SECRET PUBLIC\n"
-               "       updatesign sign (--key HEX | --key-file FILE) FILE...\n"
-               "       updatesign verify PUBLICHEX FILE...\n");
+               "       updatesign sign (--key HEX | --key-file FILE) LIST-AND-FILES...\n"
+               "       updatesign verify PUBLICHEX LIST-AND-FILES...\n");
   return 2;
 }
 
-QByteArray ReadAll(const QString& path, bool& ok) {
-  QFile file(path);
-  ok = file.open(QIODevice::ReadOnly);
-  const QByteArray bytes = ok ? file.readAll() : QByteArray();
-  ok = ok && file.error() == QFileDevice::NoError;
-  return bytes;
+QStringList Paths(char** files, int count) {
+  QStringList paths;
+  for (int i = 0; i < count; ++i) paths.append(QFile::decodeName(files[i]));
+  return paths;
 }
 
 int Keygen(const QString& secretPath, const QString& publicPath) {
@@ -47,32 +47,31 @@ int Keygen(const QString& secretPath, const QString& publicPath) {
   return 0;
 }
 
-int Sign(const QByteArray& secretKey, char** files, int count) {
-  for (int i = 0; i < count; ++i) {
-    const QString path = QFile::decodeName(files[i]);
-    bool ok = false;
-    const QByteArray bytes = ReadAll(path, ok);
-    if (!ok) return Fail(QStringLiteral("cannot read %1").arg(path));
-    const QByteArray signature = SignUpdateBytes(bytes, secretKey);
-    QSaveFile out(path + QStringLiteral(".sig"));
-    if (signature.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(signature) != signature.size() ||
-        !out.commit()) {
-      return Fail(QStringLiteral("cannot write %1.sig").arg(path));
+int Sign(const QByteArray& secretKey, const QStringList& files) {
+  QList<SignedFile> plan;
+  QString error;
+  if (!PlanSignatures(files, plan, error)) return Fail(error);
+  for (const SignedFile& file : plan) {
+    const QByteArray signature = SignUpdateStatement(file.statement, secretKey);
+    if (signature.isEmpty() || !os::WriteFileAtomically(file.path + QStringLiteral(".sig"), signature)) {
+      return Fail(QStringLiteral("cannot write %1.sig").arg(file.path));
     }
-    std::printf("%s.sig\n", files[i]);
+    std::printf("%s.sig\n", qPrintable(file.path));
   }
   return 0;
 }
 
-int Verify(const QByteArray& publicKey, char** files, int count) {
+int Verify(const QByteArray& publicKey, const QStringList& files) {
   if (publicKey.size() != kUpdatePublicKeyBytes) return Fail(QStringLiteral("the public key is 64 hexadecimal digits"));
+  QList<SignedFile> plan;
+  QString error;
+  if (!PlanSignatures(files, plan, error)) return Fail(error);
   int bad = 0;
-  for (int i = 0; i < count; ++i) {
-    const QString path = QFile::decodeName(files[i]);
-    bool ok = false;
-    const QByteArray signature = ReadAll(path + QStringLiteral(".sig"), ok);
-    const bool valid = ok && VerifyUpdateFile(path, signature, publicKey);
-    std::printf("%s: %s\n", files[i], valid ? "valid" : "NOT VALID");
+  for (const SignedFile& file : plan) {
+    QFile sig(file.path + QStringLiteral(".sig"));
+    const bool valid = sig.open(QIODevice::ReadOnly) &&
+                       VerifyUpdateSignature(file.statement, sig.read(kUpdateSignatureBytes + 1), publicKey);
+    std::printf("%s: %s\n", qPrintable(file.path), valid ? "valid" : "NOT VALID");
     bad += valid ? 0 : 1;
   }
   return bad == 0 ? 0 : 1;
@@ -95,10 +94,10 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-    return Sign(secretKey, argv + 4, argc - 4);
+    return Sign(secretKey, Paths(argv + 4, argc - 4));
   }
   if (argc >= 4 && std::strcmp(argv[1], "verify") == 0) {
-    return Verify(QByteArray::fromHex(argv[2]), argv + 3, argc - 3);
+    return Verify(QByteArray::fromHex(argv[2]), Paths(argv + 3, argc - 3));
   }
   return Usage();
 }

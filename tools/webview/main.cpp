@@ -16,6 +16,7 @@
 #include "online/service/ServiceThreads.h"
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/IVTWebHost.h"
+#include "online/web/WebSandbox.h"
 #include "platform/win/AfxWin.h"
 
 #include <QFileInfo>
@@ -216,4 +217,7 @@ CWebViewApp theApp;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  PrepareWebSandbox();
+  return AfxWinMain(argc, argv);
+}

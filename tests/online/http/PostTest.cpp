@@ -104,6 +104,8 @@ TEST_F(PostTest, FailedRepliesLeaveTheBufferUntouched) {
       // The zero byte needs the buffer's last place.
       {"reply as long as the buffer", {}, std::string(kCapacity, 'x')},
       {"reply longer than the buffer", standin::Fault::Oversized(100000), "<o/>"},
+      // A transport error is a failure, also when part of the body came first.
+      {"body that breaks off", standin::Fault::Announced(100), "<o/>"},
   };
   for (const Case& c : cases) {
     m_server.SetFault("start", c.fault);
@@ -114,6 +116,22 @@ TEST_F(PostTest, FailedRepliesLeaveTheBufferUntouched) {
     EXPECT_EQ(net.Post(Url(), reply.bytes, kCapacity, length, QStringLiteral("m=start")), 0) << c.name;
     EXPECT_EQ(length, 0) << c.name;
     EXPECT_TRUE(reply.Untouched()) << c.name;
+  }
+}
+
+TEST_F(PostTest, ARedirectIsNoReplyAndIsNotFollowed) {
+  m_server.AddEndpoint("/elsewhere", [](const standin::RecordedRequest&) { return standin::Reply::Xml("<other/>"); });
+  for (const int status : {301, 302, 303, 307, 308}) {
+    standin::Reply redirect = standin::Reply::Make(status, "<moved/>", "text/xml");
+    redirect.headers.emplace_back("Location", m_server.BaseUrl() + "/elsewhere");
+    m_server.SetMethodReply("start", redirect);
+    m_server.ClearRequests();
+    CVTCINet net;
+    Buffer reply;
+    int length = -1;
+    EXPECT_EQ(net.Post(Url(), reply.bytes, kCapacity, length, QStringLiteral("m=start")), 0) << status;
+    EXPECT_TRUE(reply.Untouched()) << status;
+    EXPECT_EQ(m_server.Requests().size(), 1u) << status;
   }
 }
 

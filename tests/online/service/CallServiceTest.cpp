@@ -86,7 +86,8 @@ TEST_F(CallServiceTest, SilentCallsReportNothing) {
 
 TEST_F(CallServiceTest, AuthoredServerXmlPointsTheCallsAtTheStandin) {
   QByteArray xml = ReadFileBytes(qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/server.xml"));
-  xml.replace("{port}", QByteArray::number(m_server.Port()));
+  ASSERT_TRUE(xml.contains("127.0.0.1:8090"));
+  xml.replace("127.0.0.1:8090", "127.0.0.1:" + QByteArray::number(m_server.Port()));
   const QString path = m_home.Path() + QStringLiteral("server.xml");
   ASSERT_TRUE(WriteFileBytes(path, xml));
   CVTConf& conf = *CVTConf::GetInstance();

@@ -1,5 +1,8 @@
 #include "TaskTestEnv.h"
 
+#include "UpdatePackage.h"
+#include "core/UpdateSignature.h"
+
 #include "online/service/CVTServiceClient.h"
 #include "online/service/ServiceErrors.h"
 #include "online/service/ServiceThreads.h"
@@ -51,6 +54,20 @@ class UpdateCheckTest : public TaskTest {
         "update", standin::Reply::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<o>" + children + "</o>"));
   }
   std::string ListAddress() const { return m_server.BaseUrl() + "/update/Update.txt"; }
+  // The installation's "Info.ini" names the key of a publisher made for the test.
+  void UsePublisherKey() {
+    if (m_secretKey.empty()) {
+      QByteArray publicKey, secretKey;
+      ASSERT_TRUE(MakeUpdateKeyPair(publicKey, secretKey));
+      m_publicKey = publicKey;
+      m_secretKey = secretKey.toStdString();
+    }
+    ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"),
+                               "[info]\r\nversion=1.0\r\nUpdateKey=" + m_publicKey.toHex() + "\r\n"));
+  }
+  QByteArray m_publicKey;
+  std::string m_secretKey;
+
   std::vector<RecordingTaskReport::Box> Boxes() {
     std::lock_guard<std::mutex> hold(m_tasks->lock);
     return m_tasks->boxes;
@@ -87,6 +104,10 @@ TEST_F(UpdateCheckTest, OfferedUpdateAsksOnceAndLaunchesTheUpdaterOnYes) {
 
 TEST_F(UpdateCheckTest, RequiredUpdateRefusedEndsTheProgram) {
   InstallUpdater();
+  UsePublisherKey();
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
   CVTConf::GetInstance()->m_nAppearanceStyle = 1;
   ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
                 "<ValidType>3</ValidType>");
@@ -105,6 +126,39 @@ TEST_F(UpdateCheckTest, RequiredUpdateRefusedEndsTheProgram) {
   // A box that could not be shown is no refusal.
   EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled);
   EXPECT_EQ(m_tasks->exitCodes.size(), 1u);
+}
+
+TEST_F(UpdateCheckTest, ARequiredUpdateWithoutThePublishersNewerListNeverEndsTheProgram) {
+  const struct {
+    const char* name;
+    bool key;  // the installation names the publisher's key
+    std::string version;
+    standin::Signature listSignature;
+    std::string address;
+    bool ends;
+  } cases[] = {
+      {"the publisher's newer list", true, "2.0", standin::Signature::Valid, "{base}/update/Update.txt", true},
+      {"no key installed", false, "2.0", standin::Signature::Valid, "{base}/update/Update.txt", false},
+      {"a forged signature", true, "2.0", standin::Signature::Wrong, "{base}/update/Update.txt", false},
+      {"no signature", true, "2.0", standin::Signature::Missing, "{base}/update/Update.txt", false},
+      {"an old list replayed", true, "1.0", standin::Signature::Valid, "{base}/update/Update.txt", false},
+      {"no list there", true, "2.0", standin::Signature::Valid, "{base}/nothing/Update.txt", false},
+      {"no server there", true, "2.0", standin::Signature::Valid, "http://127.0.0.1:1/update/Update.txt", false},
+  };
+  for (const auto& c : cases) {
+    if (c.key) UsePublisherKey();
+    else ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"), "[info]\r\nversion=1.0\r\n"));
+    standin::UpdatePackage package;
+    package.version = c.version;
+    package.listSignature = c.listSignature;
+    ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
+    ReplyToUpdate("<result>1</result><Address>" + c.address +
+                  "</Address><LastVersion>2.0</LastVersion><ValidType>3</ValidType>");
+    m_tasks->exitCodes.clear();
+    m_tasks->Answer({kBoxNo});
+    EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled) << c.name;
+    EXPECT_EQ(m_tasks->exitCodes, c.ends ? std::vector<int> {0} : std::vector<int> {}) << c.name;
+  }
 }
 
 TEST_F(UpdateCheckTest, ManualCheckSaysWhenTheProgramIsUpToDate) {

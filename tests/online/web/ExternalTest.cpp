@@ -5,6 +5,9 @@
 #include "core/VTMessages.h"
 #include "online/web/ExternalChannel.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A service page whose script notes what window.external answered while the page loaded.
@@ -94,6 +97,32 @@ TEST_F(ExternalTest, LoginStateAndLoginRequest) {
       EXPECT_EQ(mainWindow.received[0].wParam, 1412u);
     }
   }
+}
+
+TEST_F(ExternalTest, TheLoginStringNeverMixesTwoSignIns) {
+  // The user information thread signs users in one after the other, under the lock.
+  constexpr int kSignIns = 20000;
+  std::atomic<bool> done {false};
+  std::thread signIns([&] {
+    CVTConf& conf = *CVTConf::GetInstance();
+    for (int i = 0; i < kSignIns; ++i) {
+      std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
+      conf.m_strVuid = QStringLiteral("V%1").arg(i);
+      conf.m_strUserId = QStringLiteral("U%1").arg(i);
+    }
+    done = true;
+  });
+  int mixed = 0;
+  int reads = 0;
+  while (!done || reads == 0) {
+    const QString login = m_view->GetLoginString(0);
+    ++reads;
+    const QStringList fields = login.split(u'&');
+    if (fields.size() == 3 && fields[1].mid(6) != fields[2].mid(7)) ++mixed;
+  }
+  signIns.join();
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  EXPECT_EQ(m_view->GetLoginString(0), QStringLiteral("orgin=2&vuid=V%1&phone=U%1").arg(kSignIns - 1));
 }
 
 TEST_F(ExternalTest, PlaySongPlaysTheShownEntry) {

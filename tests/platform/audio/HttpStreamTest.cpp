@@ -5,7 +5,11 @@
 #include "LoopbackServer.h"
 #include "platform/audio/Bass.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,52 @@ TEST_F(HttpStream, ASilentServerTimesOut) {
   ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 300));
   EXPECT_EQ(OpenUrl(silent.Url()), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_TIMEOUT);
+}
+
+// Timeouts far beyond any wait of the tests: an open on a silent server ends only when aborted.
+void NeverTimeOut() {
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 600000));
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_NET_READTIMEOUT, 600000));
+}
+
+TEST_F(HttpStream, AnAbortEndsAnOpenInProgress) {
+  SilentServer silent;
+  NeverTimeOut();
+  ASSERT_NE(BASS_PluginLoad("./plugins/basswma.dll", 0), 0u);
+  for (const char* scheme : {"http", "mms"}) {
+    std::atomic<int> error{-2};
+    std::thread opener([&] { error = OpenUrl(silent.Url(scheme)) ? BASS_OK : BASS_ErrorGetCode(); });
+    // The opener has no ticket: only an abort while it opens reaches it.
+    EXPECT_TRUE(WaitUntil([&] { return BASS_AbortOpens() && error != -2; })) << scheme;
+    opener.join();
+    EXPECT_EQ(error, BASS_ERROR_ABORTED) << scheme;
+  }
+}
+
+TEST_F(HttpStream, AnAbortOutdatesTheTicketsTakenBeforeIt) {
+  LoopbackServer server(ToneBytes());
+  std::latch ticketTaken(1), aborted(1);
+  std::vector<int> results;
+  std::thread requester([&] {
+    BASS_OpenTicket();
+    ticketTaken.count_down();
+    aborted.wait();
+    const HSTREAM outdated = OpenUrl(server.Url("/file"));
+    results.push_back(outdated ? BASS_OK : BASS_ErrorGetCode());
+    BASS_OpenTicket();  // a ticket of the new round
+    const HSTREAM current = OpenUrl(server.Url("/file"));
+    results.push_back(current ? BASS_OK : BASS_ErrorGetCode());
+    BASS_StreamFree(current);
+  });
+  ticketTaken.wait();
+  BASS_AbortOpens();
+  aborted.count_down();
+  requester.join();
+  EXPECT_EQ(results, (std::vector<int>{BASS_ERROR_ABORTED, BASS_OK}));
+  // A thread without a ticket is not held to an abort before its open.
+  const HSTREAM unticketed = OpenUrl(server.Url("/file"));
+  EXPECT_NE(unticketed, 0u) << BASS_ErrorGetCode();
+  BASS_StreamFree(unticketed);
 }
 
 TEST_F(HttpStream, OnlyAudioAndOnlyWebAddressesOpen) {

@@ -192,8 +192,8 @@ SilentServer::SilentServer() {
 
 SilentServer::~SilentServer() { ::close(m_socket); }
 
-std::string SilentServer::Url() const {
-  return "http://127.0.0.1:" + std::to_string(m_port) + "/song.mp3";
+std::string SilentServer::Url(const std::string& scheme) const {
+  return scheme + "://127.0.0.1:" + std::to_string(m_port) + "/song.mp3";
 }
 
 int ClosedPort() {

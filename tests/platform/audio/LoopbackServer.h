@@ -72,7 +72,8 @@ class SilentServer {
  public:
   SilentServer();
   ~SilentServer();
-  std::string Url() const;
+  // "<scheme>://127.0.0.1:<port>/song.mp3".
+  std::string Url(const std::string& scheme = "http") const;
 
  private:
   int m_socket = -1;

@@ -1,6 +1,7 @@
 #include "platform/os/Drives.h"
 
 #include "common/TestEnv.h"
+#include "platform/os/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,21 @@ TEST(Drives, ThisMachinesRootIsAFixedDriveWithSpace) {
   EXPECT_LE(available, free);
   EXPECT_LE(free, total);
   EXPECT_FALSE(GetDiskFreeSpaceEx(Str("/no/such/folder"), &available, nullptr, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Drives, HomeFoldersHoldThisUsersAndLieWhereTheySay) {
+  ScopedTestHome home;
+  const QString mine = QDir::cleanPath(QDir::homePath());
+  const QStringList homes = os::UserHomeFolders();
+  EXPECT_TRUE(homes.contains(mine)) << qPrintable(homes.join(u' '));
+  EXPECT_FALSE(homes.contains(QStringLiteral("/")));
+  EXPECT_TRUE(os::SameFileSystem(mine, home.Path()));
+  EXPECT_FALSE(os::SameFileSystem(mine, QStringLiteral("/proc")));
+  EXPECT_FALSE(os::SameFileSystem(mine, home.Path() + QStringLiteral("missing")));
 }
 
 }  // namespace

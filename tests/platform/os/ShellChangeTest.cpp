@@ -117,6 +117,24 @@ TEST_F(ShellChange, RenamesWithinAndMovesAcrossTheTree) {
   EXPECT_TRUE(m_events.WaitFor(SHCNE_CREATE, m_root + Str("/back.mp3")));
 }
 
+TEST_F(ShellChange, HiddenFoldersAreNotEnteredWhenTheEntrySaysSo) {
+  ASSERT_TRUE(QDir().mkpath(m_root + Str("/.cache/thumbnails")));
+  m_id = SHChangeNotifyRegister(m_events.Callback(), SHCNE_ALLEVENTS, {{m_root, true, true}});
+  ASSERT_NE(m_id, 0u);
+  ASSERT_TRUE(WaitReady(m_id));
+  ShellChangeStatus status;
+  ASSERT_TRUE(SHChangeNotifyStatus(m_id, &status));
+  EXPECT_EQ(status.watchedFolders, 3);  // the root, music and music/albums
+
+  ASSERT_TRUE(QDir().mkpath(m_root + Str("/.new")));
+  ASSERT_TRUE(QDir().mkpath(m_root + Str("/shown")));
+  EXPECT_TRUE(m_events.WaitFor(SHCNE_MKDIR, m_root + Str("/shown")));
+  const QDeadlineTimer deadline(20000);
+  while (SHChangeNotifyStatus(m_id, &status) && status.watchedFolders < 4 && !deadline.hasExpired()) QThread::msleep(10);
+  EXPECT_EQ(status.watchedFolders, 4);  // "shown" joined, ".new" did not
+  EXPECT_TRUE(m_events.Saw(SHCNE_MKDIR, m_root + Str("/.new")));
+}
+
 TEST_F(ShellChange, OnlyTheAskedEventsAreReportedAndNoneAfterDeregistering) {
   Register(SHCNE_DELETE);
   ASSERT_TRUE(WriteFileBytes(m_root + Str("/a.mp3"), "a"));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -188,6 +190,32 @@ TEST_F(BitmapFiles, OtherPicturesBecome24Or32Bits) {
 
   EXPECT_EQ(::LoadImage(nullptr, m_dir.path() + "/missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(::LoadImage(nullptr, Write("broken.bmp", QByteArray("BM\x10\0\0\0", 6)), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+// Headers whose pictures are refused before anything is allocated or read past the header.
+TEST_F(BitmapFiles, PicturesBeyondTheBoundsAreRefused) {
+  QByteArray hugeGif = QByteArray::fromHex("474946383961");
+  hugeGif += QByteArray::fromHex("b29eefb9") + QByteArray::fromHex("800000") + QByteArray::fromHex("000000ffffff");
+  hugeGif += QByteArray::fromHex("2c00000000010001000002024401003b");
+  const struct {
+    const char* what;
+    QByteArray data;
+  } cases[] = {
+      {"a height of -2^31", Bmp(1, INT_MIN, 24, 0, {}, QByteArray(40, '\0'))},
+      {"a width of -2^31", Bmp(INT_MIN, 1, 24, 0, {}, QByteArray(40, '\0'))},
+      {"4097 x 4096 at 32 bits", Bmp(4097, 4096, 32, 0, {}, {})},
+      {"a GIF screen of 40626 x 47599", hugeGif},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(::LoadBitmapFromMemory(c.data.constData(), static_cast<size_t>(c.data.size())), nullptr) << c.what;
+  }
+  // The largest picture still loads.
+  QImage largest(4096, 4096, QImage::Format_RGB32);
+  largest.fill(qRgb(1, 2, 3));
+  ASSERT_TRUE(largest.save(m_dir.path() + "/largest.png"));
+  const LoadedBitmap loaded = Load(m_dir.path() + "/largest.png");
+  EXPECT_EQ(loaded.info.bmWidth, 4096);
+  ::DeleteObject(loaded.handle);
 }
 
 TEST_F(BitmapFiles, DecodesFromMemory) {

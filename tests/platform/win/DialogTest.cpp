@@ -283,3 +283,55 @@ TEST(Dialog, AModelessDialogShowsAfterInitAndHidesOnEndDialog) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+CPoint Centre(const CRect& r) { return CPoint(r.left + r.Width() / 2, r.top + r.Height() / 2); }
+
+TEST(Dialog, APopUpWithoutAPlaceOpensCentredOnItsOwner) {
+  ProbeWnd owner;
+  ASSERT_TRUE(owner.CreatePopup(nullptr, WS_POPUP | WS_VISIBLE, 0, CRect(300, 200, 700, 500)));
+  FormDlg dialog(kSmallTemplate, &owner);
+  ASSERT_TRUE(dialog.Create(kSmallTemplate, &owner));
+  CRect shown, around;
+  dialog.GetWindowRect(&shown);
+  owner.GetWindowRect(&around);
+  const CPoint offset = Centre(shown) - Centre(around);
+  EXPECT_LE(std::abs(offset.x), 4);  // the frames may differ by a few pixels
+  EXPECT_LE(std::abs(offset.y), 4);
+}
+
+TEST(Dialog, APopUpWithAPlaceOpensThereAndAHiddenOwnerGivesWayToTheActiveWindow) {
+  DialogTemplate placed;
+  placed.id = 9204;
+  placed.style = WS_POPUP | WS_CAPTION;
+  placed.x = 10, placed.y = 10, placed.cx = 80, placed.cy = 40;
+  RegisterDialogTemplate(placed);
+  ProbeWnd owner;
+  ASSERT_TRUE(owner.CreatePopup(nullptr, WS_POPUP | WS_VISIBLE, 0, CRect(300, 200, 700, 500)));
+  FormDlg at(9204, &owner);
+  ASSERT_TRUE(at.Create(9204, &owner));
+  CRect shown;
+  at.GetWindowRect(&shown);
+  POINT expected{MulDiv(10, DialogBaseUnits(at.GetWidget()->font()).cx, 4), 0};
+  ::ClientToScreen(owner.m_hWnd, &expected);
+  EXPECT_EQ(shown.left, expected.x);
+
+  // Owned by a window nobody sees (the controller's hidden one): centred where the user works.
+  ProbeWnd hidden;
+  ASSERT_TRUE(hidden.CreatePopup(nullptr, WS_POPUP, 0, CRect(0, 0, 0, 0)));
+  owner.SetActiveWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::GetActiveWindow() == owner.m_hWnd; }, 20000));
+  FormDlg dialog(kSmallTemplate, &hidden);
+  ASSERT_TRUE(dialog.Create(kSmallTemplate, &hidden));
+  CRect around;
+  dialog.GetWindowRect(&shown);
+  owner.GetWindowRect(&around);
+  const CPoint offset = Centre(shown) - Centre(around);
+  EXPECT_LE(std::abs(offset.x), 4);  // the frames may differ by a few pixels
+  EXPECT_LE(std::abs(offset.y), 4);
+}
+
+}  // namespace
+}  // namespace wintest

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -118,6 +119,23 @@ TEST(Static, TransparentToTheMouseUnlessItNotifies) {
   EXPECT_EQ(host.Count(30, STN_CLICKED), 0u);
   EXPECT_EQ(host.Count(31, STN_CLICKED), 1u);
   label.GetWidget()->grab();  // paints (asking the parent for its colours) without harm
+}
+
+TEST(Static, KeepsItsFontWhenTheApplicationStyleSheetChanges) {
+  NotifiedHost host;
+  ASSERT_TRUE(MakeHost(host));
+  qApp->setStyleSheet(QStringLiteral("QMenu { color: red; }"));
+  CStatic label;
+  ASSERT_TRUE(label.Create(QStringLiteral("Title"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30), &host, 32));
+  label.GetWidget()->ensurePolished();  // as a shown window is before its font is set
+  CFont bold;
+  ASSERT_TRUE(bold.CreateFont(-25, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "DejaVu Sans"));
+  label.SetFont(static_cast<HFONT>(bold.m_hObject));
+  ASSERT_TRUE(label.GetWidget()->font().bold());
+  qApp->setStyleSheet(QStringLiteral("QMenu { color: blue; }"));
+  EXPECT_TRUE(label.GetWidget()->font().bold());
+  EXPECT_EQ(label.GetWidget()->font().pixelSize(), 25);
+  qApp->setStyleSheet(QString());
 }
 
 }  // namespace

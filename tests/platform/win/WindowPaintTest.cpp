@@ -2,6 +2,8 @@
 // window, and WM_SYSCOLORCHANGE reaching every window.
 
 #include <gtest/gtest.h>
+#include <array>
+#include <vector>
 
 #include <QFontDatabase>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include "PaintTestSupport.h"
 #include "WinTestApp.h"
 #include "platform/win/AfxWin.h"
+#include "platform/win/FontFamilyNames.h"
 #include "platform/win/MessageRecorder.h"
 
 namespace {
@@ -160,6 +163,62 @@ TEST(Fonts, EnumerationListsTheInstalledFamilies) {
   EXPECT_EQ(one, QStringList{families.value(0)});
   EXPECT_EQ(::EnumFontFamilies(screen, QString(), &StopAtOnce, 0), 0);
   ::ReleaseDC(nullptr, screen);
+}
+
+// The suite runs in the C locale, where Qt names every family in English.
+TEST(Fonts, FamiliesCarryTheirChineseNamesWhateverTheLocale) {
+  const HDC screen = ::GetDC(nullptr);
+  QStringList families;
+  ::EnumFontFamilies(screen, QString(), &CollectFamily, reinterpret_cast<LPARAM>(&families));
+  EXPECT_TRUE(families.contains(QStringLiteral("文泉驿微米黑"))) << families.join(u'|').toStdString();
+  EXPECT_FALSE(families.contains(QStringLiteral("WenQuanYi Micro Hei")));
+  EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans")));  // no Chinese name: as it is
+  // Either name finds the family, under its Chinese name.
+  for (const QString& asked : {QStringLiteral("文泉驿微米黑"), QStringLiteral("wenquanyi micro hei")}) {
+    QStringList one;
+    ::EnumFontFamilies(screen, asked, &CollectFamily, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one, QStringList{QStringLiteral("文泉驿微米黑")}) << asked.toStdString();
+  }
+  ::ReleaseDC(nullptr, screen);
+}
+
+// A naming table: header (format, count, string offset), 12-byte records (platform, encoding,
+// language, name id, length, offset), then the UTF-16BE strings.
+QByteArray NameTable(const std::vector<std::array<quint16, 4>>& records, const QString& strings,
+                     const std::vector<std::pair<quint16, quint16>>& spans) {
+  QByteArray table;
+  const auto word = [&table](quint16 w) { table.append(char(w >> 8)).append(char(w & 0xFF)); };
+  word(0);
+  word(static_cast<quint16>(records.size()));
+  word(static_cast<quint16>(6 + 12 * records.size()));
+  for (size_t i = 0; i < records.size(); ++i) {
+    for (quint16 w : records[i]) word(w);
+    word(spans[i].first);
+    word(spans[i].second);
+  }
+  for (QChar c : strings) word(c.unicode());
+  return table;
+}
+
+TEST(Fonts, ChineseNameIsTheWindowsFamilyNameInSimplifiedChinese) {
+  const QString strings = QStringLiteral("Sample中文名繁體");
+  const std::array<quint16, 4> english{3, 1, 0x0409, 1}, chinese{3, 1, 0x0804, 1}, traditional{3, 1, 0x0404, 1},
+      chineseFull{3, 1, 0x0804, 4}, mac{1, 0, 0x0804, 1};
+  const struct {
+    const char* what;
+    QByteArray table;
+    QString name;
+  } cases[] = {
+      {"zh-CN family", NameTable({english, chinese}, strings, {{12, 0}, {6, 12}}), QStringLiteral("中文名")},
+      {"only English", NameTable({english}, strings, {{12, 0}}), QString()},
+      {"other language, other name id, other platform",
+       NameTable({traditional, chineseFull, mac}, strings, {{4, 18}, {6, 12}, {6, 12}}), QString()},
+      {"string past the end", NameTable({chinese}, strings, {{60, 12}}), QString()},
+      {"odd length", NameTable({chinese}, strings, {{5, 12}}), QString()},
+      {"records cut off", NameTable({english, chinese}, strings, {{12, 0}, {6, 12}}).left(20), QString()},
+      {"empty", QByteArray(), QString()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win::gdi::ChineseNameInNameTable(c.table), c.name) << c.what;
 }
 
 }  // namespace

@@ -173,5 +173,32 @@ TEST(PictureEx, PicturesThatCannotBeLoadedLeaveItEmpty) {
   EXPECT_FALSE(p.picture.LoadFile(QStringLiteral("/nonexistent/loading.gif")));
 }
 
+// Small files that would make huge surfaces or many decoded frames are refused before anything
+// is allocated for them.
+TEST(PictureEx, AnimationsBeyondTheBoundsAreRefused) {
+  HostWnd host;
+  Picture p(host);
+  const std::vector<GifFrameSpec> twoFrames = {{0, 0, 1, 1, 0}, {0, 0, 1, 1, 1}};
+  const std::vector<GifFrameSpec> manyFrames(1025, GifFrameSpec{});
+  // Five frames that claim 4096 x 4096 pixels each and hold one.
+  QByteArray largeFrames = QByteArray::fromHex("474946383961" "10001000" "000000");
+  for (int i = 0; i < 5; ++i) largeFrames += QByteArray::fromHex("21f9040400050000" "2c000000000010001000" "02024401" "00");
+  largeFrames += ';';
+  const struct {
+    const char* what;
+    QByteArray data;
+    bool loads;
+  } cases[] = {
+      {"a screen of 40626 x 47599", MakeGif(40626, 47599, kPalette, twoFrames), false},
+      {"1025 frames", MakeGif(2, 2, kPalette, manyFrames), false},
+      {"frames of 320 MB together", largeFrames, false},
+      {"two small frames", MakeGif(2, 2, kPalette, twoFrames), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(p.Load(c.data), c.loads) << c.what;
+    EXPECT_EQ(p.picture.GetSize().cx, c.loads ? 2 : 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace controlstest

@@ -78,9 +78,21 @@ TEST_F(FloatLrcCtrlBarTest, StyleGoesToTheSettingsAndTheSchemeButton) {
   RecordingSettingsPage page;
   bar->SetSettingsPage(&page);
 
+  CRect before;
+  lrc.GetWindowRect(&before);
   bar->ApplyStyle(kChineseFace, 36, 2);
   EXPECT_EQ(conf->m_strFontName, kChineseFace);
   EXPECT_EQ(conf->m_nFontSize, 36);
+  // The desktop lyrics take the size at once: their height gives it, their bottom stays put
+  // and the toolbar stays on their top.
+  EXPECT_EQ(lrc.m_nFontSize, 36);
+  CRect after, barRect;
+  lrc.GetWindowRect(&after);
+  bar->GetWindowRect(&barRect);
+  EXPECT_EQ(after.Height(), 36 + 20);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(barRect.bottom, after.top);
   EXPECT_EQ(conf->m_nColorScheme, 2);
   EXPECT_EQ(page.faceIndex, FaceIndex(kChineseFace));
   PumpPending();
@@ -115,7 +127,7 @@ TEST_F(FloatLrcCtrlBarTest, FacesNamedWithALatinCapitalOrAnAtSignAreNotOffered) 
   EXPECT_EQ(FaceIndex(QStringLiteral("DejaVu Sans")), -1);
 }
 
-TEST_F(FloatLrcCtrlBarTest, PickedFaceIsUsedButNotStored) {
+TEST_F(FloatLrcCtrlBarTest, PickedFaceIsUsedAndKeptForTheNextStart) {
   conf->m_strFontName = QStringLiteral("DejaVu Sans");  // stored, but the list does not offer it
   Open();
   EXPECT_EQ(lrc.m_strFontFace, QStringLiteral("DejaVu Sans"));
@@ -128,7 +140,7 @@ TEST_F(FloatLrcCtrlBarTest, PickedFaceIsUsedButNotStored) {
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CFloatLrcCtrlBar::kFaceListId, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(bar->m_pFaceCombo->m_hWnd));
   EXPECT_EQ(lrc.m_strFontFace, kChineseFace);
-  EXPECT_EQ(conf->m_strFontName, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(conf->m_strFontName, kChineseFace);
   EXPECT_EQ(page.faceIndex, index);
   EXPECT_EQ(page.face, kChineseFace);
   bar->SetSettingsPage(nullptr);

@@ -223,6 +223,10 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   ASSERT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, at), HTCAPTION);
   dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
   EXPECT_TRUE(bar->IsWindowVisible());
+  // The activations asked for have arrived: the toolbar shows without taking the activation,
+  // which would keep the hover for as long as it is the active window.
+  PumpPending();
+  EXPECT_NE(::GetActiveWindow(), bar->m_hWnd);
   const QImage hovered = Shot(dlg);
   const QColor panel = QColor::fromRgba(hovered.pixel(kClientWidth / 2, 5));
   EXPECT_EQ(panel.alpha(), Scaled(155));
@@ -246,7 +250,6 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   EXPECT_TRUE(bar->IsWindowVisible());
 
   QCursor::setPos(window.left - 50, window.bottom + 50);
-  if (::GetActiveWindow() == bar->m_hWnd) dlg.SetActiveWindow();
   dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
   EXPECT_FALSE(bar->IsWindowVisible());
   EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
@@ -257,6 +260,8 @@ TEST_F(KLrcChildDlgTest, ShowAndHideTakeTheToolBarAlong) {
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_TRUE(dlg.GetToolBar()->IsWindowVisible());
   EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+  PumpPending();
+  EXPECT_NE(::GetActiveWindow(), dlg.GetToolBar()->m_hWnd);
   dlg.ShowLyrics(SW_HIDE);
   EXPECT_FALSE(dlg.IsWindowVisible());
   EXPECT_FALSE(dlg.GetToolBar()->IsWindowVisible());

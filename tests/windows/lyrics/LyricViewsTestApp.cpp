@@ -1,6 +1,6 @@
-// The suite runs in one Qt widget application (headless) in a Chinese locale, as the player's
-// users run it (font families then carry their Chinese names), with the UI texts the player
-// starts with, the committed skin kit as the skin folder and its layout loaded.
+// The suite runs in one Qt widget application (headless) in the C locale, as many desktops run
+// the player (the face lists must still offer the fonts by their Chinese names), with the UI
+// texts the player starts with, the committed skin kit as the skin folder and its layout loaded.
 
 #include <memory>
 
@@ -29,7 +29,7 @@ void PrepareSkin() {
 [[maybe_unused]] const bool g_app = RegisterWidgetTestApp(
     "test_windows_lyrics", {.beforeApp =
                                 [] {
-                                  qputenv("LANG", "zh_CN.UTF-8");
+                                  qputenv("LANG", "C.UTF-8");
                                   g_home = std::make_unique<ScopedTestHome>();
                                 },
                             .afterApp = PrepareSkin,

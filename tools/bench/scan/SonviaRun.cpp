@@ -26,6 +26,12 @@ class BenchController : public IScanController {
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override {
     return AddLocalFileToLibrary(m_data, path, noListUpdate, stampDate, this);
   }
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override {
+    return ::ReadLocalFile(m_data, path, stampDate, this);
+  }
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override {
+    return ::FileLocalFile(m_data, read, noListUpdate, stampDate);
+  }
   CVTMediaData& MediaData() override { return m_data; }
   void StartServiceTask(int) override { ++calls; }
   void OnShowFirstSearch() override { ++calls; }

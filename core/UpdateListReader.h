@@ -1,7 +1,8 @@
 #pragma once
 // Reads the update list "update/Update.txt": ANSI text, lines ended by LF or CR LF, empty lines
 // skipped; each meaningful line is key=value and only the order of the lines counts. The file
-// is read whole at Open (the list download is bounded). One thread.
+// is read whole at Open (the list download is bounded). The list begins with a header line and
+// the new version, then the number of entries and the entries. One thread.
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,8 @@ class CUpdateListReader {
  public:
   // False when the file cannot be opened or read.
   bool Open(const QString& path);
+  // Reads the list from its bytes.
+  void Load(const QByteArray& bytes);
   // The next non-empty line without its line end; empty at the end of the file.
   QByteArray NextLine();
   // The value of the next line: everything after the '=' that ends the key (leading '=' are
@@ -19,6 +22,8 @@ class CUpdateListReader {
   QString NextValue();
   // Passes `count` non-empty lines, or up to the end of the file.
   void SkipLines(int count);
+  // Passes the header line and returns the version after it.
+  QString ReadVersion();
   bool AtEnd() const { return m_next >= m_lines.size(); }
 
  private:

@@ -1,4 +1,4 @@
-#include "updater/UpdateListReader.h"
+#include "core/UpdateListReader.h"
 
 #include "platform/text/AnsiText.h"
 
@@ -6,17 +6,22 @@
 #include <climits>
 
 bool CUpdateListReader::Open(const QString& path) {
-  m_lines.clear();
-  m_next = 0;
+  Load(QByteArray());
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return false;
+  Load(bytes);
+  return true;
+}
+
+void CUpdateListReader::Load(const QByteArray& bytes) {
+  m_lines.clear();
+  m_next = 0;
   for (QByteArray line : bytes.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     if (!line.isEmpty()) m_lines.append(line);
   }
-  return true;
 }
 
 QByteArray CUpdateListReader::NextLine() { return AtEnd() ? QByteArray() : m_lines[m_next++]; }
@@ -31,6 +36,11 @@ QString CUpdateListReader::NextValue() {
 
 void CUpdateListReader::SkipLines(int count) {
   for (int i = 0; i < count && !AtEnd(); ++i) ++m_next;
+}
+
+QString CUpdateListReader::ReadVersion() {
+  SkipLines(1);
+  return NextValue();
 }
 
 int AtoiValue(const QString& text) {

@@ -1,0 +1,11 @@
+#include "app/PlayerMain.h"
+
+#include "online/web/WebSandbox.h"
+#include "platform/win/WinApp.h"
+#include "windows/PlayerViews.h"
+
+int PlayerMain(int argc, char** argv) {
+  PrepareWebSandbox();
+  RegisterPlayerViews();
+  return AfxWinMain(argc, argv);
+}

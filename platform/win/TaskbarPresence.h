@@ -1,0 +1,21 @@
+#pragma once
+// Which top-level windows have a button in the desktop's task bar, by the Win32 rule: an
+// unowned window that is no tool window, or any window with WS_EX_APPWINDOW; a window owned
+// by one that is not shown (a hidden hub window) counts as unowned. The others (owned pop-ups,
+// floating tool windows, tips) ask the window manager to leave them out.
+
+#include "platform/win/WinTypes.h"
+
+namespace win {
+
+// True when the top-level window `hwnd` belongs in the task bar; false for child windows.
+bool ShowsInTaskbar(HWND hwnd);
+
+}  // namespace win
+
+namespace win::detail {
+struct WindowRecord;
+// Tells the window manager, before the window is mapped, to keep it out of the task bar and
+// the pager when it has no button there (X11; nothing elsewhere).
+void ApplyTaskbarPresence(WindowRecord* record);
+}  // namespace win::detail

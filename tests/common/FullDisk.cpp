@@ -1,0 +1,63 @@
+#include "common/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// In a folder of its own, so that a listing of files in the top folder never shows it.
+constexpr char kFillerName[] = ".full/filler";
+
+}  // namespace
+
+FullDisk::FullDisk(int megabytes) {
+  if (::geteuid() != 0) {
+    m_unavailable = QStringLiteral("skipped: mounting a small tmpfs to fill needs root (CI runs as root)");
+    return;
+  }
+  if (!m_dir.isValid()) {
+    m_unavailable = QStringLiteral("skipped: no temporary folder to mount on");
+    return;
+  }
+  const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
+  if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+              options.constData()) != 0) {
+    m_unavailable = QStringLiteral("skipped: cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return;
+  }
+  m_mounted = true;
+}
+
+FullDisk::~FullDisk() {
+  if (m_mounted) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+QString FullDisk::Path() const { return m_dir.path() + u'/'; }
+
+bool FullDisk::Fill() {
+  if (!m_mounted) return false;
+  QDir().mkpath(Path() + QStringLiteral(".full"));
+  const QByteArray filler = QFile::encodeName(Path() + QLatin1String(kFillerName));
+  const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::vector<char> zeros(64 * 1024, '\0');
+  // Ever smaller pieces, down to one byte, until not even that fits.
+  for (size_t piece = zeros.size(); piece > 0; piece /= 2) {
+    while (::write(fd, zeros.data(), piece) > 0) {
+    }
+  }
+  ::close(fd);
+  struct statvfs facts {};
+  return ::statvfs(QFile::encodeName(m_dir.path()).constData(), &facts) == 0 && facts.f_bavail == 0;
+}
+
+void FullDisk::Free() {
+  if (m_mounted) QFile::remove(Path() + QLatin1String(kFillerName));
+}

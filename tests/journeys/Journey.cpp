@@ -1,0 +1,123 @@
+#include "Journey.h"
+
+#include "platform/win/ModalScript.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/Wnd.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <exception>
+#include <gtest/gtest.h>
+#include <optional>
+
+void Journey::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the journey threw: " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "the journey threw";
+  }
+}
+
+struct JourneyDriver::State {
+  std::coroutine_handle<Journey::promise_type> journey;
+  std::function<void()> exitPlayer;
+  bool* completed = nullptr;
+  win::test::ModalScript script;
+  // What the suspended journey waits for, with its clock; empty when it goes on at the next tick.
+  std::optional<JourneyWait> wait;
+  QElapsedTimer waiting;
+  // An action to run from the loop before the journey goes on.
+  std::function<void()> action;
+  bool inJourney = false;
+  bool finished = false;
+  // Wakes the loops while the journey waits, so that a condition that changes on another
+  // thread is looked at again; made with the first tick, once the application exists.
+  std::unique_ptr<QTimer> ticker;
+
+  void Queue() {
+    script.Then([this](CWnd& window) { Tick(window); });
+  }
+
+  void Tick(CWnd& modalWindow) {
+    if (finished) return;
+    // Back in the queue first, so that a modal loop opened from here has a tick too.
+    Queue();
+    if (!ticker) {
+      ticker = std::make_unique<QTimer>();
+      ticker->start(10);
+    }
+    if (inJourney) {
+      // The journey's own code opened this window: it could never go on inside it.
+      ADD_FAILURE() << "a step opened the modal window \"" << qPrintable(::GetWindowText(modalWindow.m_hWnd))
+                    << "\" outside Do; it is closed";
+      modalWindow.EndModalLoop(-1);
+      return;
+    }
+    if (action) {
+      std::function<void()> start = std::exchange(action, nullptr);
+      start();
+      return;
+    }
+    bool failed = false;
+    if (wait) {
+      if (!wait->done()) {
+        if (waiting.elapsed() < wait->timeoutMs) {
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+          return;
+        }
+        ADD_FAILURE() << "the journey waited in vain for " << wait->what
+                      << (wait->seen ? "; it saw " + wait->seen() : std::string());
+        failed = true;
+      }
+      wait.reset();
+    }
+    if (!failed) {
+      inJourney = true;
+      journey.resume();
+      inJourney = false;
+      if (!journey.done()) return;
+      *completed = true;
+    }
+    Finish(!failed);
+  }
+
+  void Finish(bool completedJourney) {
+    finished = true;
+    journey.destroy();
+    journey = nullptr;
+    ticker.reset();
+    if (completedJourney && exitPlayer) exitPlayer();
+    else ::PostQuitMessage(1);
+  }
+};
+
+JourneyDriver::JourneyDriver(std::function<void()> exitPlayer) : m_state(std::make_unique<State>()) {
+  m_state->exitPlayer = std::move(exitPlayer);
+  m_state->completed = &m_completed;
+}
+
+void JourneyDriver::Begin(Journey journey) {
+  m_state->journey = journey.Release();
+  m_state->Queue();
+}
+
+JourneyDriver::~JourneyDriver() {
+  if (m_state->journey) m_state->journey.destroy();
+}
+
+UntilAwaiter JourneyDriver::Until(std::string what, std::function<bool()> done, int timeoutMs,
+                                  std::function<std::string()> seen) {
+  return UntilAwaiter(*this, JourneyWait{std::move(what), std::move(done), timeoutMs, std::move(seen)});
+}
+
+DoAwaiter JourneyDriver::Do(std::function<void()> action) { return DoAwaiter(*this, std::move(action)); }
+
+void UntilAwaiter::await_suspend(std::coroutine_handle<>) {
+  m_driver.m_state->wait = std::move(m_wait);
+  m_driver.m_state->waiting.start();
+}
+
+void DoAwaiter::await_suspend(std::coroutine_handle<>) { m_driver.m_state->action = std::move(m_action); }

@@ -1,0 +1,242 @@
+#include "Player.h"
+
+#include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
+#include "platform/win/AfxWin.h"
+#include "ui/DirectUIGroup.h"
+#include "ui/DirectUIItem.h"
+#include "ui/EditList.h"
+#include "ui/WndDirectUI.h"
+#include "windows/PlayerViews.h"
+#include "windows/VelotuneDlg.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+const win::test::MenuItem* FindItem(const std::vector<win::test::MenuItem>& items, const QString& text) {
+  for (const win::test::MenuItem& item : items) {
+    if (!item.separator && item.id != 0 && item.text == text) return &item;
+    if (const win::test::MenuItem* inner = FindItem(item.submenu, text)) return inner;
+  }
+  return nullptr;
+}
+
+void CollectTexts(const std::vector<win::test::MenuItem>& items, QStringList& texts) {
+  for (const win::test::MenuItem& item : items) {
+    if (item.separator) continue;
+    texts << item.text;
+    CollectTexts(item.submenu, texts);
+  }
+}
+
+QWidget* WidgetOf(HWND hwnd) {
+  CWnd* window = hwnd ? CWnd::FromHandle(hwnd) : nullptr;
+  return window ? window->GetWidget() : nullptr;
+}
+
+}  // namespace
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << qPrintable(text) << '"'; }
+
+Player::Player(JourneyDriver& driver, standin::StandinServer& service)
+    : m_driver(driver),
+      m_service(service),
+      m_boxHook([this](const win::test::MessageBoxRequest& request) {
+        boxes << request.text + u'|' + request.caption;
+        return m_boxAnswer;
+      }),
+      m_menuHook([this](const win::test::MenuRequest& request) -> UINT {
+        QStringList texts;
+        CollectTexts(request.items, texts);
+        menus.push_back(texts);
+        if (m_menuChoices.empty()) return 0;
+        const QString choice = m_menuChoices.front();
+        m_menuChoices.pop_front();
+        const win::test::MenuItem* item = FindItem(request.items, choice);
+        if (!item) ADD_FAILURE() << "the menu offers no \"" << qPrintable(choice) << "\": " << qPrintable(texts.join(u','));
+        return item ? item->id : 0;
+      }),
+      m_fileHook([this](const win::test::FileDialogRequest&) -> std::optional<QStringList> {
+        if (m_fileAnswers.empty()) return std::nullopt;
+        std::optional<QStringList> answer = m_fileAnswers.front();
+        m_fileAnswers.pop_front();
+        return answer;
+      }),
+      m_folderHook([this](const win::test::FolderPickerRequest& request) -> std::optional<QString> {
+        folderPickerTitles << request.title;
+        if (m_folderAnswers.empty()) return std::nullopt;
+        std::optional<QString> answer = m_folderAnswers.front();
+        m_folderAnswers.pop_front();
+        return answer;
+      }) {}
+
+Player::~Player() = default;
+
+bool Player::Started() const {
+  auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+  auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
+  return controller && controller->m_hWnd && Visible(controller->Views().MainWindow());
+}
+
+CMainDlg& Player::Controller() const { return *dynamic_cast<CMainDlg*>(AfxGetApp()->m_pMainWnd); }
+
+CPlayerViews& Player::Views() const { return dynamic_cast<CPlayerViews&>(Controller().Views()); }
+
+CVelotuneDlg& Player::Main() const { return Views().Main(); }
+
+HWND Player::Window(const QString& title) {
+  const HWND hwnd = ::FindWindow(QString(), title);
+  return hwnd && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
+bool Player::Visible(HWND hwnd) { return hwnd && ::IsWindowVisible(hwnd); }
+
+bool Player::Visible(const CWnd* window) { return window && Visible(window->m_hWnd); }
+
+QString Player::Text(HWND hwnd) { return hwnd ? ::GetWindowText(hwnd) : QString(); }
+
+QString Player::Text(const CWnd* window) { return window ? Text(window->m_hWnd) : QString(); }
+
+HWND Player::Item(HWND dialog, int id) { return dialog ? ::GetDlgItem(dialog, id) : nullptr; }
+
+void Player::Click(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  if (!widget) {
+    ADD_FAILURE() << "no window to click";
+    return;
+  }
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void Player::Click(const CWnd* window) { Click(window ? window->m_hWnd : nullptr); }
+
+void Player::DoubleClick(HWND hwnd, QPoint at) {
+  CWnd* window = hwnd ? CWnd::FromHandle(hwnd) : nullptr;
+  QWidget* widget = window ? window->GetClientWidget() : nullptr;
+  if (!widget) {
+    ADD_FAILURE() << "no window to click";
+    return;
+  }
+  // The first click selects, the double click follows, as the mouse sends them.
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+void Player::Type(HWND edit, const QString& text) {
+  QWidget* widget = WidgetOf(edit);
+  auto* line = widget ? qobject_cast<QLineEdit*>(widget) : nullptr;
+  if (!line && widget) line = widget->findChild<QLineEdit*>();
+  if (!line) {
+    ADD_FAILURE() << "no edit to type into";
+    return;
+  }
+  line->setFocus();
+  line->selectAll();
+  QTest::keyClicks(line, text);
+}
+
+void Player::DropFiles(const CWnd* window, const QStringList& paths) {
+  QWidget* widget = window ? window->GetClientWidget() : nullptr;
+  if (!widget) {
+    ADD_FAILURE() << "no window to drop on";
+    return;
+  }
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data.setUrls(urls);
+  const QPoint at = widget->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+}
+
+QImage Player::Grab(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  return widget ? widget->grab().toImage() : QImage();
+}
+
+namespace {
+
+CDirectUIItem* FindEntry(const std::vector<std::unique_ptr<CDirectUIItem>>& items, const QString& name) {
+  for (const auto& item : items) {
+    if (item->GetName() == name) return item.get();
+    if (CDirectUIItem* inner = FindEntry(item->SubItems(), name)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CDirectUIItem* Player::TreeItem(const QString& name) const {
+  CWndDirectUI* tree = Main().m_wndTree.get();
+  for (int g = 0; tree && g < tree->GetGroupCount(); ++g)
+    if (CDirectUIItem* item = FindEntry(tree->GetGroup(g)->Items(), name)) return item;
+  return nullptr;
+}
+
+bool Player::ClickTreeItem(const QString& name, Qt::MouseButton button) const {
+  CWndDirectUI* tree = Main().m_wndTree.get();
+  CDirectUIItem* item = TreeItem(name);
+  if (item && tree) {
+    tree->PaintContent(nullptr);  // the entries where the next paint puts them
+    CRect client;
+    tree->GetClientRect(&client);
+    const int x = item->GetRowRect().CenterPoint().x;
+    for (int y = client.top; y < client.bottom; y += 4) {
+      if (tree->ItemFromPoint(CPoint(x, y)) != item) continue;
+      QTest::mouseClick(tree->GetClientWidget(), button, {}, QPoint(x, y));
+      return true;
+    }
+  }
+  ADD_FAILURE() << "the tree shows no entry \"" << qPrintable(name) << "\"";
+  return false;
+}
+
+QStringList Player::ShownRows(const QString& folder) const {
+  QStringList rows;
+  CEditList* list = Main().m_pSongList.get();
+  const MediaList* shown = Controller().m_pShowList;
+  if (!list || !list->m_hWnd) return rows;
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    if (!folder.isEmpty()) {
+      IMedia* song = shown && row < static_cast<int>(shown->size()) ? (*shown)[static_cast<size_t>(row)] : nullptr;
+      if (!song || !song->GetRecord() || !song->GetRecord()->LSrc.startsWith(folder)) continue;
+    }
+    rows << list->GetItemText(row, 1) + u'|' + list->GetItemText(row, 2) + u'|' + list->GetItemText(row, 3);
+  }
+  return rows;
+}
+
+QPoint Player::RowPoint(int row, int column) const {
+  CEditList* list = Main().m_pSongList.get();
+  if (!list) return {};
+  list->EnsureVisible(row, FALSE);
+  CRect rect;
+  list->GetSubItemRect(row, column, LVIR_BOUNDS, rect);
+  return QPoint(rect.CenterPoint().x, rect.CenterPoint().y);
+}
+
+int Player::PlayState() const { return Controller().GetPlayState(); }
+
+QString Player::PlayingTitle() const {
+  IMedia* song = Controller().m_pCurMedia;
+  return song && song->GetRecord() ? song->GetRecord()->Song : QString();
+}
+
+QString Player::Caption() const { return Text(&Main().m_stcCaption); }
