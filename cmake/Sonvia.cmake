@@ -13,6 +13,10 @@ if(SONVIA_SANITIZE)
   target_compile_options(sonvia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sonvia_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SONVIA_FUZZ)
+  target_compile_options(sonvia_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(sonvia_options INTERFACE -fsanitize=address,undefined)
+endif()
 # Qt's keyword macros collide with names the libraries use (signals, slots, emit).
 target_compile_definitions(sonvia_options INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 

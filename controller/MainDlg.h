@@ -128,7 +128,7 @@ class CMainDlg : public CDialog, public IScanController {
   // ---- Opening files (MainDlgFiles.cpp) ----
   // Opens each file as the command line and the hand-over do: found or added, made a library
   // song again when temporary or missing, and its row shown; the first one's row becomes the
-  // start row of the play command. Paths that name no file are left out.
+  // start row of the play command. Paths that name no ".mp3" or ".wma" file are left out.
   void OpenFiles(const QStringList& paths);
   // Shows the song's row in the current node's list; false when the list lacks it.
   bool RevealOpenedSong(IMedia* song, bool startRow);
@@ -256,6 +256,9 @@ class CMainDlg : public CDialog, public IScanController {
   std::set<IVTNode*> m_filledNetNodes;
   int m_nLastProgressPercent = 0;
   int m_nFailedInRow = 0;
+  // The entries the playing list had when the failures in a row began, and that list.
+  int m_nFailedPassEntries = 0;
+  const MediaList* m_pFailedList = nullptr;
   bool m_bExitStarted = false;
   bool m_bExitFinished = false;
   bool m_bShutDown = false;

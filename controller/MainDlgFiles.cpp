@@ -17,7 +17,8 @@ using namespace controller;
 void CMainDlg::OpenFiles(const QStringList& paths) {
   IMedia* first = nullptr;
   for (const QString& path : paths) {
-    if (!QFileInfo(path).isFile()) continue;
+    // Only songs, as the add command takes them.
+    if (!IsMusicFilePath(path) || !QFileInfo(path).isFile()) continue;
     IMedia* song = m_mediaData.FindMedia(SongKey(path), 0);
     if (!song) {
       song = AddLocalFile(path, 0, 1);

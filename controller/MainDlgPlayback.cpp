@@ -10,6 +10,7 @@
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/MusicRecord.h"
 #include "media/PlayCore.h"
 #include "online/service/CVTTaskWorker.h"
@@ -58,11 +59,7 @@ void CMainDlg::SetCurMedia(IMedia* media) {
   m_pCurMedia = media;
 }
 
-IMedia* CMainDlg::PlayListEntry(int index) {
-  std::lock_guard<CVTMediaData> guard(m_mediaData);  // the list may be one a scan files songs into
-  if (!m_pPlayList || index < 0 || index >= static_cast<int>(m_pPlayList->size())) return nullptr;
-  return (*m_pPlayList)[static_cast<size_t>(index)];
-}
+IMedia* CMainDlg::PlayListEntry(int index) { return LockedEntry(m_mediaData, m_pPlayList, index); }
 
 void CMainDlg::ShowCoverOf(IMedia* media) {
   const MusicRecord& record = *media->GetRecord();
@@ -145,8 +142,8 @@ void CMainDlg::SwitchTo(IMedia* entry, const char16_t* usageValue, bool usageFir
 }
 
 int CMainDlg::PlayNext() {
-  if (!m_pPlayList || m_pPlayList->empty()) return 0;
-  const int size = static_cast<int>(m_pPlayList->size());
+  const int size = LockedCount(m_mediaData, m_pPlayList);
+  if (size == 0) return 0;
   int index = 0;
   if (m_pPlayList == &m_tempList) {
     // The temporary list ends at its last entry; an index of -1 counts as past it.
@@ -161,18 +158,19 @@ int CMainDlg::PlayNext() {
 }
 
 int CMainDlg::PlayPrevious() {
-  if (!m_pPlayList || m_pPlayList->empty()) return 0;
+  const int size = LockedCount(m_mediaData, m_pPlayList);
+  if (size == 0) return 0;
   int& index = m_pPlayList == &m_tempList ? m_nTempIndex : m_nPlayIndex;
   // The first entry (or none) goes to the last.
-  if (index <= 0 || index > static_cast<int>(m_pPlayList->size())) index = static_cast<int>(m_pPlayList->size());
+  if (index <= 0 || index > size) index = size;
   --index;
   SwitchTo(PlayListEntry(index), u"p", true);
   return 1;
 }
 
 int CMainDlg::PlayRandom() {
-  if (!m_pPlayList || m_pPlayList->empty()) return 0;
-  const int size = static_cast<int>(m_pPlayList->size());
+  const int size = LockedCount(m_mediaData, m_pPlayList);
+  if (size == 0) return 0;
   if (m_arrRandomHistory.size() >= static_cast<size_t>(size)) m_arrRandomHistory.clear();
   const size_t tries = kShuffleHistory * m_arrRandomHistory.size() + 1;
   int pick = 0;
@@ -333,9 +331,14 @@ LRESULT CMainDlg::OnPlayStatus(WPARAM wParam, LPARAM lParam) {
     case kStatusOpenFailed: {
       m_dwStartTick = GetTickCount();
       StopPlay();
-      // Every entry of the playing list failed in a row: moving on would only fail again.
-      const size_t entries = m_pPlayList ? m_pPlayList->size() : 0;
-      if (static_cast<size_t>(++m_nFailedInRow) < entries) PlayNext();
+      // Failures in a row move on over the entries the list had when they began, once: a list
+      // that grows meanwhile (songs the watch files) would keep them going for ever.
+      if (m_nFailedInRow == 0 || m_pFailedList != m_pPlayList) {
+        m_nFailedInRow = 0;
+        m_pFailedList = m_pPlayList;
+        m_nFailedPassEntries = LockedCount(m_mediaData, m_pPlayList);
+      }
+      if (++m_nFailedInRow < m_nFailedPassEntries) PlayNext();
       else m_nFailedInRow = 0;
       break;
     }

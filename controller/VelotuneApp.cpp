@@ -13,8 +13,18 @@
 #include "ui/WndShadow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
+
+// The arguments as full paths, so that a running player (whose folder is another) and the
+// library (which keys a song by its path) name the same files.
+QStringList AbsoluteFileArguments(const QStringList& arguments) {
+  QStringList paths;
+  for (const QString& argument : arguments) paths << QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
+  return paths;
+}
 
 // A second start waits this long after its hand-over before it ends.
 constexpr unsigned kHandoverLingerMs = 5000;
@@ -30,10 +40,11 @@ BOOL CVelotuneApp::InitInstance() {
   SelectUIText(kUITextCodePage);
 
   const QString mutexName = QString::fromUtf16(kMutexName);
+  const QStringList files = AbsoluteFileArguments(m_arguments);
   m_argv.clear();
   if (os::HANDLE running = os::OpenMutex(os::MUTEX_ALL_ACCESS, true, mutexName)) {
     os::CloseHandle(running);
-    HandOverToRunningPlayer(m_arguments, kHandoverLingerMs);
+    HandOverToRunningPlayer(files, kHandoverLingerMs);
     return FALSE;
   }
   m_hMutex = os::CreateMutex(nullptr, true, mutexName);
@@ -41,7 +52,7 @@ BOOL CVelotuneApp::InitInstance() {
   if (m_hMutex && os::GetLastError() == os::ERROR_ALREADY_EXISTS) {
     os::CloseHandle(m_hMutex);
     m_hMutex = nullptr;
-    HandOverToRunningPlayer(m_arguments, kHandoverLingerMs);
+    HandOverToRunningPlayer(files, kHandoverLingerMs);
     return FALSE;
   }
 
@@ -54,7 +65,7 @@ BOOL CVelotuneApp::InitInstance() {
   }
   const QString programPath = QCoreApplication::applicationFilePath();
   RegisterMp3Association(programPath, g_UIText.Mp3FileTypeName);
-  m_argv = QStringList{programPath} + m_arguments;
+  m_argv = QStringList{programPath} + files;
   m_argc = static_cast<int>(m_argv.size());
   CWndShadow::RegisterShadowClass(AfxGetInstanceHandle());
 

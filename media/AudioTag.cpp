@@ -1,6 +1,7 @@
 #include "media/AudioTag.h"
 
 #include "core/Trace.h"
+#include "media/AsfHeader.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
@@ -93,6 +94,10 @@ CAudioTag::~CAudioTag() { Close(); }
 
 void CAudioTag::Open(const QString& path) {
   if (path.size() <= 4 || !QFileInfo(path).isFile()) return;
+  if (!AsfFileHoldsWhatItClaims(path)) {
+    TraceW("tags of %ls not read: its ASF header claims more than the file holds", qUtf16Printable(path));
+    return;
+  }
   m_file = std::make_unique<TagLib::FileRef>(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
 }
 

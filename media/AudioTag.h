@@ -23,7 +23,8 @@ class CAudioTag {
   CAudioTag& operator=(const CAudioTag&) = delete;
 
   // Opens the file when the path names an existing file and is longer than 4 characters;
-  // otherwise the object stays closed and every getter answers 0 or empty text.
+  // otherwise the object stays closed and every getter answers 0 or empty text. An ASF file
+  // whose header claims more than the file holds stays closed too, with a trace line.
   void Open(const QString& path);
   void Close();
 

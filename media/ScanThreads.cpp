@@ -192,9 +192,10 @@ class StartupScan {
         return false;
       }
       const QString text = g_UIText.SearchingMp3;
+      // Shown first: the notice's line takes text only while it shows.
       m_host.Send([text](IScanController& c) {
-        c.SetScanNoticeText(text);
         c.ShowScanNotice(true);
+        c.SetScanNoticeText(text);
       });
       m_showDoneDialog = true;
       return true;

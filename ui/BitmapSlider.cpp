@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CBitmapSlider, CWnd)
   ON_WM_GETDLGCODE()
   ON_WM_SETFOCUS()
   ON_WM_KILLFOCUS()
+  ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 BOOL CBitmapSlider::Create(const QString& lpszClassName, const QString& lpszWindowName, DWORD dwStyle,
@@ -128,6 +129,7 @@ void CBitmapSlider::UnloadChannel() {
 
 BOOL CBitmapSlider::SetBitmapChannel(const QString& back, const QString& active, BOOL transparent, COLORREF key,
                                      int x, int y) {
+  m_channelFiles = PartFiles{back, active, transparent, key, x, y};
   if (back.isEmpty()) {
     UnloadChannel();
     return TRUE;
@@ -155,6 +157,7 @@ BOOL CBitmapSlider::SetBitmapChannel(const QString& back, const QString& active,
 }
 
 BOOL CBitmapSlider::SetBitmapThumb(const QString& path, BOOL transparent, COLORREF key) {
+  m_thumbFiles = PartFiles{path, QString(), transparent, key};
   m_bmpThumb.DeleteObject();
   m_bThumbLoaded = FALSE;
   HBITMAP strip = LoadSkinFile(path);
@@ -184,6 +187,7 @@ BOOL CBitmapSlider::SetBitmapThumb(const QString& path, BOOL transparent, COLORR
 }
 
 BOOL CBitmapSlider::SetBitmapBuffer(const QString& path, BOOL transparent, COLORREF key, int x, int y) {
+  m_bufferFiles = PartFiles{path, QString(), transparent, key, x, y};
   m_bBufferLoaded = FALSE;
   if (!LoadPart(path, transparent, key, x, y, &m_bmpBuffer, &m_bmpBufferMask)) return FALSE;
   const SIZE size = BitmapSize(m_bmpBuffer);
@@ -192,6 +196,18 @@ BOOL CBitmapSlider::SetBitmapBuffer(const QString& path, BOOL transparent, COLOR
   m_bBufferTransparent = transparent;
   m_bBufferLoaded = TRUE;
   return TRUE;
+}
+
+void CBitmapSlider::OnSysColorChange() {
+  CWnd::OnSysColorChange();
+  if (!CVTSkinEngine::GetInstance()->IsThemeApplied()) return;
+  // Copies: the loaders store what they are given.
+  const PartFiles channel = m_channelFiles, thumb = m_thumbFiles, buffer = m_bufferFiles;
+  if (!channel.path.isEmpty())
+    SetBitmapChannel(channel.path, channel.active, channel.transparent, channel.key, channel.x, channel.y);
+  if (!thumb.path.isEmpty()) SetBitmapThumb(thumb.path, thumb.transparent, thumb.key);
+  if (!buffer.path.isEmpty()) SetBitmapBuffer(buffer.path, buffer.transparent, buffer.key, buffer.x, buffer.y);
+  Invalidate(FALSE);
 }
 
 void CBitmapSlider::SetDrawFocusRect(BOOL bDraw, BOOL bRedraw) {

@@ -8,7 +8,8 @@
 // WM_VT_SLIDER_MOVING while dragging, WM_VT_SLIDER_CHANGED at every left button up and after a
 // navigation key, WM_VT_SLIDER_KILLFOCUS when it loses the focus.
 //
-// Loaders return FALSE for a file that cannot be loaded and leave that part undrawn. A disabled
+// Loaders return FALSE for a file that cannot be loaded and leave that part undrawn. The files
+// are loaded recoloured for the colour theme, and again after a theme change. A disabled
 // slider (Enable(FALSE)) shows the plain back bitmap, no thumb, and ignores buttons and keys.
 // User-interface thread only.
 
@@ -86,9 +87,18 @@ class CBitmapSlider : public CWnd {
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnSysColorChange();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // What a loader was given, to load the part again in a new theme.
+  struct PartFiles {
+    QString path, active;
+    BOOL transparent = FALSE;
+    COLORREF key = 0;
+    int x = 0, y = 0;
+  };
+
   HBITMAP LoadPart(const QString& path, BOOL transparent, COLORREF key, int x, int y, CBitmap* bitmap, CBitmap* mask);
   void PrepareMask(CBitmap* bitmap, CBitmap* mask, COLORREF key, int x, int y);
   void DrawPart(CDC* dc, CBitmap* bitmap, CBitmap* mask, BOOL transparent, const CRect& dest, const CRect& source);
@@ -136,4 +146,5 @@ class CBitmapSlider : public CWnd {
   CImageList m_thumbImages;
   CToolTipCtrl m_toolTip;
   HWND m_hNotifyWnd = nullptr;
+  PartFiles m_channelFiles, m_thumbFiles, m_bufferFiles;
 };

@@ -45,6 +45,11 @@ CEditList::~CEditList() {
 
 BOOL CEditList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   if (!m_hWnd) CListCtrl::Create(dwStyle, rect, pParentWnd, nID);
+  // One hold for a whole paint: one per row would wait for a scan's lock once per cell.
+  SetPaintScope([this](const std::function<void()>& paint) {
+    if (m_pHost) m_pHost->WithShownListHeld(paint);
+    else paint();
+  });
   if (m_hWnd && m_bDropTarget && m_dropTarget) m_dropTarget->Register(this);
   return m_hWnd != nullptr;
 }
@@ -83,8 +88,20 @@ LRESULT CEditList::OnSetFont(WPARAM, LPARAM) {
   return result;
 }
 
+void CEditList::FitFillerColumn() {
+  CHeaderCtrl* header = m_hWnd ? GetHeaderCtrl() : nullptr;
+  if (!header || header->GetItemCount() <= kFillerColumn) return;
+  CRect client;
+  GetClientRect(&client);
+  int fixed = 0;
+  for (int column = 0; column < kFillerColumn; ++column) fixed += GetColumnWidth(column);
+  const int filler = std::max(0, static_cast<int>(client.Width()) - fixed);
+  if (GetColumnWidth(kFillerColumn) != filler) SetColumnWidth(kFillerColumn, filler);
+}
+
 void CEditList::OnSize(UINT type, int cx, int cy) {
   CListCtrl::OnSize(type, cx, cy);
+  FitFillerColumn();
   CWnd* busy = m_pHost ? m_pHost->BusyIndicator() : nullptr;
   CWnd* main = busy && ::IsWindow(busy->m_hWnd) ? busy->GetParent() : nullptr;
   if (!main) return;

@@ -26,6 +26,7 @@ class CEditList : public CListCtrl {
   static constexpr int kFirstIconColumn = 4;
   static constexpr int kLastIconColumn = 7;
   static constexpr int kStarColumn = 8;
+  static constexpr int kFillerColumn = 9;
   static constexpr UINT kEditTimer = 1112;
   static constexpr UINT kEditorId = 4660;
 
@@ -45,6 +46,11 @@ class CEditList : public CListCtrl {
   // The icon strip (20 x 20 tiles) and the star strip (13 x 13 tiles); not owned, they must stay
   // alive while the list draws with them.
   void SetIconBitmaps(HBITMAP icons, HBITMAP stars);
+
+  // The filler column takes the client width the columns before it leave (none when they
+  // need it all), so the list scrolls sideways only when those do not fit. Runs on every size
+  // change.
+  void FitFillerColumn();
 
   // The row drawn as playing; -1 for none.
   void SetPlayingItem(int row);

@@ -44,6 +44,8 @@ BOOL CSSplitter::Create(DWORD style, CWnd* parent, CWnd* first, CWnd* second, UI
                         int firstMinimum, int secondMinimum) {
   m_nID = id;
   if (!CStatic::Create(QString(), style, rect, parent, id)) return FALSE;
+  // The bar of a splitter made in a theme has the colour a theme change gives it.
+  if (CVTSkinEngine::GetInstance()->IsThemeApplied()) m_clrBar = BarColorFor(GetSkinColor(COLOR_BTNFACE));
   for (CWnd* pane : {first, second}) {
     if (!pane) continue;
     pane->SetParent(this);

@@ -46,25 +46,29 @@ BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg) {
 BOOL CSkinDialog::OnEraseBkgnd(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
+  PaintBackground(pDC, client);
+  return TRUE;
+}
+
+void CSkinDialog::PaintBackground(CDC* pDC, const CRect& area) const {
   if (!m_hBkBitmap) {
-    pDC->FillSolidRect(&client, GetSkinColor(COLOR_WINDOW));
-    return TRUE;
+    pDC->FillSolidRect(&area, GetSkinColor(COLOR_WINDOW));
+    return;
   }
   CDC memDC;
   memDC.CreateCompatibleDC(pDC);
   const HGDIOBJ previous = memDC.SelectObject(m_hBkBitmap);
   if (const SkinPosEntry* entry = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(m_nIDTemplate))) {
-    for (const NineSlicePiece& piece : NineSlicePieces(CSize(entry->width, entry->height), CPoint(entry->x, entry->y), client.Size()))
-      pDC->StretchBlt(piece.dest.left, piece.dest.top, piece.dest.Width(), piece.dest.Height(), &memDC, piece.source.left,
-                      piece.source.top, piece.source.Width(), piece.source.Height(), SRCCOPY);
+    for (const NineSlicePiece& piece : NineSlicePieces(CSize(entry->width, entry->height), CPoint(entry->x, entry->y), area.Size()))
+      pDC->StretchBlt(area.left + piece.dest.left, area.top + piece.dest.top, piece.dest.Width(), piece.dest.Height(), &memDC,
+                      piece.source.left, piece.source.top, piece.source.Width(), piece.source.Height(), SRCCOPY);
   } else {
     // Without a layout entry there are no slices to keep: the whole picture covers the area.
     BITMAP bm{};
     ::GetObject(m_hBkBitmap, sizeof bm, &bm);
-    pDC->StretchBlt(0, 0, client.Width(), client.Height(), &memDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    pDC->StretchBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
   }
   memDC.SelectObject(previous);
-  return TRUE;
 }
 
 LRESULT CSkinDialog::OnNcHitTest(CPoint point) {

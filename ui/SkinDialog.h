@@ -27,6 +27,10 @@ class CSkinDialog : public CDialog {
   void EnableThemeReload() { m_bThemeReload = TRUE; }
   BOOL IsThemeReload() const { return m_bThemeReload; }
 
+  // Paints the background picture over `area` of `pDC` as the dialog paints its own client
+  // area (in nine slices by the layout entry), or skin colour 5 without a picture.
+  void PaintBackground(CDC* pDC, const CRect& area) const;
+
   BOOL OnInitDialog() override;
   // Enter and Escape are swallowed, so neither closes the dialog.
   BOOL PreTranslateMessage(MSG* pMsg) override;

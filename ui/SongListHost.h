@@ -5,6 +5,8 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <functional>
+
 class CWnd;
 class IMedia;
 
@@ -22,4 +24,7 @@ class ISongListHost {
   virtual void SaveSong(IMedia* song) = 0;
   // The busy indicator of the main window, or null while there is none.
   virtual CWnd* BusyIndicator() = 0;
+  // Runs `use` while no other thread can change the shown list (a scan filing songs into it
+  // would move its entries): the list holds it over each whole paint of its rows.
+  virtual void WithShownListHeld(const std::function<void()>& use) { use(); }
 };

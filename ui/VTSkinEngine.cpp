@@ -1,5 +1,7 @@
 #include "ui/VTSkinEngine.h"
 
+#include "core/Trace.h"
+
 #include "ui/ColorShift.h"
 #include "ui/RecolorBits.h"
 
@@ -84,10 +86,18 @@ BOOL CVTSkinEngine::RecolorBitmap(HBITMAP bitmap) const {
 
 HBITMAP CVTSkinEngine::LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const {
   const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, cx, cy, flags));
-  if (bitmap) RecolorBitmap(bitmap);
+  if (!bitmap) {
+    TraceUnusableSkinPicture(name);
+    return nullptr;
+  }
+  RecolorBitmap(bitmap);
   return bitmap;
 }
 
 void CZorColorFilterShiftRGB::ApplyColorFilter(COLORREF& colour) { ::ShiftColor(&colour, m_clrBase, m_dwTargetHsv); }
+
+void TraceUnusableSkinPicture(const QString& path) {
+  TraceW("skin picture %ls missing, unreadable or too large: drawn without it", qUtf16Printable(path));
+}
 
 COLORREF GetSkinColor(int index) { return CVTSkinEngine::GetInstance()->GetSysColor(index); }

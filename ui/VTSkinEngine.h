@@ -60,7 +60,8 @@ class CVTSkinEngine {
   BOOL RecolorBitmap(HBITMAP bitmap) const;
   // LoadImage of a bitmap (callers pass a file path, size 0 x 0 and LR_LOADFROMFILE), recoloured
   // for the current theme where its depth allows (16, 24, 32 bits; others come back as they
-  // are). NULL when it cannot be loaded. The caller owns the bitmap.
+  // are). NULL, with a trace line, when it is missing, broken or beyond the picture bounds: the
+  // callers then paint the plain skin colours where it would be. The caller owns the bitmap.
   HBITMAP LoadSkinBitmap(HINSTANCE module, const QString& name, int cx, int cy, UINT flags) const;
 
  private:
@@ -85,6 +86,9 @@ class CZorColorFilterShiftRGB : public CSkinManagerColorFilter {
   COLORREF m_clrBase;
   DWORD m_dwTargetHsv;
 };
+
+// The trace line of a skin picture that is drawn without (missing, broken or too large).
+void TraceUnusableSkinPicture(const QString& path);
 
 // The program engine's GetSysColor: every custom control and skinned window takes its colours
 // through it (5 the window background, 15 the button face, ...).

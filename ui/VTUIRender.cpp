@@ -156,7 +156,9 @@ void CVTUIRender::RenderRollText(CWnd* parent, CHRollText* rollText, UINT id) {
 void CVTUIRender::RenderPicture(CWnd* parent, CPictureEx* picture, UINT id) {
   if (!picture || HasWindow(picture)) return;
   picture->Create(QString(), WS_CHILD, LayoutRect(parent, id), parent, id);
-  picture->LoadFile(EntryImage(id));
+  const QString path = EntryImage(id);
+  // An empty picture shows the window's skin behind it.
+  if (!picture->LoadFile(path)) TraceUnusableSkinPicture(path);
   picture->StartDrawing();
 }
 

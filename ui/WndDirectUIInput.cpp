@@ -128,9 +128,10 @@ void CWndDirectUI::OnDropFiles(HDROP drop) {
 void CWndDirectUI::LoadIconStrip() {
   m_imgIcons.DeleteImageList();
   m_imgIcons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 0);
+  // Drawn in blue like all skin art: the icons take the theme with everything else.
   CBitmap strip;
-  strip.Attach(::LoadImage(nullptr, CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("treeimage.bmp"), IMAGE_BITMAP, 0,
-                           0, LR_LOADFROMFILE));
+  strip.Attach(CVTSkinEngine::GetInstance()->LoadSkinBitmap(
+      nullptr, CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("treeimage.bmp"), 0, 0, LR_LOADFROMFILE));
   if (strip.GetSafeHandle()) m_imgIcons.Add(&strip, 0x00FF00FF);
 }
 

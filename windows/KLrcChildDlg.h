@@ -3,8 +3,9 @@
 // showing the current line of the shared lyrics model in large outlined text filled with a
 // vertical gradient (the colour scheme's unsung colours, the sung part growing in its sung
 // colours). While the mouse is over it or its toolbar, the background is a translucent panel
-// with a grey frame and the toolbar shows centred above it; half a second after the mouse has
-// left both, they go. A line wider than the window scrolls left as it is sung.
+// with a grey frame (an opaque strip of the toolbar's skin where the window system blends
+// nothing) and the toolbar shows centred above it; half a second after the mouse has left both,
+// they go. A line wider than the window scrolls left as it is sung.
 //
 // The picture window owns it (parent = owner), shows, hides and places it; the main window
 // drives it with WM_VT_KLRC_START, _STOP, _PAUSE (sent) and _LINE (posted, wParam the new

@@ -9,6 +9,8 @@
 #include "core/VTConf.h"
 #include "platform/win/AfxGdi.h"
 #include "platform/win/Layered.h"
+#include "platform/win/WindowSystem.h"
+#include "windows/FloatLrcCtrlBar.h"
 #include "windows/Lyrics.h"
 
 using namespace Gdiplus;
@@ -106,6 +108,11 @@ void CKLrcChildDlg::Redraw() {
   const int cw = client.Width(), ch = client.Height();
   if (cw <= 0 || ch <= 0) return;
   if (m_bScrolling && !m_bStopped) ScrollText(cw);
+  // Without a compositor nothing is blended: partly transparent pixels would show at full
+  // strength over black (the hover panel a grey slab). Then the hover panel is an opaque strip
+  // of the toolbar's skin and the picture keeps its full alpha.
+  const bool composited = win::TranslucencyComposited();
+  const bool opaqueStrip = !composited && m_clrBack.GetA() != 0 && m_pToolBar->m_hWnd;
 
   CClientDC windowDC(this);
   CDC memDC;
@@ -155,10 +162,23 @@ void CKLrcChildDlg::Redraw() {
                      m_rcText.Height, UnitPixel);
     }
 
-    const SolidBrush back(m_clrBack);
-    canvas.FillRectangle(&back, 0, 0, cw, ch);
-    const Pen border(m_clrBorder, kBorderWidth);
-    canvas.DrawRectangle(&border, 0, 0, cw, ch);
+    if (opaqueStrip) {
+      // The toolbar's art, stretched under the lyric as it is under the toolbar's buttons.
+      CDC stripDC;
+      stripDC.CreateCompatibleDC(&windowDC);
+      CBitmap stripBitmap;
+      stripBitmap.CreateCompatibleBitmap(&windowDC, cw, ch);
+      CBitmap* previous = stripDC.SelectObject(&stripBitmap);
+      m_pToolBar->PaintBackground(&stripDC, client);
+      stripDC.SelectObject(previous);
+      Bitmap strip(static_cast<HBITMAP>(stripBitmap.m_hObject), nullptr);  // read as opaque
+      canvas.DrawImage(&strip, 0, 0);
+    } else {
+      const SolidBrush back(m_clrBack);
+      canvas.FillRectangle(&back, 0, 0, cw, ch);
+      const Pen border(m_clrBorder, kBorderWidth);
+      canvas.DrawRectangle(&border, 0, 0, cw, ch);
+    }
     canvas.DrawImage(&layer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(cw + kLayerCopyExtra),
                      static_cast<REAL>(ch), UnitPixel);
   }
@@ -167,7 +187,7 @@ void CKLrcChildDlg::Redraw() {
   POINT at{window.left, window.top};
   SIZE size{cw, ch};
   POINT from{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, kWindowAlpha, AC_SRC_ALPHA};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, composited ? kWindowAlpha : BYTE{255}, AC_SRC_ALPHA};
   ::UpdateLayeredWindow(m_hWnd, windowDC.GetSafeHdc(), &at, &size, memDC.GetSafeHdc(), &from, 0, &blend, ULW_ALPHA);
   memDC.SelectObject(oldBitmap);
 }

@@ -2,7 +2,6 @@
 
 #include "core/VTConf.h"
 #include "online/service/OnlineMenu.h"
-#include "platform/text/AnsiText.h"
 
 #include <QUrl>
 
@@ -31,8 +30,7 @@ QString MusicSpacePageUrl(const QString& sessionId) {
 }
 
 QString SearchPageUrl(const QString& text) {
-  const QString carried = text::FromAnsi(text::ToUtf8(text));
-  return OnHost("serviceurl", QStringLiteral("/metadata/enter.do?m=search&value=") + Encoded(carried));
+  return OnHost("serviceurl", QStringLiteral("/metadata/enter.do?m=search&value=") + Encoded(text));
 }
 
 QString OrderPageUrl(const QString& serviceId) {

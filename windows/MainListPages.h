@@ -13,8 +13,8 @@ struct OnlineMenuItem;
 
 // "/pc/tosongsroom.do?orgin=2&vuid=<session>" on the web host.
 QString MusicSpacePageUrl(const QString& sessionId);
-// "/metadata/enter.do?m=search&value=<text>" on the service host; the text is sent as its
-// UTF-8 bytes read in the ANSI code page, as the service expects it.
+// "/metadata/enter.do?m=search&value=<text>" on the service host; the text as typed, its UTF-8
+// percent-encoded.
 QString SearchPageUrl(const QString& text);
 // "/v5/action/secweborder/weborder2.do?cid=<service id>&pt=2&ca=&pid=" on the order site.
 QString OrderPageUrl(const QString& serviceId);

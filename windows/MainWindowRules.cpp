@@ -19,7 +19,9 @@ QString RemainingText(const PlayTimes& t) {
   return QString::asprintf("-%02d:%02d", t.remainingMinutes, t.remainingSeconds);
 }
 
-QString SongCaption(const QString& title, const QString& artist) { return title + u'-' + artist; }
+QString SongCaption(const QString& title, const QString& artist, QStringView separator) {
+  return artist.isEmpty() ? title : title + separator.toString() + artist;
+}
 
 QString RotatedCaption(int tick, const QString& title, const QString& artist, const QString& album) {
   return tick % 2 == 0 || album.isEmpty() ? SongCaption(title, artist) : album;

@@ -22,8 +22,9 @@ PlayTimes ComputePlayTimes(qint64 positionMs, int lengthSeconds, bool guardLongS
 // "%02d:%02d" and "-%02d:%02d".
 QString ElapsedText(const PlayTimes& times);
 QString RemainingText(const PlayTimes& times);
-// "%s-%s" (title, artist), the caption's song text.
-QString SongCaption(const QString& title, const QString& artist);
+// "%s-%s" (title, artist), the caption's song text; the title alone for a song without an
+// artist. The display windows' titles put " - " between the two.
+QString SongCaption(const QString& title, const QString& artist, QStringView separator = u"-");
 
 // The caption's text at a tick of its rotation: the song text at even ticks, the album at odd
 // ones (the song text again when the album is empty).

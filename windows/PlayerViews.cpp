@@ -135,6 +135,7 @@ void CPlayerViews::CallPageScript(const QString& function, const QString& argume
 
 void CPlayerViews::ShowScanNotice(bool show) {
   if (m_pMain->m_picScanning->m_hWnd) m_pMain->m_picScanning->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  m_pMain->ShowScanControls(show);
 }
 
 void CPlayerViews::SetScanNoticeText(const QString& text) { m_pMain->SetControlText(&m_pMain->m_stcStatus, text); }

@@ -7,7 +7,6 @@
 #include "windows/SettingLyricsDlg.h"
 #include "windows/SettingManageDlg.h"
 
-#include <mutex>
 
 namespace {
 
@@ -41,6 +40,7 @@ void RegisterTemplate() {
 BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
   ON_BN_CLICKED(kApplyButton, &CSettingDlg::OnApply)
   ON_WM_CLOSE()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CSettingDlg::CSettingDlg(CWnd* pParent)
@@ -88,13 +88,17 @@ void CSettingDlg::OnApply() {
   CVTConf& conf = *CVTConf::GetInstance();
   if (m_wndTab.GetCurSel() == kManageTab) {
     LogCommand(IDD, kApplyManageCode, kApplyManageControl);
-    std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
-    conf.m_arrAutoScanPaths = m_pManagePage->m_arrPaths;
+    m_pManagePage->StorePaths();
   } else if (m_wndTab.GetCurSel() == kLyricsTab) {
     LogCommand(IDD, kApplyLyricsCode, kApplyLyricsControl);
     m_pLyricsPage->ApplyToLyrics();
   }
   conf.SaveConfig();
+}
+
+void CSettingDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CDialog::OnShowWindow(bShow, nStatus);
+  if (bShow && m_pManagePage->m_hWnd) m_pManagePage->FollowConfiguration();
 }
 
 void CSettingDlg::OnOK() {

@@ -40,5 +40,7 @@ class CSettingDlg : public CDialog {
  protected:
   afx_msg void OnApply();
   afx_msg void OnClose();
+  // Shown: the library page follows folders chosen elsewhere meanwhile.
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 };

@@ -52,15 +52,35 @@ BOOL CSettingManageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CVTConf& conf = *CVTConf::GetInstance();
   std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
+  ShowPaths(conf.m_arrAutoScanPaths);
+  m_chkAutoAdd.SetCheck(conf.m_nAutoAddMusic != 0 ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
+}
+
+void CSettingManageDlg::ShowPaths(const QStringList& configured) {
+  m_arrConfigured = configured;
+  m_arrPaths.clear();
+  m_lbPaths.ResetContent();
   // Empty entries are left out of the copy too, so that a row of the list box is always the
   // entry of the same index.
-  for (const QString& path : conf.m_arrAutoScanPaths) {
+  for (const QString& path : configured) {
     if (path.isEmpty()) continue;
     m_arrPaths << path;
     m_lbPaths.AddString(path);
   }
-  m_chkAutoAdd.SetCheck(conf.m_nAutoAddMusic != 0 ? BST_CHECKED : BST_UNCHECKED);
-  return TRUE;
+}
+
+void CSettingManageDlg::FollowConfiguration() {
+  CVTConf& conf = *CVTConf::GetInstance();
+  std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
+  if (conf.m_arrAutoScanPaths != m_arrConfigured) ShowPaths(conf.m_arrAutoScanPaths);
+}
+
+void CSettingManageDlg::StorePaths() {
+  CVTConf& conf = *CVTConf::GetInstance();
+  std::lock_guard<std::recursive_mutex> hold(conf.m_lock);
+  conf.m_arrAutoScanPaths = m_arrPaths;
+  m_arrConfigured = m_arrPaths;
 }
 
 BOOL CSettingManageDlg::PreTranslateMessage(MSG* pMsg) {

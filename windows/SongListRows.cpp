@@ -4,6 +4,7 @@
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/NodeInfo.h"
 #include "media/VTMediaData.h"
 #include "platform/win/DragDrop.h"
@@ -17,15 +18,9 @@ QString ListCountText(const QString& name, int count, int libraryCount) {
 
 void WriteListCount(CVelotuneDlg& dlg, const QString& name, IVTNode* node) {
   if (!node) return;
-  const MediaList* library = dlg.Controller().m_mediaData.GetLocalMediaList();
-  const int libraryCount = library ? static_cast<int>(library->size()) : 0;
-  dlg.SetControlText(&dlg.m_stcStatus, ListCountText(name, node->GetMediaCount(), libraryCount));
-}
-
-int RowOfSong(const MediaList& list, IMedia* song) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == song) return static_cast<int>(i);
-  return static_cast<int>(list.size());
+  CVTMediaData& data = dlg.Controller().m_mediaData;
+  dlg.SetControlText(&dlg.m_stcStatus, ListCountText(name, LockedCount(data, node->GetMediaList()),
+                                                     LockedCount(data, data.GetLocalMediaList())));
 }
 
 void ShowSongRow(CEditList& list, int row, int offset) {
@@ -40,15 +35,15 @@ bool HasValidSelection(const CEditList& list) {
   return selected > 0 && selected <= static_cast<UINT>(list.GetItemCount());
 }
 
-MediaList SelectedSongs(const CEditList& list, const MediaList* shown) {
+MediaList SelectedSongs(CVTMediaData& library, const CEditList& list, const MediaList* shown) {
   MediaList songs;
   if (!shown) return songs;
   const int rows = list.GetItemCount();
   POSITION position = list.GetFirstSelectedItemPosition();
   while (position) {
     const int row = list.GetNextSelectedItem(position);
-    if (row < 0 || row >= rows || row >= static_cast<int>(shown->size())) continue;
-    songs.push_back((*shown)[static_cast<size_t>(row)]);
+    if (row >= rows) continue;
+    if (IMedia* song = LockedEntry(library, shown, row)) songs.push_back(song);
   }
   return songs;
 }

@@ -25,16 +25,14 @@ inline constexpr int kFilterLocalLists = -2;
 QString ListCountText(const QString& name, int count, int libraryCount);
 // Writes the count label of `node` (named by `name`) through CVelotuneDlg::SetControlText.
 void WriteListCount(CVelotuneDlg& dlg, const QString& name, IVTNode* node);
-// The first index of `song` in `list`, or the list's size when absent.
-int RowOfSong(const MediaList& list, IMedia* song);
 // Scrolls the list vertically by the row's top plus `offset` pixels, then selects and focuses
 // the row.
 void ShowSongRow(CEditList& list, int row, int offset);
 // Selected rows exist and the control reports no more of them than rows.
 bool HasValidSelection(const CEditList& list);
 // The songs of the selected rows inside the control's row count, in selection order, from the
-// shown list; empty without one.
-MediaList SelectedSongs(const CEditList& list, const MediaList* shown);
+// shown list (read under the library lock); empty without one.
+MediaList SelectedSongs(CVTMediaData& library, const CEditList& list, const MediaList* shown);
 // Stores the list row of a song that `node` has taken; for the first service song of a run
 // (`savedRowWritten` still false) the node's row is marked saved and written again.
 void StoreListRow(CVTMediaData& library, IVTNode* node, IMedia* song, bool& savedRowWritten);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QStringList>
+
 #include "core/UIText.h"
 #include "core/VTMessages.h"
 #include "platform/text/AnsiText.h"
@@ -21,12 +23,32 @@ constexpr QStringView kDotsLine = u".  .  .  .  .  .";
 // Lines are drawn with two blanks after them, in a rectangle 12 pixels wider than the view.
 QString WithTail(const QString& line) { return line + QStringLiteral("  "); }
 constexpr int kLineRectExtra = 12;
+// The idle text keeps this far from the view's sides.
+constexpr int kIdleMargin = 4;
 constexpr int kFadeSteps = 4;
 // The drag guide: skin colour 14, ticks 5 pixels above and below the middle.
 constexpr int kGuideColorIndex = 14;
 constexpr int kGuideTick = 5;
 
 int AnsiAtoi(const QString& text) { return std::atoi(text::ToAnsi(text).constData()); }
+
+// `text` in lines no wider than `width` in the device context's font: each line ends at its
+// last blank that fits, else at the last character that fits (a Chinese text has no blanks).
+QStringList WrapToWidth(const CDC& dc, const QString& text, int width) {
+  QStringList lines;
+  QString rest = text;
+  while (!rest.isEmpty()) {
+    int fits = 1;
+    while (fits < rest.size() && dc.GetTextExtent(rest.left(fits + 1)).cx <= width) ++fits;
+    if (fits < rest.size()) {
+      const int blank = rest.lastIndexOf(u' ', fits);
+      if (blank > 0) fits = blank + 1;
+    }
+    lines << rest.left(fits).trimmed();
+    rest = rest.mid(fits);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -277,8 +299,14 @@ void CVTLyrics::DrawPicture(CDC& target) {
 
   if (!HasLines() || m_pLyrics->m_nCurLine > LastIndex()) {
     m_dcMem.SetTextColor(FadeColor(m_crHighlight, m_crText, m_nFadeStep));
-    CRect idle(0, h / 2 - lh / 2, w, h);
-    m_dcMem.DrawText(m_strIdleText, &idle, DT_CENTER);
+    // The lyrics panel is narrow: the text is wrapped, its lines centred around the middle.
+    const QStringList lines = WrapToWidth(m_dcMem, m_strIdleText, w - 2 * kIdleMargin);
+    int top = h / 2 - lh / 2 - Pitch() * (static_cast<int>(lines.size()) - 1) / 2;
+    for (const QString& text : lines) {
+      CRect idle(0, top, w, h);
+      m_dcMem.DrawText(text, &idle, DT_CENTER);
+      top += Pitch();
+    }
   } else {
     const int last = LastIndex();
     for (int i = 0; i <= last; ++i) {

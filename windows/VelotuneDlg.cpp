@@ -455,18 +455,7 @@ void CVelotuneDlg::CreateSongList() {
   m_pSongList->SetDropTargetSwitch(TRUE);
   CVTUIRender().RenderListAt(this, m_pSongList.get(), rect, kIdSongList, TRUE);
 
-  m_imgList.DeleteImageList();
-  m_imgList.Create(20, 20, ILC_COLOR24 | ILC_MASK, 0, 0);
-  const auto [orderFile, starFile] = SongListPictures(CVTSkinEngine::GetInstance()->GetThemeIndex());
-  const QString skin = CVTConf::GetInstance()->m_strSkinPath;
-  // The list draws with the icon strips, so they live as long as the window does.
-  m_bmpOrder.DeleteObject();
-  m_bmpStars.DeleteObject();
-  m_bmpOrder.Attach(::LoadImage(nullptr, skin + orderFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  m_bmpStars.Attach(::LoadImage(nullptr, skin + starFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  if (m_bmpOrder.m_hObject) m_imgList.Add(&m_bmpOrder, 0xFF00FF);
-  m_pSongList->SetImageList(&m_imgList, LVSIL_SMALL);
-  m_pSongList->SetIconBitmaps(static_cast<HBITMAP>(m_bmpOrder.m_hObject), static_cast<HBITMAP>(m_bmpStars.m_hObject));
+  LoadSongListPictures();
 
   int fixedWidth = 0;
   for (int column = 0; column < kFillerColumn; ++column) {
@@ -479,13 +468,22 @@ void CVelotuneDlg::CreateSongList() {
   m_pSongList->MoveWindow(&rect);
 }
 
-void CVelotuneDlg::FitFillerColumn() {
+void CVelotuneDlg::LoadSongListPictures() {
   if (!m_pSongList || !m_pSongList->m_hWnd) return;
-  CRect rect;
-  m_pSongList->GetWindowRect(&rect);
-  int fixedWidth = 0;
-  for (int column = 0; column < kFillerColumn; ++column) fixedWidth += m_pSongList->GetColumnWidth(column);
-  m_pSongList->SetColumnWidth(kFillerColumn, rect.Width() - fixedWidth);
+  m_imgList.DeleteImageList();
+  m_imgList.Create(20, 20, ILC_COLOR24 | ILC_MASK, 0, 0);
+  // Each theme has pictures of its own: they pass unchanged.
+  const auto [orderFile, starFile] = SongListPictures(CVTSkinEngine::GetInstance()->GetThemeIndex());
+  const QString skin = CVTConf::GetInstance()->m_strSkinPath;
+  // The list draws with the icon strips, so they live as long as the window does.
+  m_bmpOrder.DeleteObject();
+  m_bmpStars.DeleteObject();
+  m_bmpOrder.Attach(::LoadImage(nullptr, skin + orderFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  m_bmpStars.Attach(::LoadImage(nullptr, skin + starFile, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  if (m_bmpOrder.m_hObject) m_imgList.Add(&m_bmpOrder, 0xFF00FF);
+  m_pSongList->SetImageList(&m_imgList, LVSIL_SMALL);
+  m_pSongList->SetIconBitmaps(static_cast<HBITMAP>(m_bmpOrder.m_hObject), static_cast<HBITMAP>(m_bmpStars.m_hObject));
+  m_pSongList->Invalidate();
 }
 
 void CVelotuneDlg::SetControlText(CWnd* control, const QString& text) {

@@ -164,6 +164,11 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // FALSE moves the search row to its layout places; TRUE does nothing.
   void LayoutSearchRow(BOOL initial);
   void CreateSongList();
+  // The song list's icon and star strips of the current colour theme.
+  void LoadSongListPictures();
+  // The column widths a node of that type gives the song list (the random-songs node shows the
+  // icon columns, other lists hide them); the filler column takes the rest.
+  void SetNodeColumns(int nodeType);
   // 100-nanosecond units into minutes and seconds, truncating toward zero.
   static BOOL SplitMinutesSeconds(qint64 time, int& minutes, int& seconds);
 
@@ -227,6 +232,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   BOOL IsLinkCell(int row, int column, int unused) override;
   BOOL IsButtonCell(int row, int column) override;
   IMedia* ShownSong(int row) override;
+  void WithShownListHeld(const std::function<void()>& use) override;
   void SaveSong(IMedia* song) override;
   CWnd* BusyIndicator() override;
   void DeselectAllSongs();
@@ -252,6 +258,9 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   void ShowAddUrlDialog();
   LRESULT OnAddDone(WPARAM modeFlag);
   void RefreshSongList();
+  // While a scan or a folder add runs, the status label shows its progress and the cancel
+  // button stops it; when it ends the button goes and the label keeps its last text.
+  void ShowScanControls(bool running);
 
   // IDirectUIHost: the tree's broadcasts go straight to this window and the picture window (the
   // two views), also while the controller is still starting up.
@@ -419,8 +428,6 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // splitter's collapse or restore of the lyrics panel.
   BOOL IsLyricsCollapsed();
   void SetLyricsCollapsed(BOOL collapsed);
-  // Column 9 of the song list takes the list's width less the widths of columns 0 to 8.
-  void FitFillerColumn();
 
   CMainDlg& m_controller;
   CViewDlg* m_pPictureView = nullptr;

@@ -10,6 +10,7 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
+#include "media/LockedLists.h"
 #include "media/FileFinder.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -100,7 +101,7 @@ int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& vari
     if (variant.offerToNode && node->OfferMedia(song, 0) && variant.storeListRow)
       StoreListRow(controller.m_mediaData, node, song, savedRowWritten);
     list.SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
-    ShowSongRow(list, RowOfSong(*node->GetMediaList(), song), -50);
+    ShowSongRow(list, LockedRowOf(controller.m_mediaData, *node->GetMediaList(), song), -50);
     if (variant.focusPerSong) list.SetFocus();
     WriteListCount(dlg, node->GetName(), node);
   }
@@ -167,6 +168,7 @@ namespace {
 // each found or added, reported to the main window. The main window's list and tree are only
 // reached through its messages. Returns the number of files taken.
 int AddFolderSongs(CMainDlg& controller, HWND mainWindow, const QString& folder, const std::atomic<bool>* exiting) {
+  const std::atomic<bool>& cancel = controller.m_scanFlags.m_bCancelScan;
   CFileFinder finder;
   finder.SetAbortFlag(exiting);
   ScanOptions options;
@@ -183,7 +185,7 @@ int AddFolderSongs(CMainDlg& controller, HWND mainWindow, const QString& folder,
   bool first = true;
   int taken = 0;
   for (const QString& path : paths) {
-    if (exiting && exiting->load()) break;
+    if ((exiting && exiting->load()) || cancel) break;
     const bool known = library.FindMedia(SongKey(path), 0) != nullptr;
     IMedia* song = SongOfPath(controller, path, kAddDropped);
     if (!song) continue;
@@ -203,6 +205,10 @@ void CVelotuneDlg::OnAddFolder() {
   if (!BrowseForFolder(this, g_UIText.ChooseScanFolderHint.Str(), folder)) return;
   m_nAddCount = 0;
   m_controller.m_scanFlags.m_bBusy = true;
+  m_controller.m_scanFlags.m_bCancelScan = false;
+  ShowScanControls(true);
+  SetControlText(&m_stcStatus, g_UIText.Preparing.Str());
+  if (m_picScanning) m_picScanning->ShowWindow(SW_SHOW);
   auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
   const std::atomic<bool>* exiting = app ? &app->m_bExiting : nullptr;
   CMainDlg& controller = m_controller;
@@ -214,7 +220,10 @@ void CVelotuneDlg::OnAddFolder() {
     controller.m_scanFlags.m_bBusy = false;
     ::PostMessage(window, WM_VT_FOLDER_ADDED, static_cast<WPARAM>(taken), 0);
   });
-  if (!started) m_controller.m_scanFlags.m_bBusy = false;
+  if (!started) {
+    m_controller.m_scanFlags.m_bBusy = false;
+    ShowScanControls(false);
+  }
 }
 
 LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
@@ -228,7 +237,7 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
     IVTNode* node = controller.GetCurNode();
     if (!node || !m_pSongList) return 0;
     if (lParam == kFolderFirstSong && node->GetMediaCount() > 0) {
-      ShowSongRow(*m_pSongList, RowOfSong(*node->GetMediaList(), reinterpret_cast<IMedia*>(wParam)), 50);
+      ShowSongRow(*m_pSongList, LockedRowOf(m_controller.m_mediaData, *node->GetMediaList(), reinterpret_cast<IMedia*>(wParam)), 50);
       m_pSongList->SetFocus();
     }
     WriteListCount(*this, node->GetName(), node);
@@ -237,6 +246,9 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
   RefreshSongList();
   m_nAddCount = static_cast<int>(wParam);
   controller.m_scanFlags.m_bBusy = false;
+  controller.m_scanFlags.m_bCancelScan = false;
+  ShowScanControls(false);
+  if (m_picScanning) m_picScanning->ShowWindow(SW_HIDE);
   if (CVTConf::GetInstance()->m_nShowAddMusicDone) CAddMusicDoneDlg(m_nAddCount, this).DoModal();
   else SetControlText(&m_stcStatus, g_UIText.AddMusicDone.Str());
   return 0;
@@ -256,6 +268,7 @@ LRESULT CVelotuneDlg::OnAddProgress(WPARAM wParam, LPARAM lParam) {
   switch (lParam) {
     case kAddProgressBusy:
       m_controller.m_scanFlags.m_bBusy = true;
+      ShowScanControls(true);
       SetControlText(&m_stcStatus, g_UIText.Preparing.Str());
       break;
     case kAddProgressAdding:
@@ -271,7 +284,7 @@ LRESULT CVelotuneDlg::OnAddProgress(WPARAM wParam, LPARAM lParam) {
       m_controller.m_scanFlags.m_bBusy = false;
       SetControlText(&m_stcStatus, g_UIText.AddMusicDone.Str());
       if (m_picScanning) m_picScanning->ShowWindow(SW_HIDE);
-      if (m_btnCancelScan) m_btnCancelScan->ShowWindow(SW_HIDE);
+      ShowScanControls(false);
       break;
     case kAddProgressDone:
       OnAddDone(wParam);
@@ -286,7 +299,7 @@ LRESULT CVelotuneDlg::OnAddDone(WPARAM modeFlag) {
   CMainDlg& controller = m_controller;
   SetControlText(&m_stcStatus, g_UIText.AddMusicDone.Str());
   if (m_picScanning) m_picScanning->ShowWindow(SW_HIDE);
-  if (m_btnCancelScan) m_btnCancelScan->ShowWindow(SW_HIDE);
+  ShowScanControls(false);
   IVTNode* shown = controller.GetCurNode();
   if (modeFlag && shown && m_pSongList && shown->GetName().compare(g_UIText.LocalMusic.Str(), Qt::CaseInsensitive) == 0) {
     m_pSongList->SetItemCountEx(0, 0);
@@ -318,6 +331,11 @@ void CVelotuneDlg::OnCancelScan() {
   Log(839, kIdCancelScan);
   m_controller.m_scanFlags.m_bCancelScan = true;
   if (m_btnCancelScan) m_btnCancelScan->ShowWindow(SW_HIDE);
+}
+
+void CVelotuneDlg::ShowScanControls(bool running) {
+  if (running && m_stcStatus.m_hWnd) m_stcStatus.ShowWindow(SW_SHOW);
+  if (m_btnCancelScan && m_btnCancelScan->m_hWnd) m_btnCancelScan->ShowWindow(running ? SW_SHOW : SW_HIDE);
 }
 
 // ---- Network addresses ----

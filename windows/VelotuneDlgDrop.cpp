@@ -3,6 +3,7 @@
 #include "windows/VTOleDropTarget.h"
 
 #include "controller/MainDlg.h"
+#include "media/LockedLists.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/NodeTypes.h"
@@ -175,7 +176,7 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
     if (!node) continue;
     if (IsUserPlaylist(node) && node->OfferMedia(song, 0)) StoreListRow(library, node, song, savedRowWritten);
     list->SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
-    const int row = RowOfSong(*node->GetMediaList(), song);
+    const int row = LockedRowOf(library, *node->GetMediaList(), song);
     ShowSongRow(*list, row, -50);
     WriteListCount(main, node->GetName(), node);
     if (onMainWindow && !played) {
@@ -210,8 +211,7 @@ BOOL CVTOleDropTarget::DropSongsOnTree(CVelotuneDlg& main, COleDataObject* data,
     CVTMediaData& library = controller.m_mediaData;
     bool savedRowWritten = false;
     for (const int row : DraggedRows(*block)) {
-      if (!shown || row < 0 || row >= static_cast<int>(shown->size())) continue;
-      IMedia* song = (*shown)[static_cast<size_t>(row)];
+      IMedia* song = LockedEntry(library, shown, row);
       if (!song) continue;
       const bool taken = fromServiceList ? controller.AddMediaToNode(song, target) != 0 : target->OfferMedia(song, 0) != 0;
       if (taken) StoreListRow(library, target, song, savedRowWritten);

@@ -7,6 +7,8 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
@@ -159,15 +161,20 @@ void CVelotuneDlg::OnSysColorChange() {
   LayoutSearchRow(FALSE);
   Invalidate();
   // The skin layer sends one change message per theme change: a list that a theme command
-  // removed comes back at the first one, with the new theme's pictures.
+  // removed comes back at the first one, a list that stayed takes the theme's pictures, so the
+  // list looks as a start in the theme shows it.
   m_nListRebuild = 2;
-  if (m_pSongList) return;
+  if (m_pSongList) return LoadSongListPictures();
   m_pSongList = std::make_unique<CEditList>();
   CreateSongList();
   m_splitList->AddTopPane(kIdSongList, m_pSongList.get(), this);
   m_pSongList->ShowWindow(SW_HIDE);
   m_splitList->ShowTopPane(kIdSongList);
-  FitFillerColumn();
+  // The rows and columns of the list shown before.
+  IVTNode* node = m_controller.GetCurNode();
+  SetNodeColumns(node ? node->GetType() : 0);
+  if (const MediaList* shown = m_controller.m_pShowList) m_pSongList->SetItemCountEx(static_cast<int>(shown->size()), LVSICF_NOSCROLL);
+  SyncPlayingRow();
 }
 
 // ---- Timers --------------------------------------------------------------------------------
@@ -179,8 +186,9 @@ void CVelotuneDlg::OnTimer(UINT_PTR nIDEvent) {
     case kTimerCaption: RotateCaption(); break;
     case kTimerListCount: {
       const MediaList* shown = m_controller.m_pShowList;
-      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != static_cast<int>(shown->size())) {
-        m_pSongList->SetItemCountEx(static_cast<int>(shown->size()), LVSICF_NOSCROLL);
+      const int count = LockedCount(m_controller.m_mediaData, shown);
+      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != count) {
+        m_pSongList->SetItemCountEx(count, LVSICF_NOSCROLL);
         SyncPlayingRow();
       }
       break;

@@ -7,6 +7,7 @@
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/LockedLists.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "online/service/SongTasks.h"
@@ -58,8 +59,7 @@ void SetCheck(CHoverButtonEx* button, int checked) {
 IMedia* CVelotuneDlg::PlayingEntry() const {
   const MediaList* list = m_controller.m_pPlayList;
   const int index = list == &m_controller.m_tempList ? m_controller.m_nTempIndex : m_controller.m_nPlayIndex;
-  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
-  return (*list)[static_cast<size_t>(index)];
+  return LockedEntry(m_controller.m_mediaData, list, index);
 }
 
 void CVelotuneDlg::SetProgressSliders(int position) {
@@ -90,7 +90,7 @@ CKLrcChildDlg* CVelotuneDlg::DesktopLyrics() const {
 void CVelotuneDlg::OnPlay() {
   Log(kLogPlay, kIdPlay);
   CMainDlg& c = m_controller;
-  if (!c.m_pCurMedia && (!c.m_pShowList || c.m_pShowList->empty())) {
+  if (!c.m_pCurMedia && LockedCount(c.m_mediaData, c.m_pShowList) == 0) {
     m_btnPlay->SetCheck(0);
     return;
   }
@@ -245,7 +245,7 @@ void CVelotuneDlg::OnSongStarted() {
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   SetTimer(kTimerCaption, kCaptionMs);
   if (m_controller.m_pPlayList == &m_controller.m_tempList) OnLyricsReady(0, 0);
-  const QString marquee = record->Song + QStringLiteral(" - ") + record->Artist;
+  const QString marquee = SongCaption(record->Song, record->Artist, u" - ");
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) SetText(mini->m_pRollText.get(), marquee);
   if (m_pPictureView) SetText(m_pPictureView->m_pRollText.get(), marquee);
 }
@@ -391,11 +391,8 @@ void CVelotuneDlg::ShowSongRating(int stars) {
 void CVelotuneDlg::OnLike() {
   const int liked = m_btnLike->GetCheck() ? 1 : 0;
   IMedia* song = m_controller.m_pCurMedia;
-  if (MusicRecord* record = song ? song->GetRecord() : nullptr) {
-    record->Default1 = liked;
-    m_controller.MediaData().RecordPlay(song);
-    m_controller.MediaData().SaveMedia(song);
-  }
+  // A mark, not a play: the play statistics stay.
+  if (song && song->GetRecord()) m_controller.MediaData().SetFavourite(song, liked);
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
   if (m_pPictureView) m_pPictureView->m_pBtnLike->SetCheck(liked);
   m_controller.m_serviceClient.AddUsageLog(u"gqpj");

@@ -281,13 +281,8 @@ void CVelotuneDlg::OnListInfoAdd() {
   if (type != NODE_CONDITION_LIST || node->GetCondition() != u"favorite") return;
   MediaList collected;
   AddFilesCollecting(collected);
-  CVTMediaData& library = m_controller.m_mediaData;
-  for (IMedia* song : collected) {
-    if (!song || !song->GetRecord()) continue;
-    song->GetRecord()->Default1 = 1;
-    library.SaveMedia(song);
-    library.RecordPlay(song);
-  }
+  for (IMedia* song : collected)
+    if (song && song->GetRecord()) m_controller.m_mediaData.SetFavourite(song, 1);
 }
 
 void CVelotuneDlg::OnListInfoRemove() {
@@ -300,16 +295,14 @@ void CVelotuneDlg::OnListInfoRemove() {
     return RemoveSelectedSongs();
   if (!favourites || !m_pSongList || !HasValidSelection(*m_pSongList)) return;
 
-  const MediaList songs = SelectedSongs(*m_pSongList, m_controller.m_pShowList);
+  const MediaList songs = SelectedSongs(m_controller.m_mediaData, *m_pSongList, m_controller.m_pShowList);
   m_pSongList->SetRedraw(FALSE);
   CVTMediaData& library = m_controller.m_mediaData;
   for (auto it = songs.rbegin(); it != songs.rend(); ++it) {
     IMedia* song = *it;
     if (!song || !song->GetRecord()) continue;
     if (song == m_controller.m_pCurMedia) m_controller.StopPlay();
-    song->GetRecord()->Default1 = 0;
-    library.SaveMedia(song);
-    library.RecordPlay(song);
+    library.SetFavourite(song, 0);
   }
   m_pSongList->SetItemCountEx(node->GetMediaCount(), LVSICF_NOSCROLL);
   m_pSongList->SetRedraw(TRUE);

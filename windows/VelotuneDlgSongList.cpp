@@ -9,6 +9,7 @@
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaData.h"
@@ -65,10 +66,11 @@ HMENU ListsSubmenu(const NodeMap& map, UINT first, const IVTNode* current) {
 
 }  // namespace
 
-IMedia* CVelotuneDlg::ShownSong(int row) {
-  const MediaList* shown = m_controller.m_pShowList;
-  if (!shown || row < 0 || row >= static_cast<int>(shown->size())) return nullptr;
-  return (*shown)[static_cast<size_t>(row)];
+IMedia* CVelotuneDlg::ShownSong(int row) { return LockedEntry(m_controller.m_mediaData, m_controller.m_pShowList, row); }
+
+void CVelotuneDlg::WithShownListHeld(const std::function<void()>& use) {
+  std::lock_guard<CVTMediaData> hold(m_controller.m_mediaData);
+  use();
 }
 
 BOOL CVelotuneDlg::IsLinkCell(int row, int column, int) {
@@ -120,7 +122,7 @@ void CVelotuneDlg::OnSongListDblClk(NMHDR*, LRESULT* pResult) {
   CMainDlg& controller = m_controller;
   if (controller.m_nPlayIndex > -1 || controller.m_nTempIndex > -1) controller.StopPlay();
   controller.m_nPlayIndex = row;
-  if (!controller.m_pShowList || controller.m_pShowList->empty()) return;
+  if (LockedCount(controller.m_mediaData, controller.m_pShowList) == 0) return;
   controller.m_pPlayList = controller.m_pShowList;
   if (m_btnPlay) m_btnPlay->SetCheck(1);
   controller.m_pPlayItem = controller.m_pShowItem;
@@ -217,7 +219,7 @@ void CVelotuneDlg::OnSongListRClick(NMHDR* pNMHDR, LRESULT* pResult) {
   if (command >= kCmdFirstCloudList) {
     IVTNode* cloud = NthNode(controller.m_mediaData.GetCloudListMap(), command - kCmdFirstCloudList);
     MediaList songs;
-    for (IMedia* song : SelectedSongs(*m_pSongList, controller.m_pShowList)) songs.insert(songs.begin(), song);
+    for (IMedia* song : SelectedSongs(controller.m_mediaData, *m_pSongList, controller.m_pShowList)) songs.insert(songs.begin(), song);
     if (cloud) StartAddCloudSongs(cloud, songs);
   } else if (command >= kCmdFirstPlaylist) {
     AddSelectedSongsToNode(NthNode(controller.m_mediaData.GetNodeNameMap(), command - kCmdFirstPlaylist));
@@ -246,7 +248,7 @@ void CVelotuneDlg::RemoveSelectedSongs() {
   CVTMediaData& library = controller.m_mediaData;
   IVTNode* node = controller.GetCurNode();
   const int type = node ? node->GetType() : 0;
-  const MediaList songs = SelectedSongs(*m_pSongList, controller.m_pShowList);
+  const MediaList songs = SelectedSongs(controller.m_mediaData, *m_pSongList, controller.m_pShowList);
   m_pSongList->SetRedraw(FALSE);
   for (auto it = songs.rbegin(); it != songs.rend(); ++it) {
     IMedia* song = *it;
@@ -271,7 +273,7 @@ void CVelotuneDlg::DeleteSelectedSongFiles() {
   if (MessageBox(g_UIText.ConfirmDeleteListFiles.Str(), g_UIText.NoticeCaption.Str(), MB_YESNO) != IDYES) return;
   CMainDlg& controller = m_controller;
   CVTMediaData& library = controller.m_mediaData;
-  const MediaList songs = SelectedSongs(*m_pSongList, controller.m_pShowList);
+  const MediaList songs = SelectedSongs(controller.m_mediaData, *m_pSongList, controller.m_pShowList);
   m_pSongList->SetRedraw(FALSE);
   for (auto it = songs.rbegin(); it != songs.rend(); ++it) {
     IMedia* song = *it;
@@ -299,7 +301,7 @@ LRESULT CVelotuneDlg::OnListDeleteKey(WPARAM, LPARAM) {
 
 void CVelotuneDlg::AddSelectedSongsToNode(IVTNode* node) {
   if (!node || !m_pSongList || !HasValidSelection(*m_pSongList)) return;
-  const MediaList songs = SelectedSongs(*m_pSongList, m_controller.m_pShowList);
+  const MediaList songs = SelectedSongs(m_controller.m_mediaData, *m_pSongList, m_controller.m_pShowList);
   m_controller.AddSongsToNode(songs, node);
 }
 
@@ -316,6 +318,7 @@ void CVelotuneDlg::SyncPlayingRow() {
   IMedia* current = controller.m_pCurMedia;
   if (!playing || !current || !current->GetRecord() || playing != controller.m_pShowList || !m_pSongList) return;
   const QString& key = current->GetRecord()->Gid;
+  std::lock_guard<CVTMediaData> hold(controller.m_mediaData);  // a scan may be filing songs into it
   for (size_t i = 0; i < playing->size(); ++i) {
     IMedia* entry = (*playing)[i];
     if (entry && entry->GetRecord() && entry->GetRecord()->Gid == key) {

@@ -7,6 +7,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/LockedLists.h"
 #include "media/IVTNode.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
@@ -31,8 +32,9 @@ constexpr int kNoCommand = -1;
 // The play-lists group, whose user lists are registered by name as they are added.
 constexpr int kPlaylistsGroup = 2;
 // Column widths of the song list.
-constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7,
-              kStarColumn = 8, kFillerColumn = 9;
+constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7;
+// The random-songs node (type 52) shows the icon columns; other lists hide them.
+constexpr int kRandomSongsType = 52;
 
 QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
 
@@ -96,6 +98,17 @@ void CVelotuneDlg::AddTreeSubItems(int group, int item, IVTNode* node) {
   }
 }
 
+void CVelotuneDlg::SetNodeColumns(int nodeType) {
+  if (!m_pSongList || !m_pSongList->m_hWnd) return;
+  const bool randomSongs = nodeType == kRandomSongsType;
+  m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
+  m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
+  m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
+  for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
+    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
+  m_pSongList->FitFillerColumn();
+}
+
 LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   auto* path = reinterpret_cast<const DirectUIPath*>(wParam);
   auto* node = reinterpret_cast<IVTNode*>(lParam);
@@ -127,17 +140,8 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
 
-  const bool randomSongs = type == 52;
-  m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
-  m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
-  m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
-  for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
-    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
-  CRect listRect;
-  m_pSongList->GetClientRect(&listRect);
-  int fixed = 0;
-  for (int column = 0; column <= kStarColumn; ++column) fixed += m_pSongList->GetColumnWidth(column);
-  m_pSongList->SetColumnWidth(kFillerColumn, listRect.Width() - fixed);
+  const bool randomSongs = type == kRandomSongsType;
+  SetNodeColumns(type);
   if (!randomSongs) m_splitList->HideBottomPane();
 
   m_pSongList->SetItemCountEx(0, LVSICF_NOINVALIDATEALL);
@@ -162,9 +166,10 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
       else if (randomSongs) LoadRandomSongs(node);
     }
     const MediaList* library = controller.m_mediaData.GetLocalMediaList();
-    label = ListCountText(entryName, node->GetMediaCount(), library ? static_cast<int>(library->size()) : 0);
+    label = ListCountText(entryName, LockedCount(controller.m_mediaData, node->GetMediaList()),
+                          LockedCount(controller.m_mediaData, library));
     controller.m_pShowList = node->GetMediaList();
-    m_pSongList->SetItemCountEx(static_cast<int>(controller.m_pShowList->size()), 0);
+    m_pSongList->SetItemCountEx(LockedCount(controller.m_mediaData, controller.m_pShowList), 0);
   } else if (type == NODE_GROUP_SAVED) {
     controller.m_pShowList = node->GetMediaList();
     m_pSongList->SetItemCountEx(node->GetMediaCount(), 0);

@@ -3,6 +3,8 @@
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
 #include "online/web/ExternalChannel.h"
 #include "online/web/IVTWebHost.h"
 #include "online/web/PageInput.h"
@@ -178,11 +180,38 @@ bool CFixedHtmlView::IsLoggedIn() const {
   return !user.strVuid.isEmpty() && !user.strUserId.isEmpty();
 }
 
-QVariantMap CFixedHtmlView::MirrorOfGetters() {
-  QVariantList items;
+const QVariantList& CFixedHtmlView::MirroredItems() {
   const long count = GetItemCount(0);
-  items.reserve(count);
-  for (long i = 0; i < count; ++i) items << GetItem(i);
+  auto unchanged = [&] {
+    if (m_mirroredSongs.size() != static_cast<size_t>(count)) return false;
+    for (long i = 0; i < count; ++i) {
+      const MirroredSong& seen = m_mirroredSongs[static_cast<size_t>(i)];
+      IMedia* song = ShownSong(i);
+      const MusicRecord* record = song ? song->GetRecord() : nullptr;
+      if (seen.song != song) return false;
+      if (record && (seen.name != record->Song || seen.singer != record->Artist || seen.album != record->Album ||
+                     seen.gid != record->Gid))
+        return false;
+    }
+    return true;
+  };
+  if (unchanged()) return m_mirroredItems;
+  m_mirroredSongs.clear();
+  m_mirroredItems.clear();
+  m_mirroredSongs.reserve(static_cast<size_t>(count));
+  m_mirroredItems.reserve(count);
+  for (long i = 0; i < count; ++i) {
+    IMedia* song = ShownSong(i);
+    const MusicRecord* record = song ? song->GetRecord() : nullptr;
+    m_mirroredSongs.push_back(record ? MirroredSong{song, record->Song, record->Artist, record->Album, record->Gid}
+                                     : MirroredSong{song, {}, {}, {}, {}});
+    m_mirroredItems << GetItem(i);
+  }
+  return m_mirroredItems;
+}
+
+QVariantMap CFixedHtmlView::MirrorOfGetters() {
+  const QVariantList& items = MirroredItems();
   QVariantMap progress;
   const std::map<QString, int> uploads = m_uploadManager.ProgressSnapshot();
   // An ended upload the queue still lists is gone for the page; one it lists no more is forgotten.

@@ -19,8 +19,10 @@
 #include "online/web/PageSongs.h"
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CExternalChannel;
 class CPageInputFilter;
@@ -93,6 +95,9 @@ class CFixedHtmlView : public CKexHtmlView {
   void OnExternalCall(int id, const QString& method, const QVariantList& args);
   // What the page's getters answer, by part.
   QVariantMap MirrorOfGetters();
+  // The shown list's entries as GetItem gives them, made again only when the list or one of
+  // its songs' texts changed (a player playing through a long list asks at every song).
+  const QVariantList& MirroredItems();
   bool IsLoggedIn() const;
   // The shown list's entry at `index`, or nullptr outside the list.
   IMedia* ShownSong(long index);
@@ -114,4 +119,11 @@ class CFixedHtmlView : public CKexHtmlView {
   // Uploads whose end was reported: gone from the page's view although the queue still lists
   // them for a moment.
   std::set<QString> m_endedUploads;
+  // What MirroredItems made its entries from: each song with the texts GetItem read.
+  struct MirroredSong {
+    IMedia* song;
+    QString name, singer, album, gid;
+  };
+  std::vector<MirroredSong> m_mirroredSongs;
+  QVariantList m_mirroredItems;
 };

@@ -1,6 +1,7 @@
 #include "platform/win/ComboBox.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "platform/win/StandardClasses.h"
@@ -55,6 +56,12 @@ class ComboWidget : public WndWidget<ComboFace> {
     }
   }
   QString Text() const override { return currentText(); }
+  // As in Win32, a drop-down combo box is as tall as its selection field: the height asked for
+  // is its list's when it drops down (dialog templates give that).
+  QSize WindowSizeFor(QSize asked) const override {
+    if ((m_style & CBS_DROPDOWNLIST) < CBS_DROPDOWN) return asked;
+    return QSize(asked.width(), std::min(asked.height(), sizeHint().height()));
+  }
   UINT DefaultDlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
   LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -74,9 +74,10 @@ inline HANDLE LoadImageW(HINSTANCE i, const QString& n, UINT t, int cx, int cy, 
 }
 // A picture decoded from memory (BMP, PNG, JPEG, GIF), as LoadImage makes it; NULL on failure.
 HBITMAP LoadBitmapFromMemory(const void* data, size_t size);
-// The most a picture file may become at 32 bits a pixel (4096 x 4096 pixels): LoadImage and
-// LoadBitmapFromMemory refuse a larger picture before they allocate anything for it.
-inline constexpr long long kMaxPictureBytes = 64LL * 1024 * 1024;
+// The most a picture file may become at 32 bits a pixel (2048 x 2048 pixels, far more than the
+// skin's windows show): LoadImage and LoadBitmapFromMemory refuse a larger picture before they
+// allocate anything for it, and the skin's recolouring of every pixel stays short.
+inline constexpr long long kMaxPictureBytes = 16LL * 1024 * 1024;
 inline bool IsPictureSizeAllowed(long long width, long long height) {
   return width > 0 && height > 0 && width <= kMaxPictureBytes / 4 / height;
 }

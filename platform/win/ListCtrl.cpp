@@ -39,9 +39,15 @@ class ListArea : public QAbstractScrollArea {
     viewport()->setAutoFillBackground(false);
   }
 
+  // See CListCtrl::SetPaintScope.
+  std::function<void(const std::function<void()>&)> paintScope;
+
  protected:
   virtual void PaintRows(QPaintEvent* e) = 0;
-  void paintEvent(QPaintEvent* e) override { PaintRows(e); }
+  void paintEvent(QPaintEvent* e) override {
+    if (paintScope) paintScope([this, e] { PaintRows(e); });
+    else PaintRows(e);
+  }
   void wheelEvent(QWheelEvent* e) override { QWidget::wheelEvent(e); }
   void keyPressEvent(QKeyEvent* e) override { QWidget::keyPressEvent(e); }
   void scrollContentsBy(int, int) override {}
@@ -1125,6 +1131,13 @@ QString CListCtrl::GetItemText(int nItem, int nSubItem) const {
   item.cchTextMax = win::detail::kTextCapacity;
   SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
   return item.pszText;
+}
+
+BOOL CListCtrl::SetPaintScope(std::function<void(const std::function<void()>&)> scope) {
+  auto* area = dynamic_cast<win::detail::ListArea*>(GetWidget());
+  if (!area) return FALSE;
+  area->paintScope = std::move(scope);
+  return TRUE;
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const QString& text) {

@@ -16,6 +16,8 @@
 // LVN_COLUMNCLICK. Row and sub-item numbers are those of the shown order; columns are their own
 // sub-items. User-interface thread.
 
+#include <functional>
+
 #include "platform/win/HeaderCtrl.h"
 #include "platform/win/Wnd.h"
 
@@ -262,6 +264,10 @@ class CListCtrl : public CWnd {
   BOOL SetItem(const LVITEM* item) {
     return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
   }
+  // Runs every paint of the rows inside `scope`, which calls the paint it is handed once: for
+  // an owner whose rows must stay as they are while they are painted (the owner's lock). No
+  // scope: plain paints. FALSE before the list has its window.
+  BOOL SetPaintScope(std::function<void(const std::function<void()>&)> scope);
   QString GetItemText(int nItem, int nSubItem) const;
   BOOL SetItemText(int nItem, int nSubItem, const QString& text);
   DWORD_PTR GetItemData(int nItem) const;

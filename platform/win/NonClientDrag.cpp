@@ -1,9 +1,11 @@
 // The move and size that a press on the caption or a border starts (the default handling of
-// WM_NCLBUTTONDOWN). The window system moves or sizes the window where it offers to (some
-// desktops allow nothing else); otherwise the window follows the mouse until the button is
-// released, ending with WM_EXITSIZEMOVE. Either way the default handling returns at once, so
-// the handler that called it goes on while the drag runs: Qt cannot hold a nested loop until a
-// button is released that the window system may never report.
+// WM_NCLBUTTONDOWN). The window follows the mouse until the button is released, ending with
+// WM_EXITSIZEMOVE. Only where a program cannot place its windows itself (Wayland) does the
+// window system move or size it: elsewhere a window manager that is asked to would start its
+// move after a quick click's release and then keep moving with no button held. Either way the
+// default handling returns at once, so the handler that called it goes on while the drag runs:
+// Qt cannot hold a nested loop until a button is released that the window system may never
+// report.
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,7 +108,8 @@ bool RunNonClientDrag(WindowRecord* record, int hitTest, POINT pressedAt) {
   QWidget* widget = record->widget;
   if (edges < 0 || !widget) return false;
   const HWND hwnd = record->hwnd;
-  if (QWindow* window = widget->windowHandle()) {
+  QWindow* window = widget->windowHandle();
+  if (window && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     const bool system = edges == 0 ? window->startSystemMove()
                                    : window->startSystemResize(static_cast<Qt::Edges>(edges));
     if (system) return true;

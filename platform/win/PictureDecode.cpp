@@ -113,6 +113,13 @@ bool ReadHeader(const Reader& in, BmpHeader& h) {
   return true;
 }
 
+// An 8-bit bitmap's table has all 256 entries, so that any pixel names a colour (a file's
+// palette may be shorter than its pixels need).
+QList<QRgb> FullColorTable(QList<QRgb> table) {
+  table.resize(256, qRgb(0, 0, 0));
+  return table;
+}
+
 std::shared_ptr<BitmapObject> DecodeRows(const Reader& in, const BmpHeader& h) {
   const qsizetype fileRow = ((qsizetype(h.width) * h.bitCount + 31) / 32) * 4;
   if (!in.Has(h.pixelOffset, fileRow * h.height)) return nullptr;
@@ -123,11 +130,7 @@ std::shared_ptr<BitmapObject> DecodeRows(const Reader& in, const BmpHeader& h) {
   auto bitmap = MakeBitmap(h.width, h.height, depth);
   if (!bitmap) return nullptr;
   QImage& image = bitmap->image;
-  if (depth == 8) {
-    QList<QRgb> table = h.palette;
-    while (table.size() < 256) table.append(qRgb(0, 0, 0));
-    image.setColorTable(table);
-  }
+  if (depth == 8) image.setColorTable(FullColorTable(h.palette));
   const bool fields = h.compression == BI_BITFIELDS || h.compression == 6;
   for (int y = 0; y < h.height; ++y) {
     const uchar* src = in.At(h.pixelOffset + fileRow * (h.topDown ? y : h.height - 1 - y));
@@ -200,6 +203,7 @@ std::shared_ptr<BitmapObject> DecodeBmp(const QByteArray& data) {
     QImage image = QImage::fromData(data, "BMP");
     if (image.isNull()) return nullptr;
     if (image.format() != QImage::Format_Indexed8) return BitmapFromImage(image);
+    image.setColorTable(FullColorTable(image.colorTable()));
     auto bitmap = std::make_shared<BitmapObject>();
     bitmap->bitsPerPixel = 8;
     bitmap->image = image;

@@ -2,11 +2,11 @@
 
 #include "platform/win/WinStyles.h"
 #include "platform/win/WindowRecord.h"
+#include "platform/win/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 namespace win {
 namespace {
@@ -18,14 +18,6 @@ bool BelongsInTaskbar(const detail::WindowRecord& record) {
   const detail::WindowRecord* owner = detail::RecordOf(record.owner);
   const bool ownedBySeenWindow = owner && owner->widget && owner->widget->isVisible();
   return !ownedBySeenWindow && !(record.exStyle & WS_EX_TOOLWINDOW);
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(reply);
-  return atom;
 }
 
 }  // namespace
@@ -41,13 +33,11 @@ namespace win::detail {
 
 void ApplyTaskbarPresence(WindowRecord* record) {
   if (!record->widget || (record->style & WS_CHILD) || BelongsInTaskbar(*record)) return;
-  if (!qGuiApp || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = X11Connection();
   if (!connection) return;
   const xcb_window_t window = static_cast<xcb_window_t>(record->widget->winId());
-  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t skip[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  const xcb_atom_t state = X11Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t skip[] = {X11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), X11Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
   if (state == XCB_ATOM_NONE) return;
   const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);

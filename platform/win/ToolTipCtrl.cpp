@@ -56,7 +56,7 @@ class ToolTipWidget : public WndWidget<QWidget> {
       case TTM_UPDATETIPTEXT:
         if (Tool* tool = Find(info)) {
           tool->text = info->lpszText;
-          if (m_shown >= 0 && &m_tools[static_cast<size_t>(m_shown)] == tool) Show(m_shown);
+          if (StillShown() && &m_tools[static_cast<size_t>(m_shown)] == tool) Show(m_shown);
         }
         return 0;
       case TTM_NEWTOOLRECT:
@@ -80,7 +80,7 @@ class ToolTipWidget : public WndWidget<QWidget> {
         Hide();
         return 0;
       case TTM_UPDATE:
-        if (m_shown >= 0) Show(m_shown);
+        if (StillShown()) Show(m_shown);
         return 0;
       default:
         return WndBridge::ClassProc(message, wParam, lParam);
@@ -162,10 +162,22 @@ class ToolTipWidget : public WndWidget<QWidget> {
     WindowRecord* owner = RecordOf(tool.Window());
     if (!owner || !owner->bridge || tool.text.isEmpty()) return Hide();
     QWidget* area = owner->bridge->ClientWidget();
+    // A tool whose window is hidden (its program in the tray) shows nothing.
+    if (!area->isVisible()) return Hide();
     const QRect rect = (tool.flags & TTF_IDISHWND) ? area->rect() : ToQRect(tool.rect);
     const QString text = Qt::mightBeRichText(tool.text) ? Qt::convertFromPlainText(tool.text) : tool.text;
     m_shown = index;
+    m_shownText = text;
     QToolTip::showText(m_point, text, area, rect, m_autoPop);
+  }
+
+  // Whether the tip shown last is still up: the tip goes by itself when the pointer leaves its
+  // tool or its time is over, and a changed text must not bring it back.
+  bool StillShown() {
+    if (m_shown < 0) return false;
+    if (QToolTip::isVisible() && QToolTip::text() == m_shownText) return true;
+    m_shown = -1;
+    return false;
   }
 
   void Hide() {
@@ -177,6 +189,7 @@ class ToolTipWidget : public WndWidget<QWidget> {
   std::vector<Tool> m_tools;
   QTimer m_wait;
   QPoint m_point;
+  QString m_shownText;
   bool m_active = true;
   int m_shown = -1;
   int m_pending = -1;

@@ -41,6 +41,11 @@ int AfxWinMain(int argc, char** argv) {
   if (!app) return -1;
   // An embedded browser draws with the application's graphics contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Skin pictures are blitted pixel for pixel at positions in pixels: any scale would move
+  // the controls away from the pictures drawn for them.
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication qtApp(argc, argv);
   // The program's own loops decide when it ends, not its last window.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -52,6 +57,9 @@ int AfxWinMain(int argc, char** argv) {
   app->m_lpCmdLine = app->m_arguments.join(QLatin1Char(' '));
   const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
   win::detail::DestroyAllWindows();
+  // What the windows handed over for deletion on their way out (tray icons) goes while the
+  // application that made it still exists.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   win::DisconnectRemoteWindows();
   win::RequestThreadsStop();
   win::JoinThreads(kThreadStopTimeoutMs);

@@ -10,7 +10,9 @@
 // program whose main loop is a modal dialog run inside InitInstance), ExitInstance follows at
 // once; otherwise Run handles messages until PostQuitMessage and then calls ExitInstance.
 // Afterwards every window still open is destroyed and the worker threads are asked to stop
-// and joined (10 seconds at most). User-interface thread only.
+// and joined (10 seconds at most). Windows are laid out and drawn in pixels, as on Windows
+// without display scaling: a scale the desktop asks for (QT_SCALE_FACTOR, a screen's DPI) is
+// not applied, so the program shows at 100 % as a whole. User-interface thread only.
 
 #include <QString>
 #include <QStringList>

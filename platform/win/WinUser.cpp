@@ -260,7 +260,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     } else {
       QRect geometry = widget->geometry();
       if (move) geometry.moveTopLeft(QPoint(x, y));
-      if (size) geometry.setSize(QSize(std::max(0, cx), std::max(0, cy)));
+      if (size) geometry.setSize(record->bridge->WindowSizeFor(QSize(std::max(0, cx), std::max(0, cy))));
       widget->setGeometry(geometry);
     }
     FlushPendingGeometryEvents(widget);

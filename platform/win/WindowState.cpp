@@ -85,6 +85,16 @@ void ApplyWindowFlags(WindowRecord* record) {
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   if (exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   if (widget->windowFlags() == flags) return;
+  // Going in or out of the top-most band (or the focus hint) needs no new native window: told
+  // to the window system directly, the window keeps it, and the windows it owns stay owned by
+  // it there (X11 reads an owned window's owner only when the owned window is mapped).
+  constexpr Qt::WindowFlags kLiveHints = Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  QWindow* native = widget->testAttribute(Qt::WA_WState_Created) ? widget->windowHandle() : nullptr;
+  if (native && ((widget->windowFlags() ^ flags) & ~kLiveHints) == Qt::WindowFlags()) {
+    widget->overrideWindowFlags(flags);
+    native->setFlags(flags);
+    return;
+  }
   // Qt hides a window whose flags change; put it back as it was.
   const bool shown = widget->isVisible();
   const QRect geometry = widget->geometry();

@@ -185,7 +185,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   if (record->exStyle & WS_EX_LAYERED) ApplyLayeredStyle(record);
   record->settingGeometry = true;
   if (child) {
-    widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    widget->setGeometry(QRect(QPoint(cs.x, cs.y), bridge->WindowSizeFor(QSize(std::max(0, cs.cx), std::max(0, cs.cy)))));
   } else {
     widget->move(cs.x, cs.y);
     widget->resize(std::max(0, cs.cx), std::max(0, cs.cy));

@@ -48,6 +48,8 @@ class WndBridge {
   virtual UINT DefaultDlgCode() const { return 0; }
   // Whether the class answers WM_NCHITTEST with HTTRANSPARENT (statics).
   virtual bool TransparentToMouse() const { return false; }
+  // The size the window takes when a child of this class is made or sized to `asked`.
+  virtual QSize WindowSizeFor(QSize asked) const { return asked; }
   // The window's own scroll bar (SB_VERT, SB_HORZ) when its class has them.
   virtual ScrollBarLogic* WindowScrollBar(int bar) { return nullptr; }
   // Sends WM_SIZE and WM_MOVE when the client size or position differ from the last ones

@@ -171,6 +171,28 @@ TEST_F(PlaybackTest, FailedOpensMoveOnUntilEveryEntryFailed) {
   EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
 }
 
+// The watch files a new song (that fails as well) into the playing list at every failure.
+TEST_F(PlaybackTest, FailedOpensStopAfterOnePassOverAListThatGrows) {
+  MediaList broken;
+  auto addBroken = [&] {
+    const QString path = MusicFolder() + QStringLiteral("broken%1.mp3").arg(broken.size());
+    ASSERT_TRUE(WriteFileBytes(path, QByteArray(4096, '\x5a')));
+    broken.push_back(AddSong(path));
+  };
+  for (int i = 0; i < 3; ++i) addBroken();
+  m_controller->m_pPlayList = &broken;
+  m_controller->m_nPlayIndex = 0;
+  m_controller->PlayMedia(broken[0]);
+  ASSERT_TRUE(PumpUntil([&] {
+    while (broken.size() < 3 + StatusCount(3)) addBroken();
+    return StatusCount(3) >= 3;
+  }, 15000));
+  // The third failure ended the pass: nothing further was asked to play.
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 2);
+  EXPECT_EQ(StatusCount(3), 3u);
+}
+
 TEST_F(PlaybackTest, PlayingTheCurrentSongPausesAndResumesIt) {
   PlayEntry(0);
   ASSERT_TRUE(WaitForStarts(1));

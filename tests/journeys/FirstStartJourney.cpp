@@ -1,6 +1,7 @@
 // A first start: the welcome dialog, a folder chosen for the first scan, the songs it found.
 
 #include "JourneyFixture.h"
+#include "JourneySteps.h"
 
 #include "platform/win/AfxWin.h"
 #include "platform/win/WindowClass.h"
@@ -15,11 +16,6 @@ const QString kWelcome = QStringLiteral("欢迎使用Sonvia");
 const QString kSongsAdded = QStringLiteral("成功添加音乐");
 
 class FirstStartJourney : public JourneyTest {};
-
-QStringList Sorted(QStringList list) {
-  list.sort();
-  return list;
-}
 
 TEST_F(FirstStartJourney, TheChosenFolderIsScannedAndItsSongsListed) {
   const QString folder = MusicFolder() + QStringLiteral("mine");
@@ -54,6 +50,7 @@ TEST_F(FirstStartJourney, TheChosenFolderIsScannedAndItsSongsListed) {
     co_await p.Until("the songs-added message closed", [] { return Player::Window(kSongsAdded) == nullptr; });
 
     // The local music list shows the folder's songs, and only those.
+    co_await WaitForRecommendations(p);
     co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
     const QStringList listed{QStringLiteral("Yesterday|The Beatles|Help!"), QStringLiteral("七里香|周杰伦|七里香"),
                              QStringLiteral("晴天|周杰伦|叶惠美")};

@@ -1,6 +1,7 @@
 #include "Journey.h"
 
 #include "platform/win/ModalScript.h"
+#include "platform/win/WinApp.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/Wnd.h"
 
@@ -23,15 +24,19 @@ void Journey::promise_type::unhandled_exception() {
 
 struct JourneyDriver::State {
   std::coroutine_handle<Journey::promise_type> journey;
+  // The innermost part that waits: the one to resume.
+  std::coroutine_handle<> waiting;
   std::function<void()> exitPlayer;
   bool* completed = nullptr;
   win::test::ModalScript script;
   // What the suspended journey waits for, with its clock; empty when it goes on at the next tick.
   std::optional<JourneyWait> wait;
-  QElapsedTimer waiting;
+  QElapsedTimer clock;
   // An action to run from the loop before the journey goes on.
   std::function<void()> action;
   bool inJourney = false;
+  // The journey has ended: the modal windows it left open close, then the player exits.
+  bool closing = false;
   bool finished = false;
   // Wakes the loops while the journey waits, so that a condition that changes on another
   // thread is looked at again; made with the first tick, once the application exists.
@@ -45,6 +50,7 @@ struct JourneyDriver::State {
     if (finished) return;
     // Back in the queue first, so that a modal loop opened from here has a tick too.
     Queue();
+    if (closing) return Close(modalWindow);
     if (!ticker) {
       ticker = std::make_unique<QTimer>();
       ticker->start(10);
@@ -64,7 +70,7 @@ struct JourneyDriver::State {
     bool failed = false;
     if (wait) {
       if (!wait->done()) {
-        if (waiting.elapsed() < wait->timeoutMs) {
+        if (clock.elapsed() < wait->timeoutMs) {
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
           return;
         }
@@ -76,21 +82,28 @@ struct JourneyDriver::State {
     }
     if (!failed) {
       inJourney = true;
-      journey.resume();
+      waiting.resume();
       inJourney = false;
       if (!journey.done()) return;
       *completed = true;
     }
-    Finish(!failed);
-  }
-
-  void Finish(bool completedJourney) {
-    finished = true;
     journey.destroy();
     journey = nullptr;
+    closing = true;
+    Close(modalWindow);
+  }
+
+  // Ends the modal loop that runs unless it is the program's main loop; in the main loop, runs
+  // the exit command and stops ticking.
+  void Close(CWnd& modalWindow) {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd && &modalWindow != app->m_pMainWnd) {
+      modalWindow.EndModalLoop(-1);
+      return;
+    }
+    finished = true;
     ticker.reset();
-    if (completedJourney && exitPlayer) exitPlayer();
-    else ::PostQuitMessage(1);
+    if (exitPlayer) exitPlayer();
   }
 };
 
@@ -101,6 +114,7 @@ JourneyDriver::JourneyDriver(std::function<void()> exitPlayer) : m_state(std::ma
 
 void JourneyDriver::Begin(Journey journey) {
   m_state->journey = journey.Release();
+  m_state->waiting = m_state->journey;
   m_state->Queue();
 }
 
@@ -115,9 +129,13 @@ UntilAwaiter JourneyDriver::Until(std::string what, std::function<bool()> done, 
 
 DoAwaiter JourneyDriver::Do(std::function<void()> action) { return DoAwaiter(*this, std::move(action)); }
 
-void UntilAwaiter::await_suspend(std::coroutine_handle<>) {
+void UntilAwaiter::await_suspend(std::coroutine_handle<> handle) {
   m_driver.m_state->wait = std::move(m_wait);
-  m_driver.m_state->waiting.start();
+  m_driver.m_state->clock.start();
+  m_driver.m_state->waiting = handle;
 }
 
-void DoAwaiter::await_suspend(std::coroutine_handle<>) { m_driver.m_state->action = std::move(m_action); }
+void DoAwaiter::await_suspend(std::coroutine_handle<> handle) {
+  m_driver.m_state->action = std::move(m_action);
+  m_driver.m_state->waiting = handle;
+}

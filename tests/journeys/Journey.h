@@ -16,6 +16,12 @@
 // event loop, outside the journey, and continues as soon as the action has started: when it
 // opens a modal window the journey goes on inside that window's loop.
 //
+// The functions handed to Until and Do capture references, pointers and numbers only: the
+// compiler destroys a by-value capture of a class type of such a temporary twice.
+//
+// A journey may `co_await` another journey (a shared part such as answering the welcome
+// dialog): that part runs to its end, then the journey goes on.
+//
 // User-interface thread of the player's process; one journey at a time.
 
 #include <coroutine>
@@ -35,9 +41,21 @@
 class Journey {
  public:
   struct promise_type {
+    // The journey that awaits this one, resumed when this one ends.
+    std::coroutine_handle<> continuation;
+
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+        const std::coroutine_handle<> next = self.promise().continuation;
+        return next ? next : std::noop_coroutine();
+      }
+      void await_resume() const noexcept {}
+    };
+
     Journey get_return_object() { return Journey(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
@@ -51,6 +69,14 @@ class Journey {
   }
 
   std::coroutine_handle<promise_type> Release() { return std::exchange(m_handle, nullptr); }
+
+  // Awaited as a part of another journey: runs now, and that journey goes on at its end.
+  bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    m_handle.promise().continuation = parent;
+    return m_handle;
+  }
+  void await_resume() const noexcept {}
 
  private:
   std::coroutine_handle<promise_type> m_handle;
@@ -91,9 +117,8 @@ class DoAwaiter {
 };
 
 // Runs one journey in the modal loops of the player's process; made before the player starts
-// and kept until its main loop has ended. When the journey ends, or fails, while the player
-// still runs, the player is ended: by its exit command after a journey that finished, by the
-// quit request after one that failed (which also ends the modal windows it left open).
+// and kept until its main loop has ended. When the journey ends, or fails, the modal windows it
+// left open are closed and the player's exit command runs (nothing when it exited already).
 class JourneyDriver {
  public:
   // `exitPlayer` runs the player's exit command.

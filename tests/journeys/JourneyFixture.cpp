@@ -10,6 +10,7 @@
 #include "windows/VelotuneDlg.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,6 +104,11 @@ int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& prog
 
 }  // namespace
 
+QStringList Sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
 JourneyTest::JourneyTest() {
   m_program = m_home.Path() + QStringLiteral("program/");
   const QString built = qEnvironmentVariable("SONVIA_PROGRAM_DIR");
@@ -120,13 +126,15 @@ JourneyTest::~JourneyTest() = default;
 QString JourneyTest::MakeSong(const TaggedSong& song) {
   const QString path = QFileInfo(song.file).isAbsolute() ? song.file : MusicFolder() + song.file;
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QStringList tags{QStringLiteral("-id3v2_version"), QStringLiteral("3")};
+  QStringList tags;
+  if (path.endsWith(QStringLiteral(".mp3"))) tags << QStringLiteral("-id3v2_version") << QStringLiteral("3");
   const std::pair<const char*, QString> fields[] = {{"title", song.title}, {"artist", song.artist}, {"album", song.album}};
   for (const auto& [name, value] : fields)
     if (!value.isEmpty()) tags << QStringLiteral("-metadata") << QString::fromLatin1(name) + u'=' + value;
-  // 14 seconds at 320 kbit/s are some 550 KiB; other songs last 2 seconds.
+  // 14 seconds at 320 kbit/s are some 550 KiB.
   if (song.bigEnoughForScans) tags << QStringLiteral("-b:a") << QStringLiteral("320k");
-  EXPECT_TRUE(MakeAudioFile(path, 2, tags, song.bigEnoughForScans ? 14 : 2)) << qPrintable(path);
+  EXPECT_TRUE(MakeAudioFile(path, 2, tags, song.bigEnoughForScans ? std::max(song.seconds, 14) : song.seconds))
+      << qPrintable(path);
   return path;
 }
 

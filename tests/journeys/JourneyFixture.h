@@ -26,7 +26,11 @@ struct TaggedSong {
   QString title = {}, artist = {}, album = {};
   // The scans of configured folders and drives take only files of 500 KiB or more.
   bool bigEnoughForScans = false;
+  int seconds = 2;
 };
+
+// The list in order, for lists whose order a journey does not look at.
+QStringList Sorted(QStringList list);
 
 class JourneyTest : public ::testing::Test {
  public:

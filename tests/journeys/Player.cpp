@@ -3,11 +3,13 @@
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
+#include "media/IVTNode.h"
 #include "media/MusicRecord.h"
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
 #include "ui/EditList.h"
+#include "ui/InPlaceEdit2.h"
 #include "ui/WndDirectUI.h"
 #include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -122,6 +125,21 @@ void Player::Click(HWND hwnd) {
 
 void Player::Click(const CWnd* window) { Click(window ? window->m_hWnd : nullptr); }
 
+void Player::ClickAt(const CWnd* window, QPoint at) {
+  QWidget* widget = window ? window->GetClientWidget() : nullptr;
+  if (!widget) {
+    ADD_FAILURE() << "no window to click";
+    return;
+  }
+  QTest::mouseMove(widget, at);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void Player::ClickAcross(const CWnd* window, double fraction) {
+  QWidget* widget = window ? window->GetClientWidget() : nullptr;
+  ClickAt(window, widget ? QPoint(static_cast<int>(widget->width() * fraction), widget->height() / 2) : QPoint());
+}
+
 void Player::DoubleClick(HWND hwnd, QPoint at) {
   CWnd* window = hwnd ? CWnd::FromHandle(hwnd) : nullptr;
   QWidget* widget = window ? window->GetClientWidget() : nullptr;
@@ -144,7 +162,21 @@ void Player::Type(HWND edit, const QString& text) {
   }
   line->setFocus();
   line->selectAll();
-  QTest::keyClicks(line, text);
+  // As an input method hands over what was typed: Chinese text too.
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(line, &typed);
+}
+
+void Player::PressEnter(HWND hwnd) {
+  QWidget* widget = WidgetOf(hwnd);
+  QWidget* target = widget ? widget->focusProxy() ? widget->focusProxy() : widget : nullptr;
+  if (auto* line = widget ? widget->findChild<QLineEdit*>() : nullptr) target = line;
+  if (!target) {
+    ADD_FAILURE() << "no window for the key";
+    return;
+  }
+  QTest::keyClick(target, Qt::Key_Return);
 }
 
 void Player::DropFiles(const CWnd* window, const QStringList& paths) {
@@ -200,12 +232,38 @@ bool Player::ClickTreeItem(const QString& name, Qt::MouseButton button) const {
     const int x = item->GetRowRect().CenterPoint().x;
     for (int y = client.top; y < client.bottom; y += 4) {
       if (tree->ItemFromPoint(CPoint(x, y)) != item) continue;
+      // The pointer comes to the entry first: the tree acts on the entry under it.
+      QTest::mouseMove(tree->GetClientWidget(), QPoint(x, y));
       QTest::mouseClick(tree->GetClientWidget(), button, {}, QPoint(x, y));
       return true;
     }
   }
   ADD_FAILURE() << "the tree shows no entry \"" << qPrintable(name) << "\"";
   return false;
+}
+
+namespace {
+
+CDirectUIItem* FindRenaming(const std::vector<std::unique_ptr<CDirectUIItem>>& items) {
+  for (const auto& item : items) {
+    if (item->GetRenameEdit()) return item.get();
+    if (CDirectUIItem* inner = FindRenaming(item->SubItems())) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND Player::TreeRenameEdit() const {
+  CWndDirectUI* tree = Main().m_wndTree.get();
+  for (int g = 0; tree && g < tree->GetGroupCount(); ++g)
+    if (CDirectUIItem* item = FindRenaming(tree->GetGroup(g)->Items())) return item->GetRenameEdit()->m_hWnd;
+  return nullptr;
+}
+
+QString Player::ShownListName() const {
+  IVTNode* node = Controller().GetCurNode();
+  return node ? node->GetName() : QString();
 }
 
 QStringList Player::ShownRows(const QString& folder) const {

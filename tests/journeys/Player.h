@@ -41,8 +41,9 @@ class Player {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  UntilAwaiter Until(std::string what, std::function<bool()> done, int timeoutMs = JourneyDriver::kDefaultWaitMs) {
-    return m_driver.Until(std::move(what), std::move(done), timeoutMs);
+  UntilAwaiter Until(std::string what, std::function<bool()> done, int timeoutMs = JourneyDriver::kDefaultWaitMs,
+                     std::function<std::string()> seen = nullptr) {
+    return m_driver.Until(std::move(what), std::move(done), timeoutMs, std::move(seen));
   }
   // Until `read` gives `expected`; a failure shows what it gave last.
   UntilAwaiter UntilSees(std::string what, std::function<QStringList()> read, QStringList expected) {
@@ -73,10 +74,16 @@ class Player {
   // A left click in the middle of the window, through Qt's input as the user's mouse.
   static void Click(HWND hwnd);
   static void Click(const CWnd* window);
+  // A click at a point of the window's client area.
+  static void ClickAt(const CWnd* window, QPoint at);
+  // A click at a fraction of the window's client width, at its middle height.
+  static void ClickAcross(const CWnd* window, double fraction);
   // A double click at a point of the window's client area.
   static void DoubleClick(HWND hwnd, QPoint at);
   // The text typed into an edit (its old text selected and replaced first).
   static void Type(HWND edit, const QString& text);
+  // The Enter key pressed in the window.
+  static void PressEnter(HWND hwnd);
   // Files dropped from the file manager on the window, at its middle, as Qt's drag and drop
   // delivers them.
   static void DropFiles(const CWnd* window, const QStringList& paths);
@@ -88,6 +95,10 @@ class Player {
   CDirectUIItem* TreeItem(const QString& name) const;
   // A click on the entry where the tree shows it; false (and a failure) when it shows none.
   bool ClickTreeItem(const QString& name, Qt::MouseButton button = Qt::LeftButton) const;
+  // The edit open over an entry of the tree to name it, or null.
+  HWND TreeRenameEdit() const;
+  // The name of the list the song list shows, empty for none.
+  QString ShownListName() const;
 
   // ---- The main window's song list ----
   // Each row as "title|artist|album"; with `folder`, only the rows of songs in it. (The player

@@ -1,5 +1,7 @@
 #include "media/AudioTag.h"
 
+#include "media/AsfHeader.h"
+
 #include "AudioFixtures.h"
 #include "common/TestEnv.h"
 #include "core/Trace.h"
@@ -177,6 +179,73 @@ TEST_F(AudioTagTest, UnopenedOrClosedAnswersNothingWithoutTrace) {
 
   QDir::setCurrent(previous);
   EXPECT_FALSE(QFile::exists(TraceFilePathW()));
+}
+
+QByteArray Little(quint64 value, int width) {
+  QByteArray bytes;
+  for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+QByteArray AsfObject(const char* guidHex, const QByteArray& body) {
+  return QByteArray::fromHex(guidHex) + Little(24 + body.size(), 8) + body;
+}
+
+// An ASF header object holding `objects`, which it says are `count`.
+QByteArray AsfHeader(const QList<QByteArray>& objects, qint64 count = -1) {
+  const QByteArray body = objects.join();
+  return QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C") + Little(30 + body.size(), 8) +
+         Little(count < 0 ? objects.size() : count, 4) + Little(0x0201, 2) + body;
+}
+
+constexpr const char* kExtendedContentDescription = "40A4D0D207E3D21197F000A0C95EA850";
+constexpr const char* kContentDescription = "3326B2758E66CF11A6D900AA0062CE6C";
+
+QByteArray HeaderExtension(const QByteArray& objects) {
+  return AsfObject("B503BF5F2EA9CF118EE300C00C205365", QByteArray(18, '\0') + Little(objects.size(), 4) + objects);
+}
+
+// A header passes when every count, length and size fits into what holds it; TagLib loops by
+// them (65535 descriptors in a 56-byte file kept it busy for a third of a second, much more
+// under the sanitizers, and a scan of such files stalled).
+TEST(AsfHeader, EveryCountAndSizeMustFitWhatHoldsIt) {
+  QByteArray descriptor = Little(18, 2);
+  for (const QChar c : QStringLiteral("WM/Genre")) descriptor += Little(c.unicode(), 2);
+  descriptor += Little(0, 2);  // the terminating NUL of the name
+  descriptor += Little(0, 2) + Little(8, 2) + QByteArray::fromHex("50006f0070000000");
+  const QByteArray records65535 = Little(65535, 2);
+  const struct {
+    const char* what;
+    QByteArray file;
+    bool holds;
+  } cases[] = {
+      {"not an ASF file", QByteArray("ID3\x04\0\0\0\0\0\0", 10), true},
+      {"one descriptor", AsfHeader({AsfObject(kExtendedContentDescription, Little(1, 2) + descriptor)}), true},
+      {"a title and an author", AsfHeader({AsfObject(kContentDescription, Little(4, 2) + Little(2, 2) + QByteArray(6, '\0') + QByteArray("T\0i\0A\0", 6))}), true},
+      {"65535 descriptors in none", AsfHeader({AsfObject(kExtendedContentDescription, records65535)}), false},
+      {"65535 metadata records in none",
+       AsfHeader({HeaderExtension(AsfObject("941C23449894D149A1411D134E457054", records65535))}), false},
+      {"65535 metadata records in the header extension",
+       AsfHeader({HeaderExtension(AsfObject("EACBF8C5AF5B77488467AA8C44FA4CCA", records65535))}), false},
+      {"a header extension longer than itself", AsfHeader({AsfObject("B503BF5F2EA9CF118EE300C00C205365", QByteArray(18, '\0') + Little(1000, 4))}), false},
+      {"2^31 - 1 objects", AsfHeader({}, 0x7FFFFFFF), false},
+      {"a title longer than its object", AsfHeader({AsfObject(kContentDescription, Little(60000, 2) + QByteArray(8, '\0'))}), false},
+      {"an object of size 0", AsfHeader({QByteArray(16, '\x11') + Little(0, 8)}), false},
+      {"a header larger than the file", AsfHeader({}).left(30).replace(16, 8, Little(4096, 8)), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AsfHeaderHoldsWhatItClaims(c.file, c.file.size()), c.holds) << c.what;
+}
+
+TEST_F(AudioTagTest, AsfFileThatClaimsMoreThanItHoldsIsNotRead) {
+  ScopedTestHome home;
+  EXPECT_TRUE(AsfFileHoldsWhatItClaims(WmaFile()));
+  const QString path = s_dir->filePath(QStringLiteral("claims.wma"));
+  ASSERT_TRUE(WriteFileBytes(path, AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))})));
+  CAudioTag tag;
+  tag.Open(path);
+  EXPECT_TRUE(tag.GetTitle().isEmpty());
+  EXPECT_EQ(tag.GetFrequency(), 0);
+  EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).contains(QStringLiteral("claims.wma not read: its ASF header claims more")));
 }
 
 TEST(TagTextToWide, ChoosesTheReadingByCharacterRange) {

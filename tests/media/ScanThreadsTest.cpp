@@ -100,7 +100,7 @@ TEST_F(ScanThreadTest, FirstScanOfTheConfiguredFolders) {
     return call == QStringLiteral("Notice 已找到1首歌曲") || call == QStringLiteral("Notice 已找到2首歌曲");
   });
   EXPECT_EQ(calls, QStringList({QStringLiteral("Task 15"), QStringLiteral("Task 17"), QStringLiteral("FirstSearch"),
-                                QStringLiteral("Notice 搜索mp3中..."), QStringLiteral("Show"),
+                                QStringLiteral("Show"), QStringLiteral("Notice 搜索mp3中..."),
                                 QStringLiteral("Select 1 本地音乐"), QStringLiteral("Notice 完成，共找到2首歌曲"),
                                 QStringLiteral("ScanDone 1"), QStringLiteral("Timer 12 60000"),
                                 QStringLiteral("Timer 23 300000")}));

@@ -10,6 +10,7 @@
 #include "ui/VTSkinEngine.h"
 
 #include "common/TestEnv.h"
+#include "core/Trace.h"
 #include "platform/win/Layered.h"
 #include "platform/win/MessageRecorder.h"
 
@@ -118,12 +119,28 @@ TEST_F(SkinDialogTest, BackgroundIsNineSlicesAtEverySize) {
   dialog.DestroyWindow();
 }
 
+// A background picture that is missing, broken or refused for its size is left out: the
+// client is the plain skin colour and the trace says which picture.
 TEST_F(SkinDialogTest, WithoutABitmapTheClientIsSkinColourFive) {
-  CSkinDialog dialog(kBareTemplate, nullptr);
-  dialog.SetBackgroundImage(dir.filePath(QStringLiteral("missing.bmp")));
-  Open(dialog, CSize(80, 50), kBareTemplate);
-  EXPECT_EQ(ToColorRef(Grab(dialog).pixel(70, 5)), GetSkinColor(COLOR_WINDOW));
-  dialog.DestroyWindow();
+  ScopedTestHome home;
+  QByteArray broken = "BM";
+  broken += QByteArray(60, '\xFF');
+  // A BMP header of 40000 x 40000 pixels, at 24 bits, without its pixels.
+  QByteArray huge = QByteArray::fromHex("424d00000000000000003600000028000000409c0000409c000001001800");
+  huge += QByteArray(24, '\0');
+  ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("broken.bmp")), broken));
+  ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("huge.bmp")), huge));
+  for (const char* name : {"missing.bmp", "broken.bmp", "huge.bmp"}) {
+    CSkinDialog dialog(kBareTemplate, nullptr);
+    dialog.SetBackgroundImage(dir.filePath(QString::fromLatin1(name)));
+    Open(dialog, CSize(80, 50), kBareTemplate);
+    const QImage shown = Grab(dialog);
+    EXPECT_EQ(ToColorRef(shown.pixel(70, 5)), GetSkinColor(COLOR_WINDOW)) << name;
+    EXPECT_EQ(ToColorRef(shown.pixel(3, 45)), GetSkinColor(COLOR_WINDOW)) << name;
+    dialog.DestroyWindow();
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).contains(QString::fromLatin1(name) + QStringLiteral(" missing, unreadable or too large")))
+        << name;
+  }
 }
 
 TEST_F(SkinDialogTest, IsALayeredWindowAtFullOpacity) {

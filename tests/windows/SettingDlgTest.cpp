@@ -4,6 +4,7 @@
 
 #include "core/SharedConstants.h"
 #include "core/VTConf.h"
+#include "windows/FirstSearchDlg.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/Lyrics.h"
@@ -15,11 +16,14 @@
 #include <QFile>
 #include <QImage>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kApplyButton = 1093;
+constexpr int kBrowseButton = 1133;  // of the first-run dialog
 constexpr int kPathList = 1109, kAutoAddCheck = 1156, kAddButton = 1158, kDeleteButton = 1520;
 constexpr int kFontCombo = 1148, kSizeCombo = 1150, kSchemeCombo = 1152, kPreviewEdit = 1153, kRestoreButton = 1155;
 
@@ -61,7 +65,7 @@ class SettingDialog : public DialogTest {
     m_desktopLyrics = std::make_unique<CKLrcChildDlg>();
     m_desktopLyrics->SetLyrics(&m_lyrics);
     EXPECT_TRUE(m_desktopLyrics->Create(CKLrcChildDlg::IDD, nullptr));
-    PumpFor(50);  // the scheme command the toolbar posted to itself
+    PumpPending();  // the scheme command the toolbar posted to itself
     m_dialog->SetLyricsToolBar(m_desktopLyrics->GetToolBar());
     return *m_desktopLyrics->GetToolBar();
   }
@@ -135,6 +139,41 @@ TEST_F(SettingDialog, ApplyTakesTheFoldersOnlyFromTheLibraryTabButAlwaysWritesTh
                                            "143 941 1093", "143 852 1754", "143 941 1093", "143 851 1755"}));
 }
 
+TEST_F(SettingDialog, FolderChosenAtTheFirstStartIsShownAndKeptByApply) {
+  CVTConf& conf = *CVTConf::GetInstance();
+  conf.m_arrAutoScanPaths.clear();
+  // As the main window makes it: hidden, before the first-run dialog.
+  m_dialog = std::make_unique<CSettingDlg>();
+  ASSERT_TRUE(m_dialog->Create(CSettingDlg::IDD));
+  EXPECT_TRUE(ListedPaths().isEmpty());
+  const QString chosen = m_home.Path() + QStringLiteral("音乐");
+  ASSERT_TRUE(QDir().mkpath(chosen));
+  {
+    FolderPickerAnswer picker(chosen);
+    CFirstSearchDlg first;
+    ASSERT_EQ(RunModal(first, {[](CWnd& modal) {
+                                 Click(modal, kBrowseButton);
+                                 Click(modal, IDOK);
+                               }}),
+              IDOK);
+  }
+  ASSERT_EQ(conf.m_arrAutoScanPaths, QStringList{chosen});
+
+  m_dialog->ShowWindow(SW_SHOW);
+  EXPECT_EQ(ListedPaths(), QStringList{chosen});
+  Click(*m_dialog, kApplyButton);  // the library tab is the one selected
+  EXPECT_EQ(conf.m_arrAutoScanPaths, QStringList{chosen});
+  EXPECT_EQ(SavedPaths(), QStringList{chosen});
+
+  // Shown again with nothing changed elsewhere, the page keeps what it was left with.
+  Manage().m_lbPaths.SetCurSel(0);
+  Click(Manage(), kDeleteButton);
+  Click(*m_dialog, IDCANCEL);
+  m_dialog->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(ListedPaths().isEmpty());
+  EXPECT_EQ(conf.m_arrAutoScanPaths, QStringList{chosen});
+}
+
 TEST_F(SettingDialog, AutoAddChangesAtOnceAndCancelOrCloseOnlyHide) {
   CSettingDlg& dialog = Open();
   EXPECT_EQ(Manage().IsDlgButtonChecked(kAutoAddCheck), BST_CHECKED);
@@ -148,7 +187,7 @@ TEST_F(SettingDialog, AutoAddChangesAtOnceAndCancelOrCloseOnlyHide) {
   dialog.ShowWindow(SW_SHOW);
   EXPECT_EQ(Manage().IsDlgButtonChecked(kAutoAddCheck), BST_UNCHECKED);
   dialog.SendMessage(WM_CLOSE);
-  PumpFor(100);
+  PumpPending();
   EXPECT_FALSE(dialog.IsWindowVisible());
   EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
 
@@ -169,6 +208,36 @@ TEST_F(SettingDialog, TabsShowOnePageEach) {
   EXPECT_EQ(dialog.m_wndTab.GetCurSel(), CSettingDlg::kLyricsTab);
   EXPECT_FALSE(Manage().IsWindowVisible());
   EXPECT_TRUE(Lyrics().IsWindowVisible());
+}
+
+TEST_F(SettingDialog, LyricsPageIsLaidOutByItsTemplate) {
+  CSettingDlg& dialog = Open();
+  dialog.m_wndTab.SetCurSel(CSettingDlg::kLyricsTab);
+  const auto rectOf = [this](int id) {
+    CRect rect;
+    ::GetWindowRect(::GetDlgItem(Lyrics().m_hWnd, id), &rect);
+    return rect;
+  };
+  const CRect face = rectOf(kFontCombo), size = rectOf(kSizeCombo), scheme = rectOf(kSchemeCombo);
+  const CRect preview = rectOf(kPreviewEdit), restore = rectOf(kRestoreButton);
+  const CRect faceLabel = rectOf(1149), schemeLabel = rectOf(1151), previewLabel = rectOf(1154);
+  // The drop-down lists are as tall as their field, level with their labels.
+  for (const CRect& combo : {face, size, scheme}) EXPECT_LE(combo.Height(), 2 * restore.Height());
+  EXPECT_LT(std::abs(face.CenterPoint().y - faceLabel.CenterPoint().y), face.Height() / 2);
+  EXPECT_LT(std::abs(scheme.CenterPoint().y - schemeLabel.CenterPoint().y), scheme.Height() / 2);
+  // Nothing covers another control: the rows follow each other down to the button.
+  const std::vector<std::pair<const char*, CRect>> controls = {
+      {"face", face},       {"size", size},       {"scheme", scheme},        {"preview", preview},
+      {"restore", restore}, {"scheme label", schemeLabel}, {"preview label", previewLabel}};
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      CRect both;
+      EXPECT_FALSE(both.IntersectRect(&controls[i].second, &controls[j].second))
+          << controls[i].first << " over " << controls[j].first;
+    }
+  EXPECT_LE(face.bottom, scheme.top);
+  EXPECT_LE(scheme.bottom, preview.top);
+  EXPECT_LE(preview.bottom, restore.top);
 }
 
 TEST_F(SettingDialog, LyricsPageReadsTheConfigurationWithItsDefaults) {

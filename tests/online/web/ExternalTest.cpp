@@ -50,6 +50,10 @@ TEST_F(ExternalTest, ServicePagesReadTheShownListAtOnce) {
   m_host.AddShown(QStringLiteral("g3"));
   m_view->RefreshExternal();
   EXPECT_TRUE(WaitInPage(QStringLiteral("external.GetItemCount(0) === 4")));
+  // So is a song renamed in a list that stays as it was.
+  m_host.shown[2]->GetRecord()->Song = QStringLiteral("renamed");
+  m_view->RefreshExternal();
+  EXPECT_TRUE(WaitInPage(QStringLiteral("external.GetItem(2).indexOf(\"'name':'renamed'\") === 1")));
 }
 
 TEST_F(ExternalTest, OtherPagesGetNoExternal) {

@@ -1,6 +1,7 @@
 // A program built on CWinApp for AppTest: its main loop is a modal dialog run from
 // InitInstance, a worker runs until shut-down asks it to stop, and each stage is printed.
 
+#include <QWidget>
 #include <cstdio>
 
 #include "platform/win/AfxWin.h"
@@ -27,6 +28,7 @@ class ProbeDlg : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     Say(AfxGetMainWnd() == this ? "main window is the dialog" : "main window is not the dialog");
+    std::printf("device pixel ratio %g\n", GetWidget()->devicePixelRatioF());
     PostMessage(WM_PROBE_END);
     return TRUE;
   }

@@ -12,18 +12,25 @@ namespace wintest {
 namespace {
 
 TEST(Application, InitInstanceRunsTheMainDialogThenExitAndShutDownFollow) {
-  QProcess probe;
-  probe.start(QStringLiteral(WIN_APP_PROBE), {QStringLiteral("a.mp3"), QStringLiteral("b c.mp3")});
-  ASSERT_TRUE(probe.waitForFinished(60000));
-  const QString output = QString::fromUtf8(probe.readAllStandardOutput());
-  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(probe.exitCode(), 3) << output.toStdString();  // ExitInstance's code
-  const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const QStringList expected = {QStringLiteral("name win_app_probe, arguments a.mp3 b c.mp3"),
-                                QStringLiteral("main window is the dialog"),
-                                QStringLiteral("modal result 42"), QStringLiteral("ExitInstance"),
-                                QStringLiteral("worker stopped")};
-  EXPECT_EQ(lines, expected);
+  // Whatever scale the desktop asks for, the program's windows show at 100 %.
+  for (const char* scale : {"", "1.25", "2"}) {
+    SCOPED_TRACE(scale);
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (*scale) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(WIN_APP_PROBE), {QStringLiteral("a.mp3"), QStringLiteral("b c.mp3")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 3) << output.toStdString();  // ExitInstance's code
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected = {QStringLiteral("name win_app_probe, arguments a.mp3 b c.mp3"),
+                                  QStringLiteral("main window is the dialog"), QStringLiteral("device pixel ratio 1"),
+                                  QStringLiteral("modal result 42"), QStringLiteral("ExitInstance"),
+                                  QStringLiteral("worker stopped")};
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 class QuittingWnd : public CWnd {

@@ -203,18 +203,18 @@ TEST_F(BitmapFiles, PicturesBeyondTheBoundsAreRefused) {
   } cases[] = {
       {"a height of -2^31", Bmp(1, INT_MIN, 24, 0, {}, QByteArray(40, '\0'))},
       {"a width of -2^31", Bmp(INT_MIN, 1, 24, 0, {}, QByteArray(40, '\0'))},
-      {"4097 x 4096 at 32 bits", Bmp(4097, 4096, 32, 0, {}, {})},
+      {"2049 x 2048 at 32 bits", Bmp(2049, 2048, 32, 0, {}, {})},
       {"a GIF screen of 40626 x 47599", hugeGif},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(::LoadBitmapFromMemory(c.data.constData(), static_cast<size_t>(c.data.size())), nullptr) << c.what;
   }
   // The largest picture still loads.
-  QImage largest(4096, 4096, QImage::Format_RGB32);
+  QImage largest(2048, 2048, QImage::Format_RGB32);
   largest.fill(qRgb(1, 2, 3));
   ASSERT_TRUE(largest.save(m_dir.path() + "/largest.png"));
   const LoadedBitmap loaded = Load(m_dir.path() + "/largest.png");
-  EXPECT_EQ(loaded.info.bmWidth, 4096);
+  EXPECT_EQ(loaded.info.bmWidth, 2048);
   ::DeleteObject(loaded.handle);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTest>
@@ -118,6 +119,38 @@ TEST(ComboBox, DropListLinesAndTheUsersChoice) {
   EXPECT_EQ(first, QStringLiteral("mono"));
   EXPECT_EQ(sorted.SelectString(-1, QStringLiteral("se")), 2);
   EXPECT_EQ(sorted.FindStringExact(-1, QStringLiteral("sans")), 1);
+}
+
+// The height given to a drop-down combo box is its list's: the window itself is as tall as its
+// selection field, however it is made or sized. A simple one keeps the height asked for.
+TEST(ComboBox, DropDownKindsAreAsTallAsTheirField) {
+  ListHost host;
+  ASSERT_TRUE(MakeHost(host));
+  const int field = QComboBox().sizeHint().height();
+  const struct {
+    DWORD kind;
+    int askedHeight;
+    int height;
+  } cases[] = {
+      {CBS_DROPDOWNLIST, 190, field},
+      {CBS_DROPDOWN, 130, field},
+      {CBS_DROPDOWNLIST, 18, 18},  // a skin's smaller field stays as laid out
+      {CBS_SIMPLE, 130, 130},
+  };
+  int id = 60;
+  for (const auto& c : cases) {
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | c.kind, CRect(5, 5, 105, 5 + c.askedHeight), &host, ++id));
+    CRect rect;
+    combo.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Height(), c.height) << c.kind << " " << c.askedHeight;
+    EXPECT_EQ(rect.Width(), 100);
+    combo.MoveWindow(0, 0, 120, c.askedHeight + 40);
+    combo.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Height(), c.kind == CBS_SIMPLE ? c.askedHeight + 40 : std::min(c.askedHeight + 40, field))
+        << c.kind;
+    EXPECT_EQ(rect.Width(), 120);
+  }
 }
 
 // Notes the owner-drawn items it draws.

@@ -48,5 +48,35 @@ TEST(ToolTip, ARelayedRestOnAToolShowsItsTextAndAClickHidesIt) {
   EXPECT_FALSE(QToolTip::isVisible());
 }
 
+TEST(ToolTip, ANewTextShowsOnlyATipThatIsStillUp) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, QString(), QString(), WS_POPUP | WS_VISIBLE, CRect(50, 50, 250, 150), nullptr, 0));
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&owner));
+  ASSERT_TRUE(tip.AddTool(&owner, QStringLiteral("82%")));
+  tip.SetDelayTime(TTDT_AUTOMATIC, 10);
+  MSG move = Mouse(owner, WM_MOUSEMOVE, 10, 10);
+  tip.RelayEvent(&move);
+  ASSERT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+
+  // The tip went by itself (the pointer left, its time was over): a position that changes every
+  // second does not bring it back.
+  QToolTip::hideText();
+  ASSERT_TRUE(PumpUntil([] { return !QToolTip::isVisible(); }));
+  tip.UpdateTipText(QStringLiteral("83%"), &owner);
+  PumpUntil([] { return false; }, 50);
+  EXPECT_FALSE(QToolTip::isVisible());
+
+  // Nor does it show for a window that has gone to the tray.
+  tip.RelayEvent(&move);
+  ASSERT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
+  owner.ShowWindow(SW_HIDE);
+  QToolTip::hideText();
+  tip.UpdateTipText(QStringLiteral("84%"), &owner);
+  tip.RelayEvent(&move);
+  PumpUntil([] { return false; }, 50);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
 }  // namespace
 }  // namespace wintest

@@ -180,7 +180,8 @@ TEST(PictureEx, AnimationsBeyondTheBoundsAreRefused) {
   Picture p(host);
   const std::vector<GifFrameSpec> twoFrames = {{0, 0, 1, 1, 0}, {0, 0, 1, 1, 1}};
   const std::vector<GifFrameSpec> manyFrames(1025, GifFrameSpec{});
-  // Five frames that claim 4096 x 4096 pixels each and hold one.
+  // Five frames that claim 4096 x 4096 pixels each and hold one: 64 MB a frame is more than
+  // one picture may be, and more than the frames together may be.
   QByteArray largeFrames = QByteArray::fromHex("474946383961" "10001000" "000000");
   for (int i = 0; i < 5; ++i) largeFrames += QByteArray::fromHex("21f9040400050000" "2c000000000010001000" "02024401" "00");
   largeFrames += ';';
@@ -191,7 +192,7 @@ TEST(PictureEx, AnimationsBeyondTheBoundsAreRefused) {
   } cases[] = {
       {"a screen of 40626 x 47599", MakeGif(40626, 47599, kPalette, twoFrames), false},
       {"1025 frames", MakeGif(2, 2, kPalette, manyFrames), false},
-      {"frames of 320 MB together", largeFrames, false},
+      {"frames of 64 MB each", largeFrames, false},
       {"two small frames", MakeGif(2, 2, kPalette, twoFrames), true},
   };
   for (const auto& c : cases) {

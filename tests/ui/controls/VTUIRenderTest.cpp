@@ -7,6 +7,7 @@
 #include "ControlsTestSupport.h"
 #include "GifBuilder.h"
 #include "common/TestEnv.h"
+#include "core/Trace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "ui/BitmapSlider.h"
@@ -187,6 +188,20 @@ TEST_F(FactoryTest, PicturesAndDialogsAreMadeFromTheirEntries) {
   EXPECT_TRUE(picture.IsAnimated());
   EXPECT_TRUE(picture.IsPlaying());
   picture.StopAnimation();
+
+  // A picture file that cannot be used leaves the control empty, with a trace line.
+  {
+    ScopedTestHome home;
+    const QString path = CVTConf::GetInstance()->m_strSkinPath + QStringLiteral("anim.gif");
+    const QByteArray good = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(path, "GIF89a, nothing else"));
+    CPictureEx broken;
+    render.RenderPicture(&host, &broken, kPictureId);
+    ASSERT_TRUE(WriteFileBytes(path, good));
+    EXPECT_FALSE(broken.IsPlaying());
+    EXPECT_EQ(broken.CopySurface(), nullptr);
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).contains(QStringLiteral("anim.gif missing, unreadable or too large")));
+  }
 
   CPicView view;
   render.RenderPicView(&host, &view, kPicViewId);

@@ -13,6 +13,7 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "platform/win/WindowSystem.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/Lyrics.h"
@@ -252,6 +253,43 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   QCursor::setPos(window.left - 50, window.bottom + 50);
   dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
   EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
+}
+
+TEST_F(KLrcChildDlgTest, WithoutACompositorThePanelIsAnOpaqueStripOfTheToolBarsSkin) {
+  struct NoCompositor {
+    NoCompositor() { win::test::OverrideTranslucencyComposited(false); }
+    ~NoCompositor() { win::test::OverrideTranslucencyComposited(std::nullopt); }
+  } noCompositor;
+  lyrics.LoadText(u"[00:01.00]天空之城\n"_qs);
+  Line(0);
+  // Nothing is blended: the text keeps its full alpha.
+  QImage shot = Picture();
+  const QRect text = DrawnBox(shot);
+  EXPECT_GT(CountNear(shot, text, Top(), 255, 60), 15);
+  EXPECT_EQ(CountNear(shot, text, Top(), kFull, 60), 0);
+
+  CFloatLrcCtrlBar* bar = dlg.GetToolBar();
+  CRect window;
+  dlg.GetWindowRect(&window);
+  QCursor::setPos(window.CenterPoint().x, window.CenterPoint().y);
+  const LPARAM at = MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y);
+  dlg.SendMessage(WM_NCHITTEST, 0, at);
+  dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  shot = Shot(dlg);
+  const QImage barShot = Shot(*bar);
+  // Its left edge as the toolbar's left edge, its middle as the toolbar's plain middle, opaque.
+  const QRgb edge = barShot.pixel(1, barShot.height() / 2);
+  EXPECT_EQ(qAlpha(shot.pixel(1, kClientHeight / 2)), 255);
+  EXPECT_EQ(shot.pixel(1, kClientHeight / 2), edge);
+  const QRgb plain = barShot.pixel(barShot.width() / 2, 1);
+  for (int x : {kClientWidth / 4, kClientWidth / 2, kClientWidth - 20}) EXPECT_EQ(shot.pixel(x, 1), plain) << x;
+  EXPECT_EQ(qAlpha(plain), 255);
+  EXPECT_GT(CountNear(shot, text, Top(), 255, 60), 15);  // the lyric over it
+
+  QCursor::setPos(window.left - 50, window.bottom + 50);
+  dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
   EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
 }
 

@@ -175,6 +175,27 @@ TEST_F(VTLyricsTest, IdleTextWithoutLines) {
   EXPECT_EQ(CountColour(Shot(view), middle, RgbOf(kHighlight)), 0);
 }
 
+TEST_F(VTLyricsTest, IdleTextWrapsInANarrowPanel) {
+  CVTLyrics narrow;
+  constexpr int kNarrow = 120;
+  ASSERT_TRUE(narrow.CreateView(&main, CRect(0, 0, kNarrow, kHeight), CVTLyrics::kControlId + 1));
+  narrow.SetLyrics(&lyrics);
+  narrow.SetBackColor(kBack);
+  narrow.SetHighlightColor(kHighlight);
+  ASSERT_EQ(narrow.m_strIdleText, g_UIText.WelcomeClientText.Str());
+  const QImage shot = Shot(narrow);
+  auto ink = [&](const QRect& rect) {
+    const int all = rect.width() * rect.height();
+    return all - CountColour(shot, rect, RgbOf(kBack));
+  };
+  // Nothing runs into the edges, and the text takes lines above and below the one line of a
+  // wide view (18 pixels high at the middle).
+  EXPECT_EQ(ink(QRect(0, 0, 2, kHeight)), 0);
+  EXPECT_EQ(ink(QRect(kNarrow - 2, 0, 2, kHeight)), 0);
+  EXPECT_GT(ink(QRect(0, 0, kNarrow, kHeight / 2 - 10)), 20);
+  EXPECT_GT(ink(QRect(0, kHeight / 2 + 10, kNarrow, kHeight / 2 - 10)), 20);
+}
+
 TEST_F(VTLyricsTest, DropSeeksToTheLineAtTheMiddle) {
   lyrics.LoadText(TenLines());
   struct Case {

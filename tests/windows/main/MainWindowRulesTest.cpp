@@ -49,6 +49,10 @@ TEST(MainWindowRules, CaptionAlternatesWithTheAlbum) {
   EXPECT_EQ(RotatedCaption(1, title, artist, album), album);
   EXPECT_EQ(RotatedCaption(2, title, artist, album), QStringLiteral("晴天-林远"));
   EXPECT_EQ(RotatedCaption(3, title, artist, QString()), QStringLiteral("晴天-林远"));
+  // A song without an artist shows its title without a dash.
+  EXPECT_EQ(RotatedCaption(0, QStringLiteral("无标签测试"), QString(), album), QStringLiteral("无标签测试"));
+  EXPECT_EQ(SongCaption(title, QString(), u" - "), title);
+  EXPECT_EQ(SongCaption(title, artist, u" - "), QStringLiteral("晴天 - 林远"));
 }
 
 TEST(MainWindowRules, LyricLineIsPassedOnlyOncePastItsTime) {

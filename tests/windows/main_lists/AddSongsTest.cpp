@@ -114,6 +114,33 @@ TEST_F(AddSongsTest, FolderIsSearchedFiveLevelsDeepOnAWorkerThread) {
   EXPECT_EQ(Controller().GetCurNode(), NodeAt(1, 0));
 }
 
+// The add-folder thread files songs into the shown list while the list paints its rows, counts
+// them (timer 41) and finds rows: every read sees the list whole (run under ThreadSanitizer by
+// scripts/tsan.sh).
+TEST_F(AddSongsTest, FolderSongsArriveWhileTheListPaints) {
+  constexpr int kSongs = 24;  // the list moves its entries four times meanwhile
+  for (int i = 0; i < kSongs; ++i) MakeFile(QStringLiteral("busy/song%1.mp3").arg(i));
+  Select(1, 0);
+  FolderPickerHook pick([this](const FolderPickerRequest&) { return MusicFolder() + QStringLiteral("busy"); });
+  Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdAddFolder, 0);
+  CEditList& list = *Main().m_pSongList;
+  int rounds = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    ++rounds;
+    Main().SendMessage(WM_TIMER, 41, 0);  // takes the shown list's count
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (int row = 0; row < list.GetItemCount(); row += 37) list.GetItemText(row, 1);
+    return StatusText() == QStringLiteral("添加音乐完成");
+  }, 120000));  // every song redraws the window: slow under the sanitizers
+  EXPECT_GT(rounds, 1);
+  Main().SendMessage(WM_TIMER, 41, 0);
+  EXPECT_EQ(list.GetItemCount(), kSongs);
+  const QStringList titles = ShownTitles();
+  EXPECT_EQ(titles.size(), kSongs);
+  EXPECT_TRUE(titles.contains(QStringLiteral("song0")));
+  EXPECT_TRUE(titles.contains(QStringLiteral("song%1").arg(kSongs - 1)));
+}
+
 TEST_F(AddSongsTest, ScanReportsSetTheBusyFlagAndTheStatus) {
   IMedia* song = AddSong(QStringLiteral("found.mp3"));
   struct Case {

@@ -5,7 +5,6 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "online/service/OnlineMenu.h"
-#include "platform/text/AnsiText.h"
 #include "windows/MainListPages.h"
 
 #include <QUrl>
@@ -30,14 +29,13 @@ using Fields = QList<QPair<QString, QString>>;
 
 TEST_F(MainListPagesTest, EachValueIsOneFieldOfItsPage) {
   const QString text = QStringLiteral("周杰伦 & m=x#1");
-  const QString carried = text::FromAnsi(text::ToUtf8(text));
   struct Case {
     QString address, path;
     Fields fields;
   };
   const Case cases[] = {
       {SearchPageUrl(text), QStringLiteral("http://127.0.0.1:9/metadata/enter.do"),
-       {{QStringLiteral("m"), QStringLiteral("search")}, {QStringLiteral("value"), carried}}},
+       {{QStringLiteral("m"), QStringLiteral("search")}, {QStringLiteral("value"), text}}},
       {MusicSpacePageUrl(QStringLiteral("s&1")), QStringLiteral("http://127.0.0.1:9/pc/tosongsroom.do"),
        {{QStringLiteral("orgin"), QStringLiteral("2")}, {QStringLiteral("vuid"), QStringLiteral("s&1")}}},
       {OrderPageUrl(QStringLiteral("7#8")), QStringLiteral("http://127.0.0.1:9/shop/v5/action/secweborder/weborder2.do"),

@@ -138,7 +138,7 @@ TEST_F(PlaylistsTest, UploadMakesTheCloudListOnceAndReusesIt) {
   EXPECT_EQ(cloudLists->SubItems()[0]->GetNode(), Library().GetCloudListMap()->at(QStringLiteral("Mix")));
 }
 
-TEST_F(PlaylistsTest, FavouritesButtonsMarkAndUnmarkCountingAPlay) {
+TEST_F(PlaylistsTest, FavouritesButtonsMarkAndUnmarkWithoutCountingAPlay) {
   IMedia* kept = AddSong(QStringLiteral("kept.mp3"));
   IMedia* dropped = AddSong(QStringLiteral("dropped.mp3"));
   for (IMedia* song : {kept, dropped}) Library().SetFavourite(song, 1);
@@ -151,7 +151,7 @@ TEST_F(PlaylistsTest, FavouritesButtonsMarkAndUnmarkCountingAPlay) {
   Main().m_pListInfoWnd->SendMessage(WM_COMMAND, CListInfoWnd::kIdRemove, 0);
   EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("kept")});
   EXPECT_EQ(dropped->GetRecord()->Default1, 0);
-  EXPECT_EQ(dropped->GetRecord()->PlayCount, playsBefore + 1);
+  EXPECT_EQ(dropped->GetRecord()->PlayCount, playsBefore);
   EXPECT_EQ(Library().FindMedia(dropped->GetRecord()->Gid, 0), dropped);
   EXPECT_EQ(kept->GetRecord()->Default1, 1);
 }

@@ -1,0 +1,133 @@
+#include "media/AsfHeader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kHeaderObjectBytes = 30;  // GUID, size, object count, two reserved bytes
+constexpr qint64 kObjectBytes = 24;        // GUID and size
+constexpr qint64 kRecordBytes = 12;        // a metadata record before its name and data
+
+// The GUIDs of the objects TagLib reads tags from, as they stand in the file.
+constexpr char kHeader[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+constexpr char kContentDescription[] = "\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+constexpr char kExtendedContentDescription[] = "\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50";
+constexpr char kHeaderExtension[] = "\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11\x8E\xE3\x00\xC0\x0C\x20\x53\x65";
+constexpr char kMetadata[] = "\xEA\xCB\xF8\xC5\xAF\x5B\x77\x48\x84\x67\xAA\x8C\x44\xFA\x4C\xCA";
+constexpr char kMetadataLibrary[] = "\x94\x1C\x23\x44\x98\x94\xD1\x49\xA1\x41\x1D\x13\x4E\x45\x70\x54";
+
+// Little-endian numbers inside a span of the header; a read past its end gives nothing.
+class Span {
+ public:
+  Span(QByteArrayView bytes) : m_bytes(bytes) {}
+  qint64 Size() const { return m_bytes.size(); }
+  bool Has(qint64 at, qint64 count) const { return at >= 0 && count >= 0 && count <= Size() - at; }
+  quint64 Number(qint64 at, int width) const {
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(m_bytes[at + i]);
+    return value;
+  }
+  bool IsGuid(qint64 at, const char* guid) const { return Has(at, 16) && m_bytes.sliced(at, 16) == QByteArrayView(guid, 16); }
+  Span Sub(qint64 at, qint64 count) const { return Span(m_bytes.sliced(at, count)); }
+
+ private:
+  QByteArrayView m_bytes;
+};
+
+// Title, author, copyright, description and rating: five lengths, then the texts.
+bool ContentDescriptionFits(const Span& body) {
+  if (!body.Has(0, 10)) return false;
+  qint64 texts = 0;
+  for (int i = 0; i < 5; ++i) texts += static_cast<qint64>(body.Number(2 * i, 2));
+  return body.Has(10, texts);
+}
+
+// A count, then descriptors of a name length, the name, a type, a value length and the value.
+bool DescriptorsFit(const Span& body) {
+  if (!body.Has(0, 2)) return false;
+  qint64 at = 2;
+  for (quint64 left = body.Number(0, 2); left > 0; --left) {
+    if (!body.Has(at, 2)) return false;
+    at += 2 + static_cast<qint64>(body.Number(at, 2));
+    if (!body.Has(at, 4)) return false;
+    at += 4 + static_cast<qint64>(body.Number(at + 2, 2));
+    if (!body.Has(0, at)) return false;
+  }
+  return true;
+}
+
+// A count, then records of 12 bytes (the name length at 4, the data length at 8), the name and
+// the data.
+bool RecordsFit(const Span& body) {
+  if (!body.Has(0, 2)) return false;
+  qint64 at = 2;
+  for (quint64 left = body.Number(0, 2); left > 0; --left) {
+    if (!body.Has(at, kRecordBytes)) return false;
+    const qint64 name = static_cast<qint64>(body.Number(at + 4, 2));
+    const qint64 data = static_cast<qint64>(body.Number(at + 8, 4));
+    at += kRecordBytes;
+    if (!body.Has(at, name) || !body.Has(at + name, data)) return false;
+    at += name + data;
+  }
+  return true;
+}
+
+// Objects that fill `span` exactly; the metadata objects among them checked inside.
+bool ObjectsFill(const Span& span) {
+  for (qint64 at = 0; at < span.Size();) {
+    if (!span.Has(at, kObjectBytes)) return false;
+    const quint64 size = span.Number(at + 16, 8);
+    if (size < kObjectBytes || size > static_cast<quint64>(span.Size() - at)) return false;
+    const Span body = span.Sub(at + kObjectBytes, static_cast<qint64>(size) - kObjectBytes);
+    if ((span.IsGuid(at, kMetadata) || span.IsGuid(at, kMetadataLibrary)) && !RecordsFit(body)) return false;
+    at += static_cast<qint64>(size);
+  }
+  return true;
+}
+
+// 18 reserved bytes, the length of the objects that follow, the objects.
+bool HeaderExtensionFits(const Span& body) {
+  if (!body.Has(0, 22)) return false;
+  const qint64 length = static_cast<qint64>(body.Number(18, 4));
+  return body.Has(22, length) && ObjectsFill(body.Sub(22, length));
+}
+
+}  // namespace
+
+bool AsfHeaderHoldsWhatItClaims(QByteArrayView bytes, qint64 fileLength) {
+  const Span file(bytes);
+  if (!file.IsGuid(0, kHeader)) return true;
+  if (!file.Has(0, kHeaderObjectBytes)) return false;
+  const quint64 headerSize = file.Number(16, 8);
+  if (headerSize < kHeaderObjectBytes || headerSize > static_cast<quint64>(std::min(fileLength, file.Size()))) {
+    return false;
+  }
+  const Span header = file.Sub(0, static_cast<qint64>(headerSize));
+  const quint64 count = header.Number(24, 4);
+  if (count > static_cast<quint64>((header.Size() - kHeaderObjectBytes) / kObjectBytes)) return false;
+  qint64 at = kHeaderObjectBytes;
+  for (quint64 i = 0; i < count; ++i) {
+    if (!header.Has(at, kObjectBytes)) return false;
+    const quint64 size = header.Number(at + 16, 8);
+    if (size < kObjectBytes || size > static_cast<quint64>(header.Size() - at)) return false;
+    const Span body = header.Sub(at + kObjectBytes, static_cast<qint64>(size) - kObjectBytes);
+    if (header.IsGuid(at, kContentDescription) && !ContentDescriptionFits(body)) return false;
+    if (header.IsGuid(at, kExtendedContentDescription) && !DescriptorsFit(body)) return false;
+    if (header.IsGuid(at, kHeaderExtension) && !HeaderExtensionFits(body)) return false;
+    at += static_cast<qint64>(size);
+  }
+  return true;
+}
+
+bool AsfFileHoldsWhatItClaims(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // nor will TagLib read it
+  const QByteArray start = file.read(kHeaderObjectBytes);
+  if (!Span(start).IsGuid(0, kHeader)) return true;
+  if (start.size() < kHeaderObjectBytes) return false;
+  const quint64 headerSize = Span(start).Number(16, 8);
+  if (headerSize > static_cast<quint64>(std::min(file.size(), kMaxAsfHeaderBytes)) || !file.seek(0)) return false;
+  return AsfHeaderHoldsWhatItClaims(file.read(static_cast<qint64>(headerSize)), file.size());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The header of an ASF (WMA) file, checked before TagLib reads it. TagLib takes the header's
+// object count, every object's size and the counts and lengths inside the objects that carry
+// tags as they stand and loops by them, so a small file that claims more than it holds keeps
+// it busy for seconds. Here each of them must fit into the bytes that are there. Pure
+// functions; any thread.
+
+#include <QByteArrayView>
+#include <QString>
+
+// The largest header read for the check (pictures in the tags included).
+inline constexpr qint64 kMaxAsfHeaderBytes = 16 * 1024 * 1024;
+
+// True for bytes that do not begin like an ASF file, and for an ASF header (the file's first
+// bytes; `fileLength` the whole file's) whose objects, descriptors and metadata records fit,
+// each into the one that holds it, and the header into the file.
+bool AsfHeaderHoldsWhatItClaims(QByteArrayView header, qint64 fileLength);
+// The same for a file: its header is read when it begins like an ASF file. False also when an
+// ASF header cannot be read whole or is larger than kMaxAsfHeaderBytes.
+bool AsfFileHoldsWhatItClaims(const QString& path);

@@ -1,0 +1,70 @@
+#include "JourneySteps.h"
+
+#include "Player.h"
+
+#include "controller/MainDlg.h"
+#include "ui/HoverButtonEx.h"
+#include "windows/VelotuneDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kWelcome = QStringLiteral("欢迎使用Sonvia");
+const QString kSongsAdded = QStringLiteral("成功添加音乐");
+constexpr int kAddedCount = 1196;
+
+}  // namespace
+
+Journey DeclineTheWelcome(Player& p) {
+  co_await p.Until("the player's main window", [&p] { return p.Started(); });
+  co_await p.Until("the welcome dialog", [] { return Player::Window(kWelcome) != nullptr; });
+  const HWND welcome = Player::Window(kWelcome);
+  co_await p.Do([welcome] { Player::Click(Player::Item(welcome, IDCANCEL)); });
+  co_await p.Until("the welcome dialog closed", [] { return Player::Window(kWelcome) == nullptr; });
+  // The start-up work has seen the answer: it ends without a scan.
+  co_await p.Until("the start-up work done", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
+  co_await WaitForRecommendations(p);
+}
+
+Journey WaitForRecommendations(Player& p) {
+  co_await p.Until("the recommendations", [&p] { return !p.Controller().m_mapMenuItems.empty(); });
+}
+
+Journey ChooseFromMainMenu(Player& p, const QString& item) {
+  p.ChooseInNextMenu(item);
+  co_await p.Do([&p] { Player::Click(p.Main().m_btnMenu.get()); });
+}
+
+Journey ConfirmSongsAdded(Player& p, QString& count) {
+  co_await p.Until("the songs-added message", [] { return Player::Window(kSongsAdded) != nullptr; });
+  const HWND message = Player::Window(kSongsAdded);
+  count = Player::Text(Player::Item(message, kAddedCount));
+  co_await p.Do([message] { Player::Click(Player::Item(message, IDCANCEL)); });
+  co_await p.Until("the songs-added message closed", [] { return Player::Window(kSongsAdded) == nullptr; });
+}
+
+Journey NewPlaylist(Player& p, const QString& name) {
+  co_await ChooseFromMainMenu(p, QStringLiteral("新建播放列表"));
+  co_await p.Until("the new list's name to type", [&p] { return p.TreeRenameEdit() != nullptr; });
+  const HWND edit = p.TreeRenameEdit();
+  co_await p.Do([edit, &name] {
+    Player::Type(edit, name);
+    Player::PressEnter(edit);
+  });
+  co_await p.Until("the list named in the tree", [&p, &name] { return !p.TreeRenameEdit() && p.TreeItem(name); });
+}
+
+Journey FillPlaylist(Player& p, const QString& name, const QStringList& files) {
+  p.AnswerNextFileDialog(files);
+  p.ChooseInNextMenu(QStringLiteral("添加文件..."));
+  co_await p.Do([&p, &name] { p.ClickTreeItem(name, Qt::RightButton); });
+  co_await p.Until("the list shown with its songs", [&p, &name, &files] {
+    return p.ShownListName() == name && p.ShownRows().size() == files.size();
+  });
+}
+
+Journey ExitThePlayer(Player& p) {
+  co_await p.Do([&p] { Player::Click(p.Main().m_btnExit.get()); });
+  EXPECT_FALSE(Player::Visible(&p.Main()));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Parts that many journeys share, each awaited as a journey of its own, at once (`co_await
+// Part(...)`): their arguments are references to the awaiting journey's values.
+
+#include "Journey.h"
+
+#include <QString>
+
+class Player;
+
+// The player up with its main window, the welcome dialog of a first start declined (no scan),
+// and the recommendations shown.
+Journey DeclineTheWelcome(Player& p);
+// The service's recommendations arrived and shown (their arrival selects their list, so a
+// journey that selects a list waits for them first).
+Journey WaitForRecommendations(Player& p);
+// An item of the main menu (its menu button, then the item of that text in a submenu).
+Journey ChooseFromMainMenu(Player& p, const QString& item);
+// The songs-added message: its count kept in `count`, then closed with its button.
+Journey ConfirmSongsAdded(Player& p, QString& count);
+// A new play list named `name` (the main menu's command, the name typed over the new entry).
+Journey NewPlaylist(Player& p, const QString& name);
+// The files added to the play list through its menu in the tree; the list then shown.
+Journey FillPlaylist(Player& p, const QString& name, const QStringList& files);
+// The exit button: the windows go, the player ends once its work has stopped. The journey's
+// last step.
+Journey ExitThePlayer(Player& p);
