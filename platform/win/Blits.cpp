@@ -14,38 +14,24 @@ namespace {
 bool UsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 bool UsesPattern(DWORD rop) { return (((rop >> 4) ^ rop) & 0x0F0000) != 0; }
 
-bool IsHollowBrush(HDC dc) {
-  const auto& brush = StateOf(dc).attributes.brushObject;
-  return !brush || brush->logBrush.lbStyle == BS_NULL;
-}
-
-bool IsPatternBrush(HDC dc) {
-  const auto& brush = StateOf(dc).attributes.brushObject;
-  return brush && brush->logBrush.lbStyle == BS_PATTERN && brush->pattern;
-}
-
-// The colour of the context's brush when it paints one colour.
-std::optional<COLORREF> SolidBrushColor(HDC dc) {
-  if (IsHollowBrush(dc) || IsPatternBrush(dc)) return std::nullopt;
-  const DcAttributes& a = StateOf(dc).attributes;
-  return a.brush == GetStockObject(DC_BRUSH) ? a.dcBrushColor : a.brushObject->logBrush.lbColor;
-}
-
 // The pattern of the context's brush as values of the destination surface.
 class Pattern {
  public:
   Pattern(HDC dc, const PixelSurface& dest) : m_dest(dest) {
-    if (IsHollowBrush(dc)) {
+    const DcAttributes& a = StateOf(dc).attributes;
+    const auto& brush = a.brushObject;
+    if (!brush || brush->logBrush.lbStyle == BS_NULL) {
       m_null = true;
       return;
     }
-    const auto& brush = StateOf(dc).attributes.brushObject;
-    if (IsPatternBrush(dc)) {
+    COLORREF color = brush->logBrush.lbColor;
+    if (a.brush == GetStockObject(DC_BRUSH)) color = a.dcBrushColor;
+    if (brush->logBrush.lbStyle == BS_PATTERN && brush->pattern) {
       m_bitmap = PixelSurface::OfImage(brush->pattern->image, brush->pattern->bitsPerPixel);
       m_text = dest.FromColor(TextColorOf(dc));
       m_bk = dest.FromColor(BkColorOf(dc));
     } else {
-      m_value = dest.FromColor(*SolidBrushColor(dc));
+      m_value = dest.FromColor(color);
     }
   }
   // A hollow brush: pattern operations draw nothing.
@@ -96,80 +82,11 @@ struct SourceSpec {
   std::optional<COLORREF> key;
 };
 
-// An unscaled copy of a bitmap onto a window: the painter draws it (the window takes the
-// colours, never the fourth byte, as the general loop does).
-bool CopyToWindow(HDC dest, const QRegion& covered, QPoint shift, const PixelSurface& src) {
-  QPainter* painter = DevicePainter(dest);
-  if (!painter || !painter->isActive()) return false;
-  painter->save();
-  painter->resetTransform();
-  painter->setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& r : covered) {
-    const QRect from = r.translated(shift);
-    if (src.Depth() == 32) painter->drawImage(r.topLeft(), src.OpaquePart(from));
-    else painter->drawImage(r.topLeft(), *src.Bitmap(), from);
-  }
-  painter->restore();
-  return true;
-}
-
-// An unscaled copy between two bitmaps of the same depth: the rows' bytes (as the general loop
-// gives them: it reads and writes every depth without loss).
-bool CopyToBitmap(HDC dest, const QRegion& covered, QPoint shift, const PixelSurface& src) {
-  const auto& bitmap = StateOf(dest).attributes.bitmapObject;
-  const QImage* in = src.Bitmap();
-  if (!bitmap || !in || bitmap->bitsPerPixel != src.Depth() || in == &bitmap->image) return false;
-  QImage& out = bitmap->image;
-  const int bytes = src.Depth() / 8;
-  for (const QRect& r : covered) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      std::memcpy(out.scanLine(y) + r.left() * bytes, in->constScanLine(y + shift.y()) + (r.left() + shift.x()) * bytes,
-                  static_cast<size_t>(r.width() * bytes));
-    }
-  }
-  return true;
-}
-
-// A fill of a window with a solid brush: the painter fills it.
-bool FillWindow(HDC dest, const QRegion& region) {
-  const std::optional<COLORREF> color = SolidBrushColor(dest);
-  QPainter* painter = DevicePainter(dest);
-  if (!color || !painter || !painter->isActive()) return false;
-  painter->save();
-  painter->resetTransform();
-  painter->setCompositionMode(QPainter::CompositionMode_Source);
-  const QColor fill(GetRValue(*color), GetGValue(*color), GetBValue(*color));
-  for (const QRect& r : region) painter->fillRect(r, fill);
-  painter->restore();
-  return true;
-}
-
-// The common operations, done whole by Qt instead of pixel by pixel, with the general loop's
-// results: an unscaled, unmirrored SRCCOPY of a bitmap of 16, 24 or 32 bits onto a window or
-// onto a bitmap of the same depth, and PATCOPY with a solid brush onto a window. False when
-// the general loop is to do it.
-bool RunWhole(HDC dest, const QRegion& region, const QRect& target, const SourceSpec& source, DWORD rop, bool mirrored) {
-  if (mirrored) return false;
-  const DcKind kind = StateOf(dest).kind;
-  if (rop == PATCOPY) return kind == DcKind::Window && FillWindow(dest, region);
-  if (rop != SRCCOPY || !source.surface || source.key || source.rect.size() != target.size()) return false;
-  const PixelSurface& src = *source.surface;
-  if (!src.Bitmap()) return false;
-  // Only target pixels whose source pixel exists are written; the others stay as they are.
-  const QPoint shift = source.rect.topLeft() - target.topLeft();
-  const QRegion covered = region & src.Bounds().translated(-shift);
-  if (covered.isEmpty()) return true;
-  if (kind == DcKind::Window) return CopyToWindow(dest, covered, shift, src);
-  if (kind == DcKind::Memory) return CopyToBitmap(dest, covered, shift, src);
-  return false;
-}
-
 BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
              bool mirrorX, bool mirrorY) {
   const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
   const QRegion region = DrawableRegion(dest) & target;
   if (region.isEmpty()) return TRUE;
-  if (RunWhole(dest, region, target, source, rop, mirrorX || mirrorY)) return TRUE;
   PixelSurface surface = PixelSurface::Of(dest, region.boundingRect());
   if (!surface.IsValid()) return FALSE;
   const Pattern pattern(dest, surface);

@@ -190,20 +190,6 @@ bool PixelSurface::IsKey(int x, int y, COLORREF key) const {
   return (Read(x, y) & 0xFFFFFF) == RgbOf(key);
 }
 
-QImage* PixelSurface::Bitmap() const {
-  if (m_kind != Kind::Bitmap || m_ownsImage || !m_image) return nullptr;
-  return m_depth == 16 || m_depth == 24 || m_depth == 32 ? m_image : nullptr;
-}
-
-QImage PixelSurface::OpaquePart(const QRect& part) const {
-  const QImage* image = Bitmap();
-  if (!image) return QImage();
-  if (m_depth != 32) return image->copy(part);
-  // The same bytes read as RGB32; the conversion then makes every pixel opaque.
-  const QImage bytes(image->constBits(), image->width(), image->height(), image->bytesPerLine(), QImage::Format_RGB32);
-  return bytes.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 void PixelSurface::Commit() {
   if (m_kind != Kind::WindowCopy || !m_painter || m_dirty.isEmpty()) return;
   m_painter->save();

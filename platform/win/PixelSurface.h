@@ -45,13 +45,6 @@ class PixelSurface {
   // Puts a window copy's pixels back on the window; nothing for the other kinds.
   void Commit();
 
-  // For copies that Qt can do whole (Blits.cpp): the bitmap of a bitmap surface of 16, 24 or 32
-  // bits, null for the other kinds and depths.
-  QImage* Bitmap() const;
-  // A part of that bitmap as an opaque picture (the fourth byte of 32 bits ignored, as a copy
-  // onto a window ignores it); null as for Bitmap().
-  QImage OpaquePart(const QRect& part) const;
-
  private:
   // The pixels: m_own for window copies and stand-alone pictures (so that a copy of the surface
   // carries its own), else *m_image.
