@@ -7,6 +7,7 @@
 #include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "platform/win/MessageRecorder.h"
 #include "platform/win/ServiceHooks.h"
 #include "platform/win/TrayIcon.h"
 #include "ui/BitmapSlider.h"
@@ -201,6 +202,22 @@ TEST_F(MainWindowTest, BlueAndPurpleThemesRebuildTheShownSongListOrangeKeepsIt) 
     EXPECT_EQ(main.m_pSongList->m_hWnd != before, c.rebuilt) << c.theme;
     EXPECT_TRUE(main.m_pSongList->IsWindowVisible()) << c.theme;
   }
+}
+
+TEST_F(MainWindowTest, PlaybackProgressThatChangesNothingDrawsNothing) {
+  StartPlayer();
+  CVelotuneDlg& main = Main();
+  main.m_splitList->ShowTopPane(CVelotuneDlg::kIdSongList);
+  ASSERT_TRUE(main.m_pSongList->IsWindowVisible());
+  main.SendMessage(WM_VT_PROGRESS, 0, 0);  // the play button is checked once
+  PumpPending();
+  // Each second the controller reports the same times and position again; what a report draws
+  // at once is drawn while it is handled.
+  win::test::MessageRecorder window(main.m_hWnd), list(main.m_pSongList->m_hWnd);
+  for (int second = 0; second < 3; ++second) main.SendMessage(WM_VT_PROGRESS, 0, 0);
+  EXPECT_EQ(window.Count(WM_ERASEBKGND), 0u) << "the window's background is not drawn again";
+  EXPECT_EQ(list.Count(WM_PAINT), 0u) << "the song list is not drawn again";
+  EXPECT_EQ(::GetWindowText(main.m_stcElapsed.m_hWnd), QStringLiteral("00:00"));
 }
 
 TEST_F(MainWindowTest, TrayRoundTripFromTheMainWindow) {
