@@ -62,7 +62,6 @@ DcState& StateOf(HDC dc) {
       state.widget = widget;
       if (win::detail::WindowRecord* record = widget ? win::detail::NearestRecord(widget) : nullptr) {
         state.hwnd = record->hwnd;
-        state.paintClip = PaintingArea(record, widget);
       }
       if (widget) state.paintRect = widget->rect();
     }
@@ -138,7 +137,6 @@ QRect DeviceBounds(HDC dc) {
 QRegion DrawableRegion(HDC dc) {
   QRegion region(DeviceBounds(dc));
   const DcState& state = StateOf(dc);
-  if (state.kind == DcKind::Window && !state.paintClip.isEmpty()) region &= state.paintClip;
   if (state.attributes.clip) region &= *state.attributes.clip;
   return region;
 }
@@ -466,8 +464,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   if (client->testAttribute(Qt::WA_WState_InPaintEvent) && !client->paintingActive()) {
     dc = NewDc(DcKind::Window, hwnd, client);
     StateOf(dc).ownPainter = std::make_unique<QPainter>(client);
-    StateOf(dc).paintClip = PaintingArea(record, client);
-    paint->rcPaint = FromQRect(StateOf(dc).paintClip.isEmpty() ? client->rect() : StateOf(dc).paintClip);
+    const QRect area = PaintingArea(record, client);
+    paint->rcPaint = FromQRect(area.isEmpty() ? client->rect() : area);
   } else {
     dc = NewDc(DcKind::Null, hwnd, client);  // nothing to paint now: the drawing is dropped
     paint->rcPaint = RECT{0, 0, 0, 0};
@@ -491,7 +489,6 @@ HDC GetDC(HWND hwnd) {
   if (client->testAttribute(Qt::WA_WState_InPaintEvent) && !client->paintingActive()) {
     HDC dc = NewDc(DcKind::Window, hwnd, client);
     StateOf(dc).ownPainter = std::make_unique<QPainter>(client);
-    StateOf(dc).paintClip = PaintingArea(record, client);
     return dc;
   }
   return NewDc(DcKind::Layer, hwnd, client);
