@@ -4,19 +4,43 @@
 
 #include "platform/win/Gdi.h"
 
+#include <array>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::uint16_t kMagentaKey565 = 0xF81F;
 
-void Recolor565(std::uint8_t* px, COLORREF base, DWORD targetHsv) {
+// Skin pictures hold few distinct colours: each is shifted once per picture.
+class ShiftCache {
+ public:
+  ShiftCache(COLORREF base, DWORD targetHsv) : m_base(base), m_target(targetHsv) { m_slots.fill({kEmpty, 0}); }
+  COLORREF Shifted(COLORREF colour) {
+    auto& slot = m_slots[static_cast<std::uint32_t>(colour * 2654435761u) >> (32 - kBits)];
+    if (slot.first != colour) {
+      COLORREF shifted = colour;
+      ShiftColor(&shifted, m_base, m_target);
+      slot = {colour, shifted};
+    }
+    return slot.second;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  static constexpr COLORREF kEmpty = 0xFFFFFFFF;  // no COLORREF of a pixel has its top byte set
+  COLORREF m_base;
+  DWORD m_target;
+  std::array<std::pair<COLORREF, COLORREF>, 1u << kBits> m_slots;
+};
+
+void Recolor565(std::uint8_t* px, ShiftCache& cache) {
   const std::uint16_t word = static_cast<std::uint16_t>(px[0] | (px[1] << 8));
   if (word == kMagentaKey565) return;
   const COLORREF red = (word >> 11) * 8u, green = ((word >> 5) & 0x3F) * 4u, blue = (word & 0x1F) * 8u;
-  COLORREF colour = red | (green << 8) | (blue << 16);
-  ShiftColor(&colour, base, targetHsv);
+  const COLORREF colour = cache.Shifted(red | (green << 8) | (blue << 16));
   const std::uint16_t packed = static_cast<std::uint16_t>(((colour & 0xFF) >> 3) << 11 |
                                                           (((colour >> 8) & 0xFF) >> 2) << 5 |
                                                           ((colour >> 16) & 0xFF) >> 3);
@@ -25,10 +49,10 @@ void Recolor565(std::uint8_t* px, COLORREF base, DWORD targetHsv) {
 }
 
 // Blue, green, red bytes at px.
-void RecolorBgr(std::uint8_t* px, COLORREF base, DWORD targetHsv) {
-  COLORREF colour = px[2] | (px[1] << 8) | (static_cast<COLORREF>(px[0]) << 16);
-  if (IsSkinKeyColor(colour)) return;
-  ShiftColor(&colour, base, targetHsv);
+void RecolorBgr(std::uint8_t* px, ShiftCache& cache) {
+  const COLORREF original = px[2] | (px[1] << 8) | (static_cast<COLORREF>(px[0]) << 16);
+  if (IsSkinKeyColor(original)) return;
+  const COLORREF colour = cache.Shifted(original);
   px[0] = static_cast<std::uint8_t>(colour >> 16);
   px[1] = static_cast<std::uint8_t>(colour >> 8);
   px[2] = static_cast<std::uint8_t>(colour);
@@ -43,11 +67,13 @@ BOOL RecolorPixels(std::uint8_t* bits, std::size_t size, int width, int height, 
   if (!bits || width < 0 || height < 0 || rowBytes < width * bytesPerPixel ||
       size < static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height))
     return FALSE;
+  // Heap, not stack: 32 KB of slots.
+  const auto cache = std::make_unique<ShiftCache>(base, targetHsv);
   for (int row = 0; row < height; ++row) {
     std::uint8_t* px = bits + static_cast<std::size_t>(row) * rowBytes;
     for (int column = 0; column < width; ++column, px += bytesPerPixel) {
-      if (bitsPerPixel == 16) Recolor565(px, base, targetHsv);
-      else RecolorBgr(px, base, targetHsv);
+      if (bitsPerPixel == 16) Recolor565(px, *cache);
+      else RecolorBgr(px, *cache);
     }
   }
   return TRUE;

@@ -1,8 +1,10 @@
 // Raster operations: blits of every depth, pattern fills, single pixels, alpha blending and
 // device-independent pixels, all through PixelSurface so that each depth gives Win32's result.
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/win/Gdi.h"
 #include "platform/win/PixelSurface.h"
@@ -97,12 +99,48 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
   const std::uint32_t destText = surface.FromColor(surface.TextColor());
   const std::uint32_t destBk = surface.FromColor(surface.BkColor());
   const std::uint32_t mask = surface.Depth() == 32 ? 0xFFFFFFFF : 0x00FFFFFF;
+  // Unstretched, unmirrored and without a colour key or a colour-to-monochrome step, source
+  // pixel dx + shift feeds destination pixel dx: whole rows go at once.
+  const bool byRows = !sourceOp || (!mirrorX && target.width() == source.rect.width() && !source.key &&
+                                    !(!src->Monochrome() && surface.Monochrome()));
+  const int shift = sourceOp ? source.rect.x() - target.x() : 0;
+  std::vector<std::uint32_t> sources, dests;
   for (const QRect& r : region & surface.Bounds()) {
     for (int dy = r.top(); dy <= r.bottom(); ++dy) {
       int sy = 0;
       if (sourceOp) {
         sy = source.rect.y() + SourceIndex(dy - target.y(), target.height(), source.rect.height(), mirrorY);
         if (sy < src->Bounds().top() || sy > src->Bounds().bottom()) continue;
+      }
+      if (byRows) {
+        int left = r.left(), right = r.right();
+        if (sourceOp) {
+          left = std::max(left, src->Bounds().left() - shift);
+          right = std::min(right, src->Bounds().right() - shift);
+        }
+        const int count = right - left + 1;
+        if (count <= 0) continue;
+        sources.assign(static_cast<size_t>(count), 0);
+        if (sourceOp) {
+          src->ReadRow(left + shift, sy, count, sources.data());
+          for (std::uint32_t& v : sources) {
+            if (src->Monochrome() && !surface.Monochrome()) v = v ? destBk : destText;
+            else if (src->Depth() == 32 && surface.Depth() != 32) v &= 0xFFFFFF;
+          }
+        }
+        if (rop == SRCCOPY) {
+          for (std::uint32_t& v : sources) v &= mask;
+          surface.WriteRow(left, dy, count, sources.data());
+          continue;
+        }
+        dests.resize(static_cast<size_t>(count));
+        surface.ReadRow(left, dy, count, dests.data());
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t p = patternOp ? pattern.At(left + i, dy) : 0;
+          dests[i] = Rop3(rop, p, sources[i], dests[i]) & mask;
+        }
+        surface.WriteRow(left, dy, count, dests.data());
+        continue;
       }
       for (int dx = r.left(); dx <= r.right(); ++dx) {
         std::uint32_t s = 0;

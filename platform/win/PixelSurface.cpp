@@ -1,5 +1,7 @@
 #include "platform/win/PixelSurface.h"
 
+#include <cstring>
+
 #include <QPaintEngine>
 
 #include "platform/win/LayerOverlay.h"
@@ -164,6 +166,70 @@ void PixelSurface::Write(int x, int y, std::uint32_t value) {
       break;
     }
     default: reinterpret_cast<std::uint32_t*>(line)[ix] = value; break;
+  }
+}
+
+void PixelSurface::ReadRow(int x, int y, int count, std::uint32_t* out) const {
+  const int ix = x - m_bounds.x();
+  const uchar* line = Image().constScanLine(y - m_bounds.y());
+  if (m_kind != Kind::Bitmap) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(line) + ix;
+    const bool layer = m_kind == Kind::Layer;
+    for (int i = 0; i < count; ++i) out[i] = layer && (in[i] >> 24) == 0 ? 0 : in[i] & 0xFFFFFF;
+    return;
+  }
+  switch (m_depth) {
+    case 32: std::memcpy(out, reinterpret_cast<const std::uint32_t*>(line) + ix, sizeof(std::uint32_t) * count); break;
+    case 16: {
+      const auto* in = reinterpret_cast<const std::uint16_t*>(line) + ix;
+      for (int i = 0; i < count; ++i) out[i] = Expand565(in[i]);
+      break;
+    }
+    case 24: {
+      const uchar* p = line + 3 * ix;
+      for (int i = 0; i < count; ++i, p += 3)
+        out[i] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+      break;
+    }
+    default:
+      for (int i = 0; i < count; ++i) out[i] = Read(x + i, y);
+      break;
+  }
+}
+
+void PixelSurface::WriteRow(int x, int y, int count, const std::uint32_t* in) {
+  if (count <= 0) return;
+  const int ix = x - m_bounds.x();
+  uchar* line = Image().scanLine(y - m_bounds.y());
+  if (m_kind != Kind::Bitmap) {
+    auto* out = reinterpret_cast<std::uint32_t*>(line) + ix;
+    const bool layer = m_kind == Kind::Layer;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t value = in[i] & 0xFFFFFF;
+      out[i] = layer && value == 0 ? 0 : (0xFF000000 | value);
+    }
+    m_dirty |= QRect(x, y, count, 1);
+    return;
+  }
+  switch (m_depth) {
+    case 32: std::memcpy(reinterpret_cast<std::uint32_t*>(line) + ix, in, sizeof(std::uint32_t) * count); break;
+    case 16: {
+      auto* out = reinterpret_cast<std::uint16_t*>(line) + ix;
+      for (int i = 0; i < count; ++i) out[i] = Pack565(in[i]);
+      break;
+    }
+    case 24: {
+      uchar* p = line + 3 * ix;
+      for (int i = 0; i < count; ++i, p += 3) {
+        p[0] = static_cast<uchar>(in[i]);
+        p[1] = static_cast<uchar>(in[i] >> 8);
+        p[2] = static_cast<uchar>(in[i] >> 16);
+      }
+      break;
+    }
+    default:
+      for (int i = 0; i < count; ++i) Write(x + i, y, in[i]);
+      break;
   }
 }
 

@@ -36,6 +36,10 @@ class PixelSurface {
 
   std::uint32_t Read(int x, int y) const;
   void Write(int x, int y, std::uint32_t value);
+  // `count` pixels from (x, y) rightwards, as Read and Write take them one by one (a blit's rows
+  // go through these, so that a row costs one line lookup, not one per pixel).
+  void ReadRow(int x, int y, int count, std::uint32_t* out) const;
+  void WriteRow(int x, int y, int count, const std::uint32_t* in);
   // The value a colour takes on this surface (its nearest, for monochrome and 16 bpp).
   std::uint32_t FromColor(COLORREF color) const;
   COLORREF ToColor(std::uint32_t value) const;
