@@ -15,6 +15,7 @@ namespace {
 
 bool UsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 bool UsesPattern(DWORD rop) { return (((rop >> 4) ^ rop) & 0x0F0000) != 0; }
+bool UsesDest(DWORD rop) { return (((rop >> 1) ^ rop) & 0x550000) != 0; }
 
 // The pattern of the context's brush as values of the destination surface.
 class Pattern {
@@ -38,6 +39,8 @@ class Pattern {
   }
   // A hollow brush: pattern operations draw nothing.
   bool IsNull() const { return m_null; }
+  // One value everywhere (not a pattern bitmap).
+  bool IsSolid() const { return !m_bitmap.IsValid(); }
   std::uint32_t At(int x, int y) const {
     if (!m_bitmap.IsValid()) return m_value;
     const QRect b = m_bitmap.Bounds();
@@ -133,8 +136,14 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
           surface.WriteRow(left, dy, count, sources.data());
           continue;
         }
-        dests.resize(static_cast<size_t>(count));
-        surface.ReadRow(left, dy, count, dests.data());
+        dests.assign(static_cast<size_t>(count), 0);
+        if (!sourceOp && !UsesDest(rop) && (!patternOp || pattern.IsSolid())) {
+          // A fill: one value for the whole row.
+          std::fill(dests.begin(), dests.end(), Rop3(rop, patternOp ? pattern.At(0, 0) : 0, 0, 0) & mask);
+          surface.WriteRow(left, dy, count, dests.data());
+          continue;
+        }
+        if (UsesDest(rop)) surface.ReadRow(left, dy, count, dests.data());
         for (int i = 0; i < count; ++i) {
           const std::uint32_t p = patternOp ? pattern.At(left + i, dy) : 0;
           dests[i] = Rop3(rop, p, sources[i], dests[i]) & mask;

@@ -72,6 +72,25 @@ class PixelSurface {
 inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t pattern, std::uint32_t source,
                           std::uint32_t dest) {
   const unsigned index = (code >> 16) & 0xFF;
+  // The operations the program uses, directly; the rest bit by bit.
+  switch (index) {
+    case 0x00: return 0;
+    case 0x11: return ~(source | dest);
+    case 0x33: return ~source;
+    case 0x44: return source & ~dest;
+    case 0x55: return ~dest;
+    case 0x5A: return pattern ^ dest;
+    case 0x66: return source ^ dest;
+    case 0x88: return source & dest;
+    case 0xBB: return ~source | dest;
+    case 0xC0: return pattern & source;
+    case 0xCC: return source;
+    case 0xEE: return source | dest;
+    case 0xF0: return pattern;
+    case 0xFB: return pattern | ~source | dest;
+    case 0xFF: return ~0u;
+    default: break;
+  }
   std::uint32_t result = 0;
   for (unsigned i = 0; i < 8; ++i) {
     if (!((index >> i) & 1)) continue;

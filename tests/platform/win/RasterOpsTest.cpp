@@ -181,3 +181,19 @@ TEST(RasterOps, DeviceIndependentPixelsLandTopDownOrBottomUp) {
 }
 
 }  // namespace
+
+// A ternary code is the truth table of its operation: over the pattern 0xF0, the source 0xCC and
+// the destination 0xAA every operation gives its own index, in every channel.
+TEST(RasterOps, EveryTernaryCodeComputesItsTruthTable) {
+  const HBRUSH brush = ::CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+  for (DWORD index = 0; index < 256; ++index) {
+    BitmapDc dest(1, 1, 24, {0xAA, 0xAA, 0xAA, 0});
+    BitmapDc source(1, 1, 24, {0xCC, 0xCC, 0xCC, 0});
+    const HGDIOBJ old = ::SelectObject(dest.dc, brush);
+    ASSERT_TRUE(::BitBlt(dest.dc, 0, 0, 1, 1, source.dc, 0, 0, index << 16));
+    ::SelectObject(dest.dc, old);
+    const auto value = static_cast<std::uint8_t>(index);
+    EXPECT_EQ(dest.Bits(), (Bytes{value, value, value, 0})) << "operation " << index;
+  }
+  ::DeleteObject(brush);
+}
