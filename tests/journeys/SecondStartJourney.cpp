@@ -23,7 +23,7 @@ IMedia* SongTitled(Player& p, const QString& title) {
 }
 
 TEST_F(SecondStartJourney, TheLibraryItsCountsRatingsAndSettingsAreKept) {
-  const QStringList files{MakeSong({QStringLiteral("kept.mp3"), QStringLiteral("Kept"), QStringLiteral("Singer"), {}, false, 8}),
+  const QStringList files{MakeSong({QStringLiteral("kept.mp3"), QStringLiteral("Kept"), QStringLiteral("Singer"), {}, false, 30}),
                           MakeSong({QStringLiteral("other.mp3"), QStringLiteral("Other"), QStringLiteral("Singer")})};
 
   RunPlayer([&](Player& p) -> Journey {
@@ -37,6 +37,9 @@ TEST_F(SecondStartJourney, TheLibraryItsCountsRatingsAndSettingsAreKept) {
     // Four stars for it.
     co_await p.Do([&main] { Player::Click(main.m_btnStar4.get()); });
     EXPECT_EQ(SongTitled(p, QStringLiteral("Kept"))->GetRecord()->Default2, 4);
+    // Paused, so that however slow this run is, the song cannot end and shuffle play "Other".
+    co_await p.Do([&main] { Player::Click(main.m_btnPlay.get()); });
+    co_await p.Until("Kept paused", [&p] { return p.PlayState() == 3; });
     co_await ExitThePlayer(p);
   });
 

@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "common/ThemeHue.h"
+
 #include "core/VTConf.h"
 #include "ui/SkinFile.h"
 #include "ui/VTSkinEngine.h"
@@ -54,15 +56,6 @@ SampledLook Sample(CVelotuneDlg& main) {
 }
 
 QColor Skin(int index) { return ToQColor(GetSkinColor(index)); }
-
-// The hue the theme gives its strong colours: blue, orange or purple.
-bool HasThemeHue(const QColor& c, int theme) {
-  switch (theme) {
-    case 0: return c.blue() > c.green() && c.green() > c.red();
-    case 1: return c.red() > c.green() && c.green() > c.blue();
-    default: return c.red() > c.green() && c.blue() > c.green();
-  }
-}
 
 class SkinStartupTest : public MainWindowTest {
  protected:

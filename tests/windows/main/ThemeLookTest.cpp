@@ -11,6 +11,8 @@
 #include "ui/EditList.h"
 #include "ui/SSplitter.h"
 #include "ui/VTSkinEngine.h"
+#include "ui/DirectUIGroup.h"
+#include "ui/DirectUIItem.h"
 #include "ui/WndDirectUI.h"
 #include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
@@ -97,6 +99,22 @@ TEST_F(ThemeLookTest, OrangeAndPurpleLeaveNoSkinPictureBlue) {
     }
     StopPlayer();
   }
+}
+
+TEST_F(ThemeLookTest, TreeEntriesShowIconsOfTheirOwnNotTheStripsArrows) {
+  StartIn(0, 0);
+  CWndDirectUI& tree = *Main().m_wndTree;
+  int items = 0;
+  for (int g = 0; g < tree.GetGroupCount(); ++g)
+    for (const auto& item : tree.GetGroup(g)->Items()) {
+      ++items;
+      const int icon = item->GetIconIndex();
+      // 0 and 1 are the arrows of items with sub-items, 3 the group header's button.
+      EXPECT_TRUE(icon != CWndDirectUI::kIconCollapsed && icon != CWndDirectUI::kIconExpanded &&
+                  icon != CWndDirectUI::kIconHeaderButton)
+          << qPrintable(item->GetName()) << " shows picture " << icon;
+    }
+  EXPECT_GE(items, 10);
 }
 
 TEST_F(ThemeLookTest, AStartInAThemeShowsWhatASwitchToItShows) {
