@@ -61,6 +61,10 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     EXPECT_TRUE(main.m_btnLike->GetCheck());
     EXPECT_TRUE(p.Views().Picture().m_pBtnLike->GetCheck());
     EXPECT_EQ(sunny->GetRecord()->PlayCount, 1);
+    // Paused, so that however slow this run is, the song cannot end and the list come round
+    // to it again, which would be a play of its own.
+    co_await p.Do([&main] { Player::Click(main.m_btnPlay.get()); });
+    co_await p.Until("晴天 paused", [&p] { return p.PlayState() == 3; });
     co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("我的收藏夹")); });
     const QStringList liked{QStringLiteral("晴天|周杰伦|叶惠美")};
     co_await p.UntilSees("the liked song among the favourites", [&] { return p.ShownRows(MusicFolder()); }, liked);
