@@ -14,7 +14,6 @@
 #include "windows/VelotuneDlg.h"
 #include "windows/ViewDlg.h"
 
-
 namespace {
 
 class LikeAndSearchJourney : public JourneyTest {};
