@@ -21,6 +21,7 @@
 #include "windows/Lyrics.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -93,7 +94,12 @@ int CMainDlg::PlayMedia(IMedia* media) {
     m_dwStartTick = 0;
     m_pPlayCore->Play(SourceOf(*record), *media->GetAlternateUrls());
     StartMediaTask(kMediaTaskLyrics, media);
-    if (!m_mediaData.FindMedia(record->Gid, 0)) m_mediaData.InsertCachedMedia(media);
+    if (!m_mediaData.FindMedia(record->Gid, 0)) {
+      // The played-songs cache keeps a reference of its own: the list that holds the song may
+      // let it go before the cache does.
+      media->AddRef();
+      if (m_mediaData.InsertCachedMedia(media) != SQLITE_OK) media->Release();
+    }
     m_mediaData.RecordPlay(media);
   } else {
     const int state = m_pPlayCore->TogglePause();

@@ -194,6 +194,9 @@ QWebEnginePage* CKexHtmlView::OnPageNewWindow() {
   QObject::connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
   QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
   window->resize(800, 600);
-  window->show();
+  // Shown once a page loads in it: a window whose first navigation is refused never shows.
+  QObject::connect(page, &QWebEnginePage::loadStarted, window, [window] {
+    if (!window->isVisible()) window->show();
+  });
   return page;
 }

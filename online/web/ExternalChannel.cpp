@@ -83,7 +83,7 @@ void CExternalChannel::PrepareDocument(const QUrl& target, const QVariantMap& mi
   script.setName(QString::fromLatin1(kScriptName));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
+  script.setRunsOnSubFrames(true);  // the frames hand their page links over through it
   script.setSourceCode(ExternalScript(config));
   scripts.insert(script);
   m_sent = mirror;

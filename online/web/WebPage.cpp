@@ -4,12 +4,42 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+namespace {
+
+const QByteArray kPageLinkSchemeName = QByteArrayLiteral("selfopt");
+
+// The browser sends navigations to a scheme only while a handler serves it. Navigations never
+// get here (the pages refuse them); anything else that asks for a page link (a picture, a
+// script) is denied.
+class CPageLinkRefusal : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+}  // namespace
+
+void RegisterPageLinkScheme() {
+  QWebEngineUrlScheme scheme(kPageLinkSchemeName);
+  // Not a host and a path: the link's text follows the "//" as the page wrote it.
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
 QWebEngineProfile* PlayerWebProfile() {
   static QPointer<QWebEngineProfile> profile;
-  if (!profile) profile = new QWebEngineProfile(qApp);  // no storage name: kept in memory
+  if (!profile) {
+    profile = new QWebEngineProfile(qApp);  // no storage name: kept in memory
+    if (!QWebEngineUrlScheme::schemeByName(kPageLinkSchemeName).name().isEmpty())
+      profile->installUrlSchemeHandler(kPageLinkSchemeName, new CPageLinkRefusal(profile));
+  }
   return profile;
 }
 
@@ -28,8 +58,20 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent)
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  if (!url.isValid() || IsLocalContent(url)) return false;
-  return m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true;
+  bool accepted = false;
+  if (url.scheme().toLatin1() == kPageLinkSchemeName) {
+    TraceW("page link not handed over (%s frame of %ls)", isMainFrame ? "main" : "sub",
+           qUtf16Printable(this->url().toString()));
+  } else if (url.isValid() && !IsLocalContent(url)) {
+    accepted = m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true;
+  }
+  if (accepted) {
+    m_bNavigated = true;
+  } else if (!m_pClient && !m_bNavigated) {
+    // A new window with nothing to show: it goes, once this answer is given.
+    QTimer::singleShot(0, this, [this] { triggerAction(QWebEnginePage::RequestClose); });
+  }
+  return accepted;
 }
 
 QWebEnginePage* CWebPage::createWindow(WebWindowType) { return m_pClient ? m_pClient->OnPageNewWindow() : nullptr; }

@@ -5,6 +5,12 @@
 // the page, and page messages go to the trace. Every view shares one profile, kept in memory
 // only (nothing of the pages is written to disk).
 //
+// "selfopt://" page links are known to the browser (RegisterPageLinkScheme), so that every
+// navigation to one, in a frame or a new window too, reaches acceptNavigationRequest, where it
+// is refused: the browser's form of such an address loses part of the link, so the pages'
+// script hands the links over instead (external.js). A new window opens only once a page
+// starts loading in it; one whose first navigation is refused closes.
+//
 // Threading: user-interface thread only.
 
 #include <QUrl>
@@ -24,6 +30,9 @@ class IWebPageClient {
   virtual void OnPageDialogAnswered() = 0;
 };
 
+// Makes the browser know the page-link scheme. Call before the application object exists.
+void RegisterPageLinkScheme();
+
 // The profile of every view; made on first use as a child of the application.
 QWebEngineProfile* PlayerWebProfile();
 
@@ -33,7 +42,7 @@ bool IsLocalContent(const QUrl& url);
 class CWebPage : public QWebEnginePage {
  public:
   // `client` may be null (a page in a window of its own): navigations then only keep away
-  // from local content.
+  // from local content and page links.
   CWebPage(IWebPageClient* client, QObject* parent);
 
  protected:
@@ -48,4 +57,6 @@ class CWebPage : public QWebEnginePage {
 
  private:
   IWebPageClient* m_pClient;
+  // A navigation was let through: the page shows or loads something.
+  bool m_bNavigated = false;
 };

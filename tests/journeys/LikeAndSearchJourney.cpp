@@ -3,34 +3,27 @@
 #include "JourneyFixture.h"
 #include "JourneySteps.h"
 
-#include "RecordedRequest.h"
+#include "StandinServer.h"
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
-#include "online/web/CFixedHtmlView.h"
 #include "ui/AutoEdit.h"
 #include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
 #include "windows/ViewDlg.h"
 
-#include <QUrl>
-#include <QWebEnginePage>
-
 namespace {
 
 class LikeAndSearchJourney : public JourneyTest {};
 
-// The search text of the page the page view was sent to, as the stand-in service decodes a
-// request's query. (The request itself would be better; the page views of a player started in
-// these journeys send none, so the address the browser was given stands for it.)
-QStringList SearchValue(const Player& p) {
-  QWebEnginePage* page = p.Main().m_pPageView ? p.Main().m_pPageView->GetPage() : nullptr;
-  const std::string query = page ? page->requestedUrl().query(QUrl::FullyEncoded).toStdString() : std::string();
+// The search texts of the web search pages the stand-in service was asked for, oldest first,
+// as it decodes them.
+QStringList SearchesReceived(Player& p) {
   QStringList values;
-  for (const auto& [name, value] : standin::DecodeFormFields(query))
-    if (name == "value") values << QString::fromStdString(value);
+  for (const standin::RecordedRequest& request : p.Service().RequestsFor("search"))
+    values << QString::fromStdString(request.Field("value"));
   return values;
 }
 
@@ -67,6 +60,10 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     EXPECT_TRUE(main.m_btnLike->GetCheck());
     EXPECT_TRUE(p.Views().Picture().m_pBtnLike->GetCheck());
     EXPECT_EQ(sunny->GetRecord()->PlayCount, 1);
+    // Paused, so that however slow this run is, the song cannot end and the list come round
+    // to it again, which would be a play of its own.
+    co_await p.Do([&main] { Player::Click(main.m_btnPlay.get()); });
+    co_await p.Until("晴天 paused", [&p] { return p.PlayState() == 3; });
     co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("我的收藏夹")); });
     const QStringList liked{QStringLiteral("晴天|周杰伦|叶惠美")};
     co_await p.UntilSees("the liked song among the favourites", [&] { return p.ShownRows(MusicFolder()); }, liked);
@@ -82,7 +79,7 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     // Web search: the service is sent the text as typed.
     co_await Search(p, QStringLiteral("网络搜索"), QStringLiteral("周杰伦"));
     const QStringList typed{QStringLiteral("周杰伦")};
-    co_await p.UntilSees("the web search's page at the service", [&p] { return SearchValue(p); }, typed);
+    co_await p.UntilSees("the web search's page at the service", [&p] { return SearchesReceived(p); }, typed);
 
     // The album cell of a listed song searches the service for that album.
     co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("两首")); });
@@ -92,8 +89,8 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
       main.m_pSongList->GetSubItemRect(0, 3, LVIR_BOUNDS, cell);
       Player::ClickAt(main.m_pSongList.get(), QPoint(cell.left + 6, cell.CenterPoint().y));
     });
-    const QStringList album{QStringLiteral("叶惠美")};
-    co_await p.UntilSees("the album search's page at the service", [&p] { return SearchValue(p); }, album);
+    const QStringList album{QStringLiteral("周杰伦"), QStringLiteral("叶惠美")};
+    co_await p.UntilSees("the album search's page at the service", [&p] { return SearchesReceived(p); }, album);
 
     co_await ExitThePlayer(p);
   });

@@ -16,6 +16,7 @@
 #include "online/service/ServiceThreads.h"
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/IVTWebHost.h"
+#include "online/web/WebPage.h"
 #include "online/web/WebSandbox.h"
 #include "platform/win/AfxWin.h"
 
@@ -219,5 +220,6 @@ CWebViewApp theApp;
 
 int main(int argc, char** argv) {
   PrepareWebSandbox();
+  RegisterPageLinkScheme();
   return AfxWinMain(argc, argv);
 }

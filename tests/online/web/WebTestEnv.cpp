@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "common/WidgetTestApp.h"
+#include "online/web/WebPage.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void PrepareWebEngine() {
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-features=PaintHolding");
   }
+  RegisterPageLinkScheme();
   // The web engine shares its graphics contexts with the application's.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
