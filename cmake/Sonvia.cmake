@@ -27,6 +27,9 @@ function(sonvia_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Seconds a suite may run; the sanitizer builds that slow everything down raise it.
+set(SONVIA_TEST_TIMEOUT 600 CACHE STRING "Seconds a test suite may run")
+
 # sonvia_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable, run by CTest in the headless environment.
 function(sonvia_test name)
@@ -38,6 +41,6 @@ function(sonvia_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABELS}"
-    TIMEOUT 600
+    TIMEOUT ${SONVIA_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;SDL_AUDIODRIVER=dummy;SONVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONVIA_PROGRAM_DIR=${SONVIA_PROGRAM_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

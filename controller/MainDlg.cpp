@@ -3,6 +3,8 @@
 #include "controller/MainDlg.h"
 
 #include "core/MachineIds.h"
+#include "core/StartupTrace.h"
+#include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
@@ -22,6 +24,7 @@
 #include "online/service/ServiceThreads.h"
 #include "online/service/UpdateCheck.h"
 #include "platform/os/MachineFacts.h"
+#include "platform/text/AnsiText.h"
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "ui/VTSkinEngine.h"
@@ -135,6 +138,7 @@ BOOL CMainDlg::OnInitDialog() {
   m_bWin7Layout = FALSE;  // no system here is the one those layouts were drawn for
   const QString layout = ChooseLayoutFile(::GetSystemMetrics(SM_CYSCREEN), false);
   m_pViews->CreateWindows(*this, conf->m_strSkinPath + layout);
+  TraceStartupPhase(startup_phase::kWindowsMade);
 
   LoadLibraryAndTree();
   m_scanThreads.StartStartupWork();
@@ -145,7 +149,10 @@ BOOL CMainDlg::OnInitDialog() {
 
   TrimWorkingSet();
   SetTimer(kTimerTrim, kTrimMs);
-  if (HWND main = m_pViews->MainWindow()) ::ShowWindow(main, SW_SHOW);
+  if (HWND main = m_pViews->MainWindow()) {
+    ::ShowWindow(main, SW_SHOW);
+    TraceStartupPhase(startup_phase::kMainWindowShown);
+  }
 
   if (m_app.m_argc > 1) {
     m_pViews->SelectTreeEntry(DirectUIPath{0, -1, -1, QString()});
@@ -261,6 +268,12 @@ void CMainDlg::StartServiceTask(int task) { ::StartServiceTask(task); }
 
 void CMainDlg::SetControllerTimer(int id, int milliseconds) {
   SetTimer(static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds));
+}
+
+void CMainDlg::ReportUnsavedSongs(int count) {
+  if (IsExiting()) return;
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, text::Format(g_UIText.SongsNotSavedFormat.View(), count),
+                           g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);
 }
 
 void CMainDlg::OnShowFirstSearch() {

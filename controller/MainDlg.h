@@ -6,8 +6,8 @@
 // service tasks, and relays playback events to the views. It is the one place where playback
 // and list state change.
 //
-// Threading: everything runs on the user-interface thread, except AddLocalFile and
-// MediaData (IScanController), which the scan threads call. Worker threads reach the
+// Threading: everything runs on the user-interface thread, except AddLocalFile, its halves
+// ReadLocalFile and FileLocalFile, and MediaData (IScanController), which the scan threads call. Worker threads reach the
 // controller only through posted or sent window messages and through CScanHost.
 //
 // Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback
@@ -100,6 +100,8 @@ class CMainDlg : public CDialog, public IScanController {
 
   // ---- Library and lists (MainDlgLibrary.cpp) ----
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   IMedia* AddUrlSong(const QString& address, const QString& title, const QString& artist, const QString& album,
                      int stampDate);
   // The library's answer: 1 filed, 0 refused. The caller keeps its reference; the library
@@ -140,6 +142,7 @@ class CMainDlg : public CDialog, public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
+  void ReportUnsavedSongs(int count) override;
   IMedia* GetCurMedia() override { return m_pCurMedia; }
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.

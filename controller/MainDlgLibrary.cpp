@@ -4,6 +4,7 @@
 #include "controller/MainDlg.h"
 
 #include "core/MD5Checksum.h"
+#include "core/StartupTrace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
@@ -36,6 +37,14 @@ int Today() { return AddDateStamp(QDate::currentDate()); }
 
 IMedia* CMainDlg::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
   return AddLocalFileToLibrary(m_mediaData, path, noListUpdate, stampDate, this);
+}
+
+LocalFileRead CMainDlg::ReadLocalFile(const QString& path, int stampDate) {
+  return ::ReadLocalFile(m_mediaData, path, stampDate, this);
+}
+
+IMedia* CMainDlg::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {
+  return ::FileLocalFile(m_mediaData, read, noListUpdate, stampDate);
 }
 
 IMedia* CMainDlg::AddUrlSong(const QString& address, const QString& title, const QString& artist,
@@ -154,8 +163,10 @@ void CMainDlg::SelectTreeNode(int group, int item, int subItem, const QString& n
 int CMainDlg::LoadLibraryAndTree() {
   m_mediaData.LoadLibrary();
   m_mediaData.LoadPlayStats();
+  TraceStartupPhase(startup_phase::kLibraryLoaded);
   LoadTree();
   if (HWND main = m_pViews->MainWindow()) ::SendMessage(main, WM_VT_TREE_LOADED, 0, 0);
+  TraceStartupPhase(startup_phase::kTreeBuilt);
   return 1;
 }
 

@@ -152,6 +152,7 @@ struct UITextTable {
   UITextSlot LyricsBack;  // 381: menu item lyrics half a second back
   UITextSlot LyricsForward;  // 382: menu item lyrics half a second forward
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
+  UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved
 };
 
 extern UITextTable g_UIText;

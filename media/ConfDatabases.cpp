@@ -1,5 +1,6 @@
 // The database operations of CVTConf: one connection per library file, held for the whole run.
 
+#include "core/StartupTrace.h"
 #include "core/VTConf.h"
 #include "media/LibrarySchema.h"
 #include "media/VTSqlite.h"
@@ -46,6 +47,7 @@ void CVTConf::OpenDatabases() {
   if (!m_dbAllMusic) OpenMusicDbs();
   if (!m_dbTree) OpenTreeDb();
   if (!m_dbLyric) OpenLyricDb();
+  TraceStartupPhaseOnce(startup_phase::kDatabasesOpened);
 }
 
 void CVTConf::CloseDatabases() {

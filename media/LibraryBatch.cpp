@@ -2,6 +2,7 @@
 
 #include "core/VTConf.h"
 #include "media/VTMediaData.h"
+#include "media/VTSqlite.h"
 #include "media/VTTransaction.h"
 
 #include <sqlite3.h>
@@ -10,6 +11,16 @@
 namespace {
 
 constexpr auto kHandOver = std::chrono::microseconds(500);
+
+std::unique_ptr<CVTTransaction> Begin(CVTSqlite* db) {
+  return db ? std::make_unique<CVTTransaction>(db) : nullptr;
+}
+
+// SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
+int CommitOf(CVTTransaction* transaction) {
+  if (!transaction) return SQLITE_OK;
+  return transaction->Began() == SQLITE_OK ? transaction->Commit() : transaction->Began();
+}
 
 }  // namespace
 
@@ -22,27 +33,46 @@ void CLibraryBatch::Open() {
   m_data.lock();
   m_open = true;
   m_openedAt = std::chrono::steady_clock::now();
-  if (CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb()) m_transaction = std::make_unique<CVTTransaction>(db);
+  m_failedWritesAtOpen = m_data.FailedSongWrites();
+  CVTConf* conf = CVTConf::GetInstance();
+  m_songs = Begin(conf->GetAllMusicDb());
+  m_listRows = Begin(conf->GetTreeDb());
 }
 
 void CLibraryBatch::Note(IMedia* song) {
-  if (m_open && song) m_songs.push_back(song);
+  if (m_open && song) m_noted.push_back(song);
 }
 
-void CLibraryBatch::CommitIfDue() {
-  if (m_open && std::chrono::steady_clock::now() - m_openedAt >= m_window) Commit();
+bool CLibraryBatch::CommitIfDue() {
+  if (!m_open || std::chrono::steady_clock::now() - m_openedAt < m_window) return false;
+  Commit();
+  return true;
 }
 
 void CLibraryBatch::Commit() {
   if (!m_open) return;
-  if (m_transaction && m_transaction->Began() == SQLITE_OK && m_transaction->Commit() != SQLITE_OK) {
-    // The group's rows are gone with the rollback: write each again on its own, as an
-    // addition outside a group would have. Rows that exist already stay as they are.
-    for (IMedia* song : m_songs) m_data.InsertMedia(song);
+  // Inserts that failed inside the group (its transaction went on without them).
+  const int failedInGroup = m_data.FailedSongWrites() - m_failedWritesAtOpen;
+  if (CommitOf(m_songs.get()) == SQLITE_OK) {
+    m_unsaved += failedInGroup;
+    // A song that was not saved takes the group's list rows with it (they are rolled back), so
+    // that no list row names it; a failed commit of the list rows is rolled back too.
+    if (failedInGroup == 0) CommitOf(m_listRows.get());
+  } else {
+    // The group's rows are gone: its list rows go too (rolled back first), then each song is
+    // written again on its own, as an addition outside a group would have been. Rows that
+    // exist already stay.
+    m_listRows.reset();
+    for (IMedia* song : m_noted) {
+      const int rc = m_data.InsertMedia(song);
+      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) ++m_unsaved;
+    }
   }
-  m_transaction.reset();
-  m_songs.clear();
+  m_listRows.reset();
+  m_songs.reset();
+  m_noted.clear();
   m_open = false;
+  ++m_commits;
   m_data.unlock();
   // The lock is not fair: leave it free for a moment, or a thread waiting for it (the
   // user-interface thread) may not get it before the next group takes it again.

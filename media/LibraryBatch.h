@@ -1,9 +1,14 @@
 #pragma once
-// Groups the song-table writes of a run of additions into transactions of a few milliseconds,
-// so that a scan pays one durable commit per group instead of one per song. While a group is
-// open its thread holds the library lock, so the user-interface thread waits at most one
-// group's time for the library, and the thread must not wait for the user-interface thread
-// (a sent call) until it has committed.
+// Groups the library writes of a run of additions into transactions of a few milliseconds,
+// so that a scan pays one durable commit per group instead of one per song and per list row.
+// While a group is open its thread holds the library lock, so the user-interface thread waits
+// at most one group's time for the library, and the thread must not wait for the
+// user-interface thread (a sent call) until it has committed.
+//
+// A group is one transaction on the song table and one on the tree's list rows. The songs are
+// committed first and the list rows after them, so that a crash or a failed commit never
+// leaves a list row whose song was not saved (the databases are separate files: SQLite cannot
+// commit them as one).
 //
 // Threading: one batch belongs to one thread.
 
@@ -17,29 +22,40 @@ class IMedia;
 
 class CLibraryBatch {
  public:
-  explicit CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window = std::chrono::milliseconds(5));
+  explicit CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window = std::chrono::milliseconds(20));
   // Commits what is open.
   ~CLibraryBatch();
   CLibraryBatch(const CLibraryBatch&) = delete;
   CLibraryBatch& operator=(const CLibraryBatch&) = delete;
 
-  // Opens a group unless one is open: takes the library lock and begins a transaction on the
-  // song table (none when the table is not open; the lock is held all the same).
+  // Opens a group unless one is open: takes the library lock and begins the transactions
+  // (none on a database that is not open; the lock is held all the same).
   void Open();
   // A song filed during the group: should the commit fail, its row is written again alone.
   void Note(IMedia* song);
-  // Commits once the group has been open for the window.
-  void CommitIfDue();
-  // Commits the open group (a failed commit is rolled back and the noted songs' rows are
-  // written one by one) and releases the lock, leaving it free for half a millisecond.
+  // Commits once the group has been open for the window; true when it committed.
+  bool CommitIfDue();
+  // Commits the open group and releases the lock, leaving it free for a moment. When a song's
+  // row could not be written, the group's list rows are rolled back; when the songs' commit
+  // fails, both transactions are rolled back and each noted song's row is written again on its
+  // own. Either way list rows are lost, never left without their song.
   void Commit();
   bool IsOpen() const { return m_open; }
+  // How many groups were committed so far.
+  int Commits() const { return m_commits; }
+  // The songs filed so far whose rows could not be written (a full disk, a failing drive):
+  // they are in the library of this run only.
+  int UnsavedSongs() const { return m_unsaved; }
 
  private:
   CVTMediaData& m_data;
   const std::chrono::milliseconds m_window;
   bool m_open = false;
   std::chrono::steady_clock::time_point m_openedAt;
-  std::unique_ptr<CVTTransaction> m_transaction;
-  std::vector<IMedia*> m_songs;
+  std::unique_ptr<CVTTransaction> m_songs;
+  std::unique_ptr<CVTTransaction> m_listRows;
+  std::vector<IMedia*> m_noted;
+  int m_failedWritesAtOpen = 0;
+  int m_unsaved = 0;
+  int m_commits = 0;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -23,22 +24,44 @@ bool IsExistingFile(const QString& path) {
 
 }  // namespace
 
-IMedia* AddLocalFileToLibrary(CVTMediaData& data, const QString& path, int noListUpdate, int stampDate, void* owner) {
-  if (path.isEmpty() || !IsExistingFile(path)) return nullptr;
-  const QString key = SongKey(path);
-  if (IMedia* known = data.FindMedia(key, 0)) return known;
+LocalFileRead::LocalFileRead(LocalFileRead&& other) noexcept
+    : known(std::exchange(other.known, nullptr)), made(std::exchange(other.made, nullptr)) {}
 
-  IMedia* song = CreateMedia(0);
-  if (!song) return nullptr;
+LocalFileRead& LocalFileRead::operator=(LocalFileRead&& other) noexcept {
+  if (this != &other) {
+    if (made) made->Release();
+    known = std::exchange(other.known, nullptr);
+    made = std::exchange(other.made, nullptr);
+  }
+  return *this;
+}
+
+LocalFileRead::~LocalFileRead() {
+  if (made) made->Release();
+}
+
+LocalFileRead ReadLocalFile(CVTMediaData& data, const QString& path, int stampDate, void* owner) {
+  LocalFileRead read;
+  if (path.isEmpty() || !IsExistingFile(path)) return read;
+  const QString key = SongKey(path);
+  if ((read.known = data.FindMedia(key, 0))) return read;
+
+  read.made = CreateMedia(0);
+  if (!read.made) return read;
   auto* record = new MusicRecord;
   record->Gid = key;
   record->LSrc = path;
-  song->Attach(record, owner);
+  read.made->Attach(record, owner);
   FileTagInfo tags;
-  song->ReadFileTags(tags);
+  read.made->ReadFileTags(tags);
   if (record->Song.isEmpty()) record->Song = QFileInfo(path).completeBaseName();
   if (stampDate) record->AddTime = AddDateStamp(QDate::currentDate());
+  return read;
+}
 
+IMedia* FileLocalFile(CVTMediaData& data, LocalFileRead& read, int noListUpdate, int stampDate) {
+  if (read.known || !read.made) return read.known;
+  IMedia* song = std::exchange(read.made, nullptr);
   const int filed = data.AddMedia(song);
   if (!filed) {
     song->Release();
@@ -49,4 +72,9 @@ IMedia* AddLocalFileToLibrary(CVTMediaData& data, const QString& path, int noLis
     data.UpdateMediaInAllNodes(song, kFilterAnyList);
   }
   return song;
+}
+
+IMedia* AddLocalFileToLibrary(CVTMediaData& data, const QString& path, int noListUpdate, int stampDate, void* owner) {
+  LocalFileRead read = ReadLocalFile(data, path, stampDate, owner);
+  return FileLocalFile(data, read, noListUpdate, stampDate);
 }

@@ -16,3 +16,23 @@ class IMedia;
 // refused because its key was filed meanwhile. `owner` is kept in the new item's record.
 // Any thread: the library operations take the library lock.
 IMedia* AddLocalFileToLibrary(CVTMediaData& data, const QString& path, int noListUpdate, int stampDate, void* owner);
+
+// The same in two halves, for a scan that reads its files without holding the library lock
+// and files them in groups: what ReadLocalFile read, not filed yet. It holds the new item
+// until it is filed (or drops it).
+class LocalFileRead {
+ public:
+  LocalFileRead() = default;
+  LocalFileRead(LocalFileRead&& other) noexcept;
+  LocalFileRead& operator=(LocalFileRead&& other) noexcept;
+  ~LocalFileRead();
+
+  IMedia* known = nullptr;  // the library's item under the path's key
+  IMedia* made = nullptr;   // else a new item with the file's tags (one reference, this one's)
+};
+
+// Reads the file at `path` (its tags, when the library does not hold it). Any thread; takes
+// the library lock only to look the key up.
+LocalFileRead ReadLocalFile(CVTMediaData& data, const QString& path, int stampDate, void* owner);
+// Files what was read as AddLocalFileToLibrary would: its result.
+IMedia* FileLocalFile(CVTMediaData& data, LocalFileRead& read, int noListUpdate, int stampDate);

@@ -1,5 +1,6 @@
 #include "media/LockedLists.h"
 
+#include "media/IVTNode.h"
 #include "media/VTMediaData.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ IMedia* LockedEntry(CVTMediaData& library, const MediaList* list, int row) {
 int LockedCount(CVTMediaData& library, const MediaList* list) {
   std::lock_guard<CVTMediaData> hold(library);
   return list ? static_cast<int>(list->size()) : 0;
+}
+
+int LockedSongCount(CVTMediaData& library, IVTNode* node) {
+  std::lock_guard<CVTMediaData> hold(library);
+  return node ? node->GetMediaCount() : 0;
 }
 
 int LockedRowOf(CVTMediaData& library, const MediaList& list, IMedia* song) {

@@ -12,5 +12,7 @@ class CVTMediaData;
 IMedia* LockedEntry(CVTMediaData& library, const MediaList* list, int row);
 // The number of entries; 0 without a list.
 int LockedCount(CVTMediaData& library, const MediaList* list);
+// The number of songs of `node` (IVTNode::GetMediaCount); 0 without a node.
+int LockedSongCount(CVTMediaData& library, IVTNode* node);
 // The first row of `song` in `list`, or the list's size when absent.
 int LockedRowOf(CVTMediaData& library, const MediaList& list, IMedia* song);

@@ -12,8 +12,10 @@
 #include "media/VTTransaction.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -25,24 +27,86 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 const QString kAllMusic = QStringLiteral("AllMusic");
 const QString kTempMusic = QStringLiteral("TempMusic");
 
-bool IsConstraintFailure(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
-
-// A library row whose song can no longer be played, or a temporary network song, leaves the
-// library at the start.
-bool IsDroppedAtLoad(const MusicRecord& record, int state) {
-  if (record.NSrc.isEmpty()) return record.LSrc.isEmpty() || !QFileInfo::exists(record.LSrc);
-  return (state & MEDIA_TEMPORARY) != 0;
+// The statements that run once per song, composed once.
+const QString& InsertText(bool cache) {
+  static const QString library = songrow::InsertStatement(kAllMusic);
+  static const QString cached = songrow::InsertStatement(kTempMusic);
+  return cache ? cached : library;
 }
+
+const QString& UpdateText(bool library) {
+  static const QString allMusic = songrow::UpdateStatement(kAllMusic);
+  static const QString tempMusic = songrow::UpdateStatement(kTempMusic);
+  return library ? allMusic : tempMusic;
+}
+
+// A library row read at start-up, before it is filed.
+struct StoredRow {
+  std::unique_ptr<MusicRecord> record;
+  int state;
+  qint64 rowid;
+  qint64 timeKey;
+};
+
+// The start-up load's test of the library rows: a local song whose file is gone leaves the
+// library, and so does a temporary network song. A file is taken as gone only when its folder
+// is there: a drive that is not mounted yet or a folder that is away for a while (a network
+// share, a removable disk) keeps its songs with their statistics for the next start. The
+// files are looked at by a few threads at once: a library's worth of file checks is a good
+// part of a start.
+class MissingFiles {
+ public:
+  std::vector<char> DroppedRows(const std::vector<StoredRow>& rows) {
+    std::vector<char> exists(rows.size(), 0);
+    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, kMaxThreads);
+    auto check = [&rows, &exists, threads](std::size_t part) {
+      for (std::size_t i = part; i < rows.size(); i += threads) {
+        const MusicRecord& r = *rows[i].record;
+        exists[i] = r.NSrc.isEmpty() && !r.LSrc.isEmpty() && QFileInfo::exists(r.LSrc);
+      }
+    };
+    std::vector<std::future<void>> helpers;
+    for (std::size_t part = 1; part < threads; ++part) helpers.push_back(std::async(std::launch::async, check, part));
+    check(0);
+    for (std::future<void>& helper : helpers) helper.get();
+
+    std::vector<char> dropped(rows.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const MusicRecord& r = *rows[i].record;
+      if (!r.NSrc.isEmpty()) dropped[i] = (rows[i].state & MEDIA_TEMPORARY) != 0;
+      else if (r.LSrc.isEmpty()) dropped[i] = true;
+      else if (!exists[i]) dropped[i] = FolderExists(QFileInfo(r.LSrc).absolutePath());
+    }
+    return dropped;
+  }
+
+ private:
+  static constexpr std::size_t kRowsPerThread = 5000;
+  static constexpr std::size_t kMaxThreads = 4;
+
+  bool FolderExists(const QString& folder) {
+    const auto known = m_folders.constFind(folder);
+    if (known != m_folders.cend()) return known.value();
+    const bool exists = QFileInfo(folder).isDir();
+    m_folders.insert(folder, exists);
+    return exists;
+  }
+
+  QHash<QString, bool> m_folders;
+};
 
 }  // namespace
 
 int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
   if (!song || !song->GetRecord() || !db) return -1;
   try {
-    CVTStatement insert(db, songrow::InsertStatement(cache ? kTempMusic : kAllMusic));
+    CVTStatement insert(db, InsertText(cache), CVTStatement::Reuse::Kept);
     songrow::BindInsert(insert, song);
-    return insert.Run();
+    const int rc = insert.Run();
+    if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) ++m_failedSongWrites;
+    return rc;
   } catch (const std::exception&) {
+    ++m_failedSongWrites;
     return -100;
   }
 }
@@ -67,7 +131,7 @@ int CVTMediaData::SaveMedia(IMedia* song, CVTSqlite* db) {
   if (!db) db = inLibrary ? conf->GetAllMusicDb() : conf->GetTempMusicDb();
   if (!db) return -1;
   try {
-    CVTStatement update(db, songrow::UpdateStatement(inLibrary ? kAllMusic : kTempMusic));
+    CVTStatement update(db, UpdateText(inLibrary), CVTStatement::Reuse::Kept);
     songrow::BindUpdate(update, song);
     return update.Run();
   } catch (const std::exception&) {
@@ -84,13 +148,13 @@ int CVTMediaData::SaveLibrary() {
   try {
     CVTTransaction transaction(db);
     if (transaction.Began() != SQLITE_OK) return transaction.Began();
-    CVTStatement insert(db, songrow::InsertStatement(kAllMusic));
+    CVTStatement insert(db, InsertText(false), CVTStatement::Reuse::Kept);
     for (IMedia* song : *Store()->GetLocalMediaList()) {
       insert.Reset();
       songrow::BindInsert(insert, song);
       const int rc = insert.Run();
       // A song stored already keeps its row; any other failure undoes the whole save.
-      if (rc != SQLITE_OK && !IsConstraintFailure(rc)) return rc;
+      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) return rc;
     }
     return transaction.Commit();
   } catch (const std::exception&) {
@@ -114,43 +178,55 @@ int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance(
 int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   if (!db) return -1;
   CVTMediaStore* store = Store();
-  std::vector<std::pair<qint64, IMedia*>> songs;  // rowid, song
-  std::vector<qint64> scanned;
-  QStringList dropped;
+  std::vector<StoredRow> rows;
   int result = -1;
   try {
     // Library rows are read in reverse order of insertion, which is newest AddTime first
-    // unless clocks or other writers disagree; sorting only the keys for the comparison costs
-    // far less than sorting whole rows.
+    // unless clocks or other writers disagree (FileNewestFirst sorts them then).
+    const CVTSqlite::Hold hold(db);
     CVTStatement select(db, songrow::SelectStatement(library ? kAllMusic : kTempMusic, library));
+    songrow::SharedRowTexts shared;
     while (select.Step() == SQLITE_ROW) {
       auto record = std::make_unique<MusicRecord>();
       int state = 0;
-      songrow::ReadRow(select, *record, state);
+      const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
       record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
-      const qint64 rowid = select.Int64(schema::kSongColumnCount);
-      scanned.push_back(rowid);
-      if (library && IsDroppedAtLoad(*record, state)) {
-        dropped << record->Gid;
+      if (library) {
+        rows.push_back(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
         continue;
       }
       IMedia* song = CreateMedia(0);
       song->SetFlags(state);
       song->Attach(record.release(), nullptr);
-      if (library) {
-        songs.emplace_back(rowid, song);
-      } else if (!store->AddCachedMedia(song)) {
-        song->Release();
-      }
+      if (!store->AddCachedMedia(song)) song->Release();
     }
   } catch (const std::exception&) {
     result = 2;  // the songs read so far are filed all the same
   }
-  if (library) FileNewestFirst(db, songs, scanned);
-  if (!dropped.isEmpty()) {
+  if (!library) return result;
+
+  const std::vector<char> dropped = MissingFiles().DroppedRows(rows);
+  std::vector<LoadedSong> songs;
+  songs.reserve(rows.size());
+  QStringList droppedGids;
+  bool regularTimes = true;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    StoredRow& row = rows[i];
+    if (dropped[i]) {
+      droppedGids << row.record->Gid;
+      continue;
+    }
+    IMedia* song = CreateMedia(0);
+    song->SetFlags(row.state);
+    song->Attach(row.record.release(), nullptr);
+    regularTimes = regularTimes && row.timeKey >= 0;
+    songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
+  }
+  FileNewestFirst(db, songs, regularTimes);
+  if (!droppedGids.isEmpty()) {
     CVTTransaction transaction(db);
     CVTStatement remove(db, QStringLiteral("delete from AllMusic where Gid = ?"));
-    for (const QString& gid : dropped) {
+    for (const QString& gid : droppedGids) {
       remove.Reset();
       remove.Bind(1, gid).Run();
     }
@@ -159,23 +235,25 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   return result;
 }
 
-void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, IMedia*>>& songs,
-                                   const std::vector<qint64>& scanned) {
-  std::vector<qint64> newestFirst;
-  CVTStatement order(db, songrow::NewestFirstStatement(kAllMusic));
-  while (order.Step() == SQLITE_ROW) newestFirst.push_back(order.Int64(0));
-  if (newestFirst != scanned) {
+void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes) {
+  auto newerFirst = [](const LoadedSong& a, const LoadedSong& b) { return a.timeKey > b.timeKey; };
+  if (regularTimes) {
+    // Ties keep the order read, newest row first, as the table's order would.
+    if (!std::is_sorted(songs.begin(), songs.end(), newerFirst)) std::stable_sort(songs.begin(), songs.end(), newerFirst);
+  } else {
+    // Stored times of another form: the table orders them as it compares them.
     std::unordered_map<qint64, std::size_t> position;
-    for (std::size_t i = 0; i < newestFirst.size(); ++i) position.emplace(newestFirst[i], i);
+    CVTStatement order(db, songrow::NewestFirstStatement(kAllMusic));
+    while (order.Step() == SQLITE_ROW) position.emplace(order.Int64(0), position.size());
     auto rank = [&position](qint64 rowid) {
       const auto found = position.find(rowid);
       return found != position.end() ? found->second : position.size();
     };
-    std::stable_sort(songs.begin(), songs.end(), [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    std::stable_sort(songs.begin(), songs.end(), [&rank](const LoadedSong& a, const LoadedSong& b) { return rank(a.rowid) < rank(b.rowid); });
   }
   MediaList list;
   list.reserve(songs.size());
-  for (const auto& entry : songs) list.push_back(entry.second);
+  for (const LoadedSong& entry : songs) list.push_back(entry.song);
   // Each goes to the front, so the local list runs from the oldest row to the newest.
   for (IMedia* refused : Store()->AddMediaBatch(list)) refused->Release();
 }

@@ -332,7 +332,8 @@ int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
   CVTStatement statement(db, add ? QStringLiteral("insert into TreeList (Key, Gid) values (?, ?)")
-                                 : QStringLiteral("delete from TreeList where Key = ? and Gid = ?"));
+                                 : QStringLiteral("delete from TreeList where Key = ? and Gid = ?"),
+                         CVTStatement::Reuse::Kept);
   return statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();
 }
 

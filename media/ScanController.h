@@ -3,6 +3,8 @@
 // controller implements IScanController, and the scan threads reach it through a CScanHost,
 // which carries every window call onto the user-interface thread.
 
+#include "media/LocalFileAdder.h"
+
 #include <QString>
 #include <atomic>
 
@@ -37,6 +39,11 @@ class IScanController {
   // song the library refused. A scan may call it with the library lock held, so it must not
   // wait for the user-interface thread.
   virtual IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) = 0;
+  // The same in two halves (LocalFileAdder.h), for a scan that reads its files without the
+  // library lock and files them in groups: ReadLocalFile from any thread, FileLocalFile with
+  // what it read (the library lock may be held).
+  virtual LocalFileRead ReadLocalFile(const QString& path, int stampDate) = 0;
+  virtual IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) = 0;
   virtual CVTMediaData& MediaData() = 0;
 
   // ---- User-interface thread only ----
@@ -54,6 +61,9 @@ class IScanController {
   // The scan notice of the main window: its visibility and its text line.
   virtual void ShowScanNotice(bool show) = 0;
   virtual void SetScanNoticeText(const QString& text) = 0;
+  // Tells the user that `count` songs a scan added could not be saved (they are in the
+  // library of this run only).
+  virtual void ReportUnsavedSongs(int count) = 0;
   // Sets a timer of the controller (re-arming an id restarts it).
   virtual void SetControllerTimer(int id, int milliseconds) = 0;
   // The current song (CMainDlg::m_pCurMedia) or nullptr, and CMainDlg::StopPlay.

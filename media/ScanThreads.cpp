@@ -11,8 +11,11 @@
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,84 @@ void SetSearchDone() {
   std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
   conf->m_nSearch = kFirstScanDone;
 }
+
+// The files a scan found, read a stretch at a time without the library lock (their tags are
+// most of a scan's work, and a file on a cold disk may take long), then filed one by one in the
+// batch's group: the library lock is held while songs are filed and committed, never while a
+// file is read.
+class ReadAhead {
+ public:
+  ReadAhead(IScanController& controller, CLibraryBatch& batch, const QStringList& paths, int stampDate)
+      : m_controller(controller), m_batch(batch), m_paths(paths), m_stampDate(stampDate) {}
+
+  // The song of the path at `index` (taken in order), filed as AddLocalFile would file it.
+  IMedia* Add(qsizetype index, int noListUpdate) {
+    if (index < m_first || index >= m_first + static_cast<qsizetype>(m_read.size())) ReadFrom(index);
+    m_batch.Open();
+    IMedia* song = m_controller.FileLocalFile(m_read[static_cast<size_t>(index - m_first)], noListUpdate, m_stampDate);
+    m_batch.Note(song);
+    return song;
+  }
+
+ private:
+  static constexpr qsizetype kMaxFiles = 512;
+  static constexpr auto kMaxReading = std::chrono::milliseconds(50);
+
+  void ReadFrom(qsizetype index) {
+    m_batch.Commit();
+    m_read.clear();
+    m_first = index;
+    const auto start = std::chrono::steady_clock::now();
+    for (qsizetype i = index; i < m_paths.size() && i < index + kMaxFiles; ++i) {
+      m_read.push_back(m_controller.ReadLocalFile(m_paths[i], m_stampDate));
+      if (std::chrono::steady_clock::now() - start >= kMaxReading) break;
+    }
+  }
+
+  IScanController& m_controller;
+  CLibraryBatch& m_batch;
+  const QStringList& m_paths;
+  const int m_stampDate;
+  qsizetype m_first = 0;
+  std::vector<LocalFileRead> m_read;
+};
+
+// Tells the user when songs of a scan are in the library of this run only.
+void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
+  if (const int unsaved = batch.UnsavedSongs(); unsaved > 0)
+    host.Post([unsaved](IScanController& c) { c.ReportUnsavedSongs(unsaved); });
+}
+
+// The latest song an add-all scan added, handed to the window after each commit: the window
+// shows the song being added, so one hand-over per group tells it all it shows.
+class LatestAddedSong {
+ public:
+  explicit LatestAddedSong(const CScanHost& host) : m_host(host) {}
+  ~LatestAddedSong() {
+    if (m_song) m_song->Release();
+  }
+  LatestAddedSong(const LatestAddedSong&) = delete;
+  LatestAddedSong& operator=(const LatestAddedSong&) = delete;
+
+  void Set(IMedia* song) {
+    song->AddRef();
+    if (m_song) m_song->Release();
+    m_song = song;
+  }
+  // Posts the song (its reference goes with it).
+  void HandOver() {
+    if (!m_song) return;
+    IMedia* song = std::exchange(m_song, nullptr);
+    m_host.Post([song](IScanController& c) {
+      c.OnAddProgress(kAddProgressSong, song, 0);
+      song->Release();
+    });
+  }
+
+ private:
+  const CScanHost& m_host;
+  IMedia* m_song = nullptr;
+};
 
 // The scan notice's text, posted to the window: when the window has not shown the previous
 // text yet, it shows only the latest one, so a fast scan never floods or waits for it.
@@ -151,27 +232,33 @@ class StartupScan {
     return goOn;
   }
 
-  // Files what was found: false when it was cancelled or the program exits. The song-table
-  // writes go in groups of a few milliseconds (one durable commit each), and the notice
-  // follows the count without making the thread wait for the window.
+  // Files what was found: false when it was cancelled or the program exits. The library
+  // writes go in groups of a few milliseconds (one durable commit each), the notice follows
+  // the count without making the thread wait for the window, and songs that could not be
+  // saved are reported.
   bool Add() {
+    CLibraryBatch batch(m_controller.MediaData());
+    const bool done = AddFound(batch);
+    batch.Commit();
+    ReportUnsaved(m_host, batch);
+    return done;
+  }
+
+  bool AddFound(CLibraryBatch& batch) {
     const int search = ConfValue(&CVTConf::m_nSearch);
     const QStringList& paths = m_finder.GetFilePaths();
-    CLibraryBatch batch(m_controller.MediaData());
     m_flags.addedSongs = 0;
     if (search == kFirstScanPending) {
       m_host.Send([](IScanController& c) { c.SelectTreeItem(kGroupLocal, QString::fromUtf16(kLocalMusicItem)); });
-      for (const QString& path : paths) {
+      ReadAhead files(m_controller, batch, paths, 0);
+      for (qsizetype i = 0; i < paths.size(); ++i) {
         if (m_flags.m_bCancelScan) {
           batch.Commit();
           Cancelled();
           return false;
         }
-        batch.Open();
-        IMedia* song = m_controller.AddLocalFile(path, 1, 0);
-        batch.Note(song);
+        IMedia* song = files.Add(i, 1);
         batch.CommitIfDue();
-        std::this_thread::yield();
         if (song) {
           ++m_flags.addedSongs;
           m_notice.Set(text::Format(g_UIText.FoundSongsFormat.View(), LocalSongCount(m_controller.MediaData())));
@@ -182,14 +269,11 @@ class StartupScan {
       m_notice.Set(text::Format(g_UIText.ScanDoneFormat.View(), LocalSongCount(m_controller.MediaData())));
       SetSearchDone();
     } else if (search == kFirstScanDone) {
-      for (const QString& path : paths) {
+      ReadAhead files(m_controller, batch, paths, 1);
+      for (qsizetype i = 0; i < paths.size(); ++i) {
         batch.CommitIfDue();
-        std::this_thread::yield();
         if (m_host.IsExiting()) return false;
-        batch.Open();
-        IMedia* song = m_controller.AddLocalFile(path, 0, 1);
-        batch.Note(song);
-        if (song) ++m_flags.addedSongs;
+        if (files.Add(i, 0)) ++m_flags.addedSongs;
       }
     }
     return true;
@@ -271,31 +355,44 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
 
   CVTMediaData& data = controller->MediaData();
   const int stampDate = mode == 1 ? 1 : 0;
-  for (const QString& path : finder.GetFilePaths()) {
-    IMedia* song = controller->AddLocalFile(path, 0, stampDate);
-    if (!song) continue;
-    song->AddRef();
-    host.Send([song](IScanController& c) { c.OnAddProgress(kAddProgressSong, song, 0); });
-    std::this_thread::yield();
-    if (song->GetFlags() & MEDIA_TEMPORARY) {
-      if (flags.m_bScanOption) {
-        song->Release();
-        continue;
+  {
+    // The writes go in groups, and the window hears of the songs after each commit: while a
+    // group is open the thread holds the library lock and must not wait for the window.
+    CLibraryBatch batch(data);
+    LatestAddedSong latest(host);
+    const QStringList& paths = finder.GetFilePaths();
+    ReadAhead files(*controller, batch, paths, stampDate);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+      const int commits = batch.Commits();
+      batch.CommitIfDue();
+      IMedia* song = files.Add(i, 0);
+      if (batch.Commits() != commits) latest.HandOver();  // the songs before this one are saved
+      if (!song) continue;
+      latest.Set(song);
+      song->AddRef();
+      if (song->GetFlags() & MEDIA_TEMPORARY) {
+        if (flags.m_bScanOption) {
+          song->Release();
+          continue;
+        }
+        data.KeepMedia(song);
+        data.UpdateMediaInAllNodes(song, kFilterLocalLists);
       }
-      data.KeepMedia(song);
-      data.UpdateMediaInAllNodes(song, kFilterLocalLists);
-    }
-    ++flags.addedSongs;
-    if (host.IsExiting()) {
+      ++flags.addedSongs;
+      if (host.IsExiting()) {
+        song->Release();
+        return 0;
+      }
+      if (flags.m_bCancelScan) {
+        song->Release();
+        break;
+      }
+      data.UpdateMediaInAllNodes(song, kFilterConditionLists);
       song->Release();
-      return 0;
     }
-    if (flags.m_bCancelScan) {
-      song->Release();
-      break;
-    }
-    data.UpdateMediaInAllNodes(song, kFilterConditionLists);
-    song->Release();
+    batch.Commit();
+    latest.HandOver();
+    ReportUnsaved(host, batch);
   }
   host.Post([stampDate](IScanController& c) { c.OnAddProgress(kAddProgressDone, nullptr, stampDate); });
   return 0;

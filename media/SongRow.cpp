@@ -8,6 +8,7 @@
 #include "media/VTStatement.h"
 
 #include <QDate>
+#include <iterator>
 
 namespace songrow {
 namespace {
@@ -80,9 +81,14 @@ void BindUpdate(CVTStatement& statement, IMedia* song) {
   statement.Bind(kSongColumnCount - 1, song->GetRecord()->Gid);
 }
 
-void ReadRow(const CVTStatement& st, MusicRecord& r, int& state) {
+qint64 ReadRow(const CVTStatement& st, MusicRecord& r, int& state, SharedRowTexts* shared) {
+  // Texts of their own in every row (keys, titles, paths) are read plainly.
+  auto text = [&st, shared](SongColumn column) {
+    return shared ? st.Text(column, shared->column[column]) : st.Text(column);
+  };
   r.Gid = st.Text(colGid);
-  r.AddTime = AddDateFromStoredTime(st.Text(colAddTime));
+  const QString stored = st.Text(colAddTime);
+  r.AddTime = AddDateFromStoredTime(stored);
   r.ArtistSex = st.Int(colArtistSex);
   r.Frequency = st.Int(colFrequency);
   r.TotleTime = st.Int(colTotleTime);
@@ -95,35 +101,36 @@ void ReadRow(const CVTStatement& st, MusicRecord& r, int& state) {
   int* defaults[10] = {&r.Default1, &r.Default2, &r.Default3, &r.Default4, &r.Default5,
                        &r.Default6, &r.Default7, &r.Default8, &r.Default9, &r.Default10};
   for (int i = 0; i < 10; ++i) *defaults[i] = st.Int(colDefault1 + i);
-  r.AlbumID = st.Text(colAlbumID);
+  r.AlbumID = text(colAlbumID);
   r.Song = UnescapeApostrophes(st.Text(colSong));
-  r.Artist = UnescapeApostrophes(st.Text(colArtist));
+  r.Artist = UnescapeApostrophes(text(colArtist));
   r.Sysid = st.Text(colSysid);
   r.CmsID = st.Text(colCmsID);
   r.LSrc = UnescapeApostrophes(st.Text(colLSrc));
   r.NSrc = UnescapeApostrophes(st.Text(colNSrc));
-  r.Album = UnescapeApostrophes(st.Text(colAlbum));
-  r.Genre = st.Text(colGenre);
-  r.ReleaseTime = st.Text(colReleaseTime);
+  r.Album = UnescapeApostrophes(text(colAlbum));
+  r.Genre = text(colGenre);
+  r.ReleaseTime = text(colReleaseTime);
   r.ReleaseTimeText = r.ReleaseTime;  // the store has no display form for any release time
   r.DownloadID = st.Text(colDownloadID);
-  r.Stereo = st.Text(colStereo);
-  r.ArtistSpell = st.Text(colArtistSpell);
-  r.ArtistZone = st.Text(colArtistZone);
-  r.AlbumType = st.Text(colAlbumType);
-  r.AlbumSpell = st.Text(colAlbumSpell);
-  r.SongZone = st.Text(colSongZone);
-  r.SongType = st.Text(colSongType);
-  r.SongSort = st.Text(colSongSort);
-  r.SongNation = st.Text(colSongNation);
+  r.Stereo = text(colStereo);
+  r.ArtistSpell = text(colArtistSpell);
+  r.ArtistZone = text(colArtistZone);
+  r.AlbumType = text(colAlbumType);
+  r.AlbumSpell = text(colAlbumSpell);
+  r.SongZone = text(colSongZone);
+  r.SongType = text(colSongType);
+  r.SongSort = text(colSongSort);
+  r.SongNation = text(colSongNation);
   r.SongSpell = st.Text(colSongSpell);
   r.SongShort = st.Text(colSongShort);
-  r.AlbumShort = st.Text(colAlbumShort);
-  r.ArtistShort = st.Text(colArtistShort);
-  r.TagInfo = st.Text(colTagInfo);
-  r.Topic = st.Text(colTopic);
+  r.AlbumShort = text(colAlbumShort);
+  r.ArtistShort = text(colArtistShort);
+  r.TagInfo = text(colTagInfo);
+  r.Topic = text(colTopic);
   r.PicFile = st.Text(colPicFile);
   r.LrcFile = st.Text(colLrcFile);
+  return AddTimeKey(stored);
 }
 
 int AddDateFromStoredTime(const QString& stored) {
@@ -139,6 +146,24 @@ int AddDateFromStoredTime(const QString& stored) {
   };
   const QDate date(number(0, 4), number(5, 2), number(8, 2));
   return date.isValid() ? AddDateStamp(date) : 0;
+}
+
+qint64 AddTimeKey(QStringView stored) {
+  static constexpr char16_t kForm[] = u"0000-00-00 00:00:00";
+  constexpr qsizetype kLength = std::size(kForm) - 1;
+  if (stored.size() != kLength) return -1;
+  qint64 key = 0;
+  for (qsizetype i = 0; i < kLength; ++i) {
+    const char16_t c = stored[i].unicode();
+    if (kForm[i] != u'0') {
+      if (c != kForm[i]) return -1;
+    } else if (c < u'0' || c > u'9') {
+      return -1;
+    } else {
+      key = key * 10 + (c - u'0');
+    }
+  }
+  return key;
 }
 
 }  // namespace songrow

@@ -17,6 +17,7 @@
 #include "media/PlayStat.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -83,6 +84,9 @@ class CVTMediaData {
   // -1 at the end (also without database), 2 when an exception ended it.
   int LoadLibraryTable();
   int LoadCachedMedia();
+  // How many song-row inserts SQLite refused so far for another reason than an existing row
+  // (a full disk, an I/O error). Any thread.
+  int FailedSongWrites() const { return m_failedSongWrites.load(); }
 
   // ---- Play statistics ----
   // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
@@ -184,10 +188,18 @@ class CVTMediaData {
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
   // Loads the rows of a song table into the store; `library` tells AllMusic from TempMusic.
   int LoadSongTable(CVTSqlite* db, bool library);
-  // Files library songs read in reverse rowid order (`scanned`, every row read) newest
-  // AddTime first.
-  void FileNewestFirst(CVTSqlite* db, std::vector<std::pair<qint64, IMedia*>>& songs, const std::vector<qint64>& scanned);
+  // A library song read at start-up: its rowid, the sort key of its stored AddTime (-1 when
+  // the stored text has another form), the song.
+  struct LoadedSong {
+    qint64 rowid;
+    qint64 timeKey;
+    IMedia* song;
+  };
+  // Files library songs read in reverse rowid order newest AddTime first; `regularTimes`: every
+  // time key is known, so no query is needed to order them.
+  void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
 
   std::recursive_mutex m_lock;
+  std::atomic<int> m_failedSongWrites{0};
   std::function<void(int)> m_cloudListDeleter;
 };

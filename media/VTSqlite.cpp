@@ -34,6 +34,7 @@ int CVTSqlite::Open() {
 
 void CVTSqlite::Close() {
   if (!m_pDb) return;
+  FinalizeKept();
   sqlite3_close_v2(m_pDb);
   m_pDb = nullptr;
 }
@@ -65,10 +66,49 @@ void CVTSqlite::Finalize(sqlite3_stmt* statement) {
   if (statement) sqlite3_finalize(statement);
 }
 
+int CVTSqlite::Borrow(const QString& statement, sqlite3_stmt** out) {
+  {
+    std::lock_guard<std::mutex> guard(m_keptLock);
+    const auto kept = m_kept.find(statement);
+    if (kept != m_kept.end()) {
+      *out = kept.value();
+      m_kept.erase(kept);
+      return SQLITE_OK;
+    }
+  }
+  return Prepare(statement, out);
+}
+
+void CVTSqlite::GiveBack(const QString& statement, sqlite3_stmt* kept) {
+  if (!kept) return;
+  sqlite3_reset(kept);
+  sqlite3_clear_bindings(kept);
+  std::lock_guard<std::mutex> guard(m_keptLock);
+  // A statement of a connection closed meanwhile is not kept for the next one.
+  if (m_pDb && sqlite3_db_handle(kept) == m_pDb) m_kept.insert(statement, kept);
+  else sqlite3_finalize(kept);
+}
+
+void CVTSqlite::FinalizeKept() {
+  std::lock_guard<std::mutex> guard(m_keptLock);
+  for (sqlite3_stmt* kept : std::as_const(m_kept)) sqlite3_finalize(kept);
+  m_kept.clear();
+}
+
 int CVTSqlite::BeginTransaction() { return Exec(QStringLiteral("begin transaction")); }
 int CVTSqlite::CommitTransaction() { return Exec(QStringLiteral("commit transaction")); }
 int CVTSqlite::RollbackTransaction() { return Exec(QStringLiteral("rollback transaction")); }
 
 bool CVTSqlite::InTransaction() const { return m_pDb && sqlite3_get_autocommit(m_pDb) == 0; }
+
+CVTSqlite::Hold::Hold(const CVTSqlite* db) : m_mutex(db && db->m_pDb ? sqlite3_db_mutex(db->m_pDb) : nullptr) {
+  if (m_mutex) sqlite3_mutex_enter(m_mutex);
+}
+
+CVTSqlite::Hold::~Hold() {
+  if (m_mutex) sqlite3_mutex_leave(m_mutex);
+}
+
+bool CVTSqlite::IsConstraintFailure(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
 
 int CVTSqlite::Changes() const { return m_pDb ? sqlite3_changes(m_pDb) : 0; }

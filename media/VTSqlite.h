@@ -7,9 +7,12 @@
 // belongs to the connection, not to the thread. Every result is SQLite's own result code.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <mutex>
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 class CVTSqlite {
@@ -37,6 +40,12 @@ class CVTSqlite {
   // One step; SQLITE_ROW (100) when a row is ready, SQLITE_DONE at the end.
   int Step(sqlite3_stmt* statement);
   void Finalize(sqlite3_stmt* statement);
+  // A statement that is run again and again (the song inserts of a scan) is compiled once per
+  // connection: Borrow hands out a kept one of that text, or compiles it, to one caller at a
+  // time (a second caller meanwhile gets one of its own); GiveBack resets it, clears its
+  // bindings and keeps it. Kept statements are finalized when the connection closes. Any thread.
+  int Borrow(const QString& statement, sqlite3_stmt** out);
+  void GiveBack(const QString& statement, sqlite3_stmt* kept);
 
   int BeginTransaction();
   int CommitTransaction();
@@ -46,13 +55,32 @@ class CVTSqlite {
   // Rows changed by the latest insert, update or delete on this connection.
   int Changes() const;
 
+  // Holds the connection's own mutex while it lives, so that a long read (the start-up load)
+  // takes it once instead of once per call; other threads' statements wait meanwhile.
+  class Hold {
+   public:
+    explicit Hold(const CVTSqlite* db);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    sqlite3_mutex* m_mutex = nullptr;
+  };
+
+  // Whether a result is SQLite's constraint failure (an insert of a key that is stored already).
+  static bool IsConstraintFailure(int rc);
+
   const QByteArray& Path() const { return m_szPath; }
   sqlite3* Handle() const { return m_pDb; }
 
  private:
   int Unavailable() const;
+  void FinalizeKept();
 
   sqlite3* m_pDb = nullptr;
   QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
   int m_openResult;
+  std::mutex m_keptLock;
+  QMultiHash<QString, sqlite3_stmt*> m_kept;  // statements given back, by their text
 };

@@ -3,15 +3,25 @@
 #include "media/VTSqlite.h"
 #include "platform/text/AnsiText.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
-CVTStatement::CVTStatement(CVTSqlite* db, const QString& statement)
-    : m_db(db), m_prepareResult(db ? db->Prepare(statement, &m_statement) : SQLITE_MISUSE) {
+CVTStatement::CVTStatement(CVTSqlite* db, const QString& statement, Reuse reuse) : m_db(db) {
+  if (!db) {
+    m_prepareResult = SQLITE_MISUSE;
+  } else if (reuse == Reuse::Kept) {
+    m_keptText = statement;
+    m_prepareResult = db->Borrow(statement, &m_statement);
+  } else {
+    m_prepareResult = db->Prepare(statement, &m_statement);
+  }
   if (m_prepareResult == SQLITE_OK && !m_statement) m_prepareResult = SQLITE_MISUSE;  // empty text
 }
 
 CVTStatement::~CVTStatement() {
-  if (m_statement) m_db->Finalize(m_statement);
+  if (!m_statement) return;
+  if (m_keptText.isEmpty()) m_db->Finalize(m_statement);
+  else m_db->GiveBack(m_keptText, m_statement);
 }
 
 CVTStatement& CVTStatement::Bind(int index, const QString& text) {
@@ -47,6 +57,17 @@ QString CVTStatement::Text(int column) const {
   if (!m_statement) return QString();
   // Read as the zero-terminated text it is (one call fewer into the serialized connection).
   return text::FromAnsiZ(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)));
+}
+
+QString CVTStatement::Text(int column, SharedText& last) const {
+  if (!m_statement) return QString();
+  const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+  const QByteArrayView view(bytes, bytes ? static_cast<qsizetype>(std::strlen(bytes)) : 0);
+  if (view != QByteArrayView(last.bytes)) {
+    last.bytes = view.toByteArray();
+    last.text = text::FromAnsi(view.data(), view.size());
+  }
+  return last.text;
 }
 
 int CVTStatement::Int(int column) const { return m_statement ? sqlite3_column_int(m_statement, column) : 0; }

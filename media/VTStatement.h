@@ -7,6 +7,7 @@
 // a NULL column reads as empty text or 0. When the statement could not be prepared every call is a no-op and Step
 // returns the preparation's failure code. Used by one thread at a time.
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3_stmt;
@@ -14,8 +15,11 @@ class CVTSqlite;
 
 class CVTStatement {
  public:
+  // Kept: compiled once per connection and reused (CVTSqlite::Borrow), for statements that run
+  // many times; the statement comes reset and without bindings either way.
+  enum class Reuse { No, Kept };
   // `db` may be null: the statement then fails with SQLITE_MISUSE.
-  CVTStatement(CVTSqlite* db, const QString& statement);
+  CVTStatement(CVTSqlite* db, const QString& statement, Reuse reuse = Reuse::No);
   ~CVTStatement();
   CVTStatement(const CVTStatement&) = delete;
   CVTStatement& operator=(const CVTStatement&) = delete;
@@ -36,12 +40,22 @@ class CVTStatement {
   void Reset();
 
   QString Text(int column) const;
+  // The last text read through it, kept for the next row (see Text below).
+  struct SharedText {
+    QByteArray bytes;
+    QString text;
+  };
+  // The column's text, shared with `last` when the column holds the same bytes as the last
+  // text read through it: a column whose values repeat from row to row (an album's artist, a
+  // genre) is decoded once and held once.
+  QString Text(int column, SharedText& last) const;
   int Int(int column) const;
   qint64 Int64(int column) const;
   bool IsNull(int column) const;
 
  private:
   CVTSqlite* m_db;
+  QString m_keptText;  // the text a kept statement goes back under; empty otherwise
   sqlite3_stmt* m_statement = nullptr;
   int m_prepareResult;
 };

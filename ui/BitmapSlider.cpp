@@ -218,12 +218,14 @@ void CBitmapSlider::SetDrawFocusRect(BOOL bDraw, BOOL bRedraw) {
 void CBitmapSlider::SetPos(int nPos) {
   if (nPos > m_nMax) nPos = m_nMax;
   if (nPos < m_nMin) nPos = m_nMin;
+  const bool moved = nPos != m_nPos;
   m_nPos = nPos;
   UpdateToolTip();
-  Invalidate(FALSE);
+  if (moved) Invalidate(FALSE);  // a position set again each second draws nothing new
 }
 
 void CBitmapSlider::SetBufferPos(int nPos) {
+  if (nPos == m_nBufferPos) return;
   m_nBufferPos = nPos;
   Invalidate(FALSE);
 }

@@ -125,7 +125,9 @@ void CHoverButtonEx::SetTransparentColor(COLORREF key) {
 }
 
 void CHoverButtonEx::SetCheck(int nCheck) {
-  m_bChecked = nCheck ? TRUE : FALSE;
+  const BOOL checked = nCheck ? TRUE : FALSE;
+  if (checked == m_bChecked) return;  // set again each second while playing
+  m_bChecked = checked;
   Invalidate(FALSE);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/FloatLrcCtrlBar.h"
 
 #include <QStringList>
+#include <mutex>
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
@@ -116,13 +117,17 @@ void CFloatLrcCtrlBar::RedrawLyrics() {
 }
 
 void CFloatLrcCtrlBar::OnScheme(UINT nID) {
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->m_nColorScheme = static_cast<int>(nID - kFirstSchemeId);
-  if (conf->m_nColorScheme >= 0 && conf->m_nColorScheme < kSchemeCount) {
-    for (int i = 0; i < kSchemeCount; ++i) m_arrSchemeButtons[i]->SetCheck(i == conf->m_nColorScheme ? 1 : 0);
+  const int scheme = static_cast<int>(nID - kFirstSchemeId);
+  {
+    CVTConf* conf = CVTConf::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);  // a thread may be saving the configuration
+    conf->m_nColorScheme = scheme;
+  }
+  if (scheme >= 0 && scheme < kSchemeCount) {
+    for (int i = 0; i < kSchemeCount; ++i) m_arrSchemeButtons[i]->SetCheck(i == scheme ? 1 : 0);
   }
   RedrawLyrics();
-  if (m_pSettingsPage) m_pSettingsPage->OnToolBarScheme(conf->m_nColorScheme);
+  if (m_pSettingsPage) m_pSettingsPage->OnToolBarScheme(scheme);
 }
 
 void CFloatLrcCtrlBar::OnClose() {

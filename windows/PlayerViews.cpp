@@ -1,5 +1,6 @@
 #include "windows/PlayerViews.h"
 
+#include "core/StartupTrace.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "controller/MainDlg.h"
@@ -46,6 +47,7 @@ CPlayerViews::~CPlayerViews() = default;
 bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
   // The skin and the colour theme are set up by the controller before its windows are made.
   CSkinPosManage::GetInstance()->Load(layoutFile);
+  TraceStartupPhase(startup_phase::kSkinLoaded);
   CVTUIRender render;
   render.RenderDialog(&controller, m_pPicture.get(), CViewDlg::IDD);
   render.RenderDialog(&controller, m_pMain.get(), CVelotuneDlg::IDD);

@@ -19,7 +19,7 @@ QString ListCountText(const QString& name, int count, int libraryCount) {
 void WriteListCount(CVelotuneDlg& dlg, const QString& name, IVTNode* node) {
   if (!node) return;
   CVTMediaData& data = dlg.Controller().m_mediaData;
-  dlg.SetControlText(&dlg.m_stcStatus, ListCountText(name, LockedCount(data, node->GetMediaList()),
+  dlg.SetControlText(&dlg.m_stcStatus, ListCountText(name, LockedSongCount(data, node),
                                                      LockedCount(data, data.GetLocalMediaList())));
 }
 

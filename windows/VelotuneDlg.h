@@ -427,6 +427,9 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   void ShowTimes(qint64 positionMs, int lengthSeconds, bool guardLongSongs);
   // The playing entry of the playing list (the temporary list's at its own index), or null.
   IMedia* PlayingEntry() const;
+  // Writes a number of the current song's record under the library lock, which the song tasks
+  // hold while they copy the record.
+  void SetRecordField(int& field, int value);
   // The operation-log line of a command of this window (dialog id 102, kind 1 unless given).
   void Log(int code, UINT controlId, int kind = 1);
   // Removes the layered style while a menu is open (unless the Windows 7 layout is in use) and

@@ -10,10 +10,10 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
-#include "media/LockedLists.h"
 #include "media/FileFinder.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/MusicRecord.h"
 #include "media/ScanOptions.h"
 #include "media/VTMediaData.h"
@@ -100,7 +100,7 @@ int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& vari
     if (!node) continue;
     if (variant.offerToNode && node->OfferMedia(song, 0) && variant.storeListRow)
       StoreListRow(controller.m_mediaData, node, song, savedRowWritten);
-    list.SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
+    list.SetItemCountEx(LockedSongCount(controller.m_mediaData, node), LVSICF_NOINVALIDATEALL);
     ShowSongRow(list, LockedRowOf(controller.m_mediaData, *node->GetMediaList(), song), -50);
     if (variant.focusPerSong) list.SetFocus();
     WriteListCount(dlg, node->GetName(), node);
@@ -236,7 +236,7 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
   if (lParam == kFolderSong || lParam == kFolderFirstSong) {
     IVTNode* node = controller.GetCurNode();
     if (!node || !m_pSongList) return 0;
-    if (lParam == kFolderFirstSong && node->GetMediaCount() > 0) {
+    if (lParam == kFolderFirstSong && LockedSongCount(m_controller.m_mediaData, node) > 0) {
       ShowSongRow(*m_pSongList, LockedRowOf(m_controller.m_mediaData, *node->GetMediaList(), reinterpret_cast<IMedia*>(wParam)), 50);
       m_pSongList->SetFocus();
     }
@@ -309,7 +309,7 @@ LRESULT CVelotuneDlg::OnAddDone(WPARAM modeFlag) {
   IVTNode* node = controller.GetCurNode();
   if (!node) return 1;
   if (m_pSongList) {
-    m_pSongList->SetItemCountEx(node->GetMediaCount(), 0);
+    m_pSongList->SetItemCountEx(LockedSongCount(m_controller.m_mediaData, node), 0);
     m_pSongList->Invalidate();
   }
   controller.m_scanFlags.m_bBusy = false;

@@ -3,9 +3,9 @@
 #include "windows/VTOleDropTarget.h"
 
 #include "controller/MainDlg.h"
-#include "media/LockedLists.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaData.h"
 #include "platform/win/Clipboard.h"
@@ -175,7 +175,7 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
     }
     if (!node) continue;
     if (IsUserPlaylist(node) && node->OfferMedia(song, 0)) StoreListRow(library, node, song, savedRowWritten);
-    list->SetItemCountEx(node->GetMediaCount(), LVSICF_NOINVALIDATEALL);
+    list->SetItemCountEx(LockedSongCount(library, node), LVSICF_NOINVALIDATEALL);
     const int row = LockedRowOf(library, *node->GetMediaList(), song);
     ShowSongRow(*list, row, -50);
     WriteListCount(main, node->GetName(), node);

@@ -3,6 +3,7 @@
 
 #include "windows/VelotuneDlg.h"
 
+#include "core/StartupTrace.h"
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
@@ -74,6 +75,7 @@ void CVelotuneDlg::OnPaint() {
   // Minimised, the window is not drawn by the desktop here; otherwise the dialog paints.
   if (IsIconic()) return;
   CDialog::OnPaint();
+  TraceStartupPhaseOnce(startup_phase::kFirstPaint);
 }
 
 void CVelotuneDlg::OnNcPaint() {}  // no frame is ever drawn

@@ -7,8 +7,8 @@
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
-#include "media/LockedLists.h"
 #include "media/IMedia.h"
+#include "media/LockedLists.h"
 #include "media/MusicRecord.h"
 #include "online/service/SongTasks.h"
 #include "platform/win/MouseTracking.h"
@@ -354,6 +354,12 @@ void CVelotuneDlg::RotateCaption() {
 
 // ---- Rating and like -------------------------------------------------------------------------
 
+void CVelotuneDlg::SetRecordField(int& field, int value) {
+  // The song tasks copy the current song's record under the library lock.
+  std::lock_guard<CVTMediaData> hold(m_controller.MediaData());
+  field = value;
+}
+
 std::vector<CHoverButtonEx*> CVelotuneDlg::Stars() const {
   return {m_btnStar1.get(), m_btnStar2.get(), m_btnStar3.get(), m_btnStar4.get(), m_btnStar5.get()};
 }
@@ -370,7 +376,7 @@ void CVelotuneDlg::OnRate(UINT nID) {
   }
   const int rating = RatingAfterClick(star, clicked->GetCheck() != 0, record->Default2);
   for (int i = 0; i < 5; ++i) stars[static_cast<size_t>(i)]->SetCheck(i < rating);
-  record->Default2 = rating;
+  SetRecordField(record->Default2, rating);
   m_controller.MediaData().SaveMedia(song);
   StartRateSongThread(song);
   if (m_pSongList && m_pSongList->m_hWnd) m_pSongList->Invalidate();
@@ -383,7 +389,7 @@ void CVelotuneDlg::ShowSongRating(int stars) {
   IMedia* song = m_controller.m_pCurMedia;
   MusicRecord* record = song ? song->GetRecord() : nullptr;
   if (!record) return;
-  record->Default2 = stars;
+  SetRecordField(record->Default2, stars);
   m_controller.MediaData().SaveMedia(song);
   if (m_pSongList && m_pSongList->m_hWnd) m_pSongList->Invalidate();
 }

@@ -138,9 +138,13 @@ void UploadPlaylist(CVelotuneDlg& dlg, IVTNode* node) {
 
 LRESULT CVelotuneDlg::OnNewPlaylist(WPARAM wParam, LPARAM lParam) {
   Log(870, 1745);
-  CVTConf* conf = CVTConf::GetInstance();
-  ++conf->m_nNewNum;
-  const QString name = text::Format(g_UIText.PlaylistNameFormat.Str(), conf->m_nNewNum);
+  int number;
+  {
+    CVTConf* conf = CVTConf::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);  // a thread may be saving the configuration
+    number = ++conf->m_nNewNum;
+  }
+  const QString name = text::Format(g_UIText.PlaylistNameFormat.Str(), number);
   IVTNode* node = m_controller.m_mediaData.CreatePlaylist(name);
   if (node)
     m_wndTree->InsertItemAndRename(static_cast<int>(wParam), static_cast<int>(lParam), name, kPlaylistIcon, node, -1);

@@ -7,8 +7,8 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
-#include "media/LockedLists.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/NodeInfo.h"
 #include "media/NodeTypes.h"
 #include "core/ServiceTaskNumbers.h"
@@ -93,7 +93,7 @@ void CVelotuneDlg::AddTreeSubItems(int group, int item, IVTNode* node) {
   if (!children) return;
   for (IVTNode* child : *children) {
     // Past the first group and item only lists that hold songs are shown.
-    if (group > 0 && item > 0 && child->GetMediaCount() <= 0) continue;
+    if (group > 0 && item > 0 && LockedSongCount(m_controller.m_mediaData, child) <= 0) continue;
     m_wndTree->AddSubItem(group, item, child->GetName(), child, child->GetIconId());
   }
 }
@@ -166,13 +166,13 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
       else if (randomSongs) LoadRandomSongs(node);
     }
     const MediaList* library = controller.m_mediaData.GetLocalMediaList();
-    label = ListCountText(entryName, LockedCount(controller.m_mediaData, node->GetMediaList()),
+    label = ListCountText(entryName, LockedSongCount(controller.m_mediaData, node),
                           LockedCount(controller.m_mediaData, library));
     controller.m_pShowList = node->GetMediaList();
     m_pSongList->SetItemCountEx(LockedCount(controller.m_mediaData, controller.m_pShowList), 0);
   } else if (type == NODE_GROUP_SAVED) {
     controller.m_pShowList = node->GetMediaList();
-    m_pSongList->SetItemCountEx(node->GetMediaCount(), 0);
+    m_pSongList->SetItemCountEx(LockedSongCount(controller.m_mediaData, node), 0);
   } else {
     controller.m_pShowList = nullptr;
     m_pSongList->SetItemCountEx(0, 0);

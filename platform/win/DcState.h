@@ -58,6 +58,7 @@ struct DcState {
   QPointer<QWidget> widget;                 // the window's client widget (window, layer)
   std::unique_ptr<QPainter> ownPainter;     // BeginPaint and GetDC inside a paint
   QRect paintRect;                          // window contexts: where the paint draws
+  QRect paintClip;                          // window contexts: the area being painted, if known
   DcAttributes attributes;
   std::vector<SavedDc> saved;              // SaveDC
   std::unique_ptr<CDC> wrapper;             // CDC::FromHandle's object for this context
@@ -85,7 +86,8 @@ QFont FontOf(HDC dc);
 // Where the context's pixels are, in device coordinates: the bitmap of a memory context, the
 // window's client area (or the paint's area) of a window context, nothing for a null one.
 QRect DeviceBounds(HDC dc);
-// The device area that drawing may touch: bounds and clip.
+// The device area that drawing may touch: bounds and clip, and for a window context the area
+// its paint repaints (drawing elsewhere would be clipped away: it is not even computed).
 QRegion DrawableRegion(HDC dc);
 
 // Gives the context's drawing a QPainter in logical coordinates (window origin applied, clip

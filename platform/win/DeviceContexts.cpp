@@ -38,6 +38,13 @@ void SelectDefaults(DcState& state) {
   }
 }
 
+// The area the window's paint being delivered repaints, in the coordinates of `widget` when it
+// is the window's client; empty when unknown (the whole widget).
+QRect PaintingArea(const win::detail::WindowRecord* record, const QWidget* widget) {
+  if (!record || !record->bridge || record->bridge->ClientWidget() != widget) return QRect();
+  return record->painting & widget->rect();
+}
+
 }  // namespace
 
 void DcStateDeleter::operator()(DcState* state) const {
@@ -55,6 +62,7 @@ DcState& StateOf(HDC dc) {
       state.widget = widget;
       if (win::detail::WindowRecord* record = widget ? win::detail::NearestRecord(widget) : nullptr) {
         state.hwnd = record->hwnd;
+        state.paintClip = PaintingArea(record, widget);
       }
       if (widget) state.paintRect = widget->rect();
     }
@@ -130,6 +138,7 @@ QRect DeviceBounds(HDC dc) {
 QRegion DrawableRegion(HDC dc) {
   QRegion region(DeviceBounds(dc));
   const DcState& state = StateOf(dc);
+  if (state.kind == DcKind::Window && !state.paintClip.isEmpty()) region &= state.paintClip;
   if (state.attributes.clip) region &= *state.attributes.clip;
   return region;
 }
@@ -457,7 +466,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   if (client->testAttribute(Qt::WA_WState_InPaintEvent) && !client->paintingActive()) {
     dc = NewDc(DcKind::Window, hwnd, client);
     StateOf(dc).ownPainter = std::make_unique<QPainter>(client);
-    paint->rcPaint = FromQRect(client->rect());
+    StateOf(dc).paintClip = PaintingArea(record, client);
+    paint->rcPaint = FromQRect(StateOf(dc).paintClip.isEmpty() ? client->rect() : StateOf(dc).paintClip);
   } else {
     dc = NewDc(DcKind::Null, hwnd, client);  // nothing to paint now: the drawing is dropped
     paint->rcPaint = RECT{0, 0, 0, 0};
@@ -481,6 +491,7 @@ HDC GetDC(HWND hwnd) {
   if (client->testAttribute(Qt::WA_WState_InPaintEvent) && !client->paintingActive()) {
     HDC dc = NewDc(DcKind::Window, hwnd, client);
     StateOf(dc).ownPainter = std::make_unique<QPainter>(client);
+    StateOf(dc).paintClip = PaintingArea(record, client);
     return dc;
   }
   return NewDc(DcKind::Layer, hwnd, client);

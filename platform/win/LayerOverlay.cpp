@@ -175,15 +175,22 @@ void LayerOverlay::paintEvent(QPaintEvent* event) {
   if (m_keep.size() != size()) m_keep = NewMask(size());
   const QRgb key = qRgb(GetRValue(*m_key), GetGValue(*m_key), GetBValue(*m_key)) & 0xFFFFFF;
   const QRect clipped = area & rect();
+  bool changed = false;
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(seen.constScanLine(y - area.top()));
+    uchar* keep = m_keep.scanLine(y);
     for (int x = clipped.left(); x <= clipped.right(); ++x) {
       const QRgb p = row[x - area.left()];
-      const bool isKey = qAlpha(p) == 255 && (p & 0xFFFFFF) == key;
-      m_keep.setPixel(x, y, isKey ? 0 : 1);
+      const bool kept = !(qAlpha(p) == 255 && (p & 0xFFFFFF) == key);
+      const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+      if (((keep[x >> 3] & bit) != 0) == kept) continue;
+      keep[x >> 3] ^= bit;
+      changed = true;
     }
   }
-  ScheduleShape();
+  // A paint that changed no key pixel (new text on a label) leaves the shape as it is; a new
+  // mask starts with every pixel kept, which is the shape a reset left.
+  if (changed) ScheduleShape();
 }
 
 bool LayerOverlay::eventFilter(QObject* watched, QEvent* event) {

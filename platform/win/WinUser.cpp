@@ -569,20 +569,19 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
   WindowRecord* record = RecordOf(hwnd);
   if (!record || !record->bridge) return FALSE;
-  record->invalid = true;
   QWidget* client = record->bridge->ClientWidget();
-  if (rect) {
-    client->update(ToQRect(*rect));
-  } else {
-    client->update();
-  }
+  const QRect area = rect ? ToQRect(*rect) & client->rect() : client->rect();
+  if (area.isEmpty()) return TRUE;
+  record->invalid += area;
+  client->update(area);
   return TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
   WindowRecord* record = RecordOf(hwnd);
   if (!record || !record->bridge) return FALSE;
-  if (record->invalid) record->bridge->ClientWidget()->repaint();
+  // Only what was invalidated is painted: a label's new text repaints the label's area.
+  if (!record->invalid.isEmpty()) record->bridge->ClientWidget()->repaint(record->invalid);
   return TRUE;
 }
 

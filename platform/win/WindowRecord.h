@@ -2,6 +2,7 @@
 // Inside the window layer: the state of one window and the registry that hands out handles.
 // Not for code outside platform/win.
 
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -56,7 +57,8 @@ struct WindowRecord {
   bool destroying = false;   // WM_DESTROY has been sent
   bool dead = false;         // gone for IsWindow and posting; still answers WM_NCDESTROY
   bool ncDestroyDone = false;
-  bool invalid = false;      // invalidated since the last paint (for UpdateWindow)
+  QRegion invalid;           // invalidated since the last paint (for UpdateWindow)
+  QRect painting;            // the area of the paint being delivered, empty outside one
   bool settingGeometry = false;  // SetWindowPos is moving it: Qt's events are not the user's
   bool layerMinimized = false;   // the layer itself minimised it (no SC_MINIMIZE to report)
   CSize lastSize{-1, -1};    // the client size WM_SIZE last reported

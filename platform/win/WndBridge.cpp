@@ -99,7 +99,9 @@ void WndBridge::DeliverPaint(QPaintEvent* e, const std::function<void()>& qtDefa
     qtDefault();
     return;
   }
-  record->invalid = false;
+  record->invalid = QRegion();
+  // The contexts of this paint draw (and read back) only the area being painted.
+  record->painting = e->rect();
   {
     QPainter painter(ClientWidget());
     HDC__ dc;
@@ -108,6 +110,7 @@ void WndBridge::DeliverPaint(QPaintEvent* e, const std::function<void()>& qtDefa
   }
   if (!m_record) return;
   Dispatch(record, WM_PAINT, 0, 0, &qtDefault);
+  if (m_record) record->painting = QRect();
 }
 
 void WndBridge::DeliverMouse(QMouseEvent* e, const std::function<void()>& qtDefault) {

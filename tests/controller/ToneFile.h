@@ -5,3 +5,6 @@
 #include <QString>
 
 QString ToneFile();
+// The tone followed by silence up to five minutes, for a test that must find its song still
+// playing however slowly it runs.
+QString LastingToneFile();

@@ -38,7 +38,9 @@ void Choose(HWND dialog, int list, int entry) {
 }
 
 // The picture's pixels near the middle of a scheme's unsung gradient, each channel within 50
-// (straight colour, where it is drawn at all): many in the text of that scheme, none in others.
+// (straight colour) and as opaque as the lyric's text: many in the text of that scheme, none in
+// others. The hover panel, which shows whenever the pointer happens to be over the lyrics, is
+// fainter and its colour is close to the first scheme's.
 int SchemePixels(const QImage& grabbed, int scheme) {
   const QImage picture = grabbed.convertToFormat(QImage::Format_ARGB32);
   const QColor top = QColor::fromRgba(g_clrLyricTop[scheme]), bottom = QColor::fromRgba(g_clrLyricBottom[scheme]);
@@ -47,7 +49,7 @@ int SchemePixels(const QImage& grabbed, int scheme) {
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) {
       const QColor c = QColor::fromRgba(picture.pixel(x, y));
-      count += c.alpha() > 100 && std::abs(c.red() - want.red()) <= 50 && std::abs(c.green() - want.green()) <= 50 &&
+      count += c.alpha() > 180 && std::abs(c.red() - want.red()) <= 50 && std::abs(c.green() - want.green()) <= 50 &&
                std::abs(c.blue() - want.blue()) <= 50;
     }
   return count;

@@ -3,10 +3,14 @@
 #include "LibraryTestEnv.h"
 #include "ScanFixtures.h"
 
+#include "core/VTConf.h"
 #include "media/LibraryBatch.h"
 #include "media/LocalFileAdder.h"
 
+#include <csignal>
 #include <future>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +28,19 @@ class LibraryBatchTest : public LibraryTest {
              return true;
            }).get();
   }
-  int Rows() { return static_cast<int>(RawColumn(QStringLiteral("AllMusic2.db"), QStringLiteral("SELECT Gid FROM AllMusic")).size()); }
+  int Rows() { return static_cast<int>(SongGids().size()); }
+  QStringList SongGids() { return RawColumn(QStringLiteral("AllMusic2.db"), QStringLiteral("SELECT Gid FROM AllMusic")); }
+  QStringList ListRowGids() { return RawColumn(QStringLiteral("Tree2.db"), QStringLiteral("SELECT Gid FROM TreeList")); }
+  // A new song file, added with today's date and offered to the lists (as a later start's
+  // scan adds it), inside the batch's group.
+  IMedia* AddNew(CLibraryBatch& batch, const QString& name) {
+    const QString path = MusicPath() + name + QStringLiteral(".mp3");
+    if (!MakeSizedFile(path, kMusicSize)) return nullptr;
+    batch.Open();
+    IMedia* song = AddLocalFileToLibrary(Data(), path, 0, 1, nullptr);
+    batch.Note(song);
+    return song;
+  }
 };
 
 TEST_F(LibraryBatchTest, AdditionsOfAGroupAreCommittedTogether) {
@@ -53,6 +69,36 @@ TEST_F(LibraryBatchTest, GroupEndsWhenItsWindowHasPassed) {
   batch.CommitIfDue();
   EXPECT_FALSE(batch.IsOpen());
   EXPECT_TRUE(LockFreeForOthers());
+}
+
+TEST_F(LibraryBatchTest, AKillInTheMiddleOfAGroupLeavesNoListRowWithoutItsSong) {
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    ASSERT_NE(AddNew(batch, QStringLiteral("kept")), nullptr);
+  }
+  const QStringList before = SongGids();
+  ASSERT_EQ(before.size(), 1);
+  ASSERT_TRUE(ListRowGids().contains(before.first())) << "a dated new song has list rows";
+
+  CVTConf::GetInstance()->CloseDatabases();  // no connection may cross the fork
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The scanning process dies (kill -9) with its group open.
+    CVTConf::GetInstance()->OpenDatabases();
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) AddNew(batch, QStringLiteral("lost%1").arg(i));
+    raise(SIGKILL);
+    _exit(2);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Restart();
+  EXPECT_EQ(SongGids(), before);
+  const QStringList songs = SongGids();
+  for (const QString& gid : ListRowGids()) EXPECT_TRUE(songs.contains(gid)) << "a list row of a song never saved: " << qPrintable(gid);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "media/VTMediaStore.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -117,6 +119,41 @@ TEST_F(PlayStatsTest, TogglingTheFavouriteMarkIsNotAPlay) {
   EXPECT_EQ(Store().GetPlayStat(QStringLiteral("gid-fav"), &stat), -1);
   EXPECT_EQ(RawText(kStats, QStringLiteral("select count(*) from MusicOpt")), QStringLiteral("0"));
   EXPECT_EQ(song->GetRecord()->PlayCount, 0);
+}
+
+TEST_F(PlayStatsTest, SongsOfAFolderThatIsAwayAtOneStartKeepTheirStatistics) {
+  const QString away = MusicPath() + QStringLiteral("away");
+  const QString elsewhere = MusicPath() + QStringLiteral("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(away));
+  ASSERT_TRUE(QDir().mkpath(MusicPath() + QStringLiteral("here")));
+  IMedia* onDrive = AddSong(QStringLiteral("away/a"));
+  IMedia* deleted = AddSong(QStringLiteral("here/b"));
+  for (IMedia* song : {onDrive, deleted}) {
+    Data().RecordPlay(song);
+    Data().RecordPlay(song);
+    Data().SetFavourite(song, 1);
+    song->GetRecord()->Default2 = 4;  // the rating
+    Data().SaveMedia(song);
+  }
+  Shutdown();
+
+  // At this start the folder's drive is not mounted yet; the other song's file was deleted.
+  ASSERT_TRUE(QDir().rename(away, elsewhere));
+  ASSERT_TRUE(QFile::remove(MusicPath() + QStringLiteral("here/b.mp3")));
+  StartUp();
+  EXPECT_NE(Store().FindMedia(QStringLiteral("gid-away/a"), 0), nullptr);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("gid-here/b"), 0), nullptr) << "its folder is there: the file is gone";
+  EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), QStringLiteral("select Gid from AllMusic")), QStringLiteral("gid-away/a"));
+  Shutdown();
+
+  ASSERT_TRUE(QDir().rename(elsewhere, away));
+  StartUp();
+  IMedia* back = Store().FindMedia(QStringLiteral("gid-away/a"), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetRecord()->PlayCount, 2);
+  EXPECT_EQ(back->GetRecord()->Default1, 1);
+  EXPECT_EQ(back->GetRecord()->Default2, 4);
+  EXPECT_TRUE(Holds(Child(kMyMusic, QStringLiteral("我的收藏夹")), back));
 }
 
 }  // namespace

@@ -10,7 +10,16 @@
 #include <thread>
 
 IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
-  IMedia* song = AddLocalFileToLibrary(m_data(), path, noListUpdate, stampDate, this);
+  LocalFileRead read = ReadLocalFile(path, stampDate);
+  return FileLocalFile(read, noListUpdate, stampDate);
+}
+
+LocalFileRead ScanTestController::ReadLocalFile(const QString& path, int stampDate) {
+  return ::ReadLocalFile(m_data(), path, stampDate, this);
+}
+
+IMedia* ScanTestController::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {
+  IMedia* song = ::FileLocalFile(m_data(), read, noListUpdate, stampDate);
   const int count = ++adds;
   if (onAdd) onAdd(count);
   return song;
@@ -37,6 +46,8 @@ void ScanTestController::SetScanNoticeText(const QString& text) { Record(QString
 void ScanTestController::SetControllerTimer(int id, int milliseconds) {
   Record(QStringLiteral("Timer %1 %2").arg(id).arg(milliseconds));
 }
+
+void ScanTestController::ReportUnsavedSongs(int count) { Record(QStringLiteral("Unsaved %1").arg(count)); }
 
 IMedia* ScanTestController::GetCurMedia() {
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << QStringLiteral("GetCurMedia");

@@ -20,6 +20,9 @@ class ScanTestController : public IScanController {
   explicit ScanTestController(std::function<CVTMediaData&()> data) : m_data(std::move(data)) {}
 
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  // Counts and reports an addition as AddLocalFile does.
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   CVTMediaData& MediaData() override { return m_data(); }
 
   void StartServiceTask(int task) override;
@@ -30,6 +33,7 @@ class ScanTestController : public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
+  void ReportUnsavedSongs(int count) override;
   IMedia* GetCurMedia() override;
   void StopPlay() override;
 
@@ -39,7 +43,8 @@ class ScanTestController : public IScanController {
   QStringList offThread;
   // Runs after each recorded call, on the user-interface thread (a user's reaction).
   std::function<void(const QString& call)> onCall;
-  // Runs on the calling thread after each AddLocalFile with the number of files added so far.
+  // Runs on the calling thread after each AddLocalFile or FileLocalFile with the number of
+  // files added so far.
   std::function<void(int adds)> onAdd;
   IMedia* current = nullptr;
   int stops = 0;

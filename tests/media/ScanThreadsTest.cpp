@@ -12,12 +12,14 @@
 #include "media/MusicRecord.h"
 #include "media/ScanExclusions.h"
 #include "media/ScanThreads.h"
+#include "media/VTSqlite.h"
 #include "platform/os/Drives.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QObject>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -227,10 +229,14 @@ TEST_F(AddAllTest, RemovableDrivesAreLeftOut) {
   EXPECT_EQ(IsRemovableDrive(Folder() + QStringLiteral("unknown/"), m_drives), 0);
 
   EXPECT_EQ(AddAll(1), 0);
-  EXPECT_EQ(m_controller.calls,
-            QStringList({QStringLiteral("Progress -1"), QStringLiteral("Progress 0"), QStringLiteral("Progress 1 sata"),
-                         QStringLiteral("Progress 1 cdrom"), QStringLiteral("Progress 1 nfs"),
-                         QStringLiteral("Progress 3 stamped 1")}));
+  // The window hears of the songs after each commit: the latest song of each group.
+  QStringList calls = m_controller.calls;
+  const qsizetype songCalls = calls.removeIf([](const QString& call) {
+    return call == QStringLiteral("Progress 1 sata") || call == QStringLiteral("Progress 1 cdrom");
+  });
+  EXPECT_LE(songCalls, 2);
+  EXPECT_EQ(calls, QStringList({QStringLiteral("Progress -1"), QStringLiteral("Progress 0"), QStringLiteral("Progress 1 nfs"),
+                                QStringLiteral("Progress 3 stamped 1")}));
   EXPECT_TRUE(m_controller.offThread.isEmpty()) << qPrintable(m_controller.offThread.join(u','));
   EXPECT_EQ(m_flags.addedSongs, 3);
   EXPECT_EQ(LocalTitles(), QStringList({QStringLiteral("cdrom"), QStringLiteral("nfs"), QStringLiteral("sata")}));
@@ -261,14 +267,43 @@ TEST_F(AddAllTest, CancelDuringTheSearchEndsWithCode2) {
 }
 
 TEST_F(AddAllTest, CancelWhileAddingEndsWithCode3) {
-  m_controller.onCall = [this](const QString& call) {
-    if (call.startsWith(QStringLiteral("Progress 1"))) m_flags.m_bCancelScan = true;
+  m_controller.onAdd = [this](int adds) {
+    if (adds == 1) m_flags.m_bCancelScan = true;
   };
   EXPECT_EQ(AddAll(0), 0);
   EXPECT_EQ(m_controller.calls, QStringList({QStringLiteral("Progress -1"), QStringLiteral("Progress 0"),
                                              QStringLiteral("Progress 1 sata"), QStringLiteral("Progress 3 stamped 0")}));
   EXPECT_EQ(m_flags.addedSongs, 1);
   EXPECT_EQ(Data().GetLocalMediaList()->front()->GetRecord()->AddTime, 0);
+}
+
+TEST_F(AddAllTest, SongsTheDiskHadNoRoomForAreReportedNotLost) {
+  // A full disk: one big row fills the song table's page and the file may not grow.
+  RawExec(QStringLiteral("AllMusic2.db"), QStringLiteral("insert into AllMusic (Gid, Topic) values ('filler', hex(zeroblob(1950)))"));
+  const QString pages = RawText(QStringLiteral("AllMusic2.db"), QStringLiteral("PRAGMA page_count"));
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
+  ASSERT_EQ(db->Exec(QStringLiteral("PRAGMA max_page_count = ") + pages), SQLITE_OK);
+  const QString songRows = QStringLiteral("select count(*) from AllMusic where Gid <> 'filler'");
+
+  // A later start's scan and the add-all scan.
+  Make(QStringLiteral("later/a.mp3"));
+  Make(QStringLiteral("later/b.mp3"));
+  CVTConf::GetInstance()->m_nSearch = 2;
+  CVTConf::GetInstance()->m_arrAutoScanPaths = {Folder() + QStringLiteral("later/")};
+  EXPECT_EQ(Startup(), 0);
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), QStringList{QStringLiteral("Unsaved 2")});
+  EXPECT_EQ(AddAll(1), 0);
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), (QStringList{QStringLiteral("Unsaved 2"), QStringLiteral("Unsaved 3")}));
+  EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), songRows), QStringLiteral("0"));
+  EXPECT_EQ(RawText(QStringLiteral("Tree2.db"), QStringLiteral("select count(*) from TreeList")), QStringLiteral("0"))
+      << "no list row of a song that was not saved";
+
+  // With room again the next additions are saved and nothing more is reported.
+  ASSERT_EQ(db->Exec(QStringLiteral("PRAGMA max_page_count = 1000000")), SQLITE_OK);
+  Make(QStringLiteral("later/c.mp3"));
+  EXPECT_EQ(Startup(), 0);
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")).size(), 2);
+  EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), songRows), QStringLiteral("1"));
 }
 
 TEST_F(AddAllTest, ExitingDuringTheSearchEndsWithCodeMinus1) {

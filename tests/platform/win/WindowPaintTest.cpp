@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QFontDatabase>
+#include <QWindow>
 #include <QWidget>
 
 #include "PaintTestSupport.h"
@@ -72,6 +73,29 @@ TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
   EXPECT_EQ(QColor(shot.pixel(16, 6)), QColor(0, 255, 0));
   EXPECT_EQ(QColor(shot.pixel(8, 8)), QColor(200, 10, 20));
   child.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST(WindowPaint, RedrawingAPartPaintsThatPartOnly) {
+  // A label's new text: the parent redraws the label's rectangle at once (RDW_UPDATENOW).
+  FilledWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, QString(), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 100, 40, nullptr, 0));
+  ReadingWnd label, farAway;
+  ASSERT_TRUE(label.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(5, 5, 25, 25), &parent, 1));
+  ASSERT_TRUE(farAway.CreateEx(0, QString(), QString(), WS_CHILD | WS_VISIBLE, CRect(60, 5, 90, 25), &parent, 2));
+  QWidget* top = parent.GetWidget();
+  ASSERT_TRUE(PumpUntil([top] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(PumpUntil([&farAway] { return farAway.paints > 0; }));
+  label.paints = farAway.paints = 0;
+  win::test::MessageRecorder erased(parent.m_hWnd);
+
+  CRect part(5, 5, 25, 25);
+  parent.RedrawWindow(&part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(erased.Count(WM_ERASEBKGND), 1u);
+  EXPECT_EQ(label.paints, 1);
+  EXPECT_EQ(farAway.paints, 0) << "a window outside the redrawn part is not painted";
+  farAway.DestroyWindow();
+  label.DestroyWindow();
   parent.DestroyWindow();
 }
 

@@ -135,6 +135,10 @@ TEST_F(PicViewTest, ReportsClicksDoubleClicksAndThePointer) {
   EXPECT_FALSE(Armed(CPicView::kClickTimer));
   view.SendMessage(WM_RBUTTONUP, 0, at);
   view.SendMessage(WM_MOUSEMOVE, MK_SHIFT, at);
+  // The move asked the window system for a hover after 1 ms, which the events below would
+  // deliver once that has passed; the test plays the hover and the leave itself.
+  TRACKMOUSEEVENT cancel{sizeof(TRACKMOUSEEVENT), TME_CANCEL | TME_HOVER | TME_LEAVE, view.m_hWnd, 0};
+  ::TrackMouseEvent(&cancel);
   view.SendMessage(WM_MOUSEHOVER, 0, at);
   view.SendMessage(WM_MOUSELEAVE);
   PumpPending();

@@ -57,9 +57,9 @@ void MainWindowTest::StopPlayer() {
 
 CVelotuneDlg& MainWindowTest::Main() const { return m_views->Main(); }
 
-IMedia* MainWindowTest::AddSong(const QString& name) {
+IMedia* MainWindowTest::AddSong(const QString& name, bool lasting) {
   const QString path = m_home.Path() + QStringLiteral("music/") + name + QStringLiteral(".mp3");
-  const QString tone = ToneFile();
+  const QString tone = lasting ? LastingToneFile() : ToneFile();
   if (tone.isEmpty() || !QFile::copy(tone, path)) {
     ADD_FAILURE() << "no tone file";
     return nullptr;

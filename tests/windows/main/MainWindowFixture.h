@@ -31,8 +31,9 @@ class MainWindowTest : public ::testing::Test {
 
   CVelotuneDlg& Main() const;
   CPlayerViews& Views() const { return *m_views; }
-  // A 2-second tone "<name>.mp3", filed in the library and shown as the local list.
-  IMedia* AddSong(const QString& name);
+  // A 2-second tone "<name>.mp3" (five minutes when `lasting`), filed in the library and shown
+  // as the local list.
+  IMedia* AddSong(const QString& name, bool lasting = false);
   // The (operation code, control id) of the operation-log lines written since the last call.
   std::vector<std::pair<int, int>> TakeLogEntries();
 

@@ -7,6 +7,7 @@
 #include "core/VTMessages.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "platform/win/MessageRecorder.h"
 #include "platform/win/ServiceHooks.h"
 #include "platform/win/TrayIcon.h"
 #include "ui/BitmapSlider.h"
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, PlayModeCommandsCheckTheNineButtonsAndAreLogged) {
 TEST_F(MainWindowTest, PlayingSongIsShownRatedAndClearedWhenStopped) {
   StartPlayer();
   CVelotuneDlg& main = Main();
-  IMedia* song = AddSong(QStringLiteral("tone"));
+  IMedia* song = AddSong(QStringLiteral("tone"), true);  // still playing however slow the machine
   ASSERT_NE(song, nullptr);
   song->GetRecord()->Artist = QStringLiteral("Artist");
   // The opened file's row of the local list is where the play command starts.
@@ -145,7 +146,10 @@ TEST_F(MainWindowTest, PlayingSongIsShownRatedAndClearedWhenStopped) {
   ASSERT_EQ(m_controller->m_pCurMedia, song);
   ASSERT_TRUE(PumpUntil([this] { return m_controller->m_bPlayStarted != FALSE; }, 30000));
   ASSERT_TRUE(PumpUntil([&] { return main.m_btnPlay->GetCheck() == 1; }, 10000));
-  EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), song->GetRecord()->Song + QStringLiteral("-Artist"));
+  // The caption's rotation reaches the song's text in its own time.
+  const QString caption = song->GetRecord()->Song + QStringLiteral("-Artist");
+  EXPECT_TRUE(PumpUntil([&] { return ::GetWindowText(main.m_stcCaption.m_hWnd) == caption; }, 30000))
+      << qPrintable(::GetWindowText(main.m_stcCaption.m_hWnd));
 
   // Stars: with 3 stars, clicking star 3 gives 2; star 5 gives 5; star 1 of 1 gives 0.
   std::vector<CHoverButtonEx*> stars{main.m_btnStar1.get(), main.m_btnStar2.get(), main.m_btnStar3.get(),
@@ -188,15 +192,32 @@ TEST_F(MainWindowTest, BlueAndPurpleThemesRebuildTheShownSongListOrangeKeepsIt) 
   } changes[] = {{CVelotuneDlg::kIdThemeOrange, 1, false}, {CVelotuneDlg::kIdThemePurple, 2, true},
                  {CVelotuneDlg::kIdThemePurple, 2, false}, {CVelotuneDlg::kIdThemeBlue, 0, true}};
   for (const auto& c : changes) {
-    const CEditList* before = main.m_pSongList.get();
+    // The window's handle, never given out again: a new list may take the old one's memory.
+    const HWND before = main.m_pSongList->m_hWnd;
     main.SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(CVTSkinEngine::GetInstance()->GetThemeIndex(), c.theme);
     EXPECT_EQ(CVTConf::GetInstance()->m_nSkin, c.theme);
     ASSERT_TRUE(PumpUntil([&] { return main.IsWindowVisible() != FALSE; }, 5000)) << c.theme;
     ASSERT_NE(main.m_pSongList, nullptr) << c.theme;
-    EXPECT_EQ(main.m_pSongList.get() != before, c.rebuilt) << c.theme;
+    EXPECT_EQ(main.m_pSongList->m_hWnd != before, c.rebuilt) << c.theme;
     EXPECT_TRUE(main.m_pSongList->IsWindowVisible()) << c.theme;
   }
+}
+
+TEST_F(MainWindowTest, PlaybackProgressThatChangesNothingDrawsNothing) {
+  StartPlayer();
+  CVelotuneDlg& main = Main();
+  main.m_splitList->ShowTopPane(CVelotuneDlg::kIdSongList);
+  ASSERT_TRUE(main.m_pSongList->IsWindowVisible());
+  main.SendMessage(WM_VT_PROGRESS, 0, 0);  // the play button is checked once
+  PumpPending();
+  // Each second the controller reports the same times and position again; what a report draws
+  // at once is drawn while it is handled.
+  win::test::MessageRecorder window(main.m_hWnd), list(main.m_pSongList->m_hWnd);
+  for (int second = 0; second < 3; ++second) main.SendMessage(WM_VT_PROGRESS, 0, 0);
+  EXPECT_EQ(window.Count(WM_ERASEBKGND), 0u) << "the window's background is not drawn again";
+  EXPECT_EQ(list.Count(WM_PAINT), 0u) << "the song list is not drawn again";
+  EXPECT_EQ(::GetWindowText(main.m_stcElapsed.m_hWnd), QStringLiteral("00:00"));
 }
 
 TEST_F(MainWindowTest, TrayRoundTripFromTheMainWindow) {

@@ -1,7 +1,11 @@
 // Measures the library's database work on a library of 50,000 songs in a temporary data
 // folder: the bulk save of 50,000 new songs, the start-up load (median of warm runs, and
-// resident memory per song), the tree load of a later start, and adding one song to the full
-// library and tree with a durable commit.
+// resident memory per song) beside a bare read of the same rows into strings (runs
+// interleaved), the tree load of a later start, and adding one song to the full library and
+// tree with a durable commit.
+
+#include "BenchKit.h"
+#include "BenchLibrary.h"
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
@@ -18,57 +22,58 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kSongs = 50000;
-constexpr int kLoadRuns = 7;
 constexpr int kAdds = 200;
 
-long ResidentBytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// A song as a scan finds it: a file that exists, tags of typical length.
-IMedia* MakeSong(const QString& musicFolder, int n) {
-  const QString path = musicFolder + QStringLiteral("%1/林远 - 第%2首歌.mp3").arg(n / 1000).arg(n);
-  QFile file(path);
-  if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-  auto* record = new MusicRecord;
-  record->Gid = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
-  record->Song = QStringLiteral("第%1首歌").arg(n);
-  record->Artist = QStringLiteral("林远");
-  record->Album = QStringLiteral("叶惠美 (Yeh Hui-Mei)");
-  record->Genre = QStringLiteral("Pop");
-  record->Stereo = QStringLiteral("立体声");
-  record->LSrc = path;
-  record->Frequency = 44100;
-  record->TotleTime = 200 + n % 100;
-  record->BitRate = 192;
-  record->TrackNum = n % 12 + 1;
-  record->AddTime = AddDateStamp(QDate::currentDate());
-  IMedia* song = CreateMedia(0);
-  song->Attach(record, nullptr);
-  return song;
+// The floor of a load: every column of every row of AllMusic into a row of C++ strings and
+// numbers, with SQLite alone and nothing the player adds. Returns the number of rows.
+std::size_t BareRead(const QString& path, std::vector<std::vector<std::string>>& texts, std::vector<std::vector<int>>& numbers) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* select = nullptr;
+  texts.clear();
+  numbers.clear();
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "select * from AllMusic", -1, &select, nullptr) == SQLITE_OK) {
+    const int columns = sqlite3_column_count(select);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<std::string>& text = texts.emplace_back();
+      std::vector<int>& number = numbers.emplace_back();
+      text.reserve(static_cast<std::size_t>(columns));
+      number.reserve(static_cast<std::size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(select, c) == SQLITE_INTEGER) {
+          number.push_back(sqlite3_column_int(select, c));
+        } else {
+          const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+          text.emplace_back(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+        }
+      }
+    }
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return texts.size();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // bench_library [--runs N]: N interleaved loads and bare reads (the first of each is left out).
+  int loadRuns = 7;
+  if (argc == 3 && QByteArray(argv[1]) == "--runs") loadRuns = std::max(2, std::atoi(argv[2]));
   SelectUIText(936);
   QTemporaryDir folder;
   const QString dataPath = folder.path() + QStringLiteral("/data/");
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
 
   // Bulk save of a new library, as at the end of the first scan.
   auto data = std::make_unique<CVTMediaData>();
-  for (int n = 0; n < kSongs; ++n) data->AddMedia(MakeSong(musicPath, n));
+  for (int n = 0; n < kSongs; ++n) data->AddMedia(MakeLibrarySong(musicPath, n));
   QElapsedTimer timer;
   timer.start();
   const int saved = data->SaveLibrary();
@@ -88,21 +93,33 @@ int main(int argc, char** argv) {
   conf->CloseDatabases();
   data.reset();
 
-  // Start-up loads on a warm cache.
+  // Start-up loads on a warm cache, each after a bare read of the same rows.
   std::vector<double> loads;
+  std::vector<double> loadWalls;
+  std::vector<double> bareReads;
+  std::size_t bareRows = 0;
   long perSongBytes = 0;
   std::size_t loaded = 0;
-  for (int run = 0; run < kLoadRuns; ++run) {
+  for (int run = 0; run < loadRuns; ++run) {
+    {
+      std::vector<std::vector<std::string>> texts;
+      std::vector<std::vector<int>> numbers;
+      const double start = ThreadCpuSeconds();
+      bareRows = BareRead(dataPath + QStringLiteral("AllMusic2.db"), texts, numbers);
+      bareReads.push_back(ThreadCpuSeconds() - start);
+    }
     data = std::make_unique<CVTMediaData>();
     CVTMediaStore::GetInstance();
     malloc_trim(0);  // what the previous run freed must not hide this run's growth
-    const long before = ResidentBytes();
+    const long before = ResidentBytes(getpid());
     timer.restart();
+    const double start = ThreadCpuSeconds();
     data->LoadLibrary();
-    loads.push_back(timer.nsecsElapsed() / 1e9);
+    loads.push_back(ThreadCpuSeconds() - start);
+    loadWalls.push_back(timer.nsecsElapsed() / 1e9);
     loaded = data->GetLocalMediaList()->size();
-    perSongBytes = (ResidentBytes() - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
-    if (run + 1 < kLoadRuns) {
+    perSongBytes = (ResidentBytes(getpid()) - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
+    if (run + 1 < loadRuns) {
       conf->CloseDatabases();
       data.reset();
     }
@@ -116,17 +133,17 @@ int main(int argc, char** argv) {
   data = std::make_unique<CVTMediaData>();
   data->LoadLibrary();
   malloc_trim(0);
-  const long beforeTree = ResidentBytes();
+  const long beforeTree = ResidentBytes(getpid());
   timer.restart();
   data->LoadPlayStats();
   data->LoadTree();
   const double treeSeconds = timer.nsecsElapsed() / 1e9;
-  const long treeBytes = (ResidentBytes() - beforeTree) / kSongs;
+  const long treeBytes = (ResidentBytes(getpid()) - beforeTree) / kSongs;
 
   // One more song at a time into the full library and tree, each commit durable.
   std::vector<double> adds;
   for (int n = 0; n < kAdds; ++n) {
-    IMedia* song = MakeSong(musicPath, kSongs + n);
+    IMedia* song = MakeLibrarySong(musicPath, kSongs + n);
     timer.restart();
     if (data->AddMedia(song) == 1) {
       data->UpdateMediaInAllNodes(song, 4);
@@ -141,8 +158,12 @@ int main(int argc, char** argv) {
 
   std::printf("library of %d songs (journal: write-ahead log, synchronous=FULL)\n", kSongs);
   std::printf("SaveLibrary, %d new songs:      %.3f s (result %d)\n", kSongs, saveSeconds, saved);
-  std::printf("LoadLibrary, median of %d warm:  %.3f s (%zu songs loaded)\n", kLoadRuns - 1,
-              Median(std::vector<double>(loads.begin() + 1, loads.end())), loaded);
+  const double load = Median(std::vector<double>(loads.begin() + 1, loads.end()));
+  const double bare = Median(std::vector<double>(bareReads.begin() + 1, bareReads.end()));
+  std::printf("LoadLibrary, median of %d warm:  %.3f s CPU, %.3f s wall (%zu songs loaded)\n", loadRuns - 1, load,
+              Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
+  std::printf("bare read of the rows, median:  %.3f s CPU (%zu rows into strings)\n", bare, bareRows);
+  std::printf("load / bare read:               %.2fx (goal: within 3x)\n", bare > 0 ? load / bare : 0.0);
   std::printf("resident memory per loaded song: %ld bytes\n", perSongBytes);
   std::printf("LoadTree with the local-music list: %.3f s, %ld more bytes per song\n", treeSeconds, treeBytes);
   std::printf("adding one song, median of %d:   %.3f ms (slowest %.3f ms)\n", kAdds, Median(adds),

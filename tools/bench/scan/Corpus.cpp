@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tstring.h>
@@ -83,6 +85,19 @@ bool EnsureCorpus(const QString& folder, int count) {
   QFile::remove(templatePath);
   QFile marker(MarkerOf(folder, count));
   return marker.open(QIODevice::WriteOnly);
+}
+
+int EvictCorpus(const QString& folder) {
+  int files = 0;
+  QDirIterator it(folder, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const int fd = ::open(QFile::encodeName(it.next()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    if (::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0) ++files;
+    ::close(fd);
+  }
+  return files;
 }
 
 qint64 WarmCorpus(const QString& folder) {

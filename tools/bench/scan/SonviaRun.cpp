@@ -26,6 +26,12 @@ class BenchController : public IScanController {
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override {
     return AddLocalFileToLibrary(m_data, path, noListUpdate, stampDate, this);
   }
+  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override {
+    return ::ReadLocalFile(m_data, path, stampDate, this);
+  }
+  IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override {
+    return ::FileLocalFile(m_data, read, noListUpdate, stampDate);
+  }
   CVTMediaData& MediaData() override { return m_data; }
   void StartServiceTask(int) override { ++calls; }
   void OnShowFirstSearch() override { ++calls; }
@@ -35,6 +41,7 @@ class BenchController : public IScanController {
   void ShowScanNotice(bool) override { ++calls; }
   void SetScanNoticeText(const QString&) override { ++calls; }
   void SetControllerTimer(int, int) override { ++calls; }
+  void ReportUnsavedSongs(int) override { ++calls; }
   IMedia* GetCurMedia() override { return nullptr; }
   void StopPlay() override {}
   int calls = 0;
@@ -61,14 +68,6 @@ int CountRows(const QString& dbPath) {
 
 SonviaFigures RunSonvia(const QString& musicFolder, const QString& workFolder) {
   SonviaFigures figures;
-  {
-    CFileFinder finder;
-    QElapsedTimer clock;
-    clock.start();
-    ScanFolder(finder, musicFolder, QString::fromUtf16(kScanMasks), 1, kScanDepth);
-    figures.searchSeconds = clock.nsecsElapsed() / 1e9;
-  }
-
   SelectUIText(936);
   const QString dataPath = workFolder + QStringLiteral("/data/");
   QDir().mkpath(dataPath);

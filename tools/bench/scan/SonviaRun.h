@@ -6,7 +6,6 @@
 
 struct SonviaFigures {
   double seconds = 0;        // from the start of the thread to its end
-  double searchSeconds = 0;  // the folder search alone, measured separately
   int songs = 0;             // songs in the library afterwards
   int rows = 0;              // rows in AllMusic afterwards
   double longestUiStallMs = 0;  // the longest the user-interface thread went without running

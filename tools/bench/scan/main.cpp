@@ -1,23 +1,30 @@
-// bench_scan [--files N] [--corpus FOLDER] [--no-mpd]: the start-up scan of a folder of N
-// generated tagged MP3 files (default 5000) into an empty library, beside mpd updating its
-// database from the same folder. The corpus is kept for later runs (default: in the user's
-// cache folder). Prints the figures; exit status 1 when a run
-// failed or did not find every file.
+// bench_scan [--files N] [--corpus FOLDER] [--runs R] [--no-mpd]: the start-up scan of a folder of
+// N generated tagged MP3 files (default 5000) into an empty library, beside the bare floor
+// (TagLib reads and SQLite inserts alone) and mpd updating its database from the same folder,
+// each run cold (the corpus dropped from the page cache) and warm, R rounds (default 3) of the
+// three interleaved, medians printed. The corpus is kept for later runs (default: in the user's
+// cache folder). Exit status 1 when a run failed or did not find every file.
 
+#include "BareRun.h"
 #include "Corpus.h"
 #include "MpdRun.h"
 #include "SonviaRun.h"
 
+#include "BenchKit.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <vector>
 
 namespace {
 
-constexpr double kTargetFilesPerSecond = 4000;
-constexpr double kTargetRatio = 3;
+constexpr double kGoalRatio = 1.5;
+
+struct Column {
+  std::vector<double> sonvia, bare, mpd;
+};
 
 QString Rate(int files, double seconds) {
   return seconds > 0 ? QString::number(files / seconds, 'f', 0) : QStringLiteral("-");
@@ -29,74 +36,86 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   int files = 5000;
-  QString corpus = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sonvia-bench-scan");
+  int runs = 3;
+  QString corpus = DefaultScanCorpus();
   bool withMpd = true;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--files") && i + 1 < args.size()) files = args[++i].toInt();
     else if (args[i] == QStringLiteral("--corpus") && i + 1 < args.size()) corpus = args[++i];
+    else if (args[i] == QStringLiteral("--runs") && i + 1 < args.size()) runs = args[++i].toInt();
     else if (args[i] == QStringLiteral("--no-mpd")) withMpd = false;
     else {
-      QTextStream(stderr) << "usage: bench_scan [--files N] [--corpus FOLDER] [--no-mpd]\n";
+      QTextStream(stderr) << "usage: bench_scan [--files N] [--corpus FOLDER] [--runs R] [--no-mpd]\n";
       return 2;
     }
   }
-  if (files <= 0) return 2;
+  if (files <= 0 || runs <= 0) return 2;
 
   // The player's and mpd's files live in a private folder that goes at the end.
   QTemporaryDir work;
   if (!work.isValid()) return 1;
-  const QString home = work.path() + QStringLiteral("/home");
-  QDir().mkpath(home);
-  qputenv("HOME", QFile::encodeName(home));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+  UsePrivateHome(work.path() + QStringLiteral("/home"));
 
   const QString music = corpus + QStringLiteral("/music-%1").arg(files);
   if (!EnsureCorpus(music, files)) return 1;
-  const qint64 bytes = WarmCorpus(music);
-  out << "corpus: " << files << " files, " << bytes / (1024 * 1024) << " MiB in " << music << " (warm cache)\n";
+  const QString mpd = withMpd ? FindMpd() : QString();
+  out << "corpus: " << files << " files in " << music << "\n";
+  if (mpd.isEmpty()) out << "mpd: " << (withMpd ? "not installed (tools/bench/scan/run.sh installs it)" : "left out (--no-mpd)") << "\n";
 
-  const SonviaFigures sonvia = RunSonvia(music, work.path() + QStringLiteral("/sonvia"));
-  bool failed = sonvia.songs != files || sonvia.rows != files;
-
-  MpdFigures mpd;
-  const QString mpdProgram = withMpd ? FindMpd() : QString();
-  if (!withMpd) mpd.message = QStringLiteral("comparison left out (--no-mpd)");
-  else if (mpdProgram.isEmpty())
-    mpd.message = QStringLiteral("mpd is not installed: comparison skipped (tools/bench/scan/run.sh installs it)");
-  else {
-    QDir().mkpath(work.path() + QStringLiteral("/mpd"));
-    mpd = RunMpd(mpdProgram, music, work.path() + QStringLiteral("/mpd"));
-    failed = failed || !mpd.ran;
+  Column cold, warm;
+  bool failed = false;
+  int lastSongs = 0, lastRows = 0;
+  double stall = 0, lockWait = 0;
+  int next = 0;
+  auto folder = [&work, &next] {
+    const QString path = work.path() + QStringLiteral("/run%1").arg(next++);
+    QDir().mkpath(path);
+    return path;
+  };
+  for (int round = 0; round < runs; ++round) {
+    for (Column* column : {&cold, &warm}) {
+      const bool isCold = column == &cold;
+      auto prepare = [&] { isCold ? static_cast<void>(EvictCorpus(music)) : static_cast<void>(WarmCorpus(music)); };
+      prepare();
+      const SonviaFigures sonvia = RunSonvia(music, folder());
+      column->sonvia.push_back(sonvia.seconds);
+      failed = failed || sonvia.songs != files || sonvia.rows != files;
+      lastSongs = sonvia.songs;
+      lastRows = sonvia.rows;
+      stall = std::max(stall, sonvia.longestUiStallMs);
+      lockWait = std::max(lockWait, sonvia.longestLockWaitMs);
+      prepare();
+      const BareFigures bare = RunBare(music, folder());
+      column->bare.push_back(bare.seconds);
+      failed = failed || bare.rows != files;
+      if (!mpd.isEmpty()) {
+        prepare();
+        const MpdFigures figures = RunMpd(mpd, {music}, folder());
+        if (figures.ran) column->mpd.push_back(figures.seconds);
+        else out << figures.message << "\n";
+        failed = failed || !figures.ran;
+      }
+    }
   }
 
-  out << "\n                          seconds   files/s   songs\n";
-  out << QStringLiteral("sonvia scan and add     %1  %2  %3\n")
-             .arg(sonvia.seconds, 8, 'f', 3)
-             .arg(Rate(files, sonvia.seconds), 8)
-             .arg(sonvia.songs, 6);
-  if (mpd.ran)
-    out << QStringLiteral("mpd database update     %1  %2  %3\n")
-               .arg(mpd.seconds, 8, 'f', 3)
-               .arg(Rate(files, mpd.seconds), 8)
-               .arg(mpd.songs, 6);
-  else
-    out << "mpd database update     " << mpd.message << '\n';
-  out << QStringLiteral("\nsonvia folder search alone  %1 s\n").arg(sonvia.searchSeconds, 0, 'f', 3);
-  out << QStringLiteral("sonvia rows in AllMusic     %1\n").arg(sonvia.rows);
-  out << QStringLiteral("window calls                %1\n").arg(sonvia.windowCalls);
-  out << QStringLiteral("longest UI thread stall     %1 ms\n").arg(sonvia.longestUiStallMs, 0, 'f', 1);
-  out << QStringLiteral("longest library lock wait   %1 ms\n").arg(sonvia.longestLockWaitMs, 0, 'f', 1);
-  const double rate = sonvia.seconds > 0 ? files / sonvia.seconds : 0;
-  out << QStringLiteral("\ntarget: >= %1 files/s: %2\n").arg(kTargetFilesPerSecond).arg(rate >= kTargetFilesPerSecond ? "met" : "NOT met");
-  if (mpd.ran && mpd.seconds > 0) {
-    const double ratio = mpd.seconds / sonvia.seconds;
-    out << QStringLiteral("target: >= %1x mpd: %2x, %3\n")
-               .arg(kTargetRatio)
-               .arg(ratio, 0, 'f', 1)
-               .arg(ratio >= kTargetRatio ? "met" : "NOT met");
+  out << QStringLiteral("\nmedians of %1 interleaved rounds       seconds   files/s\n").arg(runs);
+  for (const Column* column : {&cold, &warm}) {
+    const char* kind = column == &cold ? "cold" : "warm";
+    const double sonvia = Median(column->sonvia);
+    const double bare = Median(column->bare);
+    out << QStringLiteral("%1  sonvia scan and add          %2  %3\n").arg(kind).arg(sonvia, 8, 'f', 3).arg(Rate(files, sonvia), 8);
+    out << QStringLiteral("%1  bare TagLib + SQLite floor   %2  %3\n").arg(kind).arg(bare, 8, 'f', 3).arg(Rate(files, bare), 8);
+    if (!column->mpd.empty()) {
+      const double m = Median(column->mpd);
+      out << QStringLiteral("%1  mpd database update          %2  %3\n").arg(kind).arg(m, 8, 'f', 3).arg(Rate(files, m), 8);
+    }
+    const double ratio = bare > 0 ? sonvia / bare : 0;
+    out << QStringLiteral("%1  sonvia / bare: %2x (goal: within %3x) %4\n\n")
+               .arg(kind).arg(ratio, 0, 'f', 2).arg(kGoalRatio).arg(ratio <= kGoalRatio ? "met" : "NOT met");
   }
-  if (sonvia.songs != files) out << "error: the library holds " << sonvia.songs << " songs, not " << files << '\n';
+  out << QStringLiteral("songs in the library %1, rows in AllMusic %2\n").arg(lastSongs).arg(lastRows);
+  out << QStringLiteral("longest UI thread stall %1 ms, longest library lock wait %2 ms\n").arg(stall, 0, 'f', 1).arg(lockWait, 0, 'f', 1);
+  if (lastSongs != files) out << "error: the library holds " << lastSongs << " songs, not " << files << '\n';
   return failed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "MpdRun.h"
 
+#include "BenchKit.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,7 +26,7 @@ class MpdClient {
     while (!deadline.hasExpired()) {
       m_socket.connectToServer(socketPath);
       if (m_socket.waitForConnected(1000)) return ReadLine().startsWith("OK MPD");
-      QThread::msleep(20);
+      QThread::msleep(kPollMs);
     }
     return false;
   }
@@ -80,16 +82,17 @@ QString Quoted(const QString& path) { return u'"' + path + u'"'; }
 
 QString FindMpd() { return QStandardPaths::findExecutable(QStringLiteral("mpd")); }
 
-MpdFigures RunMpd(const QString& mpd, const QString& musicFolder, const QString& workFolder) {
-  MpdFigures figures;
+namespace {
+
+QString SocketOf(const QString& workFolder) { return workFolder + QStringLiteral("/socket"); }
+
+// Writes the configuration (once) and returns its path; empty when it cannot be written.
+QString WriteConf(const QString& workFolder) {
   const QString root = workFolder + QStringLiteral("/music");
-  const QString socketPath = workFolder + QStringLiteral("/socket");
   QDir().mkpath(root);
   QFile conf(workFolder + QStringLiteral("/mpd.conf"));
-  if (!conf.open(QIODevice::WriteOnly)) {
-    figures.message = QStringLiteral("cannot write mpd.conf");
-    return figures;
-  }
+  if (conf.exists()) return conf.fileName();
+  if (!conf.open(QIODevice::WriteOnly)) return QString();
   conf.write(QStringLiteral("music_directory %1\n"
                             "db_file %2\n"
                             "log_file %3\n"
@@ -99,22 +102,41 @@ MpdFigures RunMpd(const QString& mpd, const QString& musicFolder, const QString&
                             "filesystem_charset \"UTF-8\"\n"
                             "audio_output {\n  type \"null\"\n  name \"null\"\n}\n")
                  .arg(Quoted(root), Quoted(workFolder + QStringLiteral("/database")),
-                      Quoted(workFolder + QStringLiteral("/log")), Quoted(socketPath))
+                      Quoted(workFolder + QStringLiteral("/log")), Quoted(SocketOf(workFolder)))
                  .toUtf8());
-  conf.close();
+  return conf.fileName();
+}
 
+void StopDaemon(QProcess& daemon) {
+  daemon.terminate();
+  if (!daemon.waitForFinished(10000)) {
+    daemon.kill();
+    daemon.waitForFinished(5000);
+  }
+}
+
+}  // namespace
+
+MpdFigures RunMpd(const QString& mpd, const QStringList& musicFolders, const QString& workFolder) {
+  MpdFigures figures;
+  const QString conf = WriteConf(workFolder);
+  if (conf.isEmpty()) {
+    figures.message = QStringLiteral("cannot write mpd.conf");
+    return figures;
+  }
   QProcess daemon;
   daemon.setProcessChannelMode(QProcess::MergedChannels);
-  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf.fileName()});
+  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf});
   if (!daemon.waitForStarted(kStartTimeoutMs)) {
     figures.message = QStringLiteral("mpd did not start");
     return figures;
   }
   MpdClient client;
-  bool ok = client.Connect(socketPath) && WaitIdle(client, kStartTimeoutMs);
+  bool ok = client.Connect(SocketOf(workFolder)) && WaitIdle(client, kStartTimeoutMs);
   if (ok) {
     // The music appears only now, so that the timed update is the whole of mpd's work on it.
-    ok = QFile::link(musicFolder, root + QStringLiteral("/songs"));
+    for (int i = 0; ok && i < musicFolders.size(); ++i)
+      ok = QFile::link(musicFolders[i], workFolder + QStringLiteral("/music/songs%1").arg(i));
     QElapsedTimer clock;
     clock.start();
     if (ok) client.Command("update", &ok);
@@ -127,10 +149,26 @@ MpdFigures RunMpd(const QString& mpd, const QString& musicFolder, const QString&
   }
   figures.ran = ok;
   if (!ok) figures.message = QStringLiteral("mpd failed: ") + QString::fromUtf8(daemon.readAll().right(2000));
-  daemon.terminate();
-  if (!daemon.waitForFinished(10000)) {
-    daemon.kill();
-    daemon.waitForFinished(5000);
-  }
+  StopDaemon(daemon);
   return figures;
+}
+
+MpdStart StartMpd(const QString& mpd, const QString& workFolder) {
+  MpdStart start;
+  const QString conf = WriteConf(workFolder);
+  if (conf.isEmpty()) return start;
+  QProcess daemon;
+  daemon.setProcessChannelMode(QProcess::MergedChannels);
+  QElapsedTimer clock;
+  clock.start();
+  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf});
+  if (!daemon.waitForStarted(kStartTimeoutMs)) return start;
+  MpdClient client;
+  bool ok = false;
+  if (client.Connect(SocketOf(workFolder))) client.Command("status", &ok);
+  start.seconds = clock.nsecsElapsed() / 1e9;
+  start.residentBytes = ResidentBytes(daemon.processId());
+  start.ran = ok;
+  StopDaemon(daemon);
+  return start;
 }

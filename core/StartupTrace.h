@@ -1,0 +1,20 @@
+#pragma once
+// The start-up's phases in the narrow trace ("start-up: library loaded after 412 ms"), each with
+// the milliseconds since the program started, so that a slow phase shows and a benchmark can
+// time the real program up to its shown main window. Any thread.
+
+// Traces the phase every time it is called.
+void TraceStartupPhase(const char* phase);
+// Traces the phase on its first call only (a first paint, a first show).
+void TraceStartupPhaseOnce(const char* phase);
+
+// The texts of the phases, in the order a start passes them.
+namespace startup_phase {
+inline constexpr char kSkinLoaded[] = "skin loaded";
+inline constexpr char kWindowsMade[] = "windows made";
+inline constexpr char kDatabasesOpened[] = "databases opened";
+inline constexpr char kLibraryLoaded[] = "library loaded";
+inline constexpr char kTreeBuilt[] = "tree built";
+inline constexpr char kMainWindowShown[] = "main window shown";
+inline constexpr char kFirstPaint[] = "first paint";
+}  // namespace startup_phase

@@ -1,0 +1,29 @@
+#pragma once
+// mpd of the system's package as a reference, run as this user with a private configuration:
+// updating its database from the benchmark's folders, and starting with that database.
+
+#include <QString>
+#include <QStringList>
+
+struct MpdFigures {
+  bool ran = false;
+  QString message;  // why it did not run, or what went wrong
+  double seconds = 0;
+  int songs = 0;
+};
+
+struct MpdStart {
+  bool ran = false;
+  double seconds = 0;   // from the start of the process to its first answer
+  long residentBytes = 0;
+};
+
+// The mpd program on PATH, empty when it is not installed.
+QString FindMpd();
+// `workFolder` is an empty private folder for mpd's configuration, database and socket. The
+// music folders appear in mpd's music folder (as links) once it runs, and the timed update is
+// its whole work on them; the database stays in `workFolder` for StartMpd.
+MpdFigures RunMpd(const QString& mpd, const QStringList& musicFolders, const QString& workFolder);
+// Starts mpd on what RunMpd left in `workFolder` (an empty database when RunMpd did not run):
+// the time to its first answer and its resident memory then.
+MpdStart StartMpd(const QString& mpd, const QString& workFolder);

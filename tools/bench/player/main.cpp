@@ -1,0 +1,209 @@
+// bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N]: the player's controller with its
+// real windows in this process, in a private program folder (display: QT_QPA_PLATFORM, offscreen
+// unless set; audio: SDL_AUDIODRIVER, dummy unless set).
+//
+//   cpu   the process's CPU share over S seconds (default 30) while it plays a tone with lyrics
+//         in the main window, in picture mode with the desktop lyrics, and hidden in the tray,
+//         R rounds (default 1) of the three interleaved, medians; beside the audio engine alone
+//         playing the same file, measured before and after the player (goal: within 3x of the
+//         engine, under 3 % hidden in the tray)
+//   list  the song list showing a library of N songs (default 100,000) paged from top to
+//         bottom, every paint timed: the longest and the median paint (goal: none over 16 ms)
+//
+// Both parts run without the change watch of every drive (PlayerRun.cpp says why).
+
+#include "BenchKit.h"
+#include "BenchLibrary.h"
+#include "PlayerRun.h"
+
+#include "controller/MainDlg.h"
+#include "core/MD5Checksum.h"
+#include "core/UIText.h"
+#include "core/VTConf.h"
+#include "media/VTSqlite.h"
+#include "media/VTStatement.h"
+#include "platform/audio/Bass.h"
+#include "ui/EditList.h"
+#include "windows/PlayerViews.h"
+#include "windows/VelotuneDlg.h"
+#include "windows/ViewDlg.h"
+#include "windows/ViewMiniDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double kEngineFactorGoal = 3;
+constexpr double kTrayGoalPercent = 3;
+constexpr double kPaintGoalMs = 16;
+
+// The share of one core this process used while `wait` ran.
+template <class Wait>
+double CpuPercent(Wait wait) {
+  QElapsedTimer wall;
+  wall.start();
+  const double cpu = ProcessCpuSeconds();
+  wait();
+  return 100 * (ProcessCpuSeconds() - cpu) / (wall.nsecsElapsed() / 1e9);
+}
+
+double EnginePercent(const QString& song, int seconds) {
+  if (!BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr)) return -1;
+  const QByteArray path = song.toUtf8();
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, path.constData(), 0, 0, 0);
+  double percent = -1;
+  if (stream && BASS_ChannelPlay(stream, FALSE))
+    percent = CpuPercent([seconds] { QThread::msleep(static_cast<unsigned long>(seconds) * 1000); });
+  BASS_StreamFree(stream);
+  BASS_Free();
+  return percent;
+}
+
+// The tone's lyrics in the lyrics table, so that both lyric displays follow it.
+bool StoreLyrics(const QString& song, int seconds) {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->OpenLyricDb();
+  CVTStatement insert(conf->GetLyricDb(), QStringLiteral("insert or replace into Lyrics (Gid, Lrc) values (?, ?)"));
+  const bool stored = insert.Bind(1, SongKey(song)).Bind(2, ToneLyrics(seconds)).Run() == 0;
+  conf->CloseDatabases();
+  return stored;
+}
+
+int RunCpu(const QString& home, int seconds, int rounds) {
+  const QString program = MakeProgramFolder(home);
+  const QString song = home + QStringLiteral("/music/tone.mp3");
+  const int length = seconds * (3 * rounds + 1) + 30;
+  QDir().mkpath(home + QStringLiteral("/music"));
+  if (program.isEmpty() || !MakeTone(song, length)) return 1;
+  CVTConf::GetInstance()->InitFolders(program);
+  if (!StoreLyrics(song, length)) return 1;
+
+  std::printf("audio engine alone, %d s ...\n", seconds);
+  std::fflush(stdout);
+  std::vector<double> engine{EnginePercent(song, seconds)};
+  std::map<int, std::vector<double>> modes;  // 0 main window, 1 picture mode, 2 tray
+  {
+    PlayerRun player(program, {song});
+    if (!player.Started() || !PumpUntil([&] { return player.Controller().m_bPlayStarted == TRUE; }, 30000)) {
+      std::fprintf(stderr, "bench_player: the player did not start playing\n");
+      return 1;
+    }
+    CVelotuneDlg& main = player.Views().Main();
+    CViewDlg& picture = player.Views().Picture();
+    PumpFor(3000);  // the start-up work and the first lyrics
+    for (int round = 0; round < rounds; ++round) {
+      std::printf("round %d: main window, picture mode, tray, %d s each ...\n", round + 1, seconds);
+      std::fflush(stdout);
+      modes[0].push_back(CpuPercent([seconds] { PumpFor(seconds * 1000); }));
+      main.OnPictureMode();
+      PumpFor(1000);
+      modes[1].push_back(CpuPercent([seconds] { PumpFor(seconds * 1000); }));
+      picture.OnMainView();
+      main.OnMinimize();
+      PumpFor(1000);
+      modes[2].push_back(CpuPercent([seconds] { PumpFor(seconds * 1000); }));
+      if (player.Views().Picture().m_pMiniDlg) player.Views().Picture().m_pMiniDlg->OnMainView();
+      PumpFor(1000);
+    }
+  }
+  engine.push_back(EnginePercent(song, seconds));
+
+  const double engineShare = (engine[0] + engine[1]) / 2;
+  std::printf("\nCPU share of one core over %d s (process CPU time / wall time)\n", seconds);
+  std::printf("audio engine alone (before, after):      %5.1f %%, %5.1f %%\n", engine[0], engine[1]);
+  const char* names[3] = {"playing in the main window:             ", "picture mode with the desktop lyrics:   ",
+                          "hidden in the tray:                     "};
+  for (int mode = 0; mode < 3; ++mode) {
+    const double share = Median(modes[mode]);
+    std::printf("%s%5.1f %%  (%.1fx the engine)\n", names[mode], share, engineShare > 0 ? share / engineShare : 0.0);
+  }
+  const double main = Median(modes[0]);
+  const double tray = Median(modes[2]);
+  std::printf("goal: within %.0fx of the engine in the main window: %s; under %.0f %% in the tray: %s\n", kEngineFactorGoal,
+              main <= kEngineFactorGoal * engineShare ? "met" : "NOT met", kTrayGoalPercent, tray < kTrayGoalPercent ? "met" : "NOT met");
+  return 0;
+}
+
+int RunList(const QString& home, int rows) {
+  const QString program = MakeProgramFolder(home);
+  if (program.isEmpty()) return 1;
+  std::printf("making a library of %d songs ...\n", rows);
+  std::fflush(stdout);
+  if (!MakeLibraryFiles(program + QStringLiteral("data/"), home + QStringLiteral("/music/"), rows)) return 1;
+  PlayerRun player(program, {});
+  if (!player.Started()) return 1;
+  PumpFor(2000);
+  player.Views().SelectTreeItemByName(1, QStringLiteral("本地音乐"));
+  CEditList* list = player.Views().Main().m_pSongList.get();
+  if (!list || !PumpUntil([list, rows] { return list->GetItemCount() >= rows; }, 60000)) {
+    std::fprintf(stderr, "bench_player: the song list does not show the library (%d rows)\n", list ? list->GetItemCount() : -1);
+    return 1;
+  }
+  PumpFor(500);
+  QWidget* area = list->GetClientWidget();
+  // Each paint timed on the wall clock and in the thread's CPU time: on a busy machine the
+  // wall clock also counts the time the thread waited for a core.
+  std::vector<double> paints, cpus;
+  int top = -1;
+  QElapsedTimer clock;
+  while (list->GetTopIndex() != top) {
+    top = list->GetTopIndex();
+    list->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    const double cpu = ThreadCpuSeconds();
+    clock.restart();
+    area->repaint();
+    paints.push_back(clock.nsecsElapsed() / 1e6);
+    cpus.push_back((ThreadCpuSeconds() - cpu) * 1000);
+    QApplication::processEvents();
+  }
+  const auto over = std::count_if(paints.begin(), paints.end(), [](double ms) { return ms > kPaintGoalMs; });
+  std::printf("\nsong list of %d rows paged top to bottom: %zu paints\n", list->GetItemCount(), paints.size());
+  std::printf("wall clock: median %.2f ms, longest %.2f ms, %td over %.0f ms\n", Median(paints), Max(paints), over, kPaintGoalMs);
+  std::printf("thread CPU: median %.2f ms, longest %.2f ms\n", Median(cpus), Max(cpus));
+  std::printf("goal: no paint over %.0f ms: %s\n", kPaintGoalMs, Max(paints) <= kPaintGoalMs ? "met" : "NOT met");
+  return list->GetTopIndex() + list->GetCountPerPage() >= list->GetItemCount() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QTemporaryDir work;
+  if (!work.isValid()) return 1;
+  UsePrivateHome(work.path() + QStringLiteral("/home"));
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  SelectUIText(936);
+
+  bool cpu = false, list = false;
+  int seconds = 30, rounds = 1, rows = 100000;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("cpu")) cpu = true;
+    else if (args[i] == QStringLiteral("list")) list = true;
+    else if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
+    else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
+    else if (args[i] == QStringLiteral("--rows") && i + 1 < args.size()) rows = args[++i].toInt();
+    else {
+      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N]\n");
+      return 2;
+    }
+  }
+  if (!cpu && !list) cpu = list = true;
+  if (seconds <= 0 || rounds <= 0 || rows <= 0) return 2;
+  int result = 0;
+  if (cpu) result |= RunCpu(work.path() + QStringLiteral("/home/cpu"), seconds, rounds);
+  if (list) result |= RunList(work.path() + QStringLiteral("/home/list"), rows);
+  return result;
+}
