@@ -1,5 +1,9 @@
 #include "ui/NineSlice.h"
 
+#include "platform/win/AfxGdi.h"
+
+#include <algorithm>
+
 std::array<NineSlicePiece, 9> NineSlicePieces(CSize bitmap, CPoint corner, CSize client) {
   const int W = bitmap.cx, H = bitmap.cy, x = corner.x, y = corner.y;
   // Source and destination spans of the three columns and the three rows: {start, length}.
@@ -16,4 +20,19 @@ std::array<NineSlicePiece, 9> NineSlicePieces(CSize bitmap, CPoint corner, CSize
     }
   }
   return pieces;
+}
+
+std::array<NineSlicePiece, 9> MiddleSlicePieces(CSize bitmap, CSize area) {
+  const int x = std::max(0, (bitmap.cx - kNineSliceBand) / 2);
+  const int y = std::max(0, (bitmap.cy - kNineSliceBand) / 2);
+  return NineSlicePieces(bitmap, CPoint(x, y), area);
+}
+
+void DrawNineSlice(CDC* dc, const CRect& area, CDC* source, const std::array<NineSlicePiece, 9>& pieces) {
+  for (const NineSlicePiece& piece : pieces) {
+    if (piece.dest.Width() <= 0 || piece.dest.Height() <= 0 || piece.source.Width() <= 0 || piece.source.Height() <= 0)
+      continue;
+    dc->StretchBlt(area.left + piece.dest.left, area.top + piece.dest.top, piece.dest.Width(), piece.dest.Height(), source,
+                   piece.source.left, piece.source.top, piece.source.Width(), piece.source.Height(), SRCCOPY);
+  }
 }

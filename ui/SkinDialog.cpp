@@ -59,9 +59,7 @@ void CSkinDialog::PaintBackground(CDC* pDC, const CRect& area) const {
   memDC.CreateCompatibleDC(pDC);
   const HGDIOBJ previous = memDC.SelectObject(m_hBkBitmap);
   if (const SkinPosEntry* entry = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(m_nIDTemplate))) {
-    for (const NineSlicePiece& piece : NineSlicePieces(CSize(entry->width, entry->height), CPoint(entry->x, entry->y), area.Size()))
-      pDC->StretchBlt(area.left + piece.dest.left, area.top + piece.dest.top, piece.dest.Width(), piece.dest.Height(), &memDC,
-                      piece.source.left, piece.source.top, piece.source.Width(), piece.source.Height(), SRCCOPY);
+    DrawNineSlice(pDC, area, &memDC, NineSlicePieces(CSize(entry->width, entry->height), CPoint(entry->x, entry->y), area.Size()));
   } else {
     // Without a layout entry there are no slices to keep: the whole picture covers the area.
     BITMAP bm{};

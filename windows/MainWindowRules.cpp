@@ -59,6 +59,11 @@ LRESULT FrameHitTest(POINT p, int width, int height) {
 
 bool IsProductSiteCorner(POINT p) { return p.x < 95 && p.y < 30; }
 
+CRect StretchWithWindow(const CRect& layoutRect, CSize layoutSize, CSize client) {
+  return CRect(layoutRect.left, layoutRect.top, layoutRect.right + client.cx - layoutSize.cx,
+               layoutRect.bottom + client.cy - layoutSize.cy);
+}
+
 QString TrayTipText(const QString& tip) { return tip.size() <= 64 ? tip : tip.left(63); }
 
 UINT PlayModeButtonId(int rollType) {

@@ -52,6 +52,10 @@ int LyricsSeekPercent(qint64 timeMs, int lengthSeconds);
 LRESULT FrameHitTest(POINT client, int width, int height);
 // A press on the background at this client point opens the product web site.
 bool IsProductSiteCorner(POINT client);
+// A rectangle of the layout that keeps its distance to every edge of the window: drawn for a
+// window of `layoutSize`, shown in a client area of `client`, it grows (or shrinks) by the
+// difference.
+CRect StretchWithWindow(const CRect& layoutRect, CSize layoutSize, CSize client);
 
 // The tray tip as the icon shows it: up to 64 characters whole, a longer one cut to 63.
 QString TrayTipText(const QString& tip);

@@ -344,6 +344,7 @@ BOOL CVelotuneDlg::OnInitDialog() {
 
   const CRect windowRect = EntryRect(IDD);
   SetWindowPos(nullptr, 0, 0, windowRect.Width(), windowRect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  PlaceLayout();  // the controls were placed in the template's client area
   m_stcStatus.ShowWindow(SW_HIDE);
 
   SetLyricsCollapsed(TRUE);
@@ -354,7 +355,7 @@ BOOL CVelotuneDlg::OnInitDialog() {
   m_splitMain->GetWindowRect(&splitWindow);
   m_splitMain->SetMinPaneWidths(kTreeWidth, splitWindow.Width() - kTreeWidth);
   m_splitMain->SetVertSplitPos(CPoint(0, 10000));
-  const CRect splitPlace = render.LayoutRect(this, kIdSplitMain);
+  const CRect splitPlace = ContentRect();
   m_splitMain->MoveWindow(&splitPlace);
 
   CRect client;

@@ -172,6 +172,18 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // 100-nanosecond units into minutes and seconds, truncating toward zero.
   static BOOL SplitMinutesSeconds(qint64 time, int& minutes, int& seconds);
 
+  // ---- Layout at any size (VelotuneDlgLayout.cpp) ----
+  // Places every control of the window's layout at its rectangle in the current client area,
+  // so that anchored controls follow their edge, and the content area (the splitters with the
+  // tree, the song list or page and the panels) stretched by as much as the window is larger
+  // than its layout size; a shown list-info bar keeps its height. Runs at every size change.
+  void PlaceLayout();
+  // The content area's rectangle in the current client area.
+  CRect ContentRect();
+  // The size the window's layout and background picture are drawn for (entry 102); the
+  // current client size without that entry.
+  CSize LayoutSize() const;
+
   // ---- Playback display and transport (VelotuneDlgPlayback.cpp) ----
   afx_msg void OnPlay();
   afx_msg void OnStop();

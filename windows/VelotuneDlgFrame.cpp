@@ -13,18 +13,16 @@
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/MemDC.h"
+#include "ui/NineSlice.h"
 #include "ui/SSplitter.h"
 #include "ui/SkinPosManage.h"
 #include "ui/VTSkinEngine.h"
-#include "ui/VTUIRender.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/ListInfoWnd.h"
 #include "windows/LyricDlg.h"
 #include "windows/MainWindowRules.h"
 #include "windows/ProductWebsite.h"
 #include "windows/ViewDlg.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -52,18 +50,22 @@ BOOL CVelotuneDlg::OnEraseBkgnd(CDC* pDC) {
   CDC memDC;
   memDC.CreateCompatibleDC(pDC);
   HGDIOBJ old = memDC.SelectObject(m_hBkBitmap);
-  // Entry 102's x and y give the size of the background copy.
+  // Entry 102's x and y give the size of the background copy. At any other window size its
+  // quarters stay at their corners and only the bands through its middle stretch; the title
+  // band widens the same way, so frame, corners and caption art keep their size.
   const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD));
-  const int width = window ? window->x : 0;
-  const int height = window ? window->y : 0;
-  pDC->BitBlt(0, 0, width, height, &memDC, 0, 0, SRCCOPY);
+  CRect client;
+  GetClientRect(&client);
+  if (window) DrawNineSlice(pDC, client, &memDC, MiddleSlicePieces(CSize(window->x, window->y), client.Size()));
   if (m_hTitleBitmap) {
     BITMAP info{};
     ::GetObject(m_hTitleBitmap, sizeof(info), &info);
     memDC.SelectObject(m_hTitleBitmap);
-    if (const SkinPosEntry* title = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(kIdTitleImage)))
-      pDC->StretchBlt(title->x, title->y, title->width, title->height, &memDC, 0, 0, info.bmWidth, info.bmHeight,
-                      SRCCOPY);
+    if (const SkinPosEntry* title = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(kIdTitleImage))) {
+      const CRect band(title->x, title->y, title->x + title->width + client.Width() - LayoutSize().cx,
+                       title->y + title->height);
+      DrawNineSlice(pDC, band, &memDC, MiddleSlicePieces(CSize(info.bmWidth, info.bmHeight), band.Size()));
+    }
   }
   memDC.SelectObject(old);
   return TRUE;
@@ -120,10 +122,11 @@ void CVelotuneDlg::OnNcLButtonDblClk(UINT, CPoint) {}  // a double click does no
 void CVelotuneDlg::OnMouseMove(UINT, CPoint) {}
 
 void CVelotuneDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  // Never beyond the size the layout gives the window, which its background covers.
+  // Never smaller than the size the layout is drawn for: below it the controls anchored to the
+  // right edge would meet those anchored to the left.
   const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD));
-  const int minWidth = window && window->width > 0 ? std::min(kMinTrackWidth, window->width) : kMinTrackWidth;
-  const int minHeight = window && window->height > 0 ? std::min(kMinTrackHeight, window->height) : kMinTrackHeight;
+  const int minWidth = window && window->width > 0 ? window->width : kMinTrackWidth;
+  const int minHeight = window && window->height > 0 ? window->height : kMinTrackHeight;
   lpMMI->ptMinTrackSize = POINT{minWidth, minHeight};
   RECT work{};
   if (::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
@@ -140,10 +143,7 @@ void CVelotuneDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 
 void CVelotuneDlg::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);
-  if (!m_splitMain || !m_splitMain->m_hWnd) return;
-  if (m_pListInfoWnd && m_pListInfoWnd->m_hWnd && m_pListInfoWnd->IsWindowVisible()) return;
-  const CRect rect = CVTUIRender::LayoutRect(this, kIdSplitMain);
-  m_splitMain->MoveWindow(&rect);
+  if (nType != SIZE_MINIMIZED) PlaceLayout();
 }
 
 LRESULT CVelotuneDlg::OnSliderMoving(WPARAM, LPARAM) { return 0; }

@@ -128,7 +128,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
         activate = true;
         break;
       case SW_RESTORE:
-        state &= ~Qt::WindowMinimized;
+        // A minimised window comes back as it was before (maximised or not); a maximised one
+        // takes its normal size again.
+        if (state & Qt::WindowMinimized) {
+          state &= ~Qt::WindowMinimized;
+        } else {
+          state &= ~Qt::WindowMaximized;
+        }
         activate = true;
         break;
       case SW_SHOWNOACTIVATE:

@@ -93,6 +93,21 @@ TEST(NineSlice, PiecesOfTheDocumentedExample) {
   EXPECT_EQ(p[8].source, CRect(15, 25, 200, 100));
 }
 
+// A picture cut at its middle: each quarter keeps its size at its own corner, at a larger and
+// at a smaller area alike; only the bands through the middle stretch.
+TEST(NineSlice, MiddleCutKeepsEachQuarterAtItsCorner) {
+  const auto wider = MiddleSlicePieces(CSize(960, 100), CSize(1200, 100));
+  EXPECT_EQ(wider[0].dest, CRect(0, 0, 477, 47));
+  EXPECT_EQ(wider[1].dest, CRect(477, 0, 722, 47));   // the band, 245 wide
+  EXPECT_EQ(wider[1].source, CRect(477, 0, 482, 47));
+  EXPECT_EQ(wider[2].dest, CRect(722, 0, 1200, 47));  // the right quarter, 478 wide, at the right edge
+  EXPECT_EQ(wider[8].dest, CRect(722, 52, 1200, 100));
+  EXPECT_EQ(wider[8].source, CRect(482, 52, 960, 100));
+  const auto narrower = MiddleSlicePieces(CSize(960, 680), CSize(900, 600));
+  EXPECT_EQ(narrower[8].dest, CRect(422, 262, 900, 600));  // overlaps the left quarters
+  EXPECT_LT(narrower[4].dest.Width(), 0);                 // a band DrawNineSlice leaves out
+}
+
 TEST_F(SkinDialogTest, BackgroundIsNineSlicesAtEverySize) {
   CSkinDialog dialog(kBareTemplate, nullptr);
   dialog.SetBackgroundImage(background);
@@ -106,6 +121,8 @@ TEST_F(SkinDialogTest, BackgroundIsNineSlicesAtEverySize) {
                         {75, 43, 8}, {99, 59, 8}}},
       {CSize(60, 40), {{9, 7, 0}, {10, 0, 1}, {34, 7, 1}, {35, 0, 2}, {59, 7, 2}, {0, 8, 3}, {9, 22, 3}, {10, 8, 4},
                        {34, 22, 4}, {35, 8, 5}, {0, 23, 6}, {10, 23, 7}, {34, 39, 7}, {35, 23, 8}, {59, 39, 8}}},
+      // Smaller than the picture: the right and bottom pieces overlap the left and top ones.
+      {CSize(30, 20), {{2, 2, 0}, {4, 2, 0}, {5, 2, 2}, {29, 2, 2}, {2, 3, 6}, {4, 19, 6}, {5, 3, 8}, {29, 19, 8}}},
   };
   Open(dialog, sizes[0].first, kBareTemplate);
   for (const auto& [size, probes] : sizes) {

@@ -137,30 +137,55 @@ TEST_P(LayoutFileTest, BackgroundsAndPicturesExistAtTheirSizes) {
 
 // Controls lie inside their window and do not cover each other (alternatives that share a
 // place, such as the song list and the page view, are containers and not checked).
+// The main window also at a larger size (maximised on a large screen), where its controls
+// anchored to the right edge have moved away from those anchored to the left.
 TEST_P(LayoutFileTest, ControlsFitTheirWindowsWithoutOverlap) {
   const std::set<int> containers = {102, 132, 162, 1431, 1010, 1067, 1001, 1260};
-  for (int window : {102, 132, 162}) {
-    const QSize size(Entry(window).width, Entry(window).height);
+  const QSize mainSize(Entry(102).width, Entry(102).height);
+  for (auto [window, size] : {std::pair{102, mainSize}, std::pair{102, mainSize + QSize(700, 400)},
+                              std::pair{132, QSize(Entry(132).width, Entry(132).height)},
+                              std::pair{162, QSize(Entry(162).width, Entry(162).height)}}) {
     std::vector<const Ctrl*> controls;
     for (const Ctrl& c : layout.ctrls)
       if (c.wndId == window && !containers.count(c.id)) controls.push_back(&c);
-    for (const Ctrl* c : controls) EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(Place(*c, size))) << c->id << " outside " << window;
+    for (const Ctrl* c : controls)
+      EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(Place(*c, size))) << c->id << " outside " << window << " at " << size.width();
     for (size_t i = 0; i < controls.size(); ++i)
       for (size_t j = i + 1; j < controls.size(); ++j)
         EXPECT_FALSE(Place(*controls[i], size).intersects(Place(*controls[j], size)))
-            << controls[i]->id << " overlaps " << controls[j]->id;
+            << controls[i]->id << " overlaps " << controls[j]->id << " at " << size.width();
   }
   for (int id : {1067, 1001, 1260}) EXPECT_TRUE(Place(Entry(1010), {}).contains(Place(Entry(id), {}))) << id;
 }
 
-// The main window and the compact bar place their controls while they still have their dialog
-// template's size and only then take the size of their entry, so an anchor to the right or
-// bottom edge would measure from the wrong edge.
-TEST_P(LayoutFileTest, WindowsSizedAfterPlacingAnchorTopLeft) {
+// The compact bar places its controls while it still has its dialog template's size and only
+// then takes the size of its entry, so an anchor to the right or bottom edge would measure
+// from the wrong edge. The main window places its controls again at every size change: its
+// title-bar buttons keep their distance to the right edge.
+TEST_P(LayoutFileTest, AnchorsFollowHowEachWindowPlacesItsControls) {
   for (const Ctrl& c : layout.ctrls) {
-    if (c.wndId == 102 || c.wndId == 162) {
+    if (c.wndId == 162) {
       EXPECT_EQ(c.aligntype, 0) << c.id;
     }
+  }
+  for (int id : {1016, 1024, 1521}) EXPECT_EQ(Entry(id).aligntype, 1) << id;
+  for (int id : {1010, 1014, 1091, 1431}) EXPECT_EQ(Entry(id).aligntype, 0) << id;
+}
+
+// The main window's background and title band stretch only the 5-pixel bands through their
+// middle: each band is even along the stretch, so no art is smeared at any size.
+TEST_P(LayoutFileTest, MainPicturesStretchOnlyEvenMiddleBands) {
+  for (int id : {102, 1431}) {
+    const QImage picture = kit::LoadPicture(Entry(id).name);
+    ASSERT_FALSE(picture.isNull()) << Entry(id).name;
+    const int x = (picture.width() - 5) / 2, y = (picture.height() - 5) / 2;
+    for (int row = 0; row < picture.height(); ++row)
+      for (int col = x + 1; col < x + 5; ++col)
+        ASSERT_EQ(kit::Rgb(picture, col, row), kit::Rgb(picture, x, row)) << Entry(id).name << " row " << row;
+    if (id == 1431) continue;  // the band widens only
+    for (int col = 0; col < picture.width(); ++col)
+      for (int row = y + 1; row < y + 5; ++row)
+        ASSERT_EQ(kit::Rgb(picture, col, row), kit::Rgb(picture, col, y)) << Entry(id).name << " column " << col;
   }
 }
 

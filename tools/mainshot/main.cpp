@@ -1,4 +1,4 @@
-// mainshot OUTFILE [THEME[:SWITCH] [SONG...]]
+// mainshot [--size WIDTHxHEIGHT|max] OUTFILE [THEME[:SWITCH] [SONG...]]
 //     starts the player's controller with its real windows in a private program folder (the
 //     built program folder's skin, resources and default lists; an empty library), waits until
 //     the start-up work has ended and renders the main window into the PNG picture OUTFILE,
@@ -6,7 +6,9 @@
 //     OUTFILE with "-picture" and "-compact" before its extension. THEME (0 to 2) is the colour
 //     theme it starts in; with SWITCH, the user then picks that theme with its button. SONG
 //     files are on the player's command line, so the local list shows them, the first one
-//     playing, and the tree's groups are open as after the service's menu arrived.
+//     playing, and the tree's groups are open as after the service's menu arrived. With
+//     --size the main window is first sized so (or maximised); the offscreen screen is then
+//     as large as it needs (a screen of 1600 x 1000 for max).
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
@@ -59,11 +62,28 @@ bool Save(const QImage& image, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QString size;
+  if (argc > 2 && std::strcmp(argv[1], "--size") == 0) {
+    size = QString::fromLocal8Bit(argv[2]);
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: mainshot OUTFILE [THEME[:SWITCH] [SONG...]]\n");
+    std::fprintf(stderr, "usage: mainshot [--size WIDTHxHEIGHT|max] OUTFILE [THEME[:SWITCH] [SONG...]]\n");
     return 2;
   }
   UseOffscreenByDefault();
+  QTemporaryDir screenFolder;
+  if (!size.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    // The offscreen screen is 800 x 800: a window larger than the screen cannot be made.
+    const QString config = screenFolder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(R"({"screens":[{"name":"shot","x":0,"y":0,"width":1600,"height":1000,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+  }
   QTemporaryDir home;
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
@@ -110,6 +130,14 @@ int main(int argc, char** argv) {
   if (themes.size() > 1) {
     main.SendMessage(WM_COMMAND, CVelotuneDlg::kIdThemeBlue + themes[1].toUInt(), 0);
     PumpFor(1500);
+  }
+  if (size == QStringLiteral("max")) {
+    main.ShowWindow(SW_SHOWMAXIMIZED);
+    PumpFor(1000);
+  } else if (!size.isEmpty()) {
+    const QStringList sides = size.split(u'x');
+    main.SetWindowPos(nullptr, 0, 0, sides.value(0).toInt(), sides.value(1).toInt(), SWP_NOMOVE | SWP_NOZORDER);
+    PumpFor(1000);
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
   const QString stem = out.left(out.lastIndexOf(u'.'));

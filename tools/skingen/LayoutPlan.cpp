@@ -8,6 +8,8 @@
 namespace skin {
 namespace {
 
+constexpr int kRight = 1;  // aligntype: x counts from the parent's right edge
+
 const SkinImage& Image(const std::string& name) {
   const SkinImage* image = FindSkinImage(name);
   if (!image) throw std::logic_error("layout names an image the table lacks: " + name);
@@ -55,43 +57,44 @@ LayoutWindow MainWindow(int W, int H, bool small) {
   b.Background(102, "main_bg" + suffix + ".bmp");
   b.Scaled(1431, 0, 0, W, 100, "main_title" + suffix + ".bmp");
 
-  // Header, first row: title-bar buttons, themes and account links at the right; the scan notice
-  // after the logo. The window places its controls before it takes the size of entry 102, so
-  // nothing here is anchored to the right or bottom edge.
-  b.Picture(1016, W - 34, 7, "exit.bmp");
-  b.Picture(1024, W - 60, 7, "minimize.bmp");
-  b.Picture(1521, W - 86, 7, "menu.bmp");
-  b.Picture(1435, W - 114, 10, "theme_purple.bmp");
-  b.Picture(1434, W - 134, 10, "theme_orange.bmp");
-  b.Picture(1433, W - 154, 10, "theme_blue.bmp");
-  b.Rect(1412, W - 198, 8, 36, 20);
-  b.Rect(1169, W - 236, 8, 36, 20);
+  // Header, first row: title-bar buttons, themes and account links at the right, keeping their
+  // distance to the right edge when the window grows (x counts from that edge); the scan notice
+  // after the logo. The window places its controls again at every size change.
+  b.Picture(1016, 34, 7, "exit.bmp", kRight);
+  b.Picture(1024, 60, 7, "minimize.bmp", kRight);
+  b.Picture(1521, 86, 7, "menu.bmp", kRight);
+  b.Picture(1435, 114, 10, "theme_purple.bmp", kRight);
+  b.Picture(1434, 134, 10, "theme_orange.bmp", kRight);
+  b.Picture(1433, 154, 10, "theme_blue.bmp", kRight);
+  b.Rect(1412, 198, 8, 36, 20, kRight);
+  b.Rect(1169, 236, 8, 36, 20, kRight);
   b.Picture(1162, 124, 10, "scanning.gif");
   b.Rect(1018, 146, 8, 250, 20);
   b.Rect(1164, 400, 6, 56, 24);
 
-  // Header, second row: cover, transport, song caption and progress, rating and modes.
+  // Header, second row: cover, transport, song caption and progress from the left; the playing
+  // state, rating and modes in a block at the right edge.
   b.Scaled(1091, 16, 38, 56, 56, "logo.bmp");
   b.Picture(1004, 84, 50, "prev.bmp");
   b.Picture(1002, 120, 42, "play.bmp");
   b.Picture(1005, 172, 50, "next.bmp");
-  const int side = W - 250;  // left edge of the block on the right
+  const int side = 250;  // the block's left edge, from the right edge
   const int progressWidth = Image("progress" + suffix + "_back.bmp").width;
-  b.Rect(1008, 220, 38, side - 220 - 140, 30);
-  b.Rect(1513, side - 136, 44, 130, 20);
+  b.Rect(1008, 220, 38, W - side - 220 - 140, 30);
+  b.Rect(1513, side + 136, 44, 130, 20, kRight);
   b.Rect(1027, 220, 72, 44, 18);
   b.Slider(1017, 266, 74, "progress" + suffix);
   b.Rect(1028, 266 + progressWidth + 6, 72, 48, 18);
-  for (int i = 0; i < 5; ++i) b.Picture(1436 + i, side + 18 * i, 46, "star.bmp");
-  b.Picture(1443, side + 100, 44, "like.bmp");
-  b.Picture(1432, side + 136, 42, "lyrics_toggle.bmp");
-  b.Picture(1165, side + 170, 42, "picture_mode.bmp");
-  b.Picture(1025, side, 70, "mode_loop.bmp");
-  b.Picture(1026, side + 24, 70, "mode_shuffle.bmp");
-  b.Picture(1512, side + 48, 70, "mode_single.bmp");
-  b.Picture(1442, side + 84, 70, "volume_down.bmp");
-  b.Slider(1031, side + 106, 73, "volume");
-  b.Picture(1441, side + 190, 70, "volume_up.bmp");
+  for (int i = 0; i < 5; ++i) b.Picture(1436 + i, side - 18 * i, 46, "star.bmp", kRight);
+  b.Picture(1443, side - 100, 44, "like.bmp", kRight);
+  b.Picture(1432, side - 136, 42, "lyrics_toggle.bmp", kRight);
+  b.Picture(1165, side - 170, 42, "picture_mode.bmp", kRight);
+  b.Picture(1025, side, 70, "mode_loop.bmp", kRight);
+  b.Picture(1026, side - 24, 70, "mode_shuffle.bmp", kRight);
+  b.Picture(1512, side - 48, 70, "mode_single.bmp", kRight);
+  b.Picture(1442, side - 84, 70, "volume_down.bmp", kRight);
+  b.Slider(1031, side - 106, 73, "volume", kRight);
+  b.Picture(1441, side - 190, 70, "volume_up.bmp", kRight);
 
   // Search row: kind, menu, text and search inside one field; the loading animation after it;
   // the advertisement at the right.
@@ -100,9 +103,10 @@ LayoutWindow MainWindow(int W, int H, bool small) {
   b.Rect(1014, 54, 108, 160, 20);
   b.Picture(1030, 216, 108, "search.bmp");
   b.Picture(1163, 256, 110, "loading.gif");
-  b.Rect(1257, W - 480, 103, 468, 30);
+  b.Rect(1257, 480, 103, 468, 30, kRight);
 
-  // Content: the splitter area with the tree on the left and the list or page beside it.
+  // Content: the splitter area with the tree on the left and the list or page beside it; the
+  // window stretches it by as much as it is larger than entry 102.
   const int top = 140, height = H - top - 6;
   b.Rect(1010, 6, top, W - 12, height);
   b.Scaled(1067, 6, top, 150, height, "tree_header.bmp");

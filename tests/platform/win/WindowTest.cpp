@@ -1,6 +1,7 @@
 // Window objects and handles: relations, destruction, state, styles, geometry.
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -202,6 +203,24 @@ TEST(Window, ShowCommandsActivateOnlyWhenTheyShould) {
   EXPECT_TRUE(second.GetStyle() & WS_MINIMIZE);
   second.ShowWindow(SW_RESTORE);
   EXPECT_FALSE(second.IsIconic());
+}
+
+// SW_RESTORE: a maximised window takes its normal size again; a minimised one comes back as it
+// was before it was minimised.
+TEST(Window, RestoreUndoesTheLastOfMaximiseAndMinimise) {
+  const struct {
+    std::vector<int> commands;
+    bool maximised;
+  } cases[] = {{{SW_SHOWMAXIMIZED, SW_RESTORE}, false},
+               {{SW_MINIMIZE, SW_RESTORE}, false},
+               {{SW_SHOWMAXIMIZED, SW_MINIMIZE, SW_RESTORE}, true}};
+  for (const auto& c : cases) {
+    ProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreatePopup(nullptr, WS_POPUP | WS_MAXIMIZEBOX, 0, CRect(0, 0, 80, 60)));
+    for (int command : c.commands) wnd.ShowWindow(command);
+    EXPECT_FALSE(wnd.IsIconic()) << c.commands.size();
+    EXPECT_EQ((wnd.GetStyle() & WS_MAXIMIZE) != 0, c.maximised) << c.commands.size();
+  }
 }
 
 TEST(Window, AWindowWithoutAreaIsVisibleButNotMapped) {

@@ -19,12 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-namespace {
-
-[[maybe_unused]] const bool g_app = RegisterWidgetTestApp("test_windows_main");
-
-}  // namespace
-
 MainWindowTest::MainWindowTest() {
   SelectUIText(936);
   m_program = m_home.Path() + QStringLiteral("program/");

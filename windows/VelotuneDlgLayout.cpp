@@ -1,0 +1,58 @@
+// The main window at any size: its controls follow the edges their layout entries anchor them
+// to, and the content area between the search row and the bottom edge takes what the window
+// gains or loses.
+
+#include "windows/VelotuneDlg.h"
+
+#include "ui/SSplitter.h"
+#include "ui/SkinPosManage.h"
+#include "ui/VTUIRender.h"
+#include "windows/ListInfoWnd.h"
+#include "windows/MainWindowRules.h"
+
+CSize CVelotuneDlg::LayoutSize() const {
+  if (const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD)))
+    return CSize(window->width, window->height);
+  CRect client;
+  GetClientRect(&client);
+  return client.Size();
+}
+
+CRect CVelotuneDlg::ContentRect() {
+  CRect client;
+  GetClientRect(&client);
+  return StretchWithWindow(CVTUIRender::LayoutRect(this, kIdSplitMain), LayoutSize(), client.Size());
+}
+
+void CVelotuneDlg::PlaceLayout() {
+  const CSkinPosManage* layout = CSkinPosManage::GetInstance();
+  CRect client;
+  GetClientRect(&client);
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const int id = ::GetDlgCtrlID(child);
+    const SkinPosEntry* entry = layout->GetEntry(id);
+    // The panes of the content area are placed by their splitters.
+    if (!entry || entry->wndId != static_cast<int>(IDD) || id == kIdSplitMain || id == kIdTree || id == kIdSongList ||
+        id == kIdPageView)
+      continue;
+    CRect place;
+    layout->CalcRect(&client, &place, id);
+    CRect now;
+    ::GetWindowRect(child, &now);
+    ScreenToClient(&now);
+    if (now != place) ::MoveWindow(child, place.left, place.top, place.Width(), place.Height(), TRUE);
+  }
+
+  if (!m_splitMain || !m_splitMain->m_hWnd) return;
+  // The splitters keep the tree's width and the song list's height; the list-info bar under the
+  // list keeps its own height instead, and the list takes the rest.
+  const bool infoShown = m_pListInfoWnd && m_pListInfoWnd->m_hWnd && (m_pListInfoWnd->GetStyle() & WS_VISIBLE);
+  const int infoHeight = infoShown ? m_splitList->BottomRect().Height() : 0;
+  const CRect content = ContentRect();
+  m_splitMain->MoveWindow(&content);
+  if (infoHeight > 0) {
+    CRect list;
+    m_splitList->GetClientRect(&list);
+    m_splitList->SetSplitPos(list.bottom - infoHeight);
+  }
+}
