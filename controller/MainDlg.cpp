@@ -137,6 +137,8 @@ BOOL CMainDlg::OnInitDialog() {
   CVTConf* conf = CVTConf::GetInstance();
   m_bWin7Layout = FALSE;  // no system here is the one those layouts were drawn for
   const QString layout = ChooseLayoutFile(::GetSystemMetrics(SM_CYSCREEN), false);
+  // The windows do not reach the library: the song tables are read meanwhile.
+  m_libraryLoad.Start(m_mediaData);
   m_pViews->CreateWindows(*this, conf->m_strSkinPath + layout);
   TraceStartupPhase(startup_phase::kWindowsMade);
 
@@ -360,6 +362,7 @@ void CMainDlg::Shutdown() {
   CVTServiceTasks::SetReport(nullptr);
   CVTServiceThreads::JoinAll();
   m_scanThreads.Join();
+  m_libraryLoad.Join();
   CVTTaskHost::SetLibrary(nullptr);
   if (m_pPlayCore) {
     m_pPlayCore->Shutdown();

@@ -13,10 +13,11 @@
 // Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback
 // and saves "Config.xml"; its timer 42 ends the modal loop once the start-up work has ended.
 // The destructor then stops the shell notifications, joins the service threads and the scan
-// threads, shuts the playback core down, flushes the operation log and closes the databases,
-// in that order, before the library goes.
+// threads and the start-up's library read, shuts the playback core down, flushes the operation
+// log and closes the databases, in that order, before the library goes.
 
 #include "controller/ControllerViews.h"
+#include "media/LibraryLoad.h"
 #include "media/MediaContainers.h"
 #include "media/ScanController.h"
 #include "media/ScanHost.h"
@@ -160,6 +161,7 @@ class CMainDlg : public CDialog, public IScanController {
   CVTServiceClient m_serviceClient;
   std::vector<int> m_arrRandomHistory;  // the last shuffle picks, oldest first, at most 5
   CVTMediaData m_mediaData;
+  CLibraryLoad m_libraryLoad;  // the start-up's read, while the windows are made
   QString m_strRunId;
   QString m_strGatewayIp;
   QString m_strClientIp;

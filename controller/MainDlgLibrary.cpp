@@ -161,8 +161,7 @@ void CMainDlg::SelectTreeNode(int group, int item, int subItem, const QString& n
 }
 
 int CMainDlg::LoadLibraryAndTree() {
-  m_mediaData.LoadLibrary();
-  m_mediaData.LoadPlayStats();
+  m_libraryLoad.Join();
   TraceStartupPhase(startup_phase::kLibraryLoaded);
   LoadTree();
   if (HWND main = m_pViews->MainWindow()) ::SendMessage(main, WM_VT_TREE_LOADED, 0, 0);

@@ -52,37 +52,65 @@ struct StoredRow {
 // library, and so does a temporary network song. A file is taken as gone only when its folder
 // is there: a drive that is not mounted yet or a folder that is away for a while (a network
 // share, a removable disk) keeps its songs with their statistics for the next start. The
-// files are looked at by a few threads at once: a library's worth of file checks is a good
-// part of a start.
+// files of each batch of rows are looked at on a helper thread while the next rows are read:
+// a library's worth of file checks is a good part of a start.
 class MissingFiles {
  public:
-  std::vector<char> DroppedRows(const std::vector<StoredRow>& rows) {
-    std::vector<char> exists(rows.size(), 0);
-    const std::size_t threads = std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1, kMaxThreads);
-    auto check = [&rows, &exists, threads](std::size_t part) {
-      for (std::size_t i = part; i < rows.size(); i += threads) {
-        const MusicRecord& r = *rows[i].record;
-        exists[i] = r.NSrc.isEmpty() && !r.LSrc.isEmpty() && QFileInfo::exists(r.LSrc);
-      }
-    };
-    std::vector<std::future<void>> helpers;
-    for (std::size_t part = 1; part < threads; ++part) helpers.push_back(std::async(std::launch::async, check, part));
-    check(0);
-    for (std::future<void>& helper : helpers) helper.get();
+  void Add(StoredRow row) {
+    m_open.push_back(std::move(row));
+    ++m_count;
+    if (m_open.size() == kBatchRows) StartBatch();
+  }
+  std::size_t Count() const { return m_count; }
 
-    std::vector<char> dropped(rows.size(), 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const MusicRecord& r = *rows[i].record;
-      if (!r.NSrc.isEmpty()) dropped[i] = (rows[i].state & MEDIA_TEMPORARY) != 0;
-      else if (r.LSrc.isEmpty()) dropped[i] = true;
-      else if (!exists[i]) dropped[i] = FolderExists(QFileInfo(r.LSrc).absolutePath());
+  // Waits for the checks, then hands every row in the order added to keep or drop.
+  template <typename Keep, typename Drop>
+  void Sort(Keep keep, Drop drop) {
+    if (!m_open.empty()) StartBatch();
+    for (const std::unique_ptr<Batch>& batch : m_batches) {
+      batch->done.get();
+      for (std::size_t i = 0; i < batch->rows.size(); ++i) {
+        StoredRow& row = batch->rows[i];
+        if (Dropped(row, batch->exists[i])) drop(row);
+        else keep(row);
+      }
     }
-    return dropped;
   }
 
  private:
-  static constexpr std::size_t kRowsPerThread = 5000;
-  static constexpr std::size_t kMaxThreads = 4;
+  static constexpr std::size_t kBatchRows = 5000;
+  static constexpr std::size_t kMaxHelpers = 4;
+
+  struct Batch {
+    std::vector<StoredRow> rows;
+    std::vector<char> exists;
+    std::future<void> done;  // last: its destruction waits for the helper before the rows go
+  };
+
+  void StartBatch() {
+    // No more helpers at once than a few, however far the reading runs ahead.
+    if (m_batches.size() >= kMaxHelpers) m_batches[m_batches.size() - kMaxHelpers]->done.wait();
+    auto batch = std::make_unique<Batch>();
+    batch->rows.swap(m_open);
+    batch->exists.assign(batch->rows.size(), 0);
+    Batch* checked = batch.get();
+    // Without a thread to spare, the check runs when the batch is sorted.
+    batch->done = std::async(std::launch::async | std::launch::deferred, [checked] {
+      for (std::size_t i = 0; i < checked->rows.size(); ++i) {
+        const MusicRecord& r = *checked->rows[i].record;
+        checked->exists[i] = r.NSrc.isEmpty() && !r.LSrc.isEmpty() && QFileInfo::exists(r.LSrc);
+      }
+    });
+    m_batches.push_back(std::move(batch));
+    m_open.reserve(kBatchRows);
+  }
+
+  bool Dropped(const StoredRow& row, bool exists) {
+    const MusicRecord& r = *row.record;
+    if (!r.NSrc.isEmpty()) return (row.state & MEDIA_TEMPORARY) != 0;
+    if (r.LSrc.isEmpty()) return true;
+    return !exists && FolderExists(QFileInfo(r.LSrc).absolutePath());
+  }
 
   bool FolderExists(const QString& folder) {
     const auto known = m_folders.constFind(folder);
@@ -92,6 +120,9 @@ class MissingFiles {
     return exists;
   }
 
+  std::vector<StoredRow> m_open;
+  std::size_t m_count = 0;
+  std::vector<std::unique_ptr<Batch>> m_batches;
   QHash<QString, bool> m_folders;
 };
 
@@ -163,12 +194,20 @@ int CVTMediaData::SaveLibrary() {
 }
 
 int CVTMediaData::LoadLibrary() {
+  if (OpenLibraryDatabases()) LoadLibraryTables();
+  return 0;
+}
+
+bool CVTMediaData::OpenLibraryDatabases() {
   CVTConf* conf = CVTConf::GetInstance();
-  if (!QFileInfo::exists(conf->m_strDataPath + schema::kAllMusicFile)) return 0;
+  if (!QFileInfo::exists(conf->m_strDataPath + schema::kAllMusicFile)) return false;
   conf->OpenDatabases();
+  return true;
+}
+
+void CVTMediaData::LoadLibraryTables() {
   LoadLibraryTable();
   LoadCachedMedia();
-  return 0;
 }
 
 int CVTMediaData::LoadLibraryTable() { return LoadSongTable(CVTConf::GetInstance()->GetAllMusicDb(), true); }
@@ -178,7 +217,7 @@ int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance(
 int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   if (!db) return -1;
   CVTMediaStore* store = Store();
-  std::vector<StoredRow> rows;
+  MissingFiles rows;
   int result = -1;
   try {
     // Library rows are read in reverse order of insertion, which is newest AddTime first
@@ -192,7 +231,7 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
       const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
       record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
       if (library) {
-        rows.push_back(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
+        rows.Add(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
         continue;
       }
       IMedia* song = CreateMedia(0);
@@ -205,23 +244,19 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
   }
   if (!library) return result;
 
-  const std::vector<char> dropped = MissingFiles().DroppedRows(rows);
   std::vector<LoadedSong> songs;
-  songs.reserve(rows.size());
+  songs.reserve(rows.Count());
   QStringList droppedGids;
   bool regularTimes = true;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    StoredRow& row = rows[i];
-    if (dropped[i]) {
-      droppedGids << row.record->Gid;
-      continue;
-    }
-    IMedia* song = CreateMedia(0);
-    song->SetFlags(row.state);
-    song->Attach(row.record.release(), nullptr);
-    regularTimes = regularTimes && row.timeKey >= 0;
-    songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
-  }
+  rows.Sort(
+      [&](StoredRow& row) {
+        IMedia* song = CreateMedia(0);
+        song->SetFlags(row.state);
+        song->Attach(row.record.release(), nullptr);
+        regularTimes = regularTimes && row.timeKey >= 0;
+        songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
+      },
+      [&](StoredRow& row) { droppedGids << row.record->Gid; });
   FileNewestFirst(db, songs, regularTimes);
   if (!droppedGids.isEmpty()) {
     CVTTransaction transaction(db);

@@ -6,8 +6,9 @@
 // library or a database holds it, and locked operations call each other freely. The accessors
 // that hand out the store's containers take no lock; whoever walks one while a worker thread
 // may change the library locks the object for the walk (std::lock_guard<CVTMediaData>). The
-// loaders (LoadLibrary, LoadPlayStats, LoadTree, LoadTreeXml) run once during start-up on the
-// user-interface thread, before any worker touches the library, and take no lock.
+// loaders (LoadLibrary, LoadPlayStats, LoadTree, LoadTreeXml) run once during start-up, before
+// any worker touches the library, and take no lock (the song tables and statistics on the
+// start-up's load thread, which holds the lock for them, CLibraryLoad).
 //
 // Results: 0 (or a count, or 1 for taken) on success, -1 for a missing song, node or database,
 // -2 when the operation does not apply, -100 when a failure interrupted a statement; SQLite's
@@ -81,6 +82,10 @@ class CVTMediaData {
   // Start-up: nothing on a first start (no "AllMusic2.db"); else opens the databases and loads
   // AllMusic then TempMusic. Always 0.
   int LoadLibrary();
+  // LoadLibrary in two steps: the databases opened (false on a first start, nothing opened),
+  // then the two tables read (CLibraryLoad runs the read on a thread of its own).
+  bool OpenLibraryDatabases();
+  void LoadLibraryTables();
   // -1 at the end (also without database), 2 when an exception ended it.
   int LoadLibraryTable();
   int LoadCachedMedia();

@@ -2,6 +2,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "media/LibraryLoad.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaStore.h"
@@ -42,8 +43,9 @@ LibraryTest::~LibraryTest() { Shutdown(); }
 void LibraryTest::StartUp() {
   if (!m_data) m_data = std::make_unique<CVTMediaData>();
   CVTConf* conf = CVTConf::GetInstance();
-  m_data->LoadLibrary();
-  m_data->LoadPlayStats();
+  CLibraryLoad load;
+  load.Start(*m_data);
+  load.Join();
   if (QFile::exists(m_dataPath + QStringLiteral("Tree2.db"))) {
     conf->OpenDatabases();
     m_data->LoadTree();
@@ -52,6 +54,11 @@ void LibraryTest::StartUp() {
     conf->OpenDatabases();
     m_data->SaveTree();
   }
+}
+
+CVTMediaData& LibraryTest::NewData() {
+  if (!m_data) m_data = std::make_unique<CVTMediaData>();
+  return *m_data;
 }
 
 void LibraryTest::Shutdown() {

@@ -32,6 +32,8 @@ class LibraryTest : public ::testing::Test {
   void Shutdown();
   // Shutdown, then StartUp.
   void Restart();
+  // After Shutdown: a library access object with nothing loaded, for a start-up of the test's own.
+  CVTMediaData& NewData();
   // Copies the default tree of the assets into the data folder.
   void InstallDefaultTree();
 

@@ -2,6 +2,7 @@
 
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
+#include "media/LibraryLoad.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaStore.h"
 #include "media/VTSqlite.h"
@@ -104,7 +105,41 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   EXPECT_EQ(Store().FindMedia(QStringLiteral("t-1"), 0), nullptr);
 }
 
+TEST_F(SongTablesTest, TheStartUpReadHoldsTheLibraryFromItsStartToItsEnd) {
+  StartUp();
+  for (const QString& name : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) AddSong(name);
+  const QString gid = Store().GetLocalMediaList()->front()->GetRecord()->Gid;
+  Shutdown();
+
+  CVTMediaData& data = NewData();
+  CLibraryLoad load;
+  load.Start(data);
+  // A locked operation waits for the read: no Join before it.
+  IMedia* found = data.FindMedia(gid, 0);
+  ASSERT_NE(found, nullptr);
+  load.Join();
+  EXPECT_EQ(Store().GetLocalMediaList()->size(), 3u);
+  load.Join();  // a second join returns at once
+}
+
+TEST_F(SongTablesTest, AStartThatEndsEarlyWaitsForTheReadBeforeTheLibraryGoes) {
+  StartUp();
+  AddSong(QStringLiteral("one"));
+  Shutdown();
+  {
+    CLibraryLoad load;
+    load.Start(NewData());
+  }  // joined here, before the library goes
+  EXPECT_EQ(Store().GetLocalMediaList()->size(), 1u);
+}
+
 TEST_F(SongTablesTest, FirstStartLoadsNothingAndOpensNoDatabase) {
+  {
+    CLibraryLoad load;
+    load.Start(Data());
+    load.Join();
+    EXPECT_EQ(CVTConf::GetInstance()->GetAllMusicDb(), nullptr);
+  }
   EXPECT_EQ(Data().LoadLibrary(), 0);
   EXPECT_EQ(CVTConf::GetInstance()->GetAllMusicDb(), nullptr);
   EXPECT_EQ(CVTConf::GetInstance()->GetTreeDb(), nullptr);

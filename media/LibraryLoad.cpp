@@ -1,0 +1,30 @@
+#include "media/LibraryLoad.h"
+
+#include "media/VTMediaData.h"
+
+#include <future>
+#include <mutex>
+
+CLibraryLoad::~CLibraryLoad() { Join(); }
+
+void CLibraryLoad::Start(CVTMediaData& library) {
+  if (m_thread.joinable()) return;
+  if (!library.OpenLibraryDatabases()) {
+    library.LoadPlayStats();  // none unless a statistics database is open already
+    return;
+  }
+  std::promise<void> locked;
+  std::future<void> lockTaken = locked.get_future();
+  m_thread = std::thread([&library, &locked] {
+    std::lock_guard<CVTMediaData> guard(library);
+    locked.set_value();
+    library.LoadLibraryTables();
+    library.LoadPlayStats();
+  });
+  // From here on a locked library operation waits for the read.
+  lockTaken.wait();
+}
+
+void CLibraryLoad::Join() {
+  if (m_thread.joinable()) m_thread.join();
+}
