@@ -12,6 +12,7 @@
 // current index); each returns 0. Face, size and colour scheme come from the configuration.
 // Threading: user-interface thread only.
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -120,7 +121,21 @@ class CKLrcChildDlg : public CDialog {
   qint64 RestOfSong(int line) const;
   int ClientWidth() const;
 
+  // The lyric's text drawn unsung (outline and gradient) and sung (the sung gradient alone), as
+  // a redraw draws them; the sung part's growth then costs a copy, not the text drawn anew.
+  struct TextLayers {
+    QString text, face;
+    int size = 0, scheme = 0, width = 0, height = 0;
+    float x = 0, y = 0, left = 0, top = 0, textWidth = 0, textHeight = 0;
+    bool idle = false;
+    QImage unsung, sung;
+    bool SameKey(const TextLayers& other) const;  // all but the pictures
+  };
+  // The layers for the text and place a redraw has now, drawn when they changed.
+  const TextLayers& CurrentTextLayers(const QString& shown, bool idle, int scheme, int cw, int ch);
+
   CLyrics* m_pLyrics = nullptr;
   SongLengthSource m_songLength;
   BOOL m_bWin7Layout = FALSE;
+  TextLayers m_textLayers;
 };

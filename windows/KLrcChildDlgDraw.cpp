@@ -101,6 +101,52 @@ void CKLrcChildDlg::ScrollText(int cw) {
   }
 }
 
+bool CKLrcChildDlg::TextLayers::SameKey(const TextLayers& o) const {
+  return text == o.text && face == o.face && size == o.size && scheme == o.scheme && width == o.width &&
+         height == o.height && x == o.x && y == o.y && left == o.left && top == o.top && textWidth == o.textWidth &&
+         textHeight == o.textHeight && idle == o.idle;
+}
+
+const CKLrcChildDlg::TextLayers& CKLrcChildDlg::CurrentTextLayers(const QString& shown, bool idle, int scheme,
+                                                                 int cw, int ch) {
+  TextLayers wanted{shown,    m_strFontFace, m_nFontSize,   scheme,         cw,   ch, m_fTextX, m_fTextY,
+                    m_rcText.X, m_rcText.Y,  m_rcText.Width, m_rcText.Height, idle, {},  {}};
+  if (!m_textLayers.unsung.isNull() && m_textLayers.SameKey(wanted)) return m_textLayers;
+
+  const FontFamily family(m_strFontFace);
+  const StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsNoFontFallback, 0);
+  const REAL em = static_cast<REAL>(m_nFontSize);
+  Bitmap unsungLayer(cw, ch, PixelFormat32bppARGB);
+  GraphicsPath fill;
+  fill.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX, m_fTextY), &format);
+  {
+    Graphics text(&unsungLayer);
+    GraphicsPath outline;
+    outline.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX - 1, m_fTextY - 1), &format);
+    text.SetSmoothingMode(SmoothingModeAntiAlias);
+    const Pen outlinePen(Color(g_clrLyricOutline), kOutlineWidth);
+    text.DrawPath(&outlinePen, &outline);
+    text.SetSmoothingMode(SmoothingModeHighQuality);
+    const LinearGradientBrush unsung(m_rcText, Color(g_clrLyricTop[scheme]), Color(g_clrLyricBottom[scheme]),
+                                     LinearGradientModeVertical);
+    text.FillPath(&unsung, &fill);
+  }
+  wanted.unsung = unsungLayer.Pixels();
+  if (!idle) {
+    Bitmap sungLayer(cw, ch, PixelFormat32bppARGB);
+    {
+      Graphics sung(&sungLayer);
+      sung.SetSmoothingMode(SmoothingModeAntiAlias);
+      const LinearGradientBrush sungBrush(m_rcText, Color(g_clrLyricSungTop[scheme]),
+                                          Color(g_clrLyricSungBottom[scheme]), LinearGradientModeVertical);
+      sung.FillPath(&sungBrush, &fill);
+    }
+    wanted.sung = sungLayer.Pixels();
+  }
+  m_textLayers = std::move(wanted);
+  return m_textLayers;
+}
+
 void CKLrcChildDlg::Redraw() {
   if (!m_hWnd || !IsWindowVisible()) return;
   CRect client;
@@ -122,9 +168,6 @@ void CKLrcChildDlg::Redraw() {
   CBitmap* oldBitmap = memDC.SelectObject(&canvasBitmap);
   {
     Graphics canvas(memDC.GetSafeHdc());
-    Bitmap layer(cw, ch, PixelFormat32bppARGB);
-    Graphics text(&layer);
-
     bool idle = false, dots = false;
     const QString shown = ShownText(&idle, &dots);
     const float measured = Measure();
@@ -134,30 +177,14 @@ void CKLrcChildDlg::Redraw() {
       m_rcText.X = m_fTextX;  // the layer is copied from the text's own origin
     }
     const int scheme = SchemeIndex(CVTConf::GetInstance()->m_nColorScheme);
-    const FontFamily family(m_strFontFace);
-    const StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsNoFontFallback, 0);
-    const REAL em = static_cast<REAL>(m_nFontSize);
-
-    GraphicsPath outline;
-    outline.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX - 1, m_fTextY - 1), &format);
-    text.SetSmoothingMode(SmoothingModeAntiAlias);
-    const Pen outlinePen(Color(g_clrLyricOutline), kOutlineWidth);
-    text.DrawPath(&outlinePen, &outline);
-    text.SetSmoothingMode(SmoothingModeHighQuality);
-
-    GraphicsPath fill;
-    fill.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX, m_fTextY), &format);
-    const LinearGradientBrush unsung(m_rcText, Color(g_clrLyricTop[scheme]), Color(g_clrLyricBottom[scheme]),
-                                     LinearGradientModeVertical);
-    text.FillPath(&unsung, &fill);
-
+    const TextLayers& layers = CurrentTextLayers(shown, idle, scheme, cw, ch);
+    Bitmap layer(cw, ch, PixelFormat32bppARGB);
+    layer.Pixels() = layers.unsung;
     if (!idle) {
       Bitmap sungLayer(cw, ch, PixelFormat32bppARGB);
-      Graphics sung(&sungLayer);
-      sung.SetSmoothingMode(SmoothingModeAntiAlias);
-      const LinearGradientBrush sungBrush(m_rcText, Color(g_clrLyricSungTop[scheme]), Color(g_clrLyricSungBottom[scheme]),
-                                          LinearGradientModeVertical);
-      sung.FillPath(&sungBrush, &fill);
+      sungLayer.Pixels() = layers.sung;
+      Graphics text(&layer);
+      text.SetSmoothingMode(SmoothingModeHighQuality);
       text.DrawImage(&sungLayer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(m_nSungWidth),
                      m_rcText.Height, UnitPixel);
     }

@@ -291,6 +291,8 @@ BOOL CVelotuneDlg::OnInitDialog() {
   m_pPageView->SetHost(WebHost());
   render.RenderWindow(this, m_pPageView.get(), kIdPageView);
   m_pPageView->m_bThemedCss = TRUE;
+  // Pages come in the theme's style from the first one on, as after a switch to that theme.
+  m_pPageView->m_nTheme = CVTConf::GetInstance()->m_nSkin;
   ::DragAcceptFiles(m_pPageView->m_hWnd, FALSE);
   const CRect pageRect = render.LayoutRect(this, kIdPageView);
   if (m_pSongList->m_hWnd) m_pSongList->MoveWindow(&pageRect);

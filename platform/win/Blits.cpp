@@ -108,6 +108,42 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
                                     !(!src->Monochrome() && surface.Monochrome()));
   const int shift = sourceOp ? source.rect.x() - target.x() : 0;
   std::vector<std::uint32_t> sources, dests;
+  // Row dy of r from source row sy, all of it at once (byRows).
+  auto blitRow = [&](const QRect& r, int dy, int sy) {
+    int left = r.left(), right = r.right();
+    if (sourceOp) {
+      left = std::max(left, src->Bounds().left() - shift);
+      right = std::min(right, src->Bounds().right() - shift);
+    }
+    const int count = right - left + 1;
+    if (count <= 0) return;
+    sources.assign(static_cast<size_t>(count), 0);
+    if (sourceOp) {
+      src->ReadRow(left + shift, sy, count, sources.data());
+      for (std::uint32_t& v : sources) {
+        if (src->Monochrome() && !surface.Monochrome()) v = v ? destBk : destText;
+        else if (src->Depth() == 32 && surface.Depth() != 32) v &= 0xFFFFFF;
+      }
+    }
+    if (rop == SRCCOPY) {
+      for (std::uint32_t& v : sources) v &= mask;
+      surface.WriteRow(left, dy, count, sources.data());
+      return;
+    }
+    if (!sourceOp && !UsesDest(rop) && (!patternOp || pattern.IsSolid())) {
+      // A fill: one value for the whole row.
+      dests.assign(static_cast<size_t>(count), Rop3(rop, patternOp ? pattern.At(0, 0) : 0, 0, 0) & mask);
+      surface.WriteRow(left, dy, count, dests.data());
+      return;
+    }
+    dests.assign(static_cast<size_t>(count), 0);
+    if (UsesDest(rop)) surface.ReadRow(left, dy, count, dests.data());
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t p = patternOp ? pattern.At(left + i, dy) : 0;
+      dests[i] = Rop3(rop, p, sources[i], dests[i]) & mask;
+    }
+    surface.WriteRow(left, dy, count, dests.data());
+  };
   for (const QRect& r : region & surface.Bounds()) {
     for (int dy = r.top(); dy <= r.bottom(); ++dy) {
       int sy = 0;
@@ -116,39 +152,7 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
         if (sy < src->Bounds().top() || sy > src->Bounds().bottom()) continue;
       }
       if (byRows) {
-        int left = r.left(), right = r.right();
-        if (sourceOp) {
-          left = std::max(left, src->Bounds().left() - shift);
-          right = std::min(right, src->Bounds().right() - shift);
-        }
-        const int count = right - left + 1;
-        if (count <= 0) continue;
-        sources.assign(static_cast<size_t>(count), 0);
-        if (sourceOp) {
-          src->ReadRow(left + shift, sy, count, sources.data());
-          for (std::uint32_t& v : sources) {
-            if (src->Monochrome() && !surface.Monochrome()) v = v ? destBk : destText;
-            else if (src->Depth() == 32 && surface.Depth() != 32) v &= 0xFFFFFF;
-          }
-        }
-        if (rop == SRCCOPY) {
-          for (std::uint32_t& v : sources) v &= mask;
-          surface.WriteRow(left, dy, count, sources.data());
-          continue;
-        }
-        dests.assign(static_cast<size_t>(count), 0);
-        if (!sourceOp && !UsesDest(rop) && (!patternOp || pattern.IsSolid())) {
-          // A fill: one value for the whole row.
-          std::fill(dests.begin(), dests.end(), Rop3(rop, patternOp ? pattern.At(0, 0) : 0, 0, 0) & mask);
-          surface.WriteRow(left, dy, count, dests.data());
-          continue;
-        }
-        if (UsesDest(rop)) surface.ReadRow(left, dy, count, dests.data());
-        for (int i = 0; i < count; ++i) {
-          const std::uint32_t p = patternOp ? pattern.At(left + i, dy) : 0;
-          dests[i] = Rop3(rop, p, sources[i], dests[i]) & mask;
-        }
-        surface.WriteRow(left, dy, count, dests.data());
+        blitRow(r, dy, sy);
         continue;
       }
       for (int dx = r.left(); dx <= r.right(); ++dx) {

@@ -263,6 +263,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       const QSize frameExtra = widget->frameGeometry().size() - widget->size();
       if (move) widget->move(x, y);
       if (size) widget->resize(std::max(0, cx - frameExtra.width()), std::max(0, cy - frameExtra.height()));
+      if (size) KeepUnsizableFrame(record);
     } else {
       QRect geometry = widget->geometry();
       if (move) geometry.moveTopLeft(QPoint(x, y));
@@ -468,6 +469,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         ApplyWindowFlags(record);
         record->bridge->ApplyStyle(record->style, record->exStyle);
         if (!isStyle && ((old ^ now) & WS_EX_LAYERED)) ApplyLayeredStyle(record);
+        if (isStyle && IsTopLevel(record) && ((old ^ now) & (WS_CAPTION | WS_THICKFRAME))) {
+          QueryMinMaxInfo(record);
+          if (!(record = RecordOf(hwnd))) return static_cast<LONG_PTR>(static_cast<LONG>(old));
+          KeepUnsizableFrame(record);
+        }
       }
       STYLESTRUCT change{old, now};
       Dispatch(record, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));

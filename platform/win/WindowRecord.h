@@ -151,6 +151,10 @@ void ApplyVisibility(WindowRecord* record, bool activate);
 void ApplyWindowFlags(WindowRecord* record);
 // Asks the window for its size limits (WM_GETMINMAXINFO) and gives them to Qt.
 MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
+// A top-level window the window manager frames but the user may not size (a caption without
+// WS_THICKFRAME) keeps the size it was given: the manager then offers no sizing handle or
+// grips. Called after each size the program gives it.
+void KeepUnsizableFrame(WindowRecord* record);
 // Qt delays the resize and move events of hidden widgets; Win32 reports at once.
 void FlushPendingGeometryEvents(QWidget* widget);
 bool IsDialogClass(const WindowRecord* record);

@@ -127,6 +127,13 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record) {
   return info;
 }
 
+void KeepUnsizableFrame(WindowRecord* record) {
+  QWidget* widget = record->widget;
+  if (!widget || (record->style & WS_CHILD) || record->messageOnly) return;
+  if ((record->style & WS_CAPTION) != WS_CAPTION || (record->style & WS_THICKFRAME)) return;
+  widget->setFixedSize(widget->size());
+}
+
 void FlushPendingGeometryEvents(QWidget* widget) {
   if (widget->isVisible()) return;
   if (widget->testAttribute(Qt::WA_PendingMoveEvent)) {

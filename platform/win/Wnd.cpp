@@ -194,6 +194,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   record->settingGeometry = false;
   if (!child) QueryMinMaxInfo(record);
   if (!::IsWindow(hwnd)) return FALSE;
+  if (!child) KeepUnsizableFrame(record);
 
   const LRESULT created = Dispatch(record, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
   if (!::IsWindow(hwnd)) return FALSE;

@@ -23,6 +23,15 @@ namespace {
 
 HWND g_lastFocus = nullptr;
 
+// Where the last mouse message went. The window system may merge the pointer's last move into
+// the press that follows it (a quick click), while a window learns where the mouse is from
+// WM_MOUSEMOVE: a press elsewhere is first delivered as a move there, as Win32 does.
+struct MousePlace {
+  HWND hwnd = nullptr;
+  QPoint screen;
+};
+MousePlace g_lastMouse;
+
 UINT ClientMouseMessage(const QMouseEvent* e, bool doubleClicks) {
   const bool dbl = e->type() == QEvent::MouseButtonDblClick;
   const bool down = e->type() == QEvent::MouseButtonPress || (dbl && !doubleClicks);
@@ -127,6 +136,16 @@ void WndBridge::DeliverMouse(QMouseEvent* e, const std::function<void()>& qtDefa
     return;
   }
   const QPoint screen = e->globalPosition().toPoint();
+  const bool press = !isMove && e->type() != QEvent::MouseButtonRelease;
+  if (press && (g_lastMouse.hwnd != record->hwnd || g_lastMouse.screen != screen)) {
+    QMouseEvent move(QEvent::MouseMove, e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton,
+                     e->buttons() & ~e->button(), e->modifiers(), e->pointingDevice());
+    move.setTimestamp(e->timestamp());
+    DeliverMouse(&move, [] {});
+    if (!m_record) return e->accept();
+    record = m_record;
+  }
+  g_lastMouse = MousePlace{record->hwnd, screen};
   NoteMouseWindow(record);
   // While a button is held the pressed window has the mouse (as with Win32's capture), so
   // no hit test is made.

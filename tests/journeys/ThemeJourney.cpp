@@ -5,6 +5,7 @@
 
 #include "common/ThemeHue.h"
 #include "controller/MainDlg.h"
+#include "online/web/CFixedHtmlView.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/win/AfxWin.h"
 #include "ui/HoverButtonEx.h"
@@ -46,6 +47,11 @@ QColor ButtonFace(HWND button) {
 
 // The standard controls show the theme: a menu's selected item and a push button's face in the
 // colours the custom-drawn controls paint with, not plain Qt's.
+// The service's pages are asked for in the theme's style.
+QString PageStyle(int theme) {
+  return theme == 0 ? QStringLiteral("cssStyle=blue") : theme == 1 ? QStringLiteral("cssStyle=gold") : QStringLiteral("cssStyle=purple");
+}
+
 void ExpectThemed(const QColor& menu, const QColor& button, int theme) {
   EXPECT_EQ(CVTSkinEngine::GetInstance()->GetThemeIndex(), theme);
   EXPECT_EQ(menu, Skin(COLOR_MENUHILIGHT));
@@ -77,6 +83,10 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
                Player::Visible(&p.Main());
       });
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), theme);
+      co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("音乐推荐")); });
+      co_await p.Until("the recommendation page asked for in the theme's style", [&p, theme] {
+        return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(theme));
+      });
 
       // The next theme's button: the window goes and comes back in that theme.
       CHoverButtonEx* buttons[] = {p.Main().m_btnThemeBlue.get(), p.Main().m_btnThemeOrange.get(),
@@ -86,6 +96,9 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
         return CVTSkinEngine::GetInstance()->GetThemeIndex() == next && Player::Visible(&p.Main());
       });
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), next);
+      co_await p.Until("the page asked for again in the next theme's style", [&p, next] {
+        return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(next));
+      });
       co_await p.Do([&p] { Player::Click(p.Main().m_btnExit.get()); });
     }));
   }

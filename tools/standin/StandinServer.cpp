@@ -210,6 +210,12 @@ int StandinServer::Start(int port) {
     handle(whole, response);
   });
 
+  // Address reuse only: a port another server still listens on is refused, not shared with it
+  // (the library's default lets a second server share the port and take half the requests).
+  server->set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const int bound = port == 0 ? server->bind_to_any_port("127.0.0.1")
                               : (server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound < 0) return -1;

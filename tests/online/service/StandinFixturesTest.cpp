@@ -37,3 +37,8 @@ TEST_F(StandinFixturesTest, AccountEndpointsAnswer) {
             1);
   EXPECT_EQ(m_server.Requests().back().body, "id=");
 }
+
+TEST_F(StandinFixturesTest, APortInUseIsRefused) {
+  standin::StandinServer second;
+  EXPECT_EQ(second.Start(m_server.Port()), -1);
+}

@@ -141,14 +141,25 @@ TEST(MessageMap, MouseEventsBecomeMessagesWithPackedPointsAndKeyFlags) {
   CWnd plain;
   ASSERT_TRUE(CreateHost(plain, WS_POPUP | WS_VISIBLE));
   MessageRecorder recorder(plain.m_hWnd);
-  recorder.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_NCHITTEST});
+  recorder.Only({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_NCHITTEST});
+  // The window had no move to the press's point: it gets one first, as a window does where
+  // the pointer had to travel there.
   QTest::mouseClick(plain.GetWidget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 34));
-  EXPECT_EQ(recorder.Sequence(), (std::vector<UINT>{WM_NCHITTEST, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(recorder.Sequence(),
+            (std::vector<UINT>{WM_NCHITTEST, WM_MOUSEMOVE, WM_NCHITTEST, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  const auto move = recorder.Last(WM_MOUSEMOVE);
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->lParam, MAKELPARAM(12, 34));
+  EXPECT_EQ(move->wParam, MK_SHIFT);
   const auto down = recorder.Last(WM_LBUTTONDOWN);
   ASSERT_TRUE(down);
   EXPECT_EQ(down->lParam, MAKELPARAM(12, 34));
   EXPECT_EQ(down->wParam, MK_LBUTTON | MK_SHIFT);
   EXPECT_TRUE(down->posted);
+  recorder.Clear();
+  QTest::mouseClick(plain.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+  EXPECT_EQ(recorder.Sequence(), (std::vector<UINT>{WM_NCHITTEST, WM_LBUTTONDOWN, WM_LBUTTONUP}))
+      << "a press where the last move went comes alone";
   // The plain class asks for double clicks; a class without CS_DBLCLKS gets a second press.
   recorder.Clear();
   QTest::mouseDClick(plain.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

@@ -256,6 +256,46 @@ TEST(Window, StylesChangedAtRunTimeTakeEffect) {
   EXPECT_TRUE(owner.GetWidget()->isVisible());
 }
 
+// The window manager offers sizing (a handle below the frame) only where Qt's limits allow it.
+TEST(Window, OnlyAThickFrameIsSizableByTheUser) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool userSizable;
+  };
+  const Case cases[] = {
+      {"a dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, false},
+      {"a sizing frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, true},
+      {"no frame (the skin sizes it)", WS_POPUP, true},
+  };
+  auto fixedAt = [](ProbeWnd& wnd, QSize size) {
+    const QWidget* widget = wnd.GetWidget();
+    return widget->minimumSize() == size && widget->maximumSize() == size;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreatePopup(nullptr, c.style, 0, CRect(10, 10, 210, 130)));
+    const QSize client = wnd.GetWidget()->size();
+    EXPECT_EQ(fixedAt(wnd, client), !c.userSizable);
+    // The program may still size it, and it keeps the new size.
+    wnd.SetWindowPos(nullptr, 0, 0, 260, 170, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(260, 170));
+    EXPECT_EQ(fixedAt(wnd, wnd.GetWidget()->size()), !c.userSizable);
+  }
+  // A frame that gains a sizing border becomes sizable; the frameless skin window too.
+  ProbeWnd wnd;
+  ASSERT_TRUE(wnd.CreatePopup(nullptr, WS_POPUP | WS_CAPTION, 0, CRect(10, 10, 210, 130)));
+  wnd.ModifyStyle(0, WS_THICKFRAME);
+  EXPECT_FALSE(fixedAt(wnd, wnd.GetWidget()->size()));
+  wnd.ModifyStyle(WS_THICKFRAME, 0);
+  EXPECT_TRUE(fixedAt(wnd, wnd.GetWidget()->size()));
+  wnd.ModifyStyle(WS_CAPTION, 0);
+  EXPECT_FALSE(fixedAt(wnd, wnd.GetWidget()->size()));
+}
+
 TEST(Window, ChildZOrderPutsTheFirstMadeOnTop) {
   ProbeWnd parent, a, b, c;
   ASSERT_TRUE(parent.CreatePopup());

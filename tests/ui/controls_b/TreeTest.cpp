@@ -212,6 +212,29 @@ TEST_F(TreeTest, ItemClicksBroadcastAndCommandItemsSendTheirMessage) {
   EXPECT_EQ(owner.menus[0]->GetNode(), mine);
 }
 
+// A quick click: the window system delivers the press with no move to its point before it.
+TEST_F(TreeTest, APressWithNoMoveBeforeItSelectsTheItemUnderIt) {
+  ClickAt(LeftArea(GroupTop(1)));
+  CDirectUIItem* mineItem = tree.GetGroup(1)->GetItem(0);
+  CDirectUIItem* favouritesItem = tree.GetGroup(1)->GetItem(1);
+  for (CDirectUIItem* hoveredBefore : {static_cast<CDirectUIItem*>(nullptr), favouritesItem}) {
+    SCOPED_TRACE(hoveredBefore ? "the pointer rested on another item" : "the pointer came from outside");
+    ClickAt(Title(GroupTop(0)));
+    if (hoveredBefore) {
+      const CPoint rest = RowOf(hoveredBefore);
+      tree.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rest.x, rest.y));
+    }
+    owner.broadcasts.clear();
+    const QPoint at(RowOf(mineItem).x, RowOf(mineItem).y);
+    QTest::mousePress(tree.GetClientWidget(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(tree.GetClientWidget(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(mineItem->IsSelected());
+    EXPECT_FALSE(favouritesItem->IsSelected());
+    ASSERT_EQ(owner.broadcasts.size(), 1u);
+    EXPECT_EQ(owner.broadcasts[0].node, mine);
+  }
+}
+
 TEST_F(TreeTest, SelectExpandsTheItemButNotItsGroup) {
   tree.Select(DirectUIPath{0, 1, -1, QString()});
   CDirectUIItem* recentItem = tree.GetGroup(0)->GetItem(1);
