@@ -4,8 +4,8 @@
 //
 // The databases are opened before the thread starts, so no other thread sees CVTConf's
 // connections change. The thread holds the library lock for the whole read, from before Start
-// returns: a locked library operation of another thread waits for the read to end. The windows, which are made
-// meanwhile, do not reach the library; the tree is loaded after Join.
+// returns: a locked library operation of another thread waits for the read to end. The
+// windows, which are made meanwhile, do not reach the library; the tree is loaded after Join.
 
 #include <thread>
 
