@@ -7,8 +7,9 @@
 // and list state change.
 //
 // Threading: everything runs on the user-interface thread, except AddLocalFile, its halves
-// ReadLocalFile and FileLocalFile, and MediaData (IScanController), which the scan threads call. Worker threads reach the
-// controller only through posted or sent window messages and through CScanHost.
+// ReadLocalFile and FileLocalFile, and MediaData (IScanController), which the scan threads
+// call. Worker threads reach the controller only through posted or sent window messages and
+// through CScanHost.
 //
 // Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback
 // and saves "Config.xml"; its timer 42 ends the modal loop once the start-up work has ended.

@@ -274,7 +274,8 @@ void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs
   auto newerFirst = [](const LoadedSong& a, const LoadedSong& b) { return a.timeKey > b.timeKey; };
   if (regularTimes) {
     // Ties keep the order read, newest row first, as the table's order would.
-    if (!std::is_sorted(songs.begin(), songs.end(), newerFirst)) std::stable_sort(songs.begin(), songs.end(), newerFirst);
+    if (!std::is_sorted(songs.begin(), songs.end(), newerFirst))
+      std::stable_sort(songs.begin(), songs.end(), newerFirst);
   } else {
     // Stored times of another form: the table orders them as it compares them.
     std::unordered_map<qint64, std::size_t> position;
@@ -284,7 +285,8 @@ void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs
       const auto found = position.find(rowid);
       return found != position.end() ? found->second : position.size();
     };
-    std::stable_sort(songs.begin(), songs.end(), [&rank](const LoadedSong& a, const LoadedSong& b) { return rank(a.rowid) < rank(b.rowid); });
+    std::stable_sort(songs.begin(), songs.end(),
+                     [&rank](const LoadedSong& a, const LoadedSong& b) { return rank(a.rowid) < rank(b.rowid); });
   }
   MediaList list;
   list.reserve(songs.size());

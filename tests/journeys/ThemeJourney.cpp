@@ -49,7 +49,9 @@ QColor ButtonFace(HWND button) {
 // colours the custom-drawn controls paint with, not plain Qt's.
 // The service's pages are asked for in the theme's style.
 QString PageStyle(int theme) {
-  return theme == 0 ? QStringLiteral("cssStyle=blue") : theme == 1 ? QStringLiteral("cssStyle=gold") : QStringLiteral("cssStyle=purple");
+  return theme == 0   ? QStringLiteral("cssStyle=blue")
+         : theme == 1 ? QStringLiteral("cssStyle=gold")
+                      : QStringLiteral("cssStyle=purple");
 }
 
 void ExpectThemed(const QColor& menu, const QColor& button, int theme) {
