@@ -50,6 +50,10 @@ constexpr PathFixture kPathFixtures[] = {
     {kUploadPath, "up/upload.txt", "text/plain"},
     {"/pc/tosongsroom.do", "pages/songsroom.html", "text/html; charset=utf-8"},
     {"/pcc/ad.do", "pages/ad.html", "text/html; charset=utf-8"},
+    // The pages of the service's menu (method/getmenu.xml).
+    {"/pages/recommend.html", "pages/menu.html", "text/html; charset=utf-8"},
+    {"/pages/chart.html", "pages/menu.html", "text/html; charset=utf-8"},
+    {"/pages/new.html", "pages/menu.html", "text/html; charset=utf-8"},
     {"/ad.html", "pages/ad.html", "text/html; charset=utf-8"},
 };
 

@@ -5,6 +5,9 @@
 #include "online/service/ServiceErrors.h"
 #include "platform/text/AnsiText.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 namespace {
 
 using StandinFixturesTest = ServiceTest;
@@ -41,4 +44,21 @@ TEST_F(StandinFixturesTest, AccountEndpointsAnswer) {
 TEST_F(StandinFixturesTest, APortInUseIsRefused) {
   standin::StandinServer second;
   EXPECT_EQ(second.Start(m_server.Port()), -1);
+}
+
+TEST_F(StandinFixturesTest, EveryPageOfTheMenuIsServed) {
+  CVTCINet net;
+  static char reply[16384];
+  int length = 0;
+  ASSERT_GT(net.Post(MethodUrl(), reply, sizeof reply, length, QStringLiteral("m=getmenu&value=")), 0);
+  QStringList pages;
+  for (const QRegularExpressionMatch& url : QRegularExpression(QStringLiteral("<Url>([^<]+)</Url>"))
+                                                .globalMatch(QString::fromUtf8(reply, length)))
+    pages << url.captured(1);
+  ASSERT_FALSE(pages.isEmpty());
+  QTemporaryDir folder;
+  for (const QString& page : pages) {
+    int bytes = 0;
+    EXPECT_EQ(net.DownLoad(page, folder.filePath(QStringLiteral("page.html")), bytes), 1) << qPrintable(page);
+  }
 }
