@@ -14,9 +14,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <sqlite3.h>
 
@@ -48,61 +51,119 @@ struct StoredRow {
   qint64 timeKey;
 };
 
-// The start-up load's test of the library rows: a local song whose file is gone leaves the
-// library, and so does a temporary network song. A file is taken as gone only when its folder
-// is there: a drive that is not mounted yet or a folder that is away for a while (a network
-// share, a removable disk) keeps its songs with their statistics for the next start. The
-// files of each batch of rows are looked at on a helper thread while the next rows are read:
-// a library's worth of file checks is a good part of a start.
-class MissingFiles {
+// The start-up load of the library rows. A local song whose file is gone leaves the library,
+// and so does a temporary network song. A file is taken as gone only when its folder is there:
+// a drive that is not mounted yet or a folder that is away for a while (a network share, a
+// removable disk) keeps its songs with their statistics for the next start.
+//
+// Reading the rows and looking at their files is most of a start with a large library, so a
+// large table is read in ranges of rowids, each on a thread and a read-only connection of its
+// own that also looks at the files of its rows. The caller holds the library lock, so no one
+// writes the table meanwhile, and the newest range is read on the caller's connection.
+class LibraryRows {
  public:
-  void Add(StoredRow row) {
-    m_open.push_back(std::move(row));
-    ++m_count;
-    if (m_open.size() == kBatchRows) StartBatch();
-  }
-  std::size_t Count() const { return m_count; }
+  LibraryRows(CVTSqlite* db, const CVTMediaStore& store) {
+    qint64 lowest = 0, highest = -1;
+    {
+      CVTStatement bounds(db, QStringLiteral("select min(rowid), max(rowid) from AllMusic"));
+      if (bounds.Step() == SQLITE_ROW && !bounds.IsNull(0)) {
+        lowest = bounds.Int64(0);
+        highest = bounds.Int64(1);
+      }
+    }
+    if (highest < lowest) return;
+    const qint64 span = highest - lowest + 1;
+    const qint64 helpers = std::max(1u, std::thread::hardware_concurrency());
+    const qint64 count = std::clamp<qint64>(span / kRowsPerRange, 1, std::min<qint64>(helpers, kMaxRanges));
+    m_ranges.resize(static_cast<std::size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+      m_ranges[i].last = highest - span * i / count;
+      m_ranges[i].first = highest - span * (i + 1) / count + 1;
+    }
 
-  // Waits for the checks, then hands every row in the order added to keep or drop.
+    std::vector<std::unique_ptr<CVTSqlite>> readers;
+    std::vector<std::future<void>> running;
+    std::vector<Range*> here{&m_ranges[0]};
+    for (std::size_t i = 1; i < m_ranges.size(); ++i) {
+      auto reader = std::make_unique<CVTSqlite>(QString::fromUtf8(db->Path()));
+      try {
+        if (reader->OpenForReading() != SQLITE_OK) throw std::runtime_error("no reader");
+        running.push_back(std::async(std::launch::async, &Read, reader.get(), std::cref(store), std::ref(m_ranges[i])));
+        readers.push_back(std::move(reader));
+      } catch (const std::exception&) {
+        here.push_back(&m_ranges[i]);  // no connection or no thread to spare: read here
+      }
+    }
+    for (Range* range : here) Read(db, store, *range);
+    for (std::future<void>& range : running) range.wait();
+  }
+
+  bool Failed() const {
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [](const Range& range) { return range.failed; });
+  }
+  std::size_t Count() const {
+    std::size_t count = 0;
+    for (const Range& range : m_ranges) count += range.rows.size();
+    return count;
+  }
+
+  // Hands every row, newest first, to keep or drop.
   template <typename Keep, typename Drop>
   void Sort(Keep keep, Drop drop) {
-    if (!m_open.empty()) StartBatch();
-    for (const std::unique_ptr<Batch>& batch : m_batches) {
-      batch->done.get();
-      for (std::size_t i = 0; i < batch->rows.size(); ++i) {
-        StoredRow& row = batch->rows[i];
-        if (Dropped(row, batch->exists[i])) drop(row);
+    for (Range& range : m_ranges) {
+      for (std::size_t i = 0; i < range.rows.size(); ++i) {
+        StoredRow& row = range.rows[i];
+        if (Dropped(row, range.exists[i])) drop(row);
         else keep(row);
       }
     }
   }
 
  private:
-  static constexpr std::size_t kBatchRows = 5000;
-  static constexpr std::size_t kMaxHelpers = 4;
+  static constexpr qint64 kRowsPerRange = 5000;
+  static constexpr qint64 kMaxRanges = 8;
 
-  struct Batch {
+  struct Range {
+    qint64 first = 0, last = -1;  // rowids
     std::vector<StoredRow> rows;
-    std::vector<char> exists;
-    std::future<void> done;  // last: its destruction waits for the helper before the rows go
+    std::vector<char> exists;  // whether each row's local file is there
+    bool failed = false;       // stopped early; the rows read so far count all the same
   };
 
-  void StartBatch() {
-    // No more helpers at once than a few, however far the reading runs ahead.
-    if (m_batches.size() >= kMaxHelpers) m_batches[m_batches.size() - kMaxHelpers]->done.wait();
-    auto batch = std::make_unique<Batch>();
-    batch->rows.swap(m_open);
-    batch->exists.assign(batch->rows.size(), 0);
-    Batch* checked = batch.get();
-    // Without a thread to spare, the check runs when the batch is sorted.
-    batch->done = std::async(std::launch::async | std::launch::deferred, [checked] {
-      for (std::size_t i = 0; i < checked->rows.size(); ++i) {
-        const MusicRecord& r = *checked->rows[i].record;
-        checked->exists[i] = r.NSrc.isEmpty() && !r.LSrc.isEmpty() && QFileInfo::exists(r.LSrc);
+  // The C library grows a thread's heap a few pages per mprotect, and threads that grow theirs
+  // at once queue on the process's address-space lock: room for a range's songs is made first,
+  // in blocks small enough to come from the heap (a freed heap keeps its protection).
+  // A range's rowids may be few rows (a table with gaps): the room has a bound.
+  static void MakeRoomForSongs(qint64 rowids) {
+    constexpr qint64 kBytesPerSong = 2048;  // a loaded song takes about 1.7 KB
+    constexpr qint64 kMostSongs = 16384;
+    constexpr std::size_t kBlock = 64 * 1024;
+    const qint64 bytes = std::min(rowids, kMostSongs) * kBytesPerSong;
+    std::vector<void*> blocks;
+    for (qint64 room = 0; room < bytes; room += kBlock) blocks.push_back(std::malloc(kBlock));
+    for (void* block : blocks) std::free(block);
+  }
+
+  static void Read(CVTSqlite* db, const CVTMediaStore& store, Range& range) {
+    MakeRoomForSongs(range.last - range.first + 1);
+    try {
+      CVTStatement select(db, songrow::SelectRangeStatement(kAllMusic));
+      select.BindInt64(1, range.first).BindInt64(2, range.last);
+      songrow::SharedRowTexts shared;
+      int rc;
+      while ((rc = select.Step()) == SQLITE_ROW) {
+        auto record = std::make_unique<MusicRecord>();
+        int state = 0;
+        const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
+        record->ReleaseTimeText = store.ReleaseTimeDisplay(record->ReleaseTime);
+        range.exists.push_back(record->NSrc.isEmpty() && !record->LSrc.isEmpty() && QFileInfo::exists(record->LSrc));
+        range.rows.push_back(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
       }
-    });
-    m_batches.push_back(std::move(batch));
-    m_open.reserve(kBatchRows);
+      range.failed = rc != SQLITE_DONE;
+    } catch (const std::exception&) {
+      range.exists.resize(range.rows.size());
+      range.failed = true;
+    }
   }
 
   bool Dropped(const StoredRow& row, bool exists) {
@@ -120,9 +181,7 @@ class MissingFiles {
     return exists;
   }
 
-  std::vector<StoredRow> m_open;
-  std::size_t m_count = 0;
-  std::vector<std::unique_ptr<Batch>> m_batches;
+  std::vector<Range> m_ranges;  // newest first
   QHash<QString, bool> m_folders;
 };
 
@@ -210,53 +269,28 @@ void CVTMediaData::LoadLibraryTables() {
   LoadCachedMedia();
 }
 
-int CVTMediaData::LoadLibraryTable() { return LoadSongTable(CVTConf::GetInstance()->GetAllMusicDb(), true); }
-
-int CVTMediaData::LoadCachedMedia() { return LoadSongTable(CVTConf::GetInstance()->GetTempMusicDb(), false); }
-
-int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
+int CVTMediaData::LoadLibraryTable() {
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
   if (!db) return -1;
-  CVTMediaStore* store = Store();
-  MissingFiles rows;
-  int result = -1;
-  try {
-    // Library rows are read in reverse order of insertion, which is newest AddTime first
-    // unless clocks or other writers disagree (FileNewestFirst sorts them then).
-    const CVTSqlite::Hold hold(db);
-    CVTStatement select(db, songrow::SelectStatement(library ? kAllMusic : kTempMusic, library));
-    songrow::SharedRowTexts shared;
-    while (select.Step() == SQLITE_ROW) {
-      auto record = std::make_unique<MusicRecord>();
-      int state = 0;
-      const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
-      record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
-      if (library) {
-        rows.Add(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
-        continue;
-      }
-      IMedia* song = CreateMedia(0);
-      song->SetFlags(state);
-      song->Attach(record.release(), nullptr);
-      if (!store->AddCachedMedia(song)) song->Release();
-    }
-  } catch (const std::exception&) {
-    result = 2;  // the songs read so far are filed all the same
-  }
-  if (!library) return result;
-
   std::vector<LoadedSong> songs;
-  songs.reserve(rows.Count());
   QStringList droppedGids;
   bool regularTimes = true;
-  rows.Sort(
-      [&](StoredRow& row) {
-        IMedia* song = CreateMedia(0);
-        song->SetFlags(row.state);
-        song->Attach(row.record.release(), nullptr);
-        regularTimes = regularTimes && row.timeKey >= 0;
-        songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
-      },
-      [&](StoredRow& row) { droppedGids << row.record->Gid; });
+  int result = -1;
+  {
+    const CVTSqlite::Hold hold(db);
+    LibraryRows rows(db, *Store());
+    if (rows.Failed()) result = 2;  // the songs read so far are filed all the same
+    songs.reserve(rows.Count());
+    rows.Sort(
+        [&](StoredRow& row) {
+          IMedia* song = CreateMedia(0);
+          song->SetFlags(row.state);
+          song->Attach(row.record.release(), nullptr);
+          regularTimes = regularTimes && row.timeKey >= 0;
+          songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
+        },
+        [&](StoredRow& row) { droppedGids << row.record->Gid; });
+  }
   FileNewestFirst(db, songs, regularTimes);
   if (!droppedGids.isEmpty()) {
     CVTTransaction transaction(db);
@@ -268,6 +302,30 @@ int CVTMediaData::LoadSongTable(CVTSqlite* db, bool library) {
     transaction.Commit();
   }
   return result;
+}
+
+int CVTMediaData::LoadCachedMedia() {
+  CVTSqlite* db = CVTConf::GetInstance()->GetTempMusicDb();
+  if (!db) return -1;
+  CVTMediaStore* store = Store();
+  try {
+    const CVTSqlite::Hold hold(db);
+    CVTStatement select(db, songrow::SelectStatement(kTempMusic, false));
+    songrow::SharedRowTexts shared;
+    while (select.Step() == SQLITE_ROW) {
+      auto record = std::make_unique<MusicRecord>();
+      int state = 0;
+      songrow::ReadRow(select, *record, state, &shared);
+      record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
+      IMedia* song = CreateMedia(0);
+      song->SetFlags(state);
+      song->Attach(record.release(), nullptr);
+      if (!store->AddCachedMedia(song)) song->Release();
+    }
+  } catch (const std::exception&) {
+    return 2;  // the songs read so far are filed all the same
+  }
+  return -1;
 }
 
 void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes) {

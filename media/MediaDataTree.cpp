@@ -15,6 +15,7 @@
 #include "media/VTTransaction.h"
 
 #include <QSet>
+#include <QStringList>
 #include <exception>
 #include <memory>
 #include <sqlite3.h>
@@ -94,13 +95,17 @@ QSet<QString> StoredListGids(CVTSqlite* db, const QString& key) {
   return gids;
 }
 
-// Inserts a row for every saved song of the node that has none. A failed row is skipped.
+// Inserts a row for every saved song of the node that has none, in Gid order. A failed row
+// is skipped.
 void WriteListSongs(CVTSqlite* db, IVTNode* node) {
   const QString key = ListKey(node);
   const QSet<QString> stored = StoredListGids(db, key);
+  QStringList gids;
+  for (const auto& [gid, song] : *node->GetMediaMap())
+    if (!stored.contains(gid) && !(song->GetFlags() & MEDIA_TEMPORARY)) gids << gid;
+  gids.sort();
   CVTStatement insert(db, QStringLiteral("insert into TreeList (Key, Gid) values (?, ?)"));
-  for (const auto& [gid, song] : *node->GetMediaMap()) {
-    if (stored.contains(gid) || (song->GetFlags() & MEDIA_TEMPORARY)) continue;
+  for (const QString& gid : gids) {
     insert.Reset();
     insert.Bind(1, key).Bind(2, gid).Run();
   }

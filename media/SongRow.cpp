@@ -67,6 +67,11 @@ QString SelectStatement(const QString& table, bool newestFirst) {
       .arg(SongColumns().join(u", "), table, newestFirst ? QStringLiteral(" order by rowid desc") : QString());
 }
 
+QString SelectRangeStatement(const QString& table) {
+  return QStringLiteral("select %1, rowid from %2 where rowid between ?1 and ?2 order by rowid desc")
+      .arg(SongColumns().join(u", "), table);
+}
+
 QString NewestFirstStatement(const QString& table) {
   return QStringLiteral("select rowid from %1 order by AddTime desc, rowid desc").arg(table);
 }

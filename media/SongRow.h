@@ -22,6 +22,8 @@ QString UpdateStatement(const QString& table);
 // Every column by position, then the rowid (column 49), in table order or, with `newestFirst`,
 // in reverse order of insertion.
 QString SelectStatement(const QString& table, bool newestFirst);
+// Every column and the rowid of the rows whose rowid lies between ?1 and ?2, newest row first.
+QString SelectRangeStatement(const QString& table);
 // The rowids of a table newest AddTime first, rows of one AddTime in reverse order of insertion.
 QString NewestFirstStatement(const QString& table);
 

@@ -191,8 +191,6 @@ class CVTMediaData {
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
-  // Loads the rows of a song table into the store; `library` tells AllMusic from TempMusic.
-  int LoadSongTable(CVTSqlite* db, bool library);
   // A library song read at start-up: its rowid, the sort key of its stored AddTime (-1 when
   // the stored text has another form), the song.
   struct LoadedSong {

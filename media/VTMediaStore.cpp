@@ -84,6 +84,9 @@ int CVTMediaStore::AddMedia(IMedia* song) { return File(song, nullptr); }
 MediaList CVTMediaStore::AddMediaBatch(const MediaList& songs) {
   MediaList newFront;
   MediaList refused;
+  m_localMap.reserve(m_localMap.size() + songs.size());
+  m_serviceKeyMap.reserve(m_serviceKeyMap.size() + songs.size());
+  m_ownedSongs.reserve(m_ownedSongs.size() + songs.size());
   for (IMedia* song : songs)
     if (!File(song, &newFront)) refused.push_back(song);
   m_localList.insert(m_localList.begin(), newFront.rbegin(), newFront.rend());

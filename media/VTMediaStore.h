@@ -19,6 +19,7 @@
 #include <QString>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 class CVTMediaStore {
  public:
@@ -120,5 +121,5 @@ class CVTMediaStore {
   int m_cloudGroupsShown = 0;
   IVTNode* m_cloudGroupsNode;
   // Every song whose reference the store holds.
-  std::set<IMedia*> m_ownedSongs;
+  std::unordered_set<IMedia*> m_ownedSongs;
 };

@@ -32,6 +32,20 @@ int CVTSqlite::Open() {
   return SQLITE_OK;
 }
 
+int CVTSqlite::OpenForReading() {
+  Close();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(m_szPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  m_openResult = rc;
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return rc;
+  }
+  m_pDb = db;
+  sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+  return SQLITE_OK;
+}
+
 void CVTSqlite::Close() {
   if (!m_pDb) return;
   FinalizeKept();

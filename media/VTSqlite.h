@@ -26,6 +26,9 @@ class CVTSqlite {
   // Opens the file, creating an empty database when it does not exist (never a folder).
   // Also sets the write-ahead journal with full sync and a busy timeout. SQLITE_OK on success.
   int Open();
+  // Opens an existing file for reading only, for one thread (no mutex of SQLite's), without
+  // the journal settings, which belong to the writing connection. SQLITE_OK on success.
+  int OpenForReading();
   // Closes the connection when one is held.
   void Close();
   bool IsOpen() const { return m_pDb != nullptr; }

@@ -37,6 +37,11 @@ CVTStatement& CVTStatement::Bind(int index, int value) {
   return *this;
 }
 
+CVTStatement& CVTStatement::BindInt64(int index, qint64 value) {
+  if (m_statement) sqlite3_bind_int64(m_statement, index, value);
+  return *this;
+}
+
 int CVTStatement::Step() { return m_statement ? m_db->Step(m_statement) : m_prepareResult; }
 
 int CVTStatement::Run() {

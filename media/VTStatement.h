@@ -31,6 +31,7 @@ class CVTStatement {
   // Parameters are numbered from 1 (the "?" order, or "?N").
   CVTStatement& Bind(int index, const QString& text);
   CVTStatement& Bind(int index, int value);
+  CVTStatement& BindInt64(int index, qint64 value);
 
   // One step: SQLITE_ROW while rows come, SQLITE_DONE at the end, else the error.
   int Step();

@@ -11,10 +11,6 @@
 #include <chrono>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace audio {
 
 namespace {
@@ -113,7 +109,6 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
   if (freq != static_cast<DWORD>(kOutputRate)) return BASS_ERROR_FORMAT;
   if (flags != 0) return BASS_ERROR_ILLPARAM;
 
-  av_log_set_level(AV_LOG_ERROR);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
   SDL_AudioSpec wanted{};
@@ -237,7 +232,8 @@ int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
   if (error != BASS_OK) return error;
   std::unique_ptr<FileSource> source = FileSource::Open(path, &error);
   if (!source) return error;
-  auto decoder = std::make_unique<Decoder>(std::move(source));
+  std::unique_ptr<Decoder> decoder = Decoder::Make(std::move(source));
+  if (!decoder) return BASS_ERROR_CODEC;
   error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(path, plugins::WmaEnabled()); });
   if (error != BASS_OK) return error;
   return Register(std::move(decoder), flags, scope.Epoch(), stream);
@@ -254,13 +250,15 @@ int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
     auto download = std::make_unique<HttpDownload>(url, timeouts);
     error = scope.Guard(download.get(), [&] { return download->WaitForAnswer(); });
     if (error != BASS_OK) return error;
-    decoder = std::make_unique<Decoder>(std::move(download));
+    decoder = Decoder::Make(std::move(download));
+    if (!decoder) return BASS_ERROR_CODEC;
     error = scope.Guard(decoder.get(), [&] { return decoder->OpenSource(url, plugins::WmaEnabled()); });
   } else if (StartsWithNoCase(url, "mms://")) {
     if (!plugins::WmaEnabled()) return BASS_ERROR_FILEOPEN;
     // Like the Windows Media client: MMS over TCP first, then MMS over HTTP.
     for (const char* scheme : {"mmst://", "mmsh://"}) {
-      decoder = std::make_unique<Decoder>();
+      decoder = Decoder::Make();
+      if (!decoder) return BASS_ERROR_CODEC;
       const std::string address = scheme + url.substr(6);
       error = scope.Guard(decoder.get(), [&] {
         return decoder->OpenNetwork(address, kMmsProtocols, timeouts);

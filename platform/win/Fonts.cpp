@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 #include <algorithm>
 
@@ -80,6 +82,21 @@ TEXTMETRIC MetricsOf(const QFont& font) {
 
 using namespace win::gdi;
 
+namespace {
+
+// Measuring a family loads its font file, and the face lists enumerate every family: each
+// family is measured once (its enumerated form, 16 pixels, normal weight).
+TEXTMETRIC EnumeratedMetrics(const LOGFONT& logFont) {
+  static QMutex lock;
+  static QHash<QString, TEXTMETRIC> measured;
+  QMutexLocker guard(&lock);
+  auto found = measured.constFind(logFont.lfFaceName);
+  if (found == measured.cend()) found = measured.insert(logFont.lfFaceName, MetricsOf(FontFromLogFont(logFont)));
+  return *found;
+}
+
+}  // namespace
+
 HFONT CreateFontIndirect(const LOGFONT* logFont) {
   if (!logFont) return nullptr;
   auto font = std::make_shared<FontObject>();
@@ -126,7 +143,7 @@ int EnumFontFamiliesEx(HDC, const LOGFONT* filter, FONTENUMPROC proc, LPARAM lPa
     logFont.lfWeight = FW_NORMAL;
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfFaceName = family;
-    const TEXTMETRIC metrics = MetricsOf(FontFromLogFont(logFont));
+    const TEXTMETRIC metrics = EnumeratedMetrics(logFont);
     const DWORD type = QFontDatabase::isScalable(qtFamily) ? TRUETYPE_FONTTYPE : 0;
     result = proc(&logFont, &metrics, type, lParam);
     if (result == 0) break;

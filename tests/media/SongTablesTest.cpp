@@ -9,6 +9,7 @@
 #include "platform/text/AnsiText.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <thread>
 #include <poll.h>
@@ -103,6 +104,29 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->GetRecord()->Song, QStringLiteral("It's cached"));
   EXPECT_EQ(Store().FindMedia(QStringLiteral("t-1"), 0), nullptr);
+}
+
+// Far-apart rowids make the read split the table into ranges read side by side.
+TEST_F(SongTablesTest, ALargeTableReadInRangesLoadsEveryRowInOrder) {
+  CreateSongTables();
+  const QString kept = MusicPath() + QStringLiteral("kept.mp3");
+  WriteFileBytes(kept, "x");
+  const QString gone = MusicPath() + QStringLiteral("gone.mp3");
+  QStringList newestFirst;
+  for (int i = 0; i < 12; ++i) {
+    const QString gid = QStringLiteral("g-%1").arg(i);
+    RawExec(kAllMusic, QStringLiteral("insert into AllMusic (rowid, Gid, AddTime, State, LSrc) values (%1, '%2', "
+                                      "'2011-03-%3 10:00:00', 1, '%4')")
+                           .arg(1 + i * 4000).arg(gid).arg(10 + i).arg(i % 5 == 3 ? gone : kept));
+    if (i % 5 != 3) newestFirst.prepend(gid);
+  }
+
+  EXPECT_EQ(Data().LoadLibrary(), 0);
+
+  QStringList oldestFirst = newestFirst;
+  std::reverse(oldestFirst.begin(), oldestFirst.end());
+  EXPECT_EQ(Gids(*Store().GetLocalMediaList()), oldestFirst);
+  EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QString::number(newestFirst.size()));
 }
 
 TEST_F(SongTablesTest, TheStartUpReadHoldsTheLibraryFromItsStartToItsEnd) {

@@ -77,13 +77,14 @@ Samples DecodeFile(const std::string& path, bool allowWma) {
   int error = 0;
   auto source = audio::FileSource::Open(path, &error);
   if (!source) throw std::runtime_error("cannot read " + path);
-  audio::Decoder decoder(std::move(source));
-  if (decoder.OpenSource(path, allowWma) != 0) {
+  const std::unique_ptr<audio::Decoder> decoder = audio::Decoder::Make(std::move(source));
+  if (!decoder) throw std::runtime_error("no decoding module");
+  if (decoder->OpenSource(path, allowWma) != 0) {
     throw std::runtime_error("cannot decode " + path);
   }
   Samples all;
   std::int16_t block[4096 * audio::kOutputChannels];
-  while (const int frames = decoder.Read(block, 4096)) {
+  while (const int frames = decoder->Read(block, 4096)) {
     all.insert(all.end(), block, block + frames * audio::kOutputChannels);
   }
   return all;

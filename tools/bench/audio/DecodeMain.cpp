@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
   int error = 0;
   auto source = audio::FileSource::Open(argv[1], &error);
   if (!source) return 1;
-  audio::Decoder decoder(std::move(source));
-  if (decoder.OpenSource(argv[1], false) != BASS_OK) return 1;
+  const std::unique_ptr<audio::Decoder> decoder = audio::Decoder::Make(std::move(source));
+  if (!decoder || decoder->OpenSource(argv[1], false) != BASS_OK) return 1;
   std::vector<std::int16_t> block(8192 * 2);
   std::int64_t frames = 0;
-  while (const int n = decoder.Read(block.data(), 8192)) frames += n;
+  while (const int n = decoder->Read(block.data(), 8192)) frames += n;
   return frames > 0 ? 0 : 1;
 }

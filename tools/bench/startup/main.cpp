@@ -91,13 +91,17 @@ Start StartPlayer(const QString& home, const QString& program) {
   return start;
 }
 
-// The player's binary in a program folder of its own: a hard link (the program folder is the
-// binary's own folder, which a symbolic link would not change), else a copy.
+// The player's binary and its decoding module in a program folder of its own: hard links (the
+// program folder is the binary's own folder, which a symbolic link would not change), else copies.
 bool LinkProgram(const QString& program) {
-  const QString from = BuiltProgramFolder() + QStringLiteral("sonviaplayer");
-  const QString to = program + QStringLiteral("sonviaplayer");
-  QFile::remove(to);
-  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to);
+  for (const QString& name : {QStringLiteral("sonviaplayer"), QStringLiteral("libsonvia-decoder.so")}) {
+    const QString from = BuiltProgramFolder() + name;
+    const QString to = program + name;
+    QFile::remove(to);
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
+      return false;
+  }
+  return true;
 }
 
 QString Mb(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 0) + QStringLiteral(" MB"); }

@@ -1,4 +1,4 @@
-#include "platform/audio/Decoder.h"
+#include "platform/audio/decoder/FfmpegDecoder.h"
 
 #include "platform/audio/Bass.h"
 #include "platform/audio/OutputFormat.h"
@@ -43,9 +43,9 @@ bool FormatAllowed(const char* name, bool allowWma) {
 
 }  // namespace
 
-Decoder::Decoder(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
+FfmpegDecoder::FfmpegDecoder(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
 
-Decoder::~Decoder() {
+FfmpegDecoder::~FfmpegDecoder() {
   av_packet_free(&m_packet);
   av_frame_free(&m_frame);
   swr_free(&m_swr);
@@ -57,29 +57,29 @@ Decoder::~Decoder() {
   }
 }
 
-void Decoder::Interrupt() {
+void FfmpegDecoder::Interrupt() {
   m_interrupted = true;
   if (m_source) m_source->Interrupt();
 }
 
-void Decoder::Shutdown() {
+void FfmpegDecoder::Shutdown() {
   Interrupt();
   if (m_source) m_source->Shutdown();
 }
 
-int Decoder::CheckInterrupt(void* opaque) {
-  auto* me = static_cast<Decoder*>(opaque);
+int FfmpegDecoder::CheckInterrupt(void* opaque) {
+  auto* me = static_cast<FfmpegDecoder*>(opaque);
   if (me->m_interrupted) return 1;
   const std::int64_t deadline = me->m_deadlineMs.load();
   return deadline != 0 && NowMs() > deadline ? 1 : 0;
 }
 
-void Decoder::ArmDeadline(std::int64_t ms) {
+void FfmpegDecoder::ArmDeadline(std::int64_t ms) {
   if (m_network) m_deadlineMs = NowMs() + ms;
 }
 
-int Decoder::ReadIo(void* opaque, std::uint8_t* buffer, int size) {
-  auto* me = static_cast<Decoder*>(opaque);
+int FfmpegDecoder::ReadIo(void* opaque, std::uint8_t* buffer, int size) {
+  auto* me = static_cast<FfmpegDecoder*>(opaque);
   const int n = me->m_source->ReadAt(me->m_ioOffset, buffer, size);
   if (n < 0) return AVERROR(EIO);
   if (n == 0) return AVERROR_EOF;
@@ -87,8 +87,8 @@ int Decoder::ReadIo(void* opaque, std::uint8_t* buffer, int size) {
   return n;
 }
 
-std::int64_t Decoder::SeekIo(void* opaque, std::int64_t offset, int whence) {
-  auto* me = static_cast<Decoder*>(opaque);
+std::int64_t FfmpegDecoder::SeekIo(void* opaque, std::int64_t offset, int whence) {
+  auto* me = static_cast<FfmpegDecoder*>(opaque);
   const std::int64_t size = me->m_source->Size();
   whence &= ~AVSEEK_FORCE;
   if (whence == AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
@@ -105,7 +105,7 @@ std::int64_t Decoder::SeekIo(void* opaque, std::int64_t offset, int whence) {
   return me->m_ioOffset;
 }
 
-const AVInputFormat* Decoder::Probe(const std::string& nameHint) {
+const AVInputFormat* FfmpegDecoder::Probe(const std::string& nameHint) {
   // Like FFmpeg's own probing, with a smaller appetite: four MP3 frames in a row (FFmpeg's
   // "retry" score) are enough once kProbeEnough bytes are in, so that a download is not held
   // up until a whole second of it has arrived.
@@ -132,11 +132,11 @@ const AVInputFormat* Decoder::Probe(const std::string& nameHint) {
   return nullptr;
 }
 
-int Decoder::OpenSource(const std::string& nameHint, bool allowWma) {
+int FfmpegDecoder::OpenSource(const std::string& nameHint, bool allowWma) {
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
   if (!buffer) return BASS_ERROR_MEM;
-  m_io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Decoder::ReadIo, nullptr,
-                            &Decoder::SeekIo);
+  m_io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &FfmpegDecoder::ReadIo, nullptr,
+                            &FfmpegDecoder::SeekIo);
   if (!m_io) {
     av_free(buffer);
     return BASS_ERROR_MEM;
@@ -152,7 +152,7 @@ int Decoder::OpenSource(const std::string& nameHint, bool allowWma) {
   if (!m_format) return BASS_ERROR_MEM;
   m_format->pb = m_io;
   m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  m_format->interrupt_callback = {&Decoder::CheckInterrupt, this};
+  m_format->interrupt_callback = {&FfmpegDecoder::CheckInterrupt, this};
   if (avformat_open_input(&m_format, nameHint.c_str(), format, nullptr) < 0) {
     return m_interrupted ? BASS_ERROR_UNKNOWN : BASS_ERROR_FILEFORM;
   }
@@ -162,13 +162,13 @@ int Decoder::OpenSource(const std::string& nameHint, bool allowWma) {
   return BASS_OK;
 }
 
-int Decoder::OpenNetwork(const std::string& url, const char* protocols,
+int FfmpegDecoder::OpenNetwork(const std::string& url, const char* protocols,
                          const NetTimeouts& timeouts) {
   m_network = true;
   m_timeouts = timeouts;
   m_format = avformat_alloc_context();
   if (!m_format) return BASS_ERROR_MEM;
-  m_format->interrupt_callback = {&Decoder::CheckInterrupt, this};
+  m_format->interrupt_callback = {&FfmpegDecoder::CheckInterrupt, this};
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", protocols, 0);
   ArmDeadline(std::int64_t(timeouts.connectMs) + timeouts.readMs);
@@ -183,7 +183,7 @@ int Decoder::OpenNetwork(const std::string& url, const char* protocols,
   return OpenStream();
 }
 
-int Decoder::OpenStream() {
+int FfmpegDecoder::OpenStream() {
   // The header gives what is needed; FFmpeg would otherwise read five seconds ahead, which
   // holds up a download.
   m_format->max_analyze_duration = kAnalyzeDuration;
@@ -217,11 +217,11 @@ int Decoder::OpenStream() {
   return BASS_OK;
 }
 
-bool Decoder::Seekable() const {
+bool FfmpegDecoder::Seekable() const {
   return m_format && m_format->pb && (m_format->pb->seekable & AVIO_SEEKABLE_NORMAL);
 }
 
-int Decoder::Read(std::int16_t* out, int maxFrames) {
+int FfmpegDecoder::Read(std::int16_t* out, int maxFrames) {
   if (m_pendingPos >= m_pending.size() && !DecodeMore()) return 0;
   const std::size_t available = (m_pending.size() - m_pendingPos) / kOutputChannels;
   const std::size_t frames = std::min<std::size_t>(available, static_cast<std::size_t>(maxFrames));
@@ -230,7 +230,7 @@ int Decoder::Read(std::int16_t* out, int maxFrames) {
   return static_cast<int>(frames);
 }
 
-bool Decoder::DecodeMore() {
+bool FfmpegDecoder::DecodeMore() {
   m_pending.clear();
   m_pendingPos = 0;
   while (!m_ended) {
@@ -260,7 +260,7 @@ bool Decoder::DecodeMore() {
   return m_pendingPos < m_pending.size();
 }
 
-bool Decoder::ConfigureResampler(const AVFrame* frame) {
+bool FfmpegDecoder::ConfigureResampler(const AVFrame* frame) {
   if (m_swr && frame->sample_rate == m_swrRate && frame->format == m_swrFormat &&
       frame->ch_layout.nb_channels == m_swrChannels) {
     return true;
@@ -292,7 +292,7 @@ bool Decoder::ConfigureResampler(const AVFrame* frame) {
   return true;
 }
 
-void Decoder::Convert(const AVFrame* frame) {
+void FfmpegDecoder::Convert(const AVFrame* frame) {
   if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || !ConfigureResampler(frame)) return;
   const std::int64_t pts = frame->best_effort_timestamp;
   const std::int64_t ptsFrame =
@@ -328,7 +328,7 @@ void Decoder::Convert(const AVFrame* frame) {
   m_nextFrame += made;
 }
 
-void Decoder::FlushResampler() {
+void FfmpegDecoder::FlushResampler() {
   if (!m_swr) return;
   const int capacity = swr_get_out_samples(m_swr, 0);
   if (capacity <= 0) return;
@@ -340,7 +340,7 @@ void Decoder::FlushResampler() {
   if (made > 0) m_nextFrame += made;
 }
 
-bool Decoder::Seek(std::int64_t frame) {
+bool FfmpegDecoder::Seek(std::int64_t frame) {
   if (!Seekable() || frame < 0) return false;
   const AVRational timeBase = m_format->streams[m_stream]->time_base;
   const std::int64_t from = std::max<std::int64_t>(0, frame - kSeekPreroll);
@@ -363,3 +363,13 @@ bool Decoder::Seek(std::int64_t frame) {
 }
 
 }  // namespace audio
+
+// The module's one entry (DecoderModule.cpp looks it up): a decoder owning `source`.
+extern "C" __attribute__((visibility("default"))) audio::Decoder* SonviaMakeDecoder(audio::ByteSource* source) {
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_ERROR);
+    return true;
+  }();
+  (void)quiet;
+  return new audio::FfmpegDecoder(std::unique_ptr<audio::ByteSource>(source));
+}
