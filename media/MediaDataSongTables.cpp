@@ -10,6 +10,7 @@
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
 #include "media/VTTransaction.h"
+#include "platform/os/FileProbe.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -50,6 +51,14 @@ struct StoredRow {
   qint64 rowid;
   qint64 timeKey;
 };
+
+// The current row of a song table's select (SelectStatement, SelectRangeStatement).
+StoredRow ReadStoredRow(const CVTStatement& select, const CVTMediaStore& store, songrow::SharedRowTexts& shared) {
+  StoredRow row{std::make_unique<MusicRecord>(), 0, select.Int64(schema::kSongColumnCount), 0};
+  row.timeKey = songrow::ReadRow(select, *row.record, row.state, &shared);
+  row.record->ReleaseTimeText = store.ReleaseTimeDisplay(row.record->ReleaseTime);
+  return row;
+}
 
 // The start-up load of the library rows. A local song whose file is gone leaves the library,
 // and so does a temporary network song. A file is taken as gone only when its folder is there:
@@ -150,14 +159,13 @@ class LibraryRows {
       CVTStatement select(db, songrow::SelectRangeStatement(kAllMusic));
       select.BindInt64(1, range.first).BindInt64(2, range.last);
       songrow::SharedRowTexts shared;
+      os::FileProbe files;
       int rc;
       while ((rc = select.Step()) == SQLITE_ROW) {
-        auto record = std::make_unique<MusicRecord>();
-        int state = 0;
-        const qint64 timeKey = songrow::ReadRow(select, *record, state, &shared);
-        record->ReleaseTimeText = store.ReleaseTimeDisplay(record->ReleaseTime);
-        range.exists.push_back(record->NSrc.isEmpty() && !record->LSrc.isEmpty() && QFileInfo::exists(record->LSrc));
-        range.rows.push_back(StoredRow{std::move(record), state, select.Int64(schema::kSongColumnCount), timeKey});
+        StoredRow row = ReadStoredRow(select, store, shared);
+        const MusicRecord& r = *row.record;
+        range.exists.push_back(r.NSrc.isEmpty() && !r.LSrc.isEmpty() && files.Exists(r.LSrc));
+        range.rows.push_back(std::move(row));
       }
       range.failed = rc != SQLITE_DONE;
     } catch (const std::exception&) {
@@ -313,13 +321,10 @@ int CVTMediaData::LoadCachedMedia() {
     CVTStatement select(db, songrow::SelectStatement(kTempMusic, false));
     songrow::SharedRowTexts shared;
     while (select.Step() == SQLITE_ROW) {
-      auto record = std::make_unique<MusicRecord>();
-      int state = 0;
-      songrow::ReadRow(select, *record, state, &shared);
-      record->ReleaseTimeText = store->ReleaseTimeDisplay(record->ReleaseTime);
+      StoredRow row = ReadStoredRow(select, *store, shared);
       IMedia* song = CreateMedia(0);
-      song->SetFlags(state);
-      song->Attach(record.release(), nullptr);
+      song->SetFlags(row.state);
+      song->Attach(row.record.release(), nullptr);
       if (!store->AddCachedMedia(song)) song->Release();
     }
   } catch (const std::exception&) {

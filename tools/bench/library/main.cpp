@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
     malloc_trim(0);  // what the previous run freed must not hide this run's growth
     const long before = ResidentBytes(getpid());
     timer.restart();
-    const double start = ThreadCpuSeconds();
+    // The load reads on several threads: all of the process's CPU counts.
+    const double start = ProcessCpuSeconds();
     data->LoadLibrary();
-    loads.push_back(ThreadCpuSeconds() - start);
+    loads.push_back(ProcessCpuSeconds() - start);
     loadWalls.push_back(timer.nsecsElapsed() / 1e9);
     loaded = data->GetLocalMediaList()->size();
     perSongBytes = (ResidentBytes(getpid()) - before) / static_cast<long>(std::max<std::size_t>(loaded, 1));
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("SaveLibrary, %d new songs:      %.3f s (result %d)\n", kSongs, saveSeconds, saved);
   const double load = Median(std::vector<double>(loads.begin() + 1, loads.end()));
   const double bare = Median(std::vector<double>(bareReads.begin() + 1, bareReads.end()));
-  std::printf("LoadLibrary, median of %d warm:  %.3f s CPU, %.3f s wall (%zu songs loaded)\n", loadRuns - 1, load,
+  std::printf("LoadLibrary, median of %d warm:  %.3f s CPU of all threads, %.3f s wall (%zu songs loaded)\n", loadRuns - 1, load,
               Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
   std::printf("bare read of the rows, median:  %.3f s CPU (%zu rows into strings)\n", bare, bareRows);
   std::printf("load / bare read:               %.2fx (goal: within 3x)\n", bare > 0 ? load / bare : 0.0);

@@ -1,0 +1,29 @@
+#include "platform/os/FileProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace os {
+
+FileProbe::~FileProbe() {
+  if (m_folderFd >= 0) ::close(m_folderFd);
+}
+
+void FileProbe::OpenFolder(QStringView folder) {
+  if (m_folderFd >= 0) ::close(m_folderFd);
+  m_folder = folder.toString();
+  m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool FileProbe::Exists(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  if (!path.startsWith(u'/') || slash == path.size() - 1) return QFileInfo::exists(path);
+  const QStringView folder = QStringView(path).left(slash > 0 ? slash : 1);
+  if (m_folder.isEmpty() || folder != m_folder) OpenFolder(folder);
+  if (m_folderFd < 0) return false;
+  return ::faccessat(m_folderFd, QFile::encodeName(path.mid(slash + 1)).constData(), F_OK, 0) == 0;
+}
+
+}  // namespace os
