@@ -138,4 +138,12 @@ class CKLrcChildDlg : public CDialog {
   SongLengthSource m_songLength;
   BOOL m_bWin7Layout = FALSE;
   TextLayers m_textLayers;
+  // The last measure: the same text in the same face, size and scale measures the same, so a
+  // tick of the sung part measures nothing.
+  struct Measured {
+    QString text, face;
+    int size = 0;
+    float scale = 0, width = 0, height = 0;
+  };
+  Measured m_measured;
 };

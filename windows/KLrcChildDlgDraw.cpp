@@ -31,21 +31,25 @@ int SchemeIndex(int scheme) { return ((scheme % 4) + 4) % 4; }
 
 float CKLrcChildDlg::Measure() {
   const QString text = ShownText();
-  CClientDC dc(this);
-  Graphics graphics(dc.GetSafeHdc());
-  const CharacterRange whole(0, static_cast<INT>(text.size()));
-  StringFormat format(0, 0);
-  format.SetFormatFlags(format.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
-  format.SetMeasurableCharacterRanges(1, &whole);
-  const FontFamily family(m_strFontFace);
-  const Font font(&family, m_fScale * static_cast<REAL>(m_nFontSize), FontStyleRegular, UnitPoint);
-  Region region;
-  if (graphics.MeasureCharacterRanges(text, -1, &font, RectF(m_fTextX, m_fTextY, kLayoutWidth, kLayoutHeight), &format,
-                                      1, &region) == Ok) {
-    region.GetBounds(&m_rcText, &graphics);
+  if (text != m_measured.text || m_strFontFace != m_measured.face || m_nFontSize != m_measured.size ||
+      m_fScale != m_measured.scale) {
+    CClientDC dc(this);
+    Graphics graphics(dc.GetSafeHdc());
+    const CharacterRange whole(0, static_cast<INT>(text.size()));
+    StringFormat format(0, 0);
+    format.SetFormatFlags(format.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
+    format.SetMeasurableCharacterRanges(1, &whole);
+    const FontFamily family(m_strFontFace);
+    const Font font(&family, m_fScale * static_cast<REAL>(m_nFontSize), FontStyleRegular, UnitPoint);
+    Region region;
+    RectF bounds(0, 0, m_rcText.Width, m_rcText.Height);  // a failed measure keeps the last size
+    if (graphics.MeasureCharacterRanges(text, -1, &font, RectF(m_fTextX, m_fTextY, kLayoutWidth, kLayoutHeight),
+                                        &format, 1, &region) == Ok) {
+      region.GetBounds(&bounds, &graphics);
+    }
+    m_measured = Measured{text, m_strFontFace, m_nFontSize, m_fScale, bounds.Width, bounds.Height};
   }
-  m_rcText.X = m_fTextX;
-  m_rcText.Y = m_fTextY;
+  m_rcText = RectF(m_fTextX, m_fTextY, m_measured.width, m_measured.height);
   return m_rcText.Width;
 }
 

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/win/PixelSurface.h"
@@ -60,6 +62,53 @@ QImage NewMask(QSize size) {
   QImage mask(size, QImage::Format_Mono);
   mask.fill(1);
   return mask;
+}
+
+// Pixels without any alpha are neither seen nor hit: their bits are cleared.
+QImage AlphaMask(const QImage& picture) {
+  QImage mask = NewMask(picture.size());
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    uchar* bits = mask.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(row[x]) == 0) bits[x >> 3] &= static_cast<uchar>(~(0x80 >> (x & 7)));
+    }
+  }
+  return mask;
+}
+
+// Where `now` differs from `before`, for two pictures of one size and 32-bit format; empty
+// when they are the same, nothing when they cannot be compared so.
+std::optional<QRect> ChangedPart(const QImage& before, const QImage& now) {
+  if (before.isNull() || now.isNull() || before.size() != now.size() || before.format() != now.format() ||
+      now.depth() != 32)
+    return std::nullopt;
+  const int width = now.width();
+  int top = -1, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < now.height(); ++y) {
+    const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
+    const auto* b = reinterpret_cast<const quint32*>(now.constScanLine(y));
+    if (std::memcmp(a, b, static_cast<std::size_t>(width) * 4) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int l = 0;
+    while (a[l] == b[l]) ++l;
+    int r = width - 1;
+    while (a[r] == b[r]) --r;
+    left = std::min(left, l);
+    right = std::max(right, r);
+  }
+  return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Masks made by NewMask compare byte for byte (the bits past the width stay set).
+bool SameBits(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull() != b.isNull()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -138,21 +187,17 @@ void LayerOverlay::SetColorKey(std::optional<COLORREF> key) {
 }
 
 void LayerOverlay::SetPicture(QImage picture) {
+  // A new picture mostly differs from the last in a strip (the next sung syllable): only that
+  // is painted again, and the shape is worked out again only when the mask or the overlay's
+  // place changes.
+  const std::optional<QRect> changed = ChangedPart(m_picture, picture);
   m_picture = std::move(picture);
-  if (m_picture.isNull()) {
-    m_keep = QImage();
-  } else {
-    // Pixels without any alpha are neither seen nor hit.
-    m_keep = NewMask(m_picture.size());
-    for (int y = 0; y < m_picture.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
-      for (int x = 0; x < m_picture.width(); ++x) {
-        if (qAlpha(row[x]) == 0) m_keep.setPixel(x, y, 0);
-      }
-    }
-  }
-  ScheduleShape();
-  update();
+  QImage keep = m_picture.isNull() ? QImage() : AlphaMask(m_picture);
+  const bool sameShape = SameBits(keep, m_keep) && m_shapeOffset == mapTo(window(), QPoint(0, 0));
+  m_keep = std::move(keep);
+  if (!sameShape) ScheduleShape();
+  if (!changed) update();
+  else if (!changed->isEmpty()) update(*changed);
 }
 
 void LayerOverlay::paintEvent(QPaintEvent* event) {
@@ -230,11 +275,12 @@ void LayerOverlay::UpdateShape() {
   m_shapePending = false;
   QWidget* top = window();
   WindowShape* shape = WindowShape::Of(top, true);
+  m_shapeOffset = mapTo(top, QPoint(0, 0));
   if (m_keep.isNull() || AllSet(m_keep)) {
     shape->SetContentMask(std::nullopt);
     return;
   }
-  shape->SetContentMask(RegionOfSetPixels(m_keep).translated(mapTo(top, QPoint(0, 0))));
+  shape->SetContentMask(RegionOfSetPixels(m_keep).translated(m_shapeOffset));
 }
 
 }  // namespace win::gdi

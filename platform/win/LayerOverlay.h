@@ -74,6 +74,7 @@ class LayerOverlay : public QWidget {
   std::optional<COLORREF> m_key;
   QImage m_keep;  // the colour key's mask: 1 where the window's pixel is not the key
   bool m_shapePending = false;
+  QPoint m_shapeOffset{-1, -1};  // where the overlay lay in its window when the shape was made
 };
 
 }  // namespace win::gdi

@@ -5,6 +5,8 @@
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinUser.h"
 
+#include <array>
+
 using namespace win::gdi;
 using win::detail::WindowRecord;
 
@@ -18,11 +20,15 @@ WindowRecord* LayeredRecord(HWND hwnd) {
 
 // Scales every channel of premultiplied pixels by alpha / 255.
 void ScaleAlpha(QImage& image, int alpha) {
+  std::array<uchar, 256> scaled;
+  for (int v = 0; v < 256; ++v) scaled[v] = static_cast<uchar>(v * alpha / 255);
+  const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const QRgb p = row[x];
-      row[x] = qRgba(qRed(p) * alpha / 255, qGreen(p) * alpha / 255, qBlue(p) * alpha / 255, qAlpha(p) * alpha / 255);
+      if (p == 0) continue;  // most of a layered window is clear
+      row[x] = qRgba(scaled[qRed(p)], scaled[qGreen(p)], scaled[qBlue(p)], scaled[qAlpha(p)]);
     }
   }
 }
@@ -94,7 +100,9 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
   if (!bitmap->image.rect().contains(wanted)) return FALSE;
   const bool perPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA) &&
                         bitmap->bitsPerPixel == 32;
-  QImage picture = perPixel ? bitmap->image.copy(wanted)
+  // The whole bitmap is shared, not copied: a later drawing into it copies it then.
+  const bool whole = wanted == bitmap->image.rect();
+  QImage picture = perPixel ? (whole ? bitmap->image : bitmap->image.copy(wanted))
                             : OpaqueImage(*bitmap).copy(wanted).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (flags & ULW_COLORKEY) {
     const QRgb rgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;

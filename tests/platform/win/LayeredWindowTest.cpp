@@ -104,6 +104,28 @@ TEST(LayeredWindow, PerPixelAlphaWindowIsGrabbedWithItsAlpha) {
   shot = window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_NEAR(qAlpha(shot.pixel(5, 5)), 100, 1);
 
+  // A new strip: the window takes it with its shape, and what is drawn into the bitmap after
+  // the update shows only at the next one.
+  {
+    Gdiplus::Graphics graphics(memory);
+    const Gdiplus::SolidBrush blue(Gdiplus::Color(255, 0, 0, 255));
+    graphics.FillRectangle(&blue, 12, 0, 4, 10);
+  }
+  blend.SourceConstantAlpha = 255;
+  ASSERT_TRUE(::UpdateLayeredWindow(window.m_hWnd, screen, nullptr, nullptr, memory, &from, 0, &blend, ULW_ALPHA));
+  {
+    Gdiplus::Graphics graphics(memory);
+    const Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 255, 0));
+    graphics.FillRectangle(&green, 0, 0, 20, 10);
+  }
+  shot = window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shot.pixel(14, 5), qRgba(0, 0, 255, 255));
+  EXPECT_EQ(qAlpha(shot.pixel(5, 5)), 128);
+  EXPECT_EQ(qRed(shot.pixel(5, 5)), 255);
+  EXPECT_EQ(qAlpha(shot.pixel(18, 5)), 0);
+  ASSERT_TRUE(wintest::PumpUntil(
+      [&] { return window.GetWidget()->mask() == (QRegion(0, 0, 10, 10) | QRegion(12, 0, 4, 10)); }, 3000));
+
   ::SelectObject(memory, old);
   ::DeleteObject(canvas);
   ::DeleteDC(memory);
