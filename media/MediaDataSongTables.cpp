@@ -90,9 +90,13 @@ class LibraryRows {
       m_ranges[i].first = highest - span * (i + 1) / count + 1;
     }
 
+    // Reserved, so that a started read is never lost to a failed push_back.
     std::vector<std::unique_ptr<CVTSqlite>> readers;
+    readers.reserve(m_ranges.size());
     std::vector<std::future<void>> running;
+    running.reserve(m_ranges.size());
     std::vector<Range*> here{&m_ranges[0]};
+    here.reserve(m_ranges.size());
     for (std::size_t i = 1; i < m_ranges.size(); ++i) {
       auto reader = std::make_unique<CVTSqlite>(QString::fromUtf8(db->Path()));
       try {
