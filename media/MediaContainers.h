@@ -19,7 +19,8 @@ using MediaList = std::vector<IMedia*>;
 // seeded one, and the keys are the library's own.
 struct TextHash {
   std::size_t operator()(const QString& text) const noexcept {
-    return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    return std::hash<std::u16string_view>()(units);
   }
 };
 

@@ -98,8 +98,8 @@ class LibraryRows {
     std::vector<Range*> here{&m_ranges[0]};
     here.reserve(m_ranges.size());
     for (std::size_t i = 1; i < m_ranges.size(); ++i) {
-      auto reader = std::make_unique<CVTSqlite>(QString::fromUtf8(db->Path()));
       try {
+        auto reader = std::make_unique<CVTSqlite>(QString::fromUtf8(db->Path()));
         if (reader->OpenForReading() != SQLITE_OK) throw std::runtime_error("no reader");
         running.push_back(std::async(std::launch::async, &Read, reader.get(), std::cref(store), std::ref(m_ranges[i])));
         readers.push_back(std::move(reader));
@@ -288,7 +288,9 @@ int CVTMediaData::LoadLibraryTable() {
   QStringList droppedGids;
   bool regularTimes = true;
   int result = -1;
-  {
+  try {
+    // Rows come newest row first, which is newest AddTime first unless clocks or other writers
+    // disagree (FileNewestFirst sorts them then).
     const CVTSqlite::Hold hold(db);
     LibraryRows rows(db, *Store());
     if (rows.Failed()) result = 2;  // the songs read so far are filed all the same
@@ -302,6 +304,8 @@ int CVTMediaData::LoadLibraryTable() {
           songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
         },
         [&](StoredRow& row) { droppedGids << row.record->Gid; });
+  } catch (const std::exception&) {
+    result = 2;  // the songs filed so far stay
   }
   FileNewestFirst(db, songs, regularTimes);
   if (!droppedGids.isEmpty()) {
@@ -322,7 +326,7 @@ int CVTMediaData::LoadCachedMedia() {
   CVTMediaStore* store = Store();
   try {
     const CVTSqlite::Hold hold(db);
-    CVTStatement select(db, songrow::SelectStatement(kTempMusic, false));
+    CVTStatement select(db, songrow::SelectStatement(kTempMusic));
     songrow::SharedRowTexts shared;
     while (select.Step() == SQLITE_ROW) {
       StoredRow row = ReadStoredRow(select, *store, shared);

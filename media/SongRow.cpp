@@ -62,9 +62,8 @@ QString UpdateStatement(const QString& table) {
   return QStringLiteral("update %1 set %2 where Gid = ?%3").arg(table, sets.join(u", ")).arg(columns.size() + 1);
 }
 
-QString SelectStatement(const QString& table, bool newestFirst) {
-  return QStringLiteral("select %1, rowid from %2%3")
-      .arg(SongColumns().join(u", "), table, newestFirst ? QStringLiteral(" order by rowid desc") : QString());
+QString SelectStatement(const QString& table) {
+  return QStringLiteral("select %1, rowid from %2").arg(SongColumns().join(u", "), table);
 }
 
 QString SelectRangeStatement(const QString& table) {

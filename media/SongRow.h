@@ -19,9 +19,8 @@ namespace songrow {
 QString InsertStatement(const QString& table);
 // "update <table> set <columns 2 to 48> = ?1.. where Gid = ?48".
 QString UpdateStatement(const QString& table);
-// Every column by position, then the rowid (column 49), in table order or, with `newestFirst`,
-// in reverse order of insertion.
-QString SelectStatement(const QString& table, bool newestFirst);
+// Every column by position, then the rowid (column 49), in table order.
+QString SelectStatement(const QString& table);
 // Every column and the rowid of the rows whose rowid lies between ?1 and ?2, newest row first.
 QString SelectRangeStatement(const QString& table);
 // The rowids of a table newest AddTime first, rows of one AddTime in reverse order of insertion.

@@ -21,7 +21,7 @@ bool FileProbe::Exists(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
   if (!path.startsWith(u'/') || slash == path.size() - 1) return QFileInfo::exists(path);
   const QStringView folder = QStringView(path).left(slash > 0 ? slash : 1);
-  if (m_folder.isEmpty() || folder != m_folder) OpenFolder(folder);
+  if (folder != m_folder) OpenFolder(folder);
   if (m_folderFd < 0) return false;
   return ::faccessat(m_folderFd, QFile::encodeName(path.mid(slash + 1)).constData(), F_OK, 0) == 0;
 }

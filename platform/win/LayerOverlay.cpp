@@ -106,7 +106,8 @@ std::optional<QRect> ChangedPart(const QImage& before, const QImage& now) {
 bool SameBits(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull() != b.isNull()) return false;
   for (int y = 0; y < a.height(); ++y) {
-    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) != 0) return false;
+    const auto bytes = static_cast<std::size_t>(a.bytesPerLine());
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) return false;
   }
   return true;
 }

@@ -14,7 +14,8 @@ TEST(FileProbeTest, AnswersAsAPlainLookupWouldAcrossFolders) {
   const QString base = root.path();
   ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("a/歌")));
   ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("b")));
-  for (const QString& name : {QStringLiteral("a/one.mp3"), QStringLiteral("a/歌/二.mp3"), QStringLiteral("b/three.mp3")}) {
+  for (const QString& name :
+       {QStringLiteral("a/one.mp3"), QStringLiteral("a/歌/二.mp3"), QStringLiteral("b/three.mp3")}) {
     QFile file(base + u'/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }

@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
   std::printf("SaveLibrary, %d new songs:      %.3f s (result %d)\n", kSongs, saveSeconds, saved);
   const double load = Median(std::vector<double>(loads.begin() + 1, loads.end()));
   const double bare = Median(std::vector<double>(bareReads.begin() + 1, bareReads.end()));
-  std::printf("LoadLibrary, median of %d warm:  %.3f s CPU of all threads, %.3f s wall (%zu songs loaded)\n", loadRuns - 1, load,
-              Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
+  std::printf("LoadLibrary, median of %d warm:  %.3f s CPU of all threads, %.3f s wall (%zu songs loaded)\n",
+              loadRuns - 1, load, Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
   std::printf("bare read of the rows, median:  %.3f s CPU (%zu rows into strings)\n", bare, bareRows);
   std::printf("load / bare read:               %.2fx (goal: within 3x)\n", bare > 0 ? load / bare : 0.0);
   std::printf("resident memory per loaded song: %ld bytes\n", perSongBytes);
