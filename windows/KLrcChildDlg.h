@@ -16,7 +16,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/win/AfxGdi.h"
 #include "platform/win/AfxWin.h"
 #include "platform/win/GdiPlus.h"
 
@@ -128,11 +130,33 @@ class CKLrcChildDlg : public CDialog {
     int size = 0, scheme = 0, width = 0, height = 0;
     float x = 0, y = 0, left = 0, top = 0, textWidth = 0, textHeight = 0;
     bool idle = false;
-    QImage unsung, sung;
+    std::unique_ptr<Gdiplus::Bitmap> unsung, sung;
+    unsigned generation = 0;  // counts the drawings
     bool SameKey(const TextLayers& other) const;  // all but the pictures
   };
   // The layers for the text and place a redraw has now, drawn when they changed.
   const TextLayers& CurrentTextLayers(const QString& shown, bool idle, int scheme, int cw, int ch);
+  // The part of the frame the next picture draws: the whole, the strip the sung part's growth
+  // changed, or an empty rectangle for nothing; none when there is no frame to draw into.
+  std::optional<Gdiplus::Rect> FrameArea(CDC& windowDC, const TextLayers& layers, bool composited, bool opaqueStrip,
+                                         int cw, int ch);
+  // Draws the picture inside `area` of the frame (selected in `canvasDC`), the window's client
+  // size `cw` x `ch`.
+  void ComposeFrame(CDC& windowDC, CDC& canvasDC, const Gdiplus::Rect& area, const TextLayers& layers,
+                    bool opaqueStrip, int cw, int ch);
+
+  // The picture last handed to the window. While only the sung part grows, a redraw draws the
+  // strip it changed and hands over only that.
+  struct Frame {
+    CBitmap canvas;
+    std::unique_ptr<Gdiplus::Bitmap> layer;  // the text with its sung part
+    int width = 0, height = 0;
+    unsigned layers = 0;  // the text layers' generation
+    Gdiplus::ARGB back = 0, border = 0;
+    bool composited = false, opaqueStrip = false, drawn = false;
+    int sungWidth = 0;
+  };
+  Frame m_frame;
 
   CLyrics* m_pLyrics = nullptr;
   SongLengthSource m_songLength;

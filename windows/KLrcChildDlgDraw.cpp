@@ -4,6 +4,8 @@
 #include "windows/KLrcChildDlg.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "core/SharedConstants.h"
 #include "core/VTConf.h"
@@ -113,18 +115,18 @@ bool CKLrcChildDlg::TextLayers::SameKey(const TextLayers& o) const {
 
 const CKLrcChildDlg::TextLayers& CKLrcChildDlg::CurrentTextLayers(const QString& shown, bool idle, int scheme,
                                                                  int cw, int ch) {
-  TextLayers wanted{shown,    m_strFontFace, m_nFontSize,   scheme,         cw,   ch, m_fTextX, m_fTextY,
-                    m_rcText.X, m_rcText.Y,  m_rcText.Width, m_rcText.Height, idle, {},  {}};
-  if (!m_textLayers.unsung.isNull() && m_textLayers.SameKey(wanted)) return m_textLayers;
+  TextLayers wanted{shown,      m_strFontFace, m_nFontSize,    scheme,          cw,   ch, m_fTextX, m_fTextY,
+                    m_rcText.X, m_rcText.Y,    m_rcText.Width, m_rcText.Height, idle, {}, {}, 0};
+  if (m_textLayers.unsung && m_textLayers.SameKey(wanted)) return m_textLayers;
 
   const FontFamily family(m_strFontFace);
   const StringFormat format(StringFormatFlagsNoWrap | StringFormatFlagsNoFontFallback, 0);
   const REAL em = static_cast<REAL>(m_nFontSize);
-  Bitmap unsungLayer(cw, ch, PixelFormat32bppARGB);
+  wanted.unsung = std::make_unique<Bitmap>(cw, ch, PixelFormat32bppARGB);
   GraphicsPath fill;
   fill.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX, m_fTextY), &format);
   {
-    Graphics text(&unsungLayer);
+    Graphics text(wanted.unsung.get());
     GraphicsPath outline;
     outline.AddString(shown, -1, &family, FontStyleBold, em, PointF(m_fTextX - 1, m_fTextY - 1), &format);
     text.SetSmoothingMode(SmoothingModeAntiAlias);
@@ -135,20 +137,92 @@ const CKLrcChildDlg::TextLayers& CKLrcChildDlg::CurrentTextLayers(const QString&
                                      LinearGradientModeVertical);
     text.FillPath(&unsung, &fill);
   }
-  wanted.unsung = unsungLayer.Pixels();
   if (!idle) {
-    Bitmap sungLayer(cw, ch, PixelFormat32bppARGB);
-    {
-      Graphics sung(&sungLayer);
-      sung.SetSmoothingMode(SmoothingModeAntiAlias);
-      const LinearGradientBrush sungBrush(m_rcText, Color(g_clrLyricSungTop[scheme]),
-                                          Color(g_clrLyricSungBottom[scheme]), LinearGradientModeVertical);
-      sung.FillPath(&sungBrush, &fill);
-    }
-    wanted.sung = sungLayer.Pixels();
+    wanted.sung = std::make_unique<Bitmap>(cw, ch, PixelFormat32bppARGB);
+    Graphics sung(wanted.sung.get());
+    sung.SetSmoothingMode(SmoothingModeAntiAlias);
+    const LinearGradientBrush sungBrush(m_rcText, Color(g_clrLyricSungTop[scheme]),
+                                        Color(g_clrLyricSungBottom[scheme]), LinearGradientModeVertical);
+    sung.FillPath(&sungBrush, &fill);
   }
+  wanted.generation = m_textLayers.generation + 1;
   m_textLayers = std::move(wanted);
   return m_textLayers;
+}
+
+void CKLrcChildDlg::ComposeFrame(CDC& windowDC, CDC& canvasDC, const Rect& area, const TextLayers& layers,
+                                 bool opaqueStrip, int cw, int ch) {
+  Bitmap& layer = *m_frame.layer;
+  {
+    Graphics text(&layer);
+    text.SetClip(area);
+    text.SetCompositingMode(CompositingModeSourceCopy);
+    text.DrawImage(layers.unsung.get(), 0, 0);
+    if (layers.sung) {
+      text.SetCompositingMode(CompositingModeSourceOver);
+      text.SetSmoothingMode(SmoothingModeHighQuality);
+      text.DrawImage(layers.sung.get(), m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(m_nSungWidth),
+                     m_rcText.Height, UnitPixel);
+    }
+  }
+  {
+    Graphics canvas(canvasDC.GetSafeHdc());
+    canvas.SetClip(area);
+    canvas.Clear(Color(0, 0, 0, 0));
+    if (opaqueStrip) {
+      // The toolbar's art, stretched under the lyric as it is under the toolbar's buttons.
+      CDC stripDC;
+      stripDC.CreateCompatibleDC(&windowDC);
+      CBitmap stripBitmap;
+      stripBitmap.CreateCompatibleBitmap(&windowDC, cw, ch);
+      CBitmap* previous = stripDC.SelectObject(&stripBitmap);
+      m_pToolBar->PaintBackground(&stripDC, CRect(0, 0, cw, ch));
+      stripDC.SelectObject(previous);
+      Bitmap strip(static_cast<HBITMAP>(stripBitmap.m_hObject), nullptr);  // read as opaque
+      canvas.DrawImage(&strip, 0, 0);
+    } else {
+      const SolidBrush back(m_clrBack);
+      canvas.FillRectangle(&back, 0, 0, cw, ch);
+      const Pen border(m_clrBorder, kBorderWidth);
+      canvas.DrawRectangle(&border, 0, 0, cw, ch);
+    }
+    canvas.DrawImage(&layer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(cw + kLayerCopyExtra),
+                     static_cast<REAL>(ch), UnitPixel);
+  }
+}
+
+std::optional<Rect> CKLrcChildDlg::FrameArea(CDC& windowDC, const TextLayers& layers, bool composited,
+                                             bool opaqueStrip, int cw, int ch) {
+  Frame& frame = m_frame;
+  // Only the sung part moved: the strip between its old and new ends, with a pixel or two
+  // either side for the edge's smoothing. The toolbar's art may change with the skin: that
+  // panel is always drawn whole.
+  if (frame.drawn && frame.width == cw && frame.height == ch && frame.layers == layers.generation &&
+      frame.back == m_clrBack.GetValue() && frame.border == m_clrBorder.GetValue() &&
+      frame.composited == composited && !opaqueStrip && !frame.opaqueStrip) {
+    const REAL from = m_fTextX + static_cast<REAL>(std::min(frame.sungWidth, m_nSungWidth));
+    const REAL to = m_fTextX + static_cast<REAL>(std::max(frame.sungWidth, m_nSungWidth));
+    const int left = std::clamp(static_cast<int>(std::floor(from)) - 2, 0, cw);
+    const int right = std::clamp(static_cast<int>(std::ceil(to)) + 2, 0, cw);
+    if (frame.sungWidth == m_nSungWidth || left >= right) return Rect();
+    return Rect(left, 0, right - left, ch);
+  }
+  if (frame.width != cw || frame.height != ch || !frame.layer) {
+    frame.canvas.DeleteObject();
+    frame.layer.reset();
+    frame.drawn = false;
+    if (!frame.canvas.CreateCompatibleBitmap(&windowDC, cw, ch)) return std::nullopt;
+    frame.layer = std::make_unique<Bitmap>(cw, ch, PixelFormat32bppARGB);
+    frame.width = cw;
+    frame.height = ch;
+  }
+  frame.drawn = true;
+  frame.layers = layers.generation;
+  frame.back = m_clrBack.GetValue();
+  frame.border = m_clrBorder.GetValue();
+  frame.composited = composited;
+  frame.opaqueStrip = opaqueStrip;
+  return Rect(0, 0, cw, ch);
 }
 
 void CKLrcChildDlg::Redraw() {
@@ -164,61 +238,35 @@ void CKLrcChildDlg::Redraw() {
   const bool composited = win::TranslucencyComposited();
   const bool opaqueStrip = !composited && m_clrBack.GetA() != 0 && m_pToolBar->m_hWnd;
 
-  CClientDC windowDC(this);
-  CDC memDC;
-  memDC.CreateCompatibleDC(&windowDC);
-  CBitmap canvasBitmap;
-  canvasBitmap.CreateCompatibleBitmap(&windowDC, cw, ch);
-  CBitmap* oldBitmap = memDC.SelectObject(&canvasBitmap);
-  {
-    Graphics canvas(memDC.GetSafeHdc());
-    bool idle = false, dots = false;
-    const QString shown = ShownText(&idle, &dots);
-    const float measured = Measure();
-    if (idle || dots) {
-      const int w = static_cast<int>(measured);
-      m_fTextX = w < cw ? static_cast<REAL>((cw - w) / 2) : 0;
-      m_rcText.X = m_fTextX;  // the layer is copied from the text's own origin
-    }
-    const int scheme = SchemeIndex(CVTConf::GetInstance()->m_nColorScheme);
-    const TextLayers& layers = CurrentTextLayers(shown, idle, scheme, cw, ch);
-    Bitmap layer(cw, ch, PixelFormat32bppARGB);
-    layer.Pixels() = layers.unsung;
-    if (!idle) {
-      Bitmap sungLayer(cw, ch, PixelFormat32bppARGB);
-      sungLayer.Pixels() = layers.sung;
-      Graphics text(&layer);
-      text.SetSmoothingMode(SmoothingModeHighQuality);
-      text.DrawImage(&sungLayer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(m_nSungWidth),
-                     m_rcText.Height, UnitPixel);
-    }
-
-    if (opaqueStrip) {
-      // The toolbar's art, stretched under the lyric as it is under the toolbar's buttons.
-      CDC stripDC;
-      stripDC.CreateCompatibleDC(&windowDC);
-      CBitmap stripBitmap;
-      stripBitmap.CreateCompatibleBitmap(&windowDC, cw, ch);
-      CBitmap* previous = stripDC.SelectObject(&stripBitmap);
-      m_pToolBar->PaintBackground(&stripDC, client);
-      stripDC.SelectObject(previous);
-      Bitmap strip(static_cast<HBITMAP>(stripBitmap.m_hObject), nullptr);  // read as opaque
-      canvas.DrawImage(&strip, 0, 0);
-    } else {
-      const SolidBrush back(m_clrBack);
-      canvas.FillRectangle(&back, 0, 0, cw, ch);
-      const Pen border(m_clrBorder, kBorderWidth);
-      canvas.DrawRectangle(&border, 0, 0, cw, ch);
-    }
-    canvas.DrawImage(&layer, m_fTextX, m_fTextY, m_rcText.X, m_rcText.Y, static_cast<REAL>(cw + kLayerCopyExtra),
-                     static_cast<REAL>(ch), UnitPixel);
+  bool idle = false, dots = false;
+  const QString shown = ShownText(&idle, &dots);
+  const float measured = Measure();
+  if (idle || dots) {
+    const int w = static_cast<int>(measured);
+    m_fTextX = w < cw ? static_cast<REAL>((cw - w) / 2) : 0;
+    m_rcText.X = m_fTextX;  // the layer is copied from the text's own origin
   }
+  const int scheme = SchemeIndex(CVTConf::GetInstance()->m_nColorScheme);
+  const TextLayers& layers = CurrentTextLayers(shown, idle, scheme, cw, ch);
+  CClientDC windowDC(this);
+  const std::optional<Rect> area = FrameArea(windowDC, layers, composited, opaqueStrip, cw, ch);
+  if (!area || area->Width <= 0) return;
+  CDC canvasDC;
+  canvasDC.CreateCompatibleDC(&windowDC);
+  CBitmap* oldBitmap = canvasDC.SelectObject(&m_frame.canvas);
+  ComposeFrame(windowDC, canvasDC, *area, layers, opaqueStrip, cw, ch);
+  m_frame.sungWidth = m_nSungWidth;
+
+  const bool whole = area->Width == cw && area->Height == ch;
   CRect window;
   GetWindowRect(&window);
   POINT at{window.left, window.top};
   SIZE size{cw, ch};
-  POINT from{0, 0};
+  POINT origin{0, 0};
+  const RECT dirty{area->X, area->Y, area->X + area->Width, area->Y + area->Height};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, composited ? kWindowAlpha : BYTE{255}, AC_SRC_ALPHA};
-  ::UpdateLayeredWindow(m_hWnd, windowDC.GetSafeHdc(), &at, &size, memDC.GetSafeHdc(), &from, 0, &blend, ULW_ALPHA);
-  memDC.SelectObject(oldBitmap);
+  const UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), windowDC.GetSafeHdc(), &at, &size,
+                                     canvasDC.GetSafeHdc(), &origin, 0, &blend, ULW_ALPHA, whole ? nullptr : &dirty};
+  ::UpdateLayeredWindowIndirect(m_hWnd, &info);
+  canvasDC.SelectObject(oldBitmap);
 }

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/win/GdiTypes.h"
@@ -121,6 +122,7 @@ enum ColorAdjustType {
   ColorAdjustTypeText = 4,
 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
+enum CombineMode { CombineModeReplace = 0, CombineModeIntersect = 1 };
 enum LineJoin { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
 
 struct GdiplusStartupInput {
@@ -429,6 +431,10 @@ class Graphics {
   Status SetTextRenderingHint(TextRenderingHint hint);
   Status SetCompositingMode(CompositingMode mode);
   Status SetPageUnit(Unit unit);
+  // Later drawing only reaches inside the clip (world coordinates); a device context's own clip
+  // still applies.
+  Status SetClip(const Rect& rect, CombineMode mode = CombineModeReplace);
+  Status ResetClip();
   REAL GetDpiX() const { return 96.0f; }
   REAL GetDpiY() const { return 96.0f; }
 
@@ -487,6 +493,7 @@ class Graphics {
   InterpolationMode m_interpolation = InterpolationModeDefault;
   CompositingMode m_compositing = CompositingModeSourceOver;
   TextRenderingHint m_textHint = TextRenderingHintSystemDefault;
+  std::optional<QRect> m_clip;
 };
 
 }  // namespace Gdiplus

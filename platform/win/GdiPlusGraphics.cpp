@@ -63,6 +63,7 @@ Status Graphics::Paint(Draw draw) {
                                                     m_textHint != TextRenderingHintSingleBitPerPixelGridFit);
     p.setCompositionMode(m_compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                     : QPainter::CompositionMode_SourceOver);
+    if (m_clip) p.setClipRect(*m_clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   };
   if (m_image) {
     QPainter painter(&m_image->Pixels());
@@ -94,6 +95,17 @@ Status Graphics::SetTextRenderingHint(TextRenderingHint hint) {
 }
 Status Graphics::SetCompositingMode(CompositingMode mode) {
   m_compositing = mode;
+  return Ok;
+}
+Status Graphics::SetClip(const Rect& rect, CombineMode mode) {
+  const QRect wanted(rect.X, rect.Y, rect.Width, rect.Height);
+  if (mode == CombineModeReplace) m_clip = wanted;
+  else if (mode == CombineModeIntersect) m_clip = m_clip ? (*m_clip & wanted) : wanted;
+  else return NotImplemented;
+  return Ok;
+}
+Status Graphics::ResetClip() {
+  m_clip.reset();
   return Ok;
 }
 Status Graphics::SetPageUnit(Unit unit) { return unit == UnitPixel || unit == UnitDisplay ? Ok : NotImplemented; }
@@ -151,11 +163,18 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY
                            Unit, const ImageAttributes* attributes) {
   if (!image || image->GetLastStatus() != Ok) return InvalidParameter;
   const QRectF from(srcX, srcY, srcWidth, srcHeight);
-  const QRect part = from.toAlignedRect() & image->Pixels().rect();
-  if (part.isEmpty() || dest.Width == 0 || dest.Height == 0) return Ok;
+  if (from.isEmpty() || dest.Width == 0 || dest.Height == 0) return Ok;
   // A source rectangle reaching past the image keeps its scale: only the part inside the image
   // is drawn, where the mapping of the whole rectangle puts it.
   const qreal scaleX = dest.Width / from.width(), scaleY = dest.Height / from.height();
+  QRect part = from.toAlignedRect() & image->Pixels().rect();
+  if (m_clip) {
+    // Only what lands in the clip is copied, with a margin for the smoothing's neighbours.
+    const QRectF clipped((m_clip->x() - dest.X) / scaleX + from.x(), (m_clip->y() - dest.Y) / scaleY + from.y(),
+                         m_clip->width() / scaleX, m_clip->height() / scaleY);
+    part &= clipped.normalized().toAlignedRect().adjusted(-2, -2, 2, 2);
+  }
+  if (part.isEmpty()) return Ok;
   const QRectF target(dest.X + (part.x() - from.x()) * scaleX, dest.Y + (part.y() - from.y()) * scaleY,
                       part.width() * scaleX, part.height() * scaleY);
   QImage pixels = image->Pixels().copy(part);

@@ -201,6 +201,37 @@ void LayerOverlay::SetPicture(QImage picture) {
   else if (!changed->isEmpty()) update(*changed);
 }
 
+void LayerOverlay::SetPicturePart(const QImage& part, QPoint at) {
+  const QRect area = QRect(at, part.size()) & m_picture.rect();
+  if (area.isEmpty() || part.format() != m_picture.format()) return;
+  int top = -1, bottom = -1, left = area.right() + 1, right = -1;
+  bool maskChanged = false;
+  const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(part.constScanLine(y - at.y())) + (area.left() - at.x());
+    auto* to = reinterpret_cast<QRgb*>(m_picture.scanLine(y)) + area.left();
+    if (std::memcmp(from, to, bytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    uchar* bits = m_keep.scanLine(y);
+    for (int i = 0; i < area.width(); ++i) {
+      if (from[i] == to[i]) continue;
+      const int x = area.left() + i;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+      const bool kept = qAlpha(from[i]) != 0;
+      if (((bits[x >> 3] & bit) != 0) != kept) {
+        bits[x >> 3] ^= bit;
+        maskChanged = true;
+      }
+      to[i] = from[i];
+    }
+  }
+  if (maskChanged || m_shapeOffset != mapTo(window(), QPoint(0, 0))) ScheduleShape();
+  if (top >= 0) update(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
 void LayerOverlay::paintEvent(QPaintEvent* event) {
   QMetaObject::invokeMethod(this, [this] { FollowClient(); }, Qt::QueuedConnection);
   QPainter painter(this);

@@ -58,6 +58,9 @@ class LayerOverlay : public QWidget {
   void SetColorKey(std::optional<COLORREF> key);
   // The whole picture of a per-pixel-alpha window (premultiplied ARGB); null: none.
   void SetPicture(QImage picture);
+  // `part` of the picture at `at`; needs a picture (the part is cut to it).
+  void SetPicturePart(const QImage& part, QPoint at);
+  QSize PictureSize() const { return m_picture.size(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -78,10 +78,18 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
   return TRUE;
 }
 
-BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size, HDC source,
+BOOL UpdateLayeredWindow(HWND hwnd, HDC dest, const POINT* position, const SIZE* size, HDC source,
                          const POINT* sourceAt, COLORREF key, const BLENDFUNCTION* blend, DWORD flags) {
-  WindowRecord* record = LayeredRecord(hwnd);
+  const UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), dest, position, size, source, sourceAt, key,
+                                     blend, flags, nullptr};
+  return UpdateLayeredWindowIndirect(hwnd, &info);
+}
+
+BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info) {
+  WindowRecord* record = info ? LayeredRecord(hwnd) : nullptr;
   if (!record) return FALSE;
+  const POINT* position = info->pptDst;
+  const SIZE* size = info->psize;
   if (position || size) {
     RECT now;
     ::GetWindowRect(hwnd, &now);
@@ -89,22 +97,35 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
     ::SetWindowPos(hwnd, nullptr, position ? position->x : now.left, position ? position->y : now.top,
                    size ? size->cx : 0, size ? size->cy : 0, move | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  const HDC source = info->hdcSrc;
   if (!source) return TRUE;
   DcState& state = StateOf(source);
   if (state.kind != DcKind::Memory || !state.attributes.bitmapObject) return FALSE;
   const std::shared_ptr<BitmapObject>& bitmap = state.attributes.bitmapObject;
   QWidget* client = record->bridge->ClientWidget();
   const QSize extent = size ? QSize(size->cx, size->cy) : client->size();
-  const QPoint from = ToDevice(source, sourceAt ? sourceAt->x : 0, sourceAt ? sourceAt->y : 0);
-  const QRect wanted(from, extent);
-  if (!bitmap->image.rect().contains(wanted)) return FALSE;
+  const QPoint from = ToDevice(source, info->pptSrc ? info->pptSrc->x : 0, info->pptSrc ? info->pptSrc->y : 0);
+  if (!bitmap->image.rect().contains(QRect(from, extent))) return FALSE;
+  LayerOverlay* layer = LayerOverlay::Of(client, true);
+  // Only a picture of this size can be updated in part.
+  QRect area(QPoint(0, 0), extent);
+  const bool inPart = info->prcDirty && layer->PictureSize() == extent;
+  if (inPart) {
+    const RECT& dirty = *info->prcDirty;
+    area &= QRect(QPoint(dirty.left, dirty.top), QPoint(dirty.right - 1, dirty.bottom - 1));
+    if (area.isEmpty()) return TRUE;
+  }
+  const DWORD flags = info->dwFlags;
+  const BLENDFUNCTION* blend = info->pblend;
   const bool perPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA) &&
                         bitmap->bitsPerPixel == 32;
+  const QRect wanted = area.translated(from);
   // The whole bitmap is shared, not copied: a later drawing into it copies it then.
   const bool whole = wanted == bitmap->image.rect();
   QImage picture = perPixel ? (whole ? bitmap->image : bitmap->image.copy(wanted))
                             : OpaqueImage(*bitmap).copy(wanted).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (flags & ULW_COLORKEY) {
+    const COLORREF key = info->crKey;
     const QRgb rgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
     for (int y = 0; y < picture.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -114,8 +135,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
     }
   }
   if ((flags & ULW_ALPHA) && blend && blend->SourceConstantAlpha < 255) ScaleAlpha(picture, blend->SourceConstantAlpha);
-  LayerOverlay* layer = LayerOverlay::Of(client, true);
   layer->attributes.reset();
-  layer->SetPicture(std::move(picture));
+  if (inPart)
+    layer->SetPicturePart(picture, area.topLeft());
+  else
+    layer->SetPicture(std::move(picture));
   return TRUE;
 }

@@ -18,3 +18,20 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
 // constant alpha; ULW_COLORKEY makes `key` transparent. `dest` is not used.
 BOOL UpdateLayeredWindow(HWND hwnd, HDC dest, const POINT* position, const SIZE* size, HDC source,
                          const POINT* sourceAt, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
+
+struct UPDATELAYEREDWINDOWINFO {
+  DWORD cbSize;
+  HDC hdcDst;
+  const POINT* pptDst;
+  const SIZE* psize;
+  HDC hdcSrc;
+  const POINT* pptSrc;
+  COLORREF crKey;
+  const BLENDFUNCTION* pblend;
+  DWORD dwFlags;
+  const RECT* prcDirty;
+};
+// As UpdateLayeredWindow; with `prcDirty` (window coordinates) only that part of the picture is
+// taken from the source, the rest stays as the last update left it. A window that has no
+// picture yet, or one of another size, takes the whole source.
+BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info);

@@ -123,6 +123,42 @@ TEST(GdiPlus, SourceRectanglePastTheImageKeepsItsScale) {
   EXPECT_EQ(colourAt(7), 0u);  // nothing is stretched past the picture's end
 }
 
+TEST(GdiPlus, AClipKeepsDrawingInsideItAndChangesNothingThere) {
+  // A gradient picture drawn smoothed at a fraction of a pixel and scaled, a stroked frame and
+  // a fill:
+  // inside the clip each pixel is what the drawing without a clip gives, outside nothing.
+  Bitmap picture(40, 20, PixelFormat32bppARGB);
+  {
+    Graphics graphics(&picture);
+    const LinearGradientBrush ramp(RectF(0, 0, 40, 20), Color(255, 255, 0, 0), Color(128, 0, 0, 255),
+                                   LinearGradientModeHorizontal);
+    graphics.FillRectangle(&ramp, 0, 0, 40, 20);
+  }
+  const auto draw = [&](Bitmap& into, const Rect* clip) {
+    Graphics graphics(&into);
+    if (clip) graphics.SetClip(*clip);
+    graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    const SolidBrush back(Color(90, 10, 200, 30));
+    graphics.FillRectangle(&back, 0, 0, 48, 24);
+    const Pen frame(Color(160, 120, 120, 120), 2.0f);
+    graphics.DrawRectangle(&frame, 0, 0, 48, 24);
+    graphics.DrawImage(&picture, 3.5f, 2.25f, 1.5f, 0.25f, 40.0f, 20.0f, UnitPixel);
+    graphics.DrawImage(&picture, RectF(5.5f, 1.25f, 37.0f, 13.0f), 0.5f, 0.0f, 24.0f, 19.0f, UnitPixel);
+  };
+  Bitmap whole(48, 24, PixelFormat32bppARGB);
+  draw(whole, nullptr);
+  for (const Rect& clip : {Rect(17, 0, 5, 24), Rect(0, 0, 3, 24), Rect(30, 5, 18, 4)}) {
+    Bitmap clipped(48, 24, PixelFormat32bppARGB);
+    draw(clipped, &clip);
+    const QRect inside(clip.X, clip.Y, clip.Width, clip.Height);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const QRgb want = inside.contains(x, y) ? whole.Pixels().pixel(x, y) : 0u;
+        ASSERT_EQ(clipped.Pixels().pixel(x, y), want) << x << "," << y << " in " << clip.X << "+" << clip.Width;
+      }
+  }
+}
+
 TEST(GdiPlus, GdiBitmapsAreOpaque) {
   painttest::BitmapDc gdi(1, 1, 32, {0x00, 0x00, 0xFF, 0x00});  // red, fourth byte 0
   Bitmap bitmap(gdi.bitmap, nullptr);

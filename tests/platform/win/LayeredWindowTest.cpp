@@ -133,6 +133,61 @@ TEST(LayeredWindow, PerPixelAlphaWindowIsGrabbedWithItsAlpha) {
   window.DestroyWindow();
 }
 
+TEST(LayeredWindow, ADirtyRectangleTakesOnlyThatPartOfTheSource) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "part", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, 0));
+  const HDC screen = ::GetDC(nullptr);
+  const HDC memory = ::CreateCompatibleDC(screen);
+  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, 20, 10);
+  const HGDIOBJ old = ::SelectObject(memory, canvas);
+  const auto fill = [&](int x, int width, Gdiplus::Color color) {
+    Gdiplus::Graphics graphics(memory);
+    const Gdiplus::SolidBrush brush(color);
+    graphics.FillRectangle(&brush, x, 0, width, 10);
+  };
+  const auto shot = [&] { return window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+  SIZE size{20, 10};
+  POINT from{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA};
+  const RECT dirty{4, 0, 8, 10};
+  UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), screen, nullptr, &size, memory, &from, 0,
+                               &blend, ULW_ALPHA, &dirty};
+  // The first picture is taken whole, dirty rectangle or not.
+  fill(0, 10, Gdiplus::Color(255, 255, 0, 0));
+  ASSERT_TRUE(::UpdateLayeredWindowIndirect(window.m_hWnd, &info));
+  EXPECT_EQ(qAlpha(shot().pixel(1, 5)), 200);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return window.GetWidget()->mask() == QRegion(0, 0, 10, 10); }, 3000));
+
+  // Then only the dirty part, with the constant alpha; the shape follows it.
+  fill(0, 20, Gdiplus::Color(255, 0, 0, 255));
+  ASSERT_TRUE(::UpdateLayeredWindowIndirect(window.m_hWnd, &info));
+  const QImage part = shot();
+  EXPECT_EQ(part.pixel(5, 5), qRgba(0, 0, 255, 200));
+  EXPECT_EQ(qRed(part.pixel(1, 5)), 255);
+  EXPECT_EQ(qRed(part.pixel(9, 5)), 255);
+  EXPECT_EQ(qAlpha(part.pixel(15, 5)), 0);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return window.GetWidget()->mask() == QRegion(0, 0, 10, 10); }, 3000));
+  const RECT beyond{8, 0, 14, 10};
+  info.prcDirty = &beyond;
+  ASSERT_TRUE(::UpdateLayeredWindowIndirect(window.m_hWnd, &info));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return window.GetWidget()->mask() == QRegion(0, 0, 14, 10); }, 3000));
+
+  // A new size cannot be updated in part: the whole source shows.
+  SIZE wider{16, 10};
+  info.psize = &wider;
+  ASSERT_TRUE(::UpdateLayeredWindowIndirect(window.m_hWnd, &info));
+  const QImage whole = shot();
+  ASSERT_EQ(whole.size(), QSize(16, 10));
+  EXPECT_EQ(whole.pixel(1, 5), qRgba(0, 0, 255, 200));
+  EXPECT_EQ(whole.pixel(15, 5), qRgba(0, 0, 255, 200));
+
+  ::SelectObject(memory, old);
+  ::DeleteObject(canvas);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  window.DestroyWindow();
+}
+
 TEST(LayeredWindow, RegionsShapeWindows) {
   CWnd window;
   ASSERT_TRUE(window.CreateEx(0, QString(), "round", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, 0));

@@ -155,6 +155,44 @@ TEST_F(KLrcChildDlgTest, SungPartGrowsWithTheSongInTheSungColours) {
   EXPECT_EQ(dlg.m_fTextX, 0.0f);
 }
 
+TEST_F(KLrcChildDlgTest, TickByTickTheSungPartLooksAsWhenTheWholeWindowIsDrawn) {
+  // A centred line starts at a fraction of a pixel; a tick draws only what the growth changed.
+  lyrics.LoadText(u"[00:01.00]天空之城 在云端\n[00:03.00]下一行\n"_qs);
+  dlg.SendMessage(WM_VT_KLRC_START, 0, 0);
+  Line(0);
+  // The same moment in a new window, drawn whole.
+  const auto drawnWhole = [&](bool hovered) {
+    CKLrcChildDlg whole;
+    whole.SetLyrics(&lyrics);
+    whole.SetSongLengthSource([](int& seconds) {
+      seconds = kSongSeconds;
+      return TRUE;
+    });
+    EXPECT_TRUE(whole.Create(CKLrcChildDlg::IDD, nullptr));
+    whole.SetWindowPos(nullptr, 100, 200, kClientWidth, kClientHeight, SWP_NOZORDER);
+    whole.ShowWindow(SW_SHOW);
+    whole.SendMessage(WM_VT_KLRC_START, 0, 0);
+    whole.SendMessage(WM_VT_KLRC_LINE, 0, 0);
+    EXPECT_EQ(whole.m_fTextX, dlg.m_fTextX);
+    whole.m_nSungWidth = dlg.m_nSungWidth;
+    if (hovered) whole.OnNcMouseMove(HTCAPTION, CPoint(0, 0));
+    whole.Redraw();
+    const QImage shot = Shot(whole);
+    whole.DestroyWindow();
+    return shot;
+  };
+  ASSERT_NE(dlg.m_fTextX, std::floor(dlg.m_fTextX));
+  for (const bool hovered : {false, true}) {
+    if (hovered) dlg.OnNcMouseMove(HTCAPTION, CPoint(0, 0));
+    for (int tick = 1; tick <= 9; ++tick) {
+      dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kSungTimer, 0);
+      if (tick % 4 == 1) {
+        ASSERT_EQ(Shot(dlg), drawnWhole(hovered)) << "tick " << tick << (hovered ? " hovered" : "");
+      }
+    }
+  }
+}
+
 TEST_F(KLrcChildDlgTest, WideLineScrollsLeftAsItIsSungUntilItsEndMeetsTheEdge) {
   lyrics.LoadText(u"[00:01.00]这一行歌词很长很长很长很长很长很长很长很长很长很长很长很长很长\n[00:07.00]下一行\n"_qs);
   dlg.SendMessage(WM_VT_KLRC_START, 0, 0);
