@@ -47,6 +47,7 @@ CVTServiceClient::CVTServiceClient() = default;
 
 CVTServiceClient::~CVTServiceClient() {
   m_bRunning = 0;
+  m_urlQueue.Wake();
   if (m_senderThread.joinable()) m_senderThread.join();
 }
 

@@ -37,6 +37,7 @@ int CUrlQueue::Push(std::unique_ptr<UrlNode>& node) {
   std::lock_guard<std::mutex> hold(m_lock);
   if (static_cast<int>(m_waiting.size()) >= kLimit) return 0;
   m_waiting.push_back(std::move(node));
+  m_arrived.notify_one();
   return 1;
 }
 
@@ -46,6 +47,20 @@ std::unique_ptr<UrlNode> CUrlQueue::Pop() {
   std::unique_ptr<UrlNode> node = std::move(m_waiting.front());
   m_waiting.pop_front();
   return node;
+}
+
+std::unique_ptr<UrlNode> CUrlQueue::WaitPop(const std::atomic<int>& running) {
+  std::unique_lock<std::mutex> hold(m_lock);
+  m_arrived.wait(hold, [&] { return !m_waiting.empty() || running.load() == 0; });
+  if (m_waiting.empty()) return nullptr;
+  std::unique_ptr<UrlNode> node = std::move(m_waiting.front());
+  m_waiting.pop_front();
+  return node;
+}
+
+void CUrlQueue::Wake() {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_arrived.notify_all();
 }
 
 int CUrlQueue::Count() const {

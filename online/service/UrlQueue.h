@@ -4,6 +4,8 @@
 // operation holds both. Nodes are owned by whoever holds their unique_ptr.
 
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -44,9 +46,15 @@ class CUrlQueue {
   int Push(std::unique_ptr<UrlNode>& node);
   // The oldest node, removed from the queue; empty when none waits.
   std::unique_ptr<UrlNode> Pop();
+  // The oldest node, waiting for one while `running` is set; empty once it is cleared and
+  // Wake has been called.
+  std::unique_ptr<UrlNode> WaitPop(const std::atomic<int>& running);
+  // Makes a waiting WaitPop look at its flag again.
+  void Wake();
   int Count() const;
 
  private:
   mutable std::mutex m_lock;
+  std::condition_variable m_arrived;
   std::deque<std::unique_ptr<UrlNode>> m_waiting;
 };

@@ -8,13 +8,10 @@
 #include "online/service/CVTServiceHost.h"
 #include "online/service/UsageEvents.h"
 
-#include <chrono>
 #include <system_error>
 
 namespace {
 
-// How long the sender sleeps when no event waits.
-constexpr std::chrono::milliseconds kIdleWait {20};
 // The events ignore their reply; this is the buffer it lands in.
 constexpr int kUsageReplyBytes = 1024;
 
@@ -49,11 +46,9 @@ int UsageLogThreadProc(CVTServiceClient* client) {
   // The destructor's clearing of m_bRunning also ends a check or post in flight.
   const ScopedTransferStop stop(client->m_bRunning);
   while (client->m_bRunning.load() != 0) {
-    std::unique_ptr<UrlNode> node = client->m_urlQueue.Pop();
-    if (!node) {
-      std::this_thread::sleep_for(kIdleWait);
-      continue;
-    }
+    // Idle, the sender sleeps until an event arrives or the client stops it.
+    std::unique_ptr<UrlNode> node = client->m_urlQueue.WaitPop(client->m_bRunning);
+    if (!node) continue;
     const QString url = node->Url();
     CVTCINet net;
     if (net.IsConnected(url) >= 1) {
