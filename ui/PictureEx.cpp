@@ -120,10 +120,16 @@ struct CPictureEx::RunControl {
   std::mutex mutex;
   std::condition_variable signal;
   bool exit = false;
+  bool shown = false;
 
   void RequestExit() {
     std::lock_guard guard(mutex);
     exit = true;
+    signal.notify_all();
+  }
+  void SetShown(bool now) {
+    std::lock_guard guard(mutex);
+    shown = now;
     signal.notify_all();
   }
   bool ExitRequested() {
@@ -142,6 +148,12 @@ struct CPictureEx::RunControl {
       signal.wait_until(guard, std::min(deadline, now + std::chrono::milliseconds(100)));
     }
     return true;
+  }
+  // Waits while the control is hidden; true when the exit is requested meanwhile.
+  bool WaitWhileHidden() {
+    std::unique_lock guard(mutex);
+    while (!shown && !exit && !win::ThreadsStopRequested()) signal.wait_for(guard, std::chrono::milliseconds(100));
+    return exit || win::ThreadsStopRequested();
   }
 };
 
@@ -184,7 +196,7 @@ UINT AnimationThread(LPVOID param) {
         drawn = DrawPicture(animation.surfaceDC, frame.picture, frame.left, frame.top, frame.width, frame.height);
       }
       if (drawn) ::PostMessage(job->hwnd, WM_PICTUREEX_FRAME, 0, 0);
-      if (run->ExitRequested() || run->WaitForExit(CPictureEx::FrameWaitMs(frame.delay))) break;
+      if (run->WaitWhileHidden() || run->WaitForExit(CPictureEx::FrameWaitMs(frame.delay))) break;
       std::lock_guard guard(animation.lock);
       animation.Dispose(frame);
     }
@@ -203,6 +215,7 @@ UINT AnimationThread(LPVOID param) {
 BEGIN_MESSAGE_MAP(CPictureEx, CStatic)
   ON_WM_PAINT()
   ON_WM_DESTROY()
+  ON_WM_SHOWWINDOW()
   ON_MESSAGE(WM_PICTUREEX_FRAME, &CPictureEx::OnFrameDrawn)
 END_MESSAGE_MAP()
 
@@ -307,6 +320,7 @@ BOOL CPictureEx::StartDrawing() {
   }
   if (m_pThread) return TRUE;
   auto run = std::make_shared<RunControl>();
+  run->shown = (GetStyle() & WS_VISIBLE) != 0;
   auto* job = new AnimationJob{m_animation, run, m_hWnd};
   CWinThread* thread = AfxBeginThread(AnimationThread, job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   if (!thread) {
@@ -348,6 +362,11 @@ HBITMAP CPictureEx::CopySurface() const {
   ::SelectObject(copyDC, old);
   ::DeleteDC(copyDC);
   return copy;
+}
+
+void CPictureEx::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CStatic::OnShowWindow(bShow, nStatus);
+  if (m_run) m_run->SetShown(bShow != FALSE);
 }
 
 LRESULT CPictureEx::OnFrameDrawn(WPARAM, LPARAM) {

@@ -6,7 +6,8 @@
 //
 // Threads: the calls belong to the user-interface thread. The animation thread draws only into
 // the drawing surface (under its lock, which the paint takes too) and posts to the window to
-// have it repainted; StopAnimation signals it and waits for it (5 s at most).
+// have it repainted; StopAnimation signals it and waits for it (5 s at most). While the
+// control is hidden the animation holds its frame: nobody sees it, and it costs nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -57,6 +58,7 @@ class CPictureEx : public CStatic {
  protected:
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg LRESULT OnFrameDrawn(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 

@@ -161,6 +161,22 @@ TEST(PictureEx, AfterTheLastFrameThePictureIsClearedAndStopKeepsTheFrame) {
   EXPECT_EQ(p.picture.GetFrameCount(), 0);
 }
 
+TEST(PictureEx, AHiddenAnimationHoldsItsFrameUntilItIsShown) {
+  HostWnd host;
+  Picture p(host);
+  ASSERT_TRUE(p.Load(MakeGif(2, 1, kPalette, {{0, 0, 1, 1, 0, true, 5, 1}, {1, 0, 1, 1, 1, true, 5, 1}})));
+  p.picture.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(p.picture.StartDrawing());
+  ASSERT_TRUE(PumpUntil([&] { return Surface(p.picture).at(0) == kRed; }));  // its first frame
+  // For four of its frames' delays it stays at the first.
+  EXPECT_FALSE(PumpUntil([&] { return p.picture.GetCurrentFrame() != 0 || Surface(p.picture).at(1) == kGreen; }, 200));
+  p.picture.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return Surface(p.picture).at(1) == kGreen; }));
+  p.picture.ShowWindow(SW_HIDE);
+  p.picture.StopAnimation();
+  EXPECT_FALSE(p.picture.IsPlaying());
+}
+
 TEST(PictureEx, PicturesThatCannotBeLoadedLeaveItEmpty) {
   HostWnd host;
   Picture p(host);
