@@ -265,8 +265,10 @@ void CKLrcChildDlg::Redraw() {
   POINT origin{0, 0};
   const RECT dirty{area->X, area->Y, area->X + area->Width, area->Y + area->Height};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, composited ? kWindowAlpha : BYTE{255}, AC_SRC_ALPHA};
-  const UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), windowDC.GetSafeHdc(), &at, &size,
-                                     canvasDC.GetSafeHdc(), &origin, 0, &blend, ULW_ALPHA, whole ? nullptr : &dirty};
+  // A strip leaves the window where and as large as it is.
+  const UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), windowDC.GetSafeHdc(), whole ? &at : nullptr,
+                                     whole ? &size : nullptr, canvasDC.GetSafeHdc(), &origin, 0, &blend, ULW_ALPHA,
+                                     whole ? nullptr : &dirty};
   ::UpdateLayeredWindowIndirect(m_hWnd, &info);
   canvasDC.SelectObject(oldBitmap);
 }

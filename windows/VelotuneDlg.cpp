@@ -36,6 +36,7 @@
 #include "windows/SettingDlg.h"
 #include "windows/VTLyrics.h"
 #include "windows/VTOleDropTarget.h"
+#include "windows/ViewActions.h"
 #include "windows/ViewDlg.h"
 
 #include <QByteArray>
@@ -492,15 +493,7 @@ void CVelotuneDlg::LoadSongListPictures() {
 void CVelotuneDlg::SetControlText(CWnd* control, const QString& text) {
   // The label's own visibility: the window is still hidden while it sets up its labels.
   if (!control || !control->m_hWnd || !(control->GetStyle() & WS_VISIBLE)) return;
-  // The label is transparent: the skin under it is drawn again, but only under the label, only
-  // when its text changed, and only while the window can be seen.
-  if (control->GetWindowText() == text) return;
-  control->SetWindowText(text);
-  if (!IsWindowVisible() || IsIconic()) return;
-  CRect rect;
-  control->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  RedrawWindow(&rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  SetTextOverParent(*this, control, text);
 }
 
 BOOL CVelotuneDlg::SetBkBitmap(const QString& path) {

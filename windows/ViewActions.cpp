@@ -55,10 +55,11 @@ void RenderViewButton(CWnd* parent, CHoverButtonEx* button, UINT id, BOOL twoSta
 }
 
 void SetTextOverParent(CWnd& parent, CWnd* control, const QString& text) {
-  if (!control || !control->m_hWnd) return;
+  if (!control || !control->m_hWnd || control->GetWindowText() == text) return;
+  control->SetWindowText(text);
+  if (!parent.IsWindowVisible() || parent.IsIconic()) return;
   CRect rect;
   control->GetWindowRect(&rect);
   parent.ScreenToClient(&rect);
-  control->SetWindowText(text);
   parent.RedrawWindow(&rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -48,5 +48,7 @@ void RecordAppearanceStyle(IViewHost& host, int mode);
 // its tooltip (none for an empty text).
 void RenderViewButton(CWnd* parent, CHoverButtonEx* button, UINT id, BOOL twoState, const QString& tip);
 // Sets the text of `control`, a child of `parent`, and repaints the part of the parent beneath
-// it at once, so that a transparent static shows the new text over the parent's picture.
+// it at once, so that a transparent static shows the new text over the parent's picture. The
+// same text again repaints nothing, nor does a new one while the parent cannot be seen (it
+// paints whole when shown).
 void SetTextOverParent(CWnd& parent, CWnd* control, const QString& text);
