@@ -41,6 +41,26 @@ BEGIN_MESSAGE_MAP(RedChild, CWnd)
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
+// A memory context with a 32-bit bitmap of `width` x `height` selected, the source of layered
+// updates.
+struct MemoryCanvas {
+  MemoryCanvas(int width, int height)
+      : screen(::GetDC(nullptr)), memory(::CreateCompatibleDC(screen)),
+        bitmap(::CreateCompatibleBitmap(screen, width, height)), old(::SelectObject(memory, bitmap)) {}
+  ~MemoryCanvas() {
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+  }
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+  HDC screen;
+  HDC memory;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+
 TEST(LayeredWindow, ColourKeyPixelsBecomeTransparentAndClickThrough) {
   KeyedWnd window;
   ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "keyed", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, 0));
@@ -75,10 +95,8 @@ TEST(LayeredWindow, ConstantAlphaSetsTheWindowsOpacity) {
 TEST(LayeredWindow, PerPixelAlphaWindowIsGrabbedWithItsAlpha) {
   CWnd window;
   ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "alpha", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, 0));
-  const HDC screen = ::GetDC(nullptr);
-  const HDC memory = ::CreateCompatibleDC(screen);
-  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, 20, 10);
-  const HGDIOBJ old = ::SelectObject(memory, canvas);
+  const MemoryCanvas canvas(20, 10);
+  const HDC screen = canvas.screen, memory = canvas.memory;
   {
     Gdiplus::Graphics graphics(memory);
     const Gdiplus::SolidBrush brush(Gdiplus::Color(128, 255, 0, 0));
@@ -126,20 +144,14 @@ TEST(LayeredWindow, PerPixelAlphaWindowIsGrabbedWithItsAlpha) {
   ASSERT_TRUE(wintest::PumpUntil(
       [&] { return window.GetWidget()->mask() == (QRegion(0, 0, 10, 10) | QRegion(12, 0, 4, 10)); }, 3000));
 
-  ::SelectObject(memory, old);
-  ::DeleteObject(canvas);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
   window.DestroyWindow();
 }
 
 TEST(LayeredWindow, ADirtyRectangleTakesOnlyThatPartOfTheSource) {
   CWnd window;
   ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, QString(), "part", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, 0));
-  const HDC screen = ::GetDC(nullptr);
-  const HDC memory = ::CreateCompatibleDC(screen);
-  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, 20, 10);
-  const HGDIOBJ old = ::SelectObject(memory, canvas);
+  const MemoryCanvas canvas(20, 10);
+  const HDC screen = canvas.screen, memory = canvas.memory;
   const auto fill = [&](int x, int width, Gdiplus::Color color) {
     Gdiplus::Graphics graphics(memory);
     const Gdiplus::SolidBrush brush(color);
@@ -181,10 +193,6 @@ TEST(LayeredWindow, ADirtyRectangleTakesOnlyThatPartOfTheSource) {
   EXPECT_EQ(whole.pixel(1, 5), qRgba(0, 0, 255, 200));
   EXPECT_EQ(whole.pixel(15, 5), qRgba(0, 0, 255, 200));
 
-  ::SelectObject(memory, old);
-  ::DeleteObject(canvas);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
   window.DestroyWindow();
 }
 

@@ -63,14 +63,19 @@ class KLrcChildDlgTest : public ::testing::Test {
     conf->m_strFontName = kFace;
     conf->m_nFontSize = 48;
     conf->m_nColorScheme = 2;
-    dlg.SetLyrics(&lyrics);
-    dlg.SetSongLengthSource([](int& seconds) {
+    ASSERT_TRUE(Open(dlg, 400));
+  }
+  // A window on the shared lyrics, shown at height `top` with the client size of the tests.
+  bool Open(CKLrcChildDlg& window, int top) {
+    window.SetLyrics(&lyrics);
+    window.SetSongLengthSource([](int& seconds) {
       seconds = kSongSeconds;
       return TRUE;
     });
-    ASSERT_TRUE(dlg.Create(CKLrcChildDlg::IDD, nullptr));
-    dlg.SetWindowPos(nullptr, 100, 400, kClientWidth, kClientHeight, SWP_NOZORDER);
-    dlg.ShowWindow(SW_SHOW);
+    if (!window.Create(CKLrcChildDlg::IDD, nullptr)) return false;
+    window.SetWindowPos(nullptr, 100, top, kClientWidth, kClientHeight, SWP_NOZORDER);
+    window.ShowWindow(SW_SHOW);
+    return true;
   }
   void TearDown() override { lyrics.Clear(); }
 
@@ -163,14 +168,7 @@ TEST_F(KLrcChildDlgTest, TickByTickTheSungPartLooksAsWhenTheWholeWindowIsDrawn) 
   // The same moment in a new window, drawn whole.
   const auto drawnWhole = [&](bool hovered) {
     CKLrcChildDlg whole;
-    whole.SetLyrics(&lyrics);
-    whole.SetSongLengthSource([](int& seconds) {
-      seconds = kSongSeconds;
-      return TRUE;
-    });
-    EXPECT_TRUE(whole.Create(CKLrcChildDlg::IDD, nullptr));
-    whole.SetWindowPos(nullptr, 100, 200, kClientWidth, kClientHeight, SWP_NOZORDER);
-    whole.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(Open(whole, 200));
     whole.SendMessage(WM_VT_KLRC_START, 0, 0);
     whole.SendMessage(WM_VT_KLRC_LINE, 0, 0);
     EXPECT_EQ(whole.m_fTextX, dlg.m_fTextX);
