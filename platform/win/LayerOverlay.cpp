@@ -204,6 +204,7 @@ void LayerOverlay::SetPicture(QImage picture) {
 void LayerOverlay::SetPicturePart(const QImage& part, QPoint at) {
   const QRect area = QRect(at, part.size()) & m_picture.rect();
   if (area.isEmpty() || part.format() != m_picture.format()) return;
+  if (m_keep.size() != m_picture.size()) m_keep = AlphaMask(m_picture);
   int top = -1, bottom = -1, left = area.right() + 1, right = -1;
   bool maskChanged = false;
   const auto bytes = static_cast<std::size_t>(area.width()) * 4;
