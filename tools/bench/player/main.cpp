@@ -126,10 +126,12 @@ int RunCpu(const QString& home, int seconds, int rounds) {
     const double share = Median(modes[mode]);
     std::printf("%s%5.1f %%  (%.1fx the engine)\n", names[mode], share, engineShare > 0 ? share / engineShare : 0.0);
   }
-  const double main = Median(modes[0]);
-  const double tray = Median(modes[2]);
-  std::printf("goal: within %.0fx of the engine in the main window: %s; under %.0f %% in the tray: %s\n", kEngineFactorGoal,
-              main <= kEngineFactorGoal * engineShare ? "met" : "NOT met", kTrayGoalPercent, tray < kTrayGoalPercent ? "met" : "NOT met");
+  const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  const double bound = kEngineFactorGoal * engineShare;
+  std::printf("goal: within %.0fx of the engine in the main window: %s, in picture mode: %s; "
+              "under %.0f %% in the tray: %s\n",
+              kEngineFactorGoal, verdict(Median(modes[0]) <= bound), verdict(Median(modes[1]) <= bound),
+              kTrayGoalPercent, verdict(Median(modes[2]) < kTrayGoalPercent));
   return 0;
 }
 
