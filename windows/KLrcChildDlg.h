@@ -64,7 +64,8 @@ class CKLrcChildDlg : public CDialog {
   // The text size in pixels, at once: the window takes the height that gives it (the size and
   // the margin), keeping its bottom edge where its owner placed it, and the toolbar follows.
   void SetTextSize(int size);
-  // Draws the window through UpdateLayeredWindow; nothing while it is hidden.
+  // Draws the window through a layered update, only what changed since the last drawing;
+  // nothing while it is hidden.
   void Redraw();
   // The width of the window's text in the configured face and size, from the text origin;
   // also sets m_rcText.
