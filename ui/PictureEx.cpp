@@ -1,5 +1,7 @@
 #include "ui/PictureEx.h"
 
+#include <QWidget>
+
 #include <QFile>
 #include <algorithm>
 #include <atomic>
@@ -215,7 +217,6 @@ UINT AnimationThread(LPVOID param) {
 BEGIN_MESSAGE_MAP(CPictureEx, CStatic)
   ON_WM_PAINT()
   ON_WM_DESTROY()
-  ON_WM_SHOWWINDOW()
   ON_MESSAGE(WM_PICTUREEX_FRAME, &CPictureEx::OnFrameDrawn)
 END_MESSAGE_MAP()
 
@@ -320,7 +321,7 @@ BOOL CPictureEx::StartDrawing() {
   }
   if (m_pThread) return TRUE;
   auto run = std::make_shared<RunControl>();
-  run->shown = (GetStyle() & WS_VISIBLE) != 0;
+  run->shown = OnScreen();
   auto* job = new AnimationJob{m_animation, run, m_hWnd};
   CWinThread* thread = AfxBeginThread(AnimationThread, job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   if (!thread) {
@@ -364,18 +365,22 @@ HBITMAP CPictureEx::CopySurface() const {
   return copy;
 }
 
-void CPictureEx::OnShowWindow(BOOL bShow, UINT nStatus) {
-  CStatic::OnShowWindow(bShow, nStatus);
-  if (m_run) m_run->SetShown(bShow != FALSE);
+bool CPictureEx::OnScreen() const {
+  const QWidget* widget = GetWidget();
+  return widget && widget->isVisible();
 }
 
 LRESULT CPictureEx::OnFrameDrawn(WPARAM, LPARAM) {
-  Invalidate(FALSE);
+  // A frame nobody can see holds the animation; the next paint, once the control or its
+  // window shows again, lets it go on.
+  if (m_run && !OnScreen()) m_run->SetShown(false);
+  else Invalidate(FALSE);
   return 0;
 }
 
 void CPictureEx::OnPaint() {
   CPaintDC dc(this);
+  if (m_run) m_run->SetShown(true);
   if (!m_animation || !m_animation->surfaceDC) return;
   std::lock_guard guard(m_animation->lock);
   // Painted through a copy recoloured for the theme.

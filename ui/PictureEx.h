@@ -7,7 +7,8 @@
 // Threads: the calls belong to the user-interface thread. The animation thread draws only into
 // the drawing surface (under its lock, which the paint takes too) and posts to the window to
 // have it repainted; StopAnimation signals it and waits for it (5 s at most). While the
-// control is hidden the animation holds its frame: nobody sees it, and it costs nothing.
+// control is not on the screen (hidden, or its window hidden) the animation holds its frame:
+// nobody sees it, and it costs nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -58,8 +59,9 @@ class CPictureEx : public CStatic {
  protected:
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
-  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg LRESULT OnFrameDrawn(WPARAM wParam, LPARAM lParam);
+  // The control is shown, and so are the windows it lies in.
+  bool OnScreen() const;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 
 #include "ControlsTestSupport.h"
 #include "GifBuilder.h"
@@ -161,7 +162,7 @@ TEST(PictureEx, AfterTheLastFrameThePictureIsClearedAndStopKeepsTheFrame) {
   EXPECT_EQ(p.picture.GetFrameCount(), 0);
 }
 
-TEST(PictureEx, AHiddenAnimationHoldsItsFrameUntilItIsShown) {
+TEST(PictureEx, AnAnimationNobodySeesHoldsItsFrameUntilItShows) {
   HostWnd host;
   Picture p(host);
   ASSERT_TRUE(p.Load(MakeGif(2, 1, kPalette, {{0, 0, 1, 1, 0, true, 5, 1}, {1, 0, 1, 1, 1, true, 5, 1}})));
@@ -172,7 +173,21 @@ TEST(PictureEx, AHiddenAnimationHoldsItsFrameUntilItIsShown) {
   EXPECT_FALSE(PumpUntil([&] { return p.picture.GetCurrentFrame() != 0 || Surface(p.picture).at(1) == kGreen; }, 200));
   p.picture.ShowWindow(SW_SHOW);
   ASSERT_TRUE(PumpUntil([&] { return Surface(p.picture).at(1) == kGreen; }));
-  p.picture.ShowWindow(SW_HIDE);
+
+  // The same while the window it lies in is hidden: within a frame or two it holds one, for
+  // as long as six of its frames' delays.
+  host.ShowWindow(SW_HIDE);
+  int held = -1;
+  QElapsedTimer heldSince;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (p.picture.GetCurrentFrame() != held) {
+      held = p.picture.GetCurrentFrame();
+      heldSince.start();
+    }
+    return heldSince.elapsed() >= 300;
+  }));
+  host.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return p.picture.GetCurrentFrame() != held; }));
   p.picture.StopAnimation();
   EXPECT_FALSE(p.picture.IsPlaying());
 }
