@@ -17,20 +17,48 @@
 namespace {
 
 constexpr char kObjectName[] = "external";
-constexpr char kScriptName[] = "sonvia-external";
+// The top document's script (window.external, with the mirror and the token) and the frames'
+// (their page links only).
+constexpr char kTopScriptName[] = "sonvia-external";
+constexpr char kFrameScriptName[] = "sonvia-frame-links";
+// The part of a frame's message to the top document that holds a page link.
+constexpr char kLinkKey[] = "sonviaPageLink";
 
 QString ResourceText(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// QWebChannel's client and window.external, inside one function that declares their inputs.
-QString ExternalScript(const QJsonObject& config) {
-  static const QString channelJs = ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  static const QString externalJs = ResourceText(QStringLiteral(":/online_web/external.js"));
+// `parts` inside one function that first declares their inputs.
+QString ScriptOf(const QJsonObject& config, const QStringList& parts) {
   return QStringLiteral("(function () {\nvar config = ") +
-         QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)) +
-         QStringLiteral(";\nvar module;\n") + channelJs + u'\n' + externalJs + QStringLiteral("\n})();\n");
+         QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)) + QStringLiteral(";\nvar module;\n") +
+         parts.join(u'\n') + QStringLiteral("\n})();\n");
+}
+
+// QWebChannel's client, window.external and the top document's page links.
+QString TopScript(const QJsonObject& config) {
+  static const QStringList parts {ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
+                                  ResourceText(QStringLiteral(":/online_web/pagelinks.js")),
+                                  ResourceText(QStringLiteral(":/online_web/external.js"))};
+  return ScriptOf(config, parts);
+}
+
+// A frame's page links, handed to the top document.
+QString FrameScript(const QJsonObject& config) {
+  static const QStringList parts {ResourceText(QStringLiteral(":/online_web/pagelinks.js")),
+                                  ResourceText(QStringLiteral(":/online_web/framelinks.js"))};
+  return ScriptOf(config, parts);
+}
+
+QWebEngineScript DocumentScript(const char* name, const QString& source, bool subFrames) {
+  QWebEngineScript script;
+  script.setName(QString::fromLatin1(name));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(subFrames);
+  script.setSourceCode(source);
+  return script;
 }
 
 QString RandomToken() {
@@ -68,24 +96,24 @@ CExternalChannel::~CExternalChannel() {
 void CExternalChannel::PrepareDocument(const QUrl& target, const QVariantMap& mirror) {
   m_sent.clear();
   QWebEngineScriptCollection& scripts = m_pPage->scripts();
-  for (const QWebEngineScript& old : scripts.find(QString::fromLatin1(kScriptName))) scripts.remove(old);
+  for (const char* name : {kTopScriptName, kFrameScriptName}) {
+    for (const QWebEngineScript& old : scripts.find(QString::fromLatin1(name))) scripts.remove(old);
+  }
   if (!IsServicePage(target)) return;
   if (!m_pBridge) {
     m_pBridge = new CExternalBridge(m_pPage, m_onCall);
     m_pChannel->registerObject(QString::fromLatin1(kObjectName), m_pBridge);
   }
-  QJsonObject config;
-  config[QStringLiteral("token")] = m_strToken;
-  config[QStringLiteral("object")] = QString::fromLatin1(kObjectName);
-  config[QStringLiteral("origins")] = QJsonArray::fromStringList(ServiceOrigins());
-  config[QStringLiteral("mirror")] = QJsonObject::fromVariantMap(mirror);
-  QWebEngineScript script;
-  script.setName(QString::fromLatin1(kScriptName));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);  // the frames hand their page links over through it
-  script.setSourceCode(ExternalScript(config));
-  scripts.insert(script);
+  QJsonObject frameConfig;
+  frameConfig[QStringLiteral("origins")] = QJsonArray::fromStringList(ServiceOrigins());
+  frameConfig[QStringLiteral("linkKey")] = QString::fromLatin1(kLinkKey);
+  QJsonObject topConfig = frameConfig;
+  topConfig[QStringLiteral("token")] = m_strToken;
+  topConfig[QStringLiteral("object")] = QString::fromLatin1(kObjectName);
+  topConfig[QStringLiteral("mirror")] = QJsonObject::fromVariantMap(mirror);
+  // What the user's is goes into the top document only.
+  scripts.insert(DocumentScript(kTopScriptName, TopScript(topConfig), false));
+  scripts.insert(DocumentScript(kFrameScriptName, FrameScript(frameConfig), true));
   m_sent = mirror;
 }
 

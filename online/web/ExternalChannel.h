@@ -1,12 +1,14 @@
 #pragma once
 // The way between a page and the view behind its window.external: the object on the page's
-// web channel (the page's calls arrive through it), the script put into every document of a
-// service page that defines window.external over it (external.js), and what the view sends
-// the page: the mirror the getters answer from and the answers of calls.
+// web channel (the page's calls arrive through it), the script put into the top document of a
+// service page that defines window.external over it (external.js), the script of its frames
+// that hands their page links to the top (framelinks.js), and what the view sends the page:
+// the mirror the getters answer from and the answers of calls.
 //
 // Calls of pages that are not the service's (ServicePages.h) are dropped, the mirror goes to
-// service pages only, and the page's receiving end has a name drawn at random per view, so
-// that no other page can catch what is meant for the service's.
+// the top document of service pages only, and the page's receiving end has a name drawn at
+// random per view, so that no other page can catch what is meant for the service's. Frames,
+// whose scripts a frame of any origin can read, get neither.
 //
 // Threading: user-interface thread only.
 
@@ -44,8 +46,8 @@ class CExternalChannel {
   CExternalChannel(const CExternalChannel&) = delete;
   CExternalChannel& operator=(const CExternalChannel&) = delete;
 
-  // Before the main frame loads `target`: the script for its document, holding `mirror`, when
-  // it is a service page; no script otherwise. What earlier documents were sent is forgotten.
+  // Before the main frame loads `target`: the scripts for its documents, the top one holding
+  // `mirror`, when it is a service page; no script otherwise. What earlier documents were sent is forgotten.
   void PrepareDocument(const QUrl& target, const QVariantMap& mirror);
   // Sends a service page the parts of `mirror` that differ from what its document has.
   void PushMirror(const QVariantMap& mirror);

@@ -24,6 +24,10 @@ class CPageLinkRefusal : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
 };
 
+// An address as the browser hands it over; one it cannot hold (a page link's text after "//"
+// is no host) is named by what was left of it.
+QString BrowserForm(const QUrl& url) { return url.isValid() ? url.toString() : url.errorString(); }
+
 }  // namespace
 
 void RegisterPageLinkScheme() {
@@ -60,7 +64,11 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent)
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   bool accepted = false;
   if (url.scheme().toLatin1() == kPageLinkSchemeName) {
-    TraceW("page link not handed over (%s frame of %ls)", isMainFrame ? "main" : "sub",
+    // Service documents hand their links over through their script (pagelinks.js). What comes
+    // here goes nowhere: a link of another origin's document, or a redirect's, which is the
+    // server's and not a page's, and whose text the browser's form has lost.
+    TraceW("page link refused: %ls (%s of the %s frame of %ls)", qUtf16Printable(BrowserForm(url)),
+           type == NavigationTypeRedirect ? "a redirect" : "a navigation", isMainFrame ? "main" : "sub",
            qUtf16Printable(this->url().toString()));
   } else if (url.isValid() && !IsLocalContent(url)) {
     accepted = m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true;

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,72 @@ TEST(Trace, AFullFileMakesWayForANewOneAndOnlyOnePreviousIsKept) {
   const int first = now.mid(10, 6).toInt();
   EXPECT_TRUE(now.endsWith(QByteArray::number(lines - 1).rightJustified(6, '0') + piece.mid(6) + '\n'));
   EXPECT_TRUE(before.endsWith(QByteArray::number(first - 1).rightJustified(6, '0') + piece.mid(6) + '\n'));
+}
+
+// The time, two blanks and the line feed around a line's text.
+constexpr qint64 kLineFrame = 11;
+
+TEST(Trace, ALongTextIsCutToTheBoundWithAMark) {
+  struct Case {
+    const char* name;
+    bool wide;
+    QString unit;      // repeated to make the text
+    qsizetype units;
+  };
+  const Case cases[] = {
+      {"narrow, five megabytes", false, QStringLiteral("a"), 5 * 1024 * 1024},
+      {"wide, three-byte characters", true, QStringLiteral("歌"), 200 * 1000},
+      {"wide, four-byte characters", true, QStringLiteral("\U0001F3B5"), 100 * 1000},
+      {"wide, exactly the bound", true, QStringLiteral("b"), kTraceLineMaxBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTestHome home;
+    const QString text = c.unit.repeated(c.units);
+    if (c.wide) TraceW("%ls", qUtf16Printable(text));
+    else TraceA("%s", text.toUtf8().constData());
+
+    const QByteArray written = ReadFileBytes(c.wide ? TraceFilePathW() : TraceFilePathA());
+    const QByteArray whole = text.toUtf8();
+    ASSERT_TRUE(written.endsWith('\n'));
+    const QByteArray kept = written.mid(10, written.size() - kLineFrame);
+    if (whole.size() <= kTraceLineMaxBytes) {
+      EXPECT_EQ(kept, whole);
+      continue;
+    }
+    EXPECT_LE(kept.size(), kTraceLineMaxBytes);
+    EXPECT_GE(kept.size(), kTraceLineMaxBytes - 3);
+    EXPECT_EQ(written.count('\n'), 1);
+    const QByteArray mark = " [... cut, " + QByteArray::number(whole.size()) + " bytes in all]";
+    ASSERT_TRUE(kept.endsWith(mark)) << kept.right(60).constData();
+    // What is kept is the text's beginning, whole characters only.
+    const QByteArray start = kept.chopped(mark.size());
+    EXPECT_TRUE(whole.startsWith(start));
+    EXPECT_EQ(QString::fromUtf8(start).toUtf8(), start);
+    EXPECT_EQ(QString::fromUtf8(start).size() % c.unit.size(), 0);
+  }
+}
+
+TEST(Trace, FilesPassTheirLimitByOneBoundedLineAtMostWhileThreadsWriteLongLines) {
+  ScopedTestHome home;
+  const QByteArray text(kTraceLineMaxBytes * 3, 'x');
+  // Two and a half files' worth of bounded lines, from four threads at once.
+  constexpr int kThreads = 4;
+  const int lines = static_cast<int>(5 * kTraceFileMaxBytes / 2 / kTraceLineMaxBytes / kThreads) + 1;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&] {
+      for (int i = 0; i < lines; ++i) TraceW("%s", text.constData());
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+
+  const QFileInfo current(TraceFilePathW());
+  const QFileInfo previous(TraceFilePathW() + QStringLiteral(".1"));
+  ASSERT_TRUE(previous.exists());
+  EXPECT_LE(current.size(), kTraceFileMaxBytes + kTraceLineMaxBytes + kLineFrame);
+  EXPECT_GE(previous.size(), kTraceFileMaxBytes);
+  EXPECT_LE(previous.size(), kTraceFileMaxBytes + kTraceLineMaxBytes + kLineFrame);
 }
 
 TEST(Trace, LinkAtTheTraceNameIsNotFollowed) {

@@ -10,6 +10,8 @@
 #include "core/Trace.h"
 
 #include <QWebEngineView>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,10 +44,21 @@ std::string PageGoingTo(const std::string& how, const std::string& link, const s
     go = "var frame = document.createElement('iframe'); frame.src = '" + frameUrl +
          "'; document.body.appendChild(frame);";
   }
+  // A frame element made to show the link, or one whose address becomes the link.
+  if (how == "frame element") {
+    go = "var frame = document.createElement('iframe'); frame.src = '" + link + "'; document.body.appendChild(frame);";
+  }
+  if (how == "frame address") go = "document.getElementById('empty').src = '" + link + "';";
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><a id=\"go\" href=\"" + link +
          "\">go</a><a id=\"stopped\" onclick=\"event.stopPropagation()\" href=\"" + link +
-         "\">stopped</a><form id=\"form\" action=\"" + link + "\"></form><script>function go() { " + go +
+         "\">stopped</a><form id=\"form\" action=\"" + link + "\"></form><iframe id=\"empty\"></iframe><script>function go() { " + go +
          " } function sentinel() { location.href = '" + LinkTo("sentinel") + "'; }</script></body></html>";
+}
+
+// A page that shows `link` in a frame element as it is parsed.
+std::string PageWithFrameOf(const std::string& link) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><iframe src=\"" + link +
+         "\"></iframe><script>function sentinel() { location.href = '" + LinkTo("sentinel") + "'; }</script></body></html>";
 }
 
 std::string FramePage(const std::string& link) {
@@ -55,10 +68,9 @@ std::string FramePage(const std::string& link) {
 
 std::string Text(const QStringList& calls) { return calls.join(QStringLiteral(", ")).toStdString(); }
 
-int RefusedLinks() {
-  return static_cast<int>(
-      QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(QStringLiteral("page link not handed over")));
-}
+QString TraceText() { return QString::fromUtf8(ReadFileBytes(TraceFilePathW())); }
+
+int RefusedLinks() { return static_cast<int>(TraceText().count(QStringLiteral("page link refused: "))); }
 
 class PageLinkNavigationTest : public WebViewTest {
  protected:
@@ -95,10 +107,11 @@ class PageLinkNavigationTest : public WebViewTest {
 
 TEST_F(PageLinkNavigationTest, EveryWayOfAServicePageHandsItsLinkOverOnce) {
   m_server.SetFile("/pages/inner.html", FramePage(LinkTo("frame")), "text/html; charset=utf-8");
-  const char* hows[] = {"link", "stopped", "script", "window", "form", "frame"};
+  const char* hows[] = {"link", "stopped", "script", "window", "form", "frame", "frame element", "frame address"};
   for (const char* how : hows) {
     SCOPED_TRACE(how);
-    const std::string page = std::string("/pages/") + how + ".html";
+    std::string page = std::string("/pages/") + how + ".html";
+    std::replace(page.begin(), page.end(), ' ', '-');
     ASSERT_TRUE(ShowPage(page, PageGoingTo(how, LinkTo(how), PageUrl("/pages/inner.html").toStdString())));
     m_host.calls.clear();
     m_host.handed.clear();
@@ -116,14 +129,60 @@ TEST_F(PageLinkNavigationTest, EveryWayOfAServicePageHandsItsLinkOverOnce) {
   }
 }
 
+TEST_F(PageLinkNavigationTest, AFrameElementOfAParsedServicePageHandsItsLinkOverOnce) {
+  ASSERT_TRUE(ShowPage("/pages/parsed.html", PageWithFrameOf(LinkTo("parsed"))));
+  ASSERT_TRUE(WaitForCalls(3)) << qPrintable(m_host.calls.join(u','));
+  EXPECT_EQ(Text(m_host.calls), Text(PlayCalls("parsed")));
+  EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/parsed.html")));
+  ExpectOnlySentinelAfter(PlayCalls("parsed"));
+}
+
 TEST_F(PageLinkNavigationTest, AForeignFrameOfAServicePageHandsNothingOver) {
-  m_foreign.SetFile("/pages/frame.html", FramePage(LinkTo("foreign")), "text/html; charset=utf-8");
-  ASSERT_TRUE(ShowPage("/pages/host.html", PageGoingTo("frame", LinkTo("none"), m_foreign.BaseUrl() + "/pages/frame.html")));
-  m_host.calls.clear();
-  const int before = RefusedLinks();
-  m_view->GetPage()->runJavaScript(QStringLiteral("go()"));
-  ASSERT_TRUE(WaitForRefusals(before, 1));
-  ExpectOnlySentinelAfter({});
+  // The foreign frame goes to the link itself, or shows it in a frame element of its own.
+  const std::pair<const char*, std::string> frames[] = {
+      {"navigates", FramePage(LinkTo("foreign"))},
+      {"frame element", PageWithFrameOf(LinkTo("foreign"))},
+  };
+  for (const auto& [how, frame] : frames) {
+    SCOPED_TRACE(how);
+    m_foreign.SetFile("/pages/frame.html", frame, "text/html; charset=utf-8");
+    ASSERT_TRUE(
+        ShowPage("/pages/host.html", PageGoingTo("frame", LinkTo("none"), m_foreign.BaseUrl() + "/pages/frame.html")));
+    m_host.calls.clear();
+    const int before = RefusedLinks();
+    m_view->GetPage()->runJavaScript(QStringLiteral("go()"));
+    ASSERT_TRUE(WaitForRefusals(before, 1));
+    ExpectOnlySentinelAfter({});
+  }
+}
+
+// A server's redirect to a page link is no page's link: it is refused, and the trace says so.
+TEST_F(PageLinkNavigationTest, AServiceRedirectToAPageLinkIsRefusedWithATraceLine) {
+  const std::string link = LinkTo("redirect");
+  m_server.AddEndpoint("/pages/moved", [link](const standin::RecordedRequest&) { return standin::Reply::Redirect(link); });
+  struct Case {
+    const char* name;
+    const char* go;  // how the service page goes to the redirecting address
+    const char* frame;
+  };
+  const Case cases[] = {
+      {"the page", "location.href = '/pages/moved';", "main"},
+      {"a frame", "var f = document.createElement('iframe'); f.src = '/pages/moved'; document.body.appendChild(f);", "sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowPage("/pages/start.html", PageGoingTo("script", LinkTo("unused"))));
+    m_host.calls.clear();
+    const int before = RefusedLinks();
+    m_view->GetPage()->runJavaScript(QString::fromLatin1(c.go));
+    ASSERT_TRUE(WaitForRefusals(before, 1));
+    const QString line = TraceText().split(u'\n').filter(QStringLiteral("page link refused: ")).last();
+    EXPECT_TRUE(line.contains(QStringLiteral("(a redirect of the %1 frame of ").arg(QLatin1String(c.frame))))
+        << line.toStdString();
+    // The page stays and hands over what it sends itself.
+    EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/start.html")));
+    ExpectOnlySentinelAfter({});
+  }
 }
 
 TEST_F(PageLinkNavigationTest, APageOfAnotherHostHandsNothingOver) {

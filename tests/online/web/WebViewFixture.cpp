@@ -155,7 +155,7 @@ bool WebViewTest::WaitInPage(const QString& condition, int timeoutMs) {
           holds = v.toBool();
           answered = true;
         });
-        webtest::PumpUntil([&] { return answered; }, 2000);
+        webtest::PumpUntil([&] { return answered; });
         return holds;
       },
       timeoutMs);

@@ -98,7 +98,7 @@ class WebViewTest : public ServiceTest {
   // The value of a script expression in the shown page; a promise is waited for.
   QVariant Eval(const QString& expression);
   // Waits until a script expression holds in the page.
-  bool WaitInPage(const QString& condition, int timeoutMs = 10000);
+  bool WaitInPage(const QString& condition, int timeoutMs = webtest::kHangGuardMs);
   // A click in the view, as the user's own input.
   void ClickInView();
 
