@@ -111,7 +111,8 @@ void CExternalChannel::PrepareDocument(const QUrl& target, const QVariantMap& mi
   topConfig[QStringLiteral("token")] = m_strToken;
   topConfig[QStringLiteral("object")] = QString::fromLatin1(kObjectName);
   topConfig[QStringLiteral("mirror")] = QJsonObject::fromVariantMap(mirror);
-  // What the user's is goes into the top document only.
+  // The user's data and the token go into the top document's script only: a frame of another
+  // origin can read the scripts of its own documents.
   scripts.insert(DocumentScript(kTopScriptName, TopScript(topConfig), false));
   scripts.insert(DocumentScript(kFrameScriptName, FrameScript(frameConfig), true));
   m_sent = mirror;
