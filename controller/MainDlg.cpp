@@ -28,7 +28,7 @@
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "ui/VTSkinEngine.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -18,7 +18,7 @@
 #include "online/service/PlayBufferLog.h"
 #include "online/service/SongTasks.h"
 #include "platform/win/WinThread.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

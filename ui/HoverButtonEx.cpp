@@ -1,16 +1,16 @@
 #include "ui/HoverButtonEx.h"
 
-#include "platform/win/MouseTracking.h"
+#include "ui/ButtonHoverTracking.h"
 #include "ui/BitmapPixels.h"
 #include "ui/VTSkinEngine.h"
 #include "ui/WinDIB.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kOneStateFrames = 5;
 constexpr int kTwoStateFrames = 9;
-constexpr UINT kToolId = 1;
-constexpr int kToolTipDelayMs = 2000;
 
 }  // namespace
 
@@ -27,13 +27,15 @@ BEGIN_MESSAGE_MAP(CHoverButtonEx, CButton)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSEHOVER()
   ON_WM_MOUSELEAVE()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
   ON_WM_SYSCOLORCHANGE()
   ON_CONTROL_REFLECT(BN_CLICKED, &CHoverButtonEx::OnClicked)
   ON_MESSAGE(BM_GETCHECK, &CHoverButtonEx::OnGetCheck)
   ON_MESSAGE(BM_SETCHECK, &CHoverButtonEx::OnSetCheck)
 END_MESSAGE_MAP()
 
-CHoverButtonEx::~CHoverButtonEx() { DeleteToolTip(); }
+CHoverButtonEx::~CHoverButtonEx() = default;
 
 BOOL CHoverButtonEx::Create(const QString& lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                             UINT nID) {
@@ -205,14 +207,16 @@ void CHoverButtonEx::DrawBlended(CDC* itemDC, CDC* stripDC, int frame) {
 BOOL CHoverButtonEx::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CHoverButtonEx::OnMouseMove(UINT nFlags, CPoint point) {
-  if (!m_bTracking) {
-    TRACKMOUSEEVENT track{};
-    track.cbSize = sizeof(track);
-    track.dwFlags = TME_HOVER | TME_LEAVE;
-    track.hwndTrack = m_hWnd;
-    track.dwHoverTime = 1;
-    m_bTracking = ::TrackMouseEvent(&track);
+  if (m_bDragging) {
+    const CRect band = DraggedRect(point);
+    if (!(band == m_rcBand)) {
+      ToggleBand(m_rcBand);
+      m_rcBand = band;
+      ToggleBand(m_rcBand);
+    }
+    return;
   }
+  if (!m_bTracking) m_bTracking = TrackButtonHover(m_hWnd);
   CButton::OnMouseMove(nFlags, point);
 }
 
@@ -221,15 +225,54 @@ void CHoverButtonEx::OnMouseHover(UINT, CPoint) {
   if (CWnd* parent = GetParent()) ::SetActiveWindow(parent->m_hWnd);
   Invalidate(FALSE);
   // A new tooltip control for every visit.
-  DeleteToolTip();
-  SetToolTipText(m_strToolTip, TRUE);
-  if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->Update();
+  m_toolTip.Renew(this);
 }
 
 void CHoverButtonEx::OnMouseLeave() {
   m_bTracking = FALSE;
   m_bHover = FALSE;
   Invalidate(FALSE);
+}
+
+CRect CHoverButtonEx::DraggedRect(CPoint point) const {
+  CWnd* parent = GetParent();
+  CRect place;
+  GetWindowRect(&place);
+  if (parent) parent->ScreenToClient(&place);
+  place.OffsetRect(point.x - m_ptDragStart.x, point.y - m_ptDragStart.y);
+  if (!parent) return place;
+  CRect client;
+  parent->GetClientRect(&client);
+  const int dx = std::clamp(place.left, client.left, std::max(client.left, client.right - place.Width())) - place.left;
+  const int dy = std::clamp(place.top, client.top, std::max(client.top, client.bottom - place.Height())) - place.top;
+  place.OffsetRect(dx, dy);
+  return place;
+}
+
+void CHoverButtonEx::ToggleBand(const CRect& band) {
+  CWnd* parent = GetParent();
+  if (!parent || band.IsRectEmpty()) return;
+  CClientDC dc(parent);
+  dc.DrawFocusRect(&band);
+}
+
+void CHoverButtonEx::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (!m_bMovable) return CButton::OnRButtonDown(nFlags, point);
+  m_bDragging = TRUE;
+  m_ptDragStart = point;
+  m_rcBand = DraggedRect(point);
+  ToggleBand(m_rcBand);
+  ::SetCapture(m_hWnd);
+}
+
+void CHoverButtonEx::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (!m_bDragging) return CButton::OnRButtonUp(nFlags, point);
+  m_bDragging = FALSE;
+  ToggleBand(m_rcBand);
+  ::ReleaseCapture();
+  const CRect place = DraggedRect(point);
+  MoveWindow(&place, TRUE);
+  m_rcBand.SetRectEmpty();
 }
 
 void CHoverButtonEx::OnSysColorChange() {
@@ -240,35 +283,10 @@ void CHoverButtonEx::OnSysColorChange() {
   Invalidate(FALSE);
 }
 
-void CHoverButtonEx::EnsureToolTip() {
-  if (m_pToolTip) return;
-  m_pToolTip = std::make_unique<CToolTipCtrl>();
-  m_pToolTip->Create(this, 0);
-  m_pToolTip->Activate(TRUE);
-}
-
-void CHoverButtonEx::DeleteToolTip() {
-  if (!m_pToolTip) return;
-  if (m_pToolTip->m_hWnd) m_pToolTip->DestroyWindow();
-  m_pToolTip.reset();
-}
-
-void CHoverButtonEx::SetToolTipText(const QString& text, BOOL activate) {
-  if (text.isEmpty()) return;
-  EnsureToolTip();
-  m_strToolTip = text;
-  if (m_pToolTip->GetToolCount() == 0) {
-    CRect client;
-    GetClientRect(&client);
-    m_pToolTip->AddTool(this, text, &client, kToolId);
-  }
-  m_pToolTip->UpdateTipText(text, this, kToolId);
-  m_pToolTip->SetDelayTime(TTDT_AUTOMATIC, kToolTipDelayMs);
-  m_pToolTip->Activate(activate);
-}
+void CHoverButtonEx::SetToolTipText(const QString& text, BOOL activate) { m_toolTip.Set(this, text, activate); }
 
 BOOL CHoverButtonEx::PreTranslateMessage(MSG* pMsg) {
-  if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->RelayEvent(pMsg);
+  m_toolTip.Relay(pMsg);
   const BOOL handled = CButton::PreTranslateMessage(pMsg);
   // Without a strip the button stays the standard push button that DrawItem made it.
   if (m_frameSize.cx > 0) EnsureOwnerDraw();

@@ -20,7 +20,7 @@
 
 #include "platform/win/AfxGdi.h"
 #include "platform/win/Button.h"
-#include "platform/win/ToolTipCtrl.h"
+#include "ui/ButtonToolTip.h"
 
 // The button's blend of a frame pixel over the background (both 0x00RRGGBB): each channel
 // (alpha * source + (255 - alpha) * background) >> 8, the top byte the source's; alpha 0 keeps
@@ -45,6 +45,9 @@ class CHoverButtonEx : public CButton {
   // (default on).
   void SetAlpha(int alpha) { m_nAlpha = alpha; }
   void SetThemeReload(BOOL on) { m_bThemeReload = on; }
+  // Movable: a right-button drag moves the button inside its parent, shown by a rubber band
+  // while it lasts. Off by default, and the player never sets it.
+  void SetMovable(BOOL on) { m_bMovable = on; }
   // Sets the checked state and repaints; nothing is sent to the parent.
   void SetCheck(int nCheck);
   int GetCheck() const { return m_bChecked; }
@@ -67,6 +70,8 @@ class CHoverButtonEx : public CButton {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseHover(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnSysColorChange();
   afx_msg void OnClicked();
   afx_msg LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
@@ -75,9 +80,11 @@ class CHoverButtonEx : public CButton {
 
  private:
   void EnsureOwnerDraw();
-  void EnsureToolTip();
-  void DeleteToolTip();
   void DrawBlended(CDC* itemDC, CDC* stripDC, int frame);
+  // The dragged place in the parent's client coordinates, kept inside the parent.
+  CRect DraggedRect(CPoint point) const;
+  // Draws or removes (drawn twice) the rubber band on the parent.
+  void ToggleBand(const CRect& band);
 
   BOOL m_bHover = FALSE;
   CSize m_frameSize{0, 0};
@@ -91,8 +98,11 @@ class CHoverButtonEx : public CButton {
   BOOL m_bTwoState = FALSE;
   UINT m_nID = 0;
   std::vector<std::uint32_t> m_background;  // 0xFFRRGGBB, one frame, from the first paint
-  QString m_strToolTip;
-  std::unique_ptr<CToolTipCtrl> m_pToolTip;
+  CButtonToolTip m_toolTip;
   BOOL m_bThemeReload = TRUE;
   QString m_strImagePath;
+  BOOL m_bMovable = FALSE;
+  BOOL m_bDragging = FALSE;
+  CPoint m_ptDragStart;  // the press, in the button's client coordinates
+  CRect m_rcBand;        // the band shown, in the parent's client coordinates
 };

@@ -5,7 +5,7 @@
 #include "core/VTMessages.h"
 #include "ui/VTUIRender.h"
 #include "windows/FloatLrcCtrlBar.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace {
 

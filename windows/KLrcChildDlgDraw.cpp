@@ -13,7 +13,7 @@
 #include "platform/win/Layered.h"
 #include "platform/win/WindowSystem.h"
 #include "windows/FloatLrcCtrlBar.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 using namespace Gdiplus;
 

@@ -11,7 +11,7 @@
 #include "platform/text/AnsiText.h"
 #include "ui/UIFont.h"
 #include "ui/VTSkinEngine.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "ui/VTUIRender.h"
 #include "ui/WndDirectUI.h"
 #include "ui/XTHyperLink.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/LyricDlg.h"
 #include "windows/ListInfoWnd.h"
 #include "windows/MainWebHost.h"

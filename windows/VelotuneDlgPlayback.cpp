@@ -17,7 +17,7 @@
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/KLrcChildDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/MainWindowRules.h"
 #include "windows/VTLyrics.h"
 #include "windows/ViewDlg.h"

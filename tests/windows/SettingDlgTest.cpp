@@ -7,7 +7,7 @@
 #include "windows/FirstSearchDlg.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/SettingDlg.h"
 #include "windows/SettingLyricsDlg.h"
 #include "windows/SettingManageDlg.h"

@@ -10,7 +10,7 @@
 #include "core/UIText.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

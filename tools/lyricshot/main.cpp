@@ -26,7 +26,7 @@
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/LyricDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace {
 

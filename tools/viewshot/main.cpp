@@ -25,7 +25,7 @@
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
 #include "windows/KLrcChildDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/ViewDlg.h"
 #include "windows/ViewHost.h"
 #include "windows/ViewMiniDlg.h"

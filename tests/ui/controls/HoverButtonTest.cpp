@@ -214,3 +214,36 @@ TEST(HoverButton, ThemeChangeReloadsTheStripRecoloured) {
 
 }  // namespace
 }  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+TEST(HoverButton, AMovableButtonIsDraggedWithTheRightButtonInsideItsParent) {
+  struct Case {
+    bool movable;
+    CPoint to;        // where the pointer is let go, in the button's coordinates
+    CPoint expected;  // the button's new place in the host
+  } cases[] = {
+      {false, CPoint(30, 20), kButtonAt},
+      {true, CPoint(30, 20), CPoint(kButtonAt.x + 25, kButtonAt.y + 15)},
+      {true, CPoint(1000, -1000), CPoint(300 - kFrame, 0)},  // kept inside the host
+  };
+  PictureFolder folder;
+  for (const Case& c : cases) {
+    HostWnd host;
+    Button b(host, folder, false);
+    b.button.SetMovable(c.movable);
+    b.button.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    b.button.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(12, 9));
+    b.button.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(c.to.x), static_cast<WORD>(c.to.y)));
+    CRect place;
+    b.button.GetWindowRect(&place);
+    host.ScreenToClient(&place);
+    EXPECT_EQ(place.TopLeft(), c.expected) << "movable " << c.movable << " to " << c.to.x << "," << c.to.y;
+    EXPECT_EQ(place.Size(), CSize(kFrame, kHeight));
+    EXPECT_EQ(::GetCapture(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace controlstest

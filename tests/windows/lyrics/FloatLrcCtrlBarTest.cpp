@@ -13,7 +13,7 @@
 #include "ui/HoverButtonEx.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace lyricstest {
 namespace {

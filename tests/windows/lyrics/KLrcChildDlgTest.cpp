@@ -16,7 +16,7 @@
 #include "platform/win/WindowSystem.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace lyricstest {
 namespace {

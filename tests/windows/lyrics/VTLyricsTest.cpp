@@ -14,7 +14,7 @@
 #include "platform/win/MessageRecorder.h"
 #include "platform/win/ServiceHooks.h"
 #include "ui/VTSkinEngine.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/VTLyrics.h"
 
 namespace lyricstest {

@@ -11,7 +11,7 @@
 #include "online/web/CFixedHtmlView.h"
 #include "StandinServer.h"
 #include "ui/PicView.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/VelotuneDlg.h"
 
 #include <QTcpServer>

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/win/AfxWin.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 #include "windows/ViewHost.h"
 
 class CViewDlg;

@@ -14,7 +14,7 @@
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
 #include "platform/text/AnsiText.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "core/UIText.h"
 #include "platform/text/AnsiText.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 namespace {
 

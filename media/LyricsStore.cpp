@@ -9,7 +9,7 @@
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "media/VTStatement.h"
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 void CLyrics::SaveAdjusted(int adjustment) {
   const QString text = WriteAdjusted(adjustment);

@@ -1,4 +1,4 @@
-#include "windows/Lyrics.h"
+#include "media/Lyrics.h"
 
 #include <QStringView>
 #include <algorithm>
