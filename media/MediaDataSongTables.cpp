@@ -14,7 +14,6 @@
 #include "platform/os/FileProbe.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
