@@ -190,11 +190,21 @@ void CMainDlg::RegisterShellChanges() {
     std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
     watchedFolders = conf->m_arrAutoScanPaths;
   }
+  m_watchedFolders = watchedFolders;
   const WatchedPlaces places = CurrentWatchedPlaces(watchedFolders, m_scanHost.Drives());
   m_shellHandler.SetPlaces(places);
   m_pShellRelay = std::make_unique<CShellChangeRelay>(
       &m_uiContext, [this](const os::ShellChangeEvent& event) { OnShellChange(event); });
   m_nShellNotifyId = m_pShellRelay->Register(WatchEntries(places));
+}
+
+void CMainDlg::FollowWatchedFolders() {
+  if (!m_pShellRelay || m_bExitStarted) return;
+  CVTConf* conf = CVTConf::GetInstance();
+  std::unique_lock<std::recursive_mutex> guard(conf->m_lock);
+  const bool changed = conf->m_arrAutoScanPaths != m_watchedFolders;
+  guard.unlock();
+  if (changed) RegisterShellChanges();
 }
 
 void CMainDlg::OnShellChange(const os::ShellChangeEvent& event) {
@@ -371,5 +381,6 @@ void CMainDlg::Shutdown() {
   SetCurMedia(nullptr);
   m_pLyrics->Clear();
   CVTLog::GetInstance()->Flush();
+  m_mediaData.RememberSongDrives();
   CVTConf::GetInstance()->CloseDatabases();
 }

@@ -149,6 +149,9 @@ class CMainDlg : public CDialog, public IScanController {
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.
   void StartScanAllDisks(int mode) { m_scanThreads.StartScanAllDisks(mode); }
+  // The scan folders of the configuration were changed: the watch for new music follows them
+  // now rather than from the next start.
+  void FollowWatchedFolders();
 
   // A cover task has fetched the song's picture.
   void OnCoverReady(IMedia* media);
@@ -251,6 +254,7 @@ class CMainDlg : public CDialog, public IScanController {
   CScanThreads m_scanThreads;
   CShellChangeHandler m_shellHandler;
   std::unique_ptr<CShellChangeRelay> m_pShellRelay;
+  QStringList m_watchedFolders;  // the scan folders the watch was registered with
   std::unique_ptr<CCloseOnSignal> m_pCloseOnSignal;
   std::atomic<IVTNode*> m_pCurNodeForThreads{nullptr};
   // References the controller keeps for lists that hold songs of a service list.

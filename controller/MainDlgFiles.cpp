@@ -14,11 +14,21 @@
 
 using namespace controller;
 
+namespace {
+
+// The songs among the paths, as the add command takes them: music files that exist.
+QStringList SongFiles(const QStringList& paths) {
+  QStringList songs;
+  for (const QString& path : paths)
+    if (IsMusicFilePath(path) && QFileInfo(path).isFile()) songs << path;
+  return songs;
+}
+
+}  // namespace
+
 void CMainDlg::OpenFiles(const QStringList& paths) {
   IMedia* first = nullptr;
-  for (const QString& path : paths) {
-    // Only songs, as the add command takes them.
-    if (!IsMusicFilePath(path) || !QFileInfo(path).isFile()) continue;
+  for (const QString& path : SongFiles(paths)) {
     IMedia* song = m_mediaData.FindMedia(SongKey(path), 0);
     if (!song) {
       song = AddLocalFile(path, 0, 1);
@@ -59,14 +69,16 @@ LRESULT CMainDlg::OnShowMain(WPARAM, LPARAM) {
 LRESULT CMainDlg::OnOpenHandedFiles(WPARAM, LPARAM) {
   const std::optional<QStringList> names = ReadHandoverFile(HandoverFilePath());
   if (!names) return 1;
-  if (!names->isEmpty()) {
-    StopPlay();
-    m_nPlayIndex = -1;
-    m_pViews->SetPlayingRow(-1);
-  }
+  // Names that are no songs are refused as the add command refuses them; a hand-over of
+  // nothing but those leaves the playing song and the shown list as they are.
+  const QStringList songs = SongFiles(*names);
+  if (songs.isEmpty()) return 0;
+  StopPlay();
+  m_nPlayIndex = -1;
+  m_pViews->SetPlayingRow(-1);
   m_pViews->ClearSongSelection();
   m_pViews->SelectTreeEntry(DirectUIPath{1, 0, -1, QString()});
-  OpenFiles(*names);
+  OpenFiles(songs);
   m_pViews->RunPlayCommand();
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "controller/WritableFolders.h"
 
 #include "core/VTConf.h"
+#include "core/VTLog.h"
+#include "media/LibraryMounts.h"
+#include "media/LibrarySchema.h"
 #include "platform/os/Folders.h"
 #include "platform/win/MessageBox.h"
 
@@ -10,9 +13,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
-QString FindUnwritableState(const CVTConf& conf) {
-  for (const QString& folder : {conf.m_strDataPath, conf.m_strAppPath + QStringLiteral("/coverimage/"), conf.m_strLyricsPath}) {
-    const QString blocked = os::FirstUnwritablePath(folder);
+QString FindUnwritableState(CVTConf& conf) {
+  // The files the player saves in the data folder; the others there ("filtermap.xml",
+  // "server.xml", "tree.xml") it only reads. Covers and lyrics are saved as new files.
+  const QStringList dataFiles{QStringLiteral("Config.xml"), schema::kMusicOptFile, schema::kAllMusicFile,
+                              schema::kTempMusicFile,      schema::kTreeFile,     schema::kLyricFile,
+                              kLibraryMountsFile,          QFileInfo(CVTLog::FilePath(conf)).fileName()};
+  const std::pair<QString, QStringList> folders[] = {
+      {conf.m_strDataPath, dataFiles}, {conf.m_strAppPath + QStringLiteral("/coverimage/"), {}}, {conf.m_strLyricsPath, {}}};
+  for (const auto& [folder, saved] : folders) {
+    const QString blocked = os::FirstUnwritablePath(folder, saved);
     if (!blocked.isEmpty()) return blocked;
   }
   const QString info = conf.m_strAppPath + QStringLiteral("/Info.ini");

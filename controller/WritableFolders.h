@@ -7,9 +7,10 @@
 
 class CVTConf;
 
-// The first folder or file of the player's state (the data, cover and lyrics folders and
-// "Info.ini") that this user cannot write; empty when there is none.
-QString FindUnwritableState(const CVTConf& conf);
+// The first folder or file of the player's state that this user cannot write: the data, cover
+// and lyrics folders, the files the player saves in the data folder, and "Info.ini". Files it
+// only reads are not looked at. Empty when there is none.
+QString FindUnwritableState(CVTConf& conf);
 
 // Tells the user (a message box, and a line on the error output) that `path` cannot be
 // written and that giving the program folder back to them mends it. User-interface thread.

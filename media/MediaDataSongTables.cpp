@@ -2,6 +2,7 @@
 
 #include "core/VTConf.h"
 #include "media/IMedia.h"
+#include "media/LibraryMounts.h"
 #include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/SongRow.h"
@@ -13,7 +14,6 @@
 #include "platform/os/FileProbe.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -61,9 +61,10 @@ StoredRow ReadStoredRow(const CVTStatement& select, const CVTMediaStore& store, 
 }
 
 // The start-up load of the library rows. A local song whose file is gone leaves the library,
-// and so does a temporary network song. A file is taken as gone only when its folder is there:
-// a drive that is not mounted yet or a folder that is away for a while (a network share, a
-// removable disk) keeps its songs with their statistics for the next start.
+// and so does a temporary network song. A file is taken as gone only when the lookup says so
+// and the file system that held it is mounted (LibraryMounts.h): a drive that is not mounted
+// yet (a network share, a removable disk) and a folder that cannot be read keep their songs
+// with their statistics for the next start.
 //
 // Reading the rows and looking at their files is most of a start with a large library, so a
 // large table is read in ranges of rowids, each on a thread and a read-only connection of its
@@ -122,11 +123,11 @@ class LibraryRows {
 
   // Hands every row, newest first, to keep or drop.
   template <typename Keep, typename Drop>
-  void Sort(Keep keep, Drop drop) {
+  void Sort(LibraryMounts& mounts, Keep keep, Drop drop) {
     for (Range& range : m_ranges) {
       for (std::size_t i = 0; i < range.rows.size(); ++i) {
         StoredRow& row = range.rows[i];
-        if (Dropped(row, range.exists[i])) drop(row);
+        if (Dropped(row, range.files[i], mounts)) drop(row);
         else keep(row);
       }
     }
@@ -139,7 +140,7 @@ class LibraryRows {
   struct Range {
     qint64 first = 0, last = -1;  // rowids
     std::vector<StoredRow> rows;
-    std::vector<char> exists;  // whether each row's local file is there
+    std::vector<os::FileState> files;  // what a lookup of each row's local file found
     bool failed = false;       // stopped early; the rows read so far count all the same
   };
 
@@ -168,33 +169,24 @@ class LibraryRows {
       while ((rc = select.Step()) == SQLITE_ROW) {
         StoredRow row = ReadStoredRow(select, store, shared);
         const MusicRecord& r = *row.record;
-        range.exists.push_back(r.NSrc.isEmpty() && !r.LSrc.isEmpty() && files.Exists(r.LSrc));
+        range.files.push_back(r.NSrc.isEmpty() && !r.LSrc.isEmpty() ? files.Look(r.LSrc) : os::FileState::Gone);
         range.rows.push_back(std::move(row));
       }
       range.failed = rc != SQLITE_DONE;
     } catch (const std::exception&) {
-      range.exists.resize(range.rows.size());
+      range.files.resize(range.rows.size(), os::FileState::Gone);
       range.failed = true;
     }
   }
 
-  bool Dropped(const StoredRow& row, bool exists) {
+  static bool Dropped(const StoredRow& row, os::FileState file, LibraryMounts& mounts) {
     const MusicRecord& r = *row.record;
     if (!r.NSrc.isEmpty()) return (row.state & MEDIA_TEMPORARY) != 0;
     if (r.LSrc.isEmpty()) return true;
-    return !exists && FolderExists(QFileInfo(r.LSrc).absolutePath());
-  }
-
-  bool FolderExists(const QString& folder) {
-    const auto known = m_folders.constFind(folder);
-    if (known != m_folders.cend()) return known.value();
-    const bool exists = QFileInfo(folder).isDir();
-    m_folders.insert(folder, exists);
-    return exists;
+    return file == os::FileState::Gone && !mounts.IsAway(QFileInfo(r.LSrc).absolutePath());
   }
 
   std::vector<Range> m_ranges;  // newest first
-  QHash<QString, bool> m_folders;
 };
 
 }  // namespace
@@ -295,8 +287,12 @@ int CVTMediaData::LoadLibraryTable() {
     LibraryRows rows(db, *Store());
     if (rows.Failed()) result = 2;  // the songs read so far are filed all the same
     songs.reserve(rows.Count());
+    LibraryMounts mounts = LibraryMounts::Current(CVTConf::GetInstance()->m_strDataPath);
+    QStringList files;
     rows.Sort(
+        mounts,
         [&](StoredRow& row) {
+          if (row.record->NSrc.isEmpty()) files << row.record->LSrc;
           IMedia* song = CreateMedia(0);
           song->SetFlags(row.state);
           song->Attach(row.record.release(), nullptr);
@@ -304,6 +300,7 @@ int CVTMediaData::LoadLibraryTable() {
           songs.push_back(LoadedSong{row.rowid, row.timeKey, song});
         },
         [&](StoredRow& row) { droppedGids << row.record->Gid; });
+    mounts.Remember(files);
   } catch (const std::exception&) {
     result = 2;  // the songs filed so far stay
   }
@@ -318,6 +315,16 @@ int CVTMediaData::LoadLibraryTable() {
     transaction.Commit();
   }
   return result;
+}
+
+void CVTMediaData::RememberSongDrives() {
+  QStringList files;
+  {
+    Guard guard(m_lock);
+    for (IMedia* song : *Store()->GetLocalMediaList())
+      if (song->GetRecord()->NSrc.isEmpty() && !song->GetRecord()->LSrc.isEmpty()) files << song->GetRecord()->LSrc;
+  }
+  LibraryMounts::Current(CVTConf::GetInstance()->m_strDataPath).Remember(files);
 }
 
 int CVTMediaData::LoadCachedMedia() {

@@ -31,10 +31,10 @@ class SystemDrives final : public IDriveInfo {
   int BusType(const QString& root) override { return os::QueryStorageBusType(root); }
   QStringList SearchFolders(const QString& root) override {
     if (QDir::cleanPath(root) != u"/") return {root};
-    QStringList homes;
-    for (const QString& home : os::UserHomeFolders())
-      if (os::SameFileSystem(home, root)) homes << home;
-    return homes;
+    // Of the root file system only this user's home: what other accounts keep is theirs.
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home == u"/" || !os::SameFileSystem(home, root)) return {};
+    return {home};
   }
 };
 

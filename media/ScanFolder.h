@@ -29,7 +29,8 @@ class IDriveInfo {
   // os::BusType* of the disk under the drive; -1 when it has none.
   virtual int BusType(const QString& root) = 0;
   // Where a drive search of the drive at `root` starts: the root itself, but on the root file
-  // system each user's home folder that lies on it (the rest of it is the system's).
+  // system this user's home folder when it lies on it (the rest of it is the system's and the
+  // other accounts').
   virtual QStringList SearchFolders(const QString& root) = 0;
 };
 // The drives of this machine (the mount table and sysfs), or the override below.

@@ -88,6 +88,10 @@ class CVTMediaData {
   void LoadLibraryTables();
   // -1 at the end (also without database), 2 when an exception ended it.
   int LoadLibraryTable();
+  // Keeps in the data folder which mounted file systems hold the local list's songs
+  // (LibraryMounts.h), so that songs added during this run keep their rows while their drive
+  // is away. Locked.
+  void RememberSongDrives();
   int LoadCachedMedia();
   // How many song-row inserts SQLite refused so far for another reason than an existing row
   // (a full disk, an I/O error). Any thread.

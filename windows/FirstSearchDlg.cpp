@@ -141,7 +141,10 @@ void CFirstSearchDlg::OnOK() {
   }
   SetBusy(false);
   EndDialog(IDOK);
-  if (CMainDlg* controller = TheController()) controller->Views().SelectTreeEntry(DirectUIPath{1, 0, -1, QString()});
+  if (CMainDlg* controller = TheController()) {
+    controller->FollowWatchedFolders();
+    controller->Views().SelectTreeEntry(DirectUIPath{1, 0, -1, QString()});
+  }
 }
 
 void CFirstSearchDlg::OnCancel() {

@@ -2,6 +2,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "controller/MainDlg.h"
 #include "ui/VTUIRender.h"
 #include "windows/DialogContext.h"
 #include "windows/SettingLyricsDlg.h"
@@ -89,6 +90,7 @@ void CSettingDlg::OnApply() {
   if (m_wndTab.GetCurSel() == kManageTab) {
     LogCommand(IDD, kApplyManageCode, kApplyManageControl);
     m_pManagePage->StorePaths();
+    if (CMainDlg* controller = TheController()) controller->FollowWatchedFolders();
   } else if (m_wndTab.GetCurSel() == kLyricsTab) {
     LogCommand(IDD, kApplyLyricsCode, kApplyLyricsControl);
     m_pLyricsPage->ApplyToLyrics();

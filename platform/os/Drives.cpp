@@ -142,6 +142,24 @@ std::vector<DriveInfo> GetDrives() {
   return detail::DrivesOf(detail::ParseMountInfo(ReadAll(QStringLiteral("/proc/self/mountinfo"))), QStringLiteral("/sys"));
 }
 
+QStringList MountedFolders() {
+  QStringList folders;
+  for (const detail::MountEntry& mount : detail::ParseMountInfo(ReadAll(QStringLiteral("/proc/self/mountinfo"))))
+    if (!folders.contains(mount.mountPoint)) folders << mount.mountPoint;
+  return folders;
+}
+
+QStringList ConfiguredMountFolders() {
+  QStringList folders;
+  for (const QByteArray& line : ReadAll(QStringLiteral("/etc/fstab")).split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 2 || fields[0].startsWith('#') || !fields[1].startsWith('/')) continue;
+    const QString folder = QDir::cleanPath(Unescape(fields[1]));
+    if (!folders.contains(folder)) folders << folder;
+  }
+  return folders;
+}
+
 namespace {
 bool FindDrive(const QString& root, DriveInfo* found) {
   const QString wanted = WithSlash(QDir::cleanPath(root));

@@ -5,6 +5,7 @@
 // order, the root file system first. Any thread; every call reads the system afresh.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct DriveInfo {
 // read-only package images (squashfs), mounts of single files, and further mounts of a
 // file system already listed.
 std::vector<DriveInfo> GetDrives();
+
+// The folders that file systems are mounted on now, every kind of file system ("/" among them,
+// no trailing '/'), each once.
+QStringList MountedFolders();
+// The folders that /etc/fstab mounts file systems on, mounted now or not.
+QStringList ConfiguredMountFolders();
 
 // DRIVE_* of the drive whose root is `root` ("/media/usb" or "/media/usb/");
 // DRIVE_NO_ROOT_DIR when no drive has that root.

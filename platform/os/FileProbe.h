@@ -7,6 +7,12 @@
 
 namespace os {
 
+enum class FileState {
+  Present,
+  Gone,        // neither it nor (maybe) its folder is there
+  Unreadable,  // the lookup was refused or failed (a folder without permission, a broken disk)
+};
+
 class FileProbe {
  public:
   FileProbe() = default;
@@ -15,13 +21,16 @@ class FileProbe {
   FileProbe& operator=(const FileProbe&) = delete;
 
   // As QFileInfo::exists for an absolute path (links followed); other paths are asked plainly.
-  bool Exists(const QString& path);
+  bool Exists(const QString& path) { return Look(path) == FileState::Present; }
+  // What a lookup of the path finds; only a lookup that says "no such file" makes it Gone.
+  FileState Look(const QString& path);
 
  private:
   void OpenFolder(QStringView folder);
 
   QString m_folder;
-  int m_folderFd = -1;  // -1 when the folder cannot be opened (then none of its files exists)
+  int m_folderFd = -1;     // -1 when the folder cannot be opened
+  int m_folderError = 0;   // why it cannot
 };
 
 }  // namespace os

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +88,7 @@ QString PrivateTempFolder() {
   return g_fallbackTemp;
 }
 
-QString FirstUnwritablePath(const QString& folder) {
+QString FirstUnwritablePath(const QString& folder, const QStringList& savedFiles) {
   const QFileInfo info(folder);
   if (!info.exists()) {
     QString parent = info.absolutePath();
@@ -97,32 +96,12 @@ QString FirstUnwritablePath(const QString& folder) {
     return ::access(QFile::encodeName(parent).constData(), W_OK | X_OK) == 0 ? QString() : folder;
   }
   if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) return folder;
-  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-    if (file.isSymLink()) continue;
-    if (::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) != 0) return file.absoluteFilePath();
+  for (const QString& name : savedFiles) {
+    const QString path = WithSlash(folder) + name;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::access(bytes.constData(), F_OK) == 0 && ::access(bytes.constData(), W_OK) != 0) return path;
   }
   return QString();
-}
-
-QStringList UserHomeFolders() {
-  constexpr uid_t kFirstUserId = 1000;
-  constexpr uid_t kNobody = 65534;
-  static std::mutex accountsLock;  // the account database's iteration is one per process
-  QStringList homes;
-  auto take = [&homes](const char* dir) {
-    if (!dir || !*dir) return;
-    const QString home = QDir::cleanPath(QFile::decodeName(dir));
-    if (home != QStringLiteral("/") && QFileInfo(home).isDir() && !homes.contains(home)) homes << home;
-  };
-  {
-    std::lock_guard lock(accountsLock);
-    ::setpwent();
-    while (const passwd* account = ::getpwent())
-      if (account->pw_uid >= kFirstUserId && account->pw_uid != kNobody) take(account->pw_dir);
-    ::endpwent();
-  }
-  take(QFile::encodeName(QDir::homePath()).constData());
-  return homes;
 }
 
 bool SameFileSystem(const QString& a, const QString& b) {

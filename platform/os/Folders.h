@@ -25,15 +25,13 @@ QString UserDataFolder();
 // user or is open to others is never used. Created when missing; empty when impossible.
 QString PrivateTempFolder();
 
-// The home folders of the machine's people: the accounts of the user range (user ids from
-// 1000, the nobody account left out) and this process's own, those that exist. Any thread.
-QStringList UserHomeFolders();
 // True when both paths exist and lie on one file system.
 bool SameFileSystem(const QString& a, const QString& b);
 
-// What keeps this user from working in `folder`: the folder itself when it cannot be written
-// (or, missing, cannot be made), else the first file directly in it that cannot be written;
-// empty when nothing does. Sub-folders are not looked into.
-QString FirstUnwritablePath(const QString& folder);
+// What keeps this user from saving in `folder`: the folder itself when it cannot be written
+// (or, missing, cannot be made), else the first of `savedFiles` (names in it, in order) that
+// exists and cannot be written; empty when nothing does. Other files are only read by the
+// program, so their modes are theirs.
+QString FirstUnwritablePath(const QString& folder, const QStringList& savedFiles = {});
 
 }  // namespace os

@@ -19,7 +19,7 @@ constexpr char kFillerName[] = ".full/filler";
 
 FullDisk::FullDisk(int megabytes) {
   if (::geteuid() != 0) {
-    m_unavailable = QStringLiteral("skipped: mounting a small tmpfs to fill needs root (CI runs as root)");
+    m_unavailable = QStringLiteral("not run: mounting a small tmpfs to fill needs root (RUN_TEST_AS(TestPrivilege::Root))");
     return;
   }
   if (!m_dir.isValid()) {

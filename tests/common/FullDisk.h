@@ -1,7 +1,8 @@
 #pragma once
 // A small file system of its own for one test, which the test can fill to the last byte: a
-// tmpfs mounted on a temporary folder (mounting needs root; CI runs as root) and unmounted
-// again when the object goes.
+// tmpfs mounted on a temporary folder and unmounted again when the object goes. Mounting needs
+// root: a test that uses it starts with RUN_TEST_AS(TestPrivilege::Root) (TestPrivileges.h),
+// which runs it as root of a user namespace when a normal user runs the suite.
 
 #include <QString>
 #include <QTemporaryDir>

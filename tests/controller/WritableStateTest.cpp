@@ -3,6 +3,7 @@
 #include "TestProgram.h"
 
 #include "common/TestEnv.h"
+#include "common/TestPrivileges.h"
 #include "common/WidgetTestApp.h"
 #include "controller/VelotuneApp.h"
 #include "controller/WritableFolders.h"
@@ -47,17 +48,24 @@ class WritableStateTest : public ::testing::Test {
 };
 
 TEST_F(WritableStateTest, FindsTheFolderOrFileThatCannotBeWritten) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
   EXPECT_EQ(FindUnwritableState(*CVTConf::GetInstance()), QString());
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the modes say";
+  WriteFileBytes(Data() + QStringLiteral("filtermap.xml"), "<filter/>");
+  WriteFileBytes(Data() + QStringLiteral("server.xml"), "<server/>");
+  // A file the player only reads may be read-only; one it saves, or a folder it saves in, not.
   const struct {
     const char* path;
     mode_t mode;
-  } cases[] = {{"data/AllMusic2.db", 0444}, {"data", 0555}, {"coverimage", 0555}, {"lyrics", 0555}, {"Info.ini", 0444}};
+    bool blocks;
+  } cases[] = {{"data/AllMusic2.db", 0444, true}, {"data", 0555, true},           {"coverimage", 0555, true},
+               {"lyrics", 0555, true},            {"Info.ini", 0444, true},       {"data/filtermap.xml", 0444, false},
+               {"data/server.xml", 0444, false}};
   for (const auto& c : cases) {
     const QString path = m_program + QString::fromLatin1(c.path);
     Lock(path, c.mode);
     const QString found = FindUnwritableState(*CVTConf::GetInstance());
-    EXPECT_TRUE(found == path || found == path + u'/') << c.path << " found " << found.toStdString();
+    if (c.blocks) EXPECT_TRUE(found == path || found == path + u'/') << c.path << " found " << found.toStdString();
+    else EXPECT_EQ(found, QString()) << c.path;
     ::chmod(QFile::encodeName(path).constData(), c.mode == 0444 ? 0644 : 0755);
   }
   EXPECT_EQ(FindUnwritableState(*CVTConf::GetInstance()), QString());

@@ -1,5 +1,6 @@
 #include "ConfTestProgram.h"
 #include "common/FullDisk.h"
+#include "common/TestPrivileges.h"
 #include "core/XmlAnsi.h"
 #include "platform/text/AnsiText.h"
 
@@ -208,6 +209,7 @@ TEST(ConfigXml, FailedSaveIsReportedAndKeepsThePreviousFile) {
 }
 
 TEST(ConfigXml, SaveOnAFullDiskIsReportedAndKeepsThePreviousFile) {
+  RUN_TEST_AS(TestPrivilege::Root);
   FullDisk disk;
   SKIP_WITHOUT_FULL_DISK(disk);
   ConfTestProgram p;

@@ -3,6 +3,9 @@
 #include "Player.h"
 
 #include "controller/MainDlg.h"
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
+#include "media/VTMediaData.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/VelotuneDlg.h"
 
@@ -15,6 +18,13 @@ const QString kSongsAdded = QStringLiteral("成功添加音乐");
 constexpr int kAddedCount = 1196;
 
 }  // namespace
+
+IMedia* SongTitled(Player& p, const QString& title) {
+  std::lock_guard<CVTMediaData> hold(p.Controller().MediaData());
+  for (IMedia* song : *p.Controller().MediaData().GetLocalMediaList())
+    if (song->GetRecord()->Song == title) return song;
+  return nullptr;
+}
 
 Journey DeclineTheWelcome(Player& p) {
   co_await p.Until("the player's main window", [&p] { return p.Started(); });

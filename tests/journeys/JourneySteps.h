@@ -6,7 +6,11 @@
 
 #include <QString>
 
+class IMedia;
 class Player;
+
+// The song of that title in the library's local list, or null.
+IMedia* SongTitled(Player& p, const QString& title);
 
 // The player up with its main window, the welcome dialog of a first start declined (no scan),
 // and the recommendations shown.

@@ -15,13 +15,6 @@ namespace {
 
 class SecondStartJourney : public JourneyTest {};
 
-IMedia* SongTitled(Player& p, const QString& title) {
-  std::lock_guard<CVTMediaData> hold(p.Controller().MediaData());
-  for (IMedia* song : *p.Controller().MediaData().GetLocalMediaList())
-    if (song->GetRecord()->Song == title) return song;
-  return nullptr;
-}
-
 TEST_F(SecondStartJourney, TheLibraryItsCountsRatingsAndSettingsAreKept) {
   const QStringList files{MakeSong({QStringLiteral("kept.mp3"), QStringLiteral("Kept"), QStringLiteral("Singer"), {}, false, 30}),
                           MakeSong({QStringLiteral("other.mp3"), QStringLiteral("Other"), QStringLiteral("Singer")})};

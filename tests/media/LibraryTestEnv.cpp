@@ -62,6 +62,7 @@ CVTMediaData& LibraryTest::NewData() {
 }
 
 void LibraryTest::Shutdown() {
+  if (m_data) m_data->RememberSongDrives();
   CVTConf::GetInstance()->CloseDatabases();
   m_data.reset();  // deletes the store with the tree and the songs it holds
 }

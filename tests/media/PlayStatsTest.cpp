@@ -1,5 +1,8 @@
 #include "LibraryTestEnv.h"
 
+#include "common/TestDrive.h"
+#include "common/TestPrivileges.h"
+
 #include "core/VTConf.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
@@ -121,10 +124,10 @@ TEST_F(PlayStatsTest, TogglingTheFavouriteMarkIsNotAPlay) {
   EXPECT_EQ(song->GetRecord()->PlayCount, 0);
 }
 
-TEST_F(PlayStatsTest, SongsOfAFolderThatIsAwayAtOneStartKeepTheirStatistics) {
-  const QString away = MusicPath() + QStringLiteral("away");
-  const QString elsewhere = MusicPath() + QStringLiteral("elsewhere");
-  ASSERT_TRUE(QDir().mkpath(away));
+TEST_F(PlayStatsTest, SongsOfADriveThatIsAwayAtOneStartKeepTheirStatistics) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  TestDrive drive(MusicPath() + QStringLiteral("../drive"), MusicPath() + QStringLiteral("away"));
+  ASSERT_TRUE(drive.Mount());
   ASSERT_TRUE(QDir().mkpath(MusicPath() + QStringLiteral("here")));
   IMedia* onDrive = AddSong(QStringLiteral("away/a"));
   IMedia* deleted = AddSong(QStringLiteral("here/b"));
@@ -138,15 +141,15 @@ TEST_F(PlayStatsTest, SongsOfAFolderThatIsAwayAtOneStartKeepTheirStatistics) {
   Shutdown();
 
   // At this start the folder's drive is not mounted yet; the other song's file was deleted.
-  ASSERT_TRUE(QDir().rename(away, elsewhere));
+  ASSERT_TRUE(drive.Unmount());
   ASSERT_TRUE(QFile::remove(MusicPath() + QStringLiteral("here/b.mp3")));
   StartUp();
   EXPECT_NE(Store().FindMedia(QStringLiteral("gid-away/a"), 0), nullptr);
-  EXPECT_EQ(Store().FindMedia(QStringLiteral("gid-here/b"), 0), nullptr) << "its folder is there: the file is gone";
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("gid-here/b"), 0), nullptr) << "its drive is there: the file is gone";
   EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), QStringLiteral("select Gid from AllMusic")), QStringLiteral("gid-away/a"));
   Shutdown();
 
-  ASSERT_TRUE(QDir().rename(elsewhere, away));
+  ASSERT_TRUE(drive.Mount());
   StartUp();
   IMedia* back = Store().FindMedia(QStringLiteral("gid-away/a"), 0);
   ASSERT_NE(back, nullptr);

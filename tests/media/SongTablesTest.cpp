@@ -1,5 +1,8 @@
 #include "LibraryTestEnv.h"
 
+#include "common/TestDrive.h"
+#include "common/TestPrivileges.h"
+
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
 #include "media/LibraryLoad.h"
@@ -8,12 +11,14 @@
 #include "media/VTSqlite.h"
 #include "platform/text/AnsiText.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <csignal>
 #include <thread>
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +109,59 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->GetRecord()->Song, QStringLiteral("It's cached"));
   EXPECT_EQ(Store().FindMedia(QStringLiteral("t-1"), 0), nullptr);
+}
+
+// A song whose file is not found at a start leaves the library only when the file system that
+// held it is mounted; while it is away the song stays, with its plays, for the start that finds
+// it again, also when its mount folder stays behind empty.
+TEST_F(SongTablesTest, AGoneFileLeavesTheLibraryOnlyWhileItsFileSystemIsThere) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  TestDrive drive(MusicPath() + QStringLiteral("../drive"), MusicPath() + QStringLiteral("drive"));
+  ASSERT_TRUE(drive.Mount());
+  for (const char* folder : {"drive/sub", "folder", "here"}) ASSERT_TRUE(QDir().mkpath(MusicPath() + QLatin1String(folder)));
+  StartUp();
+  const char* names[] = {"drive/a", "drive/sub/b", "drive/sub/c", "folder/d", "here/e"};
+  for (const char* name : names) ASSERT_NE(AddSong(QLatin1String(name)), nullptr) << name;
+  ASSERT_EQ(Data().RecordPlay(Store().FindMedia(QStringLiteral("gid-drive/a"), 0)), 0);
+  Shutdown();
+
+  const auto library = [this] {
+    return RawColumn(kAllMusic, QStringLiteral("select Gid from AllMusic order by Gid")).join(u' ');
+  };
+  // The drive is unmounted; on the root file system a whole folder was deleted.
+  ASSERT_TRUE(drive.Unmount());
+  ASSERT_TRUE(QDir(MusicPath() + QStringLiteral("folder")).removeRecursively());
+  StartUp();
+  EXPECT_EQ(library(), QStringLiteral("gid-drive/a gid-drive/sub/b gid-drive/sub/c gid-here/e"));
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("gid-folder/d"), 0), nullptr);
+  Shutdown();
+
+  // Back again, with one of its files deleted meanwhile.
+  ASSERT_TRUE(drive.Mount());
+  ASSERT_TRUE(QFile::remove(MusicPath() + QStringLiteral("drive/sub/c.mp3")));
+  StartUp();
+  EXPECT_EQ(library(), QStringLiteral("gid-drive/a gid-drive/sub/b gid-here/e"));
+  IMedia* back = Store().FindMedia(QStringLiteral("gid-drive/a"), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetRecord()->PlayCount, 1);
+}
+
+// A folder that this user may not look into says nothing about its files: they stay.
+TEST_F(SongTablesTest, SongsInAFolderThatCannotBeReadStay) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
+  ASSERT_TRUE(QDir().mkpath(MusicPath() + QStringLiteral("locked")));
+  StartUp();
+  ASSERT_NE(AddSong(QStringLiteral("locked/a")), nullptr);
+  ASSERT_NE(AddSong(QStringLiteral("gone")), nullptr);
+  Shutdown();
+  const QByteArray locked = QFile::encodeName(MusicPath() + QStringLiteral("locked"));
+  ASSERT_EQ(::chmod(locked.constData(), 0), 0);
+  ASSERT_TRUE(QFile::remove(MusicPath() + QStringLiteral("gone.mp3")));
+  StartUp();
+  ::chmod(locked.constData(), 0700);
+  EXPECT_NE(Store().FindMedia(QStringLiteral("gid-locked/a"), 0), nullptr);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("gid-gone"), 0), nullptr);
+  EXPECT_EQ(RawColumn(kAllMusic, QStringLiteral("select Gid from AllMusic")), QStringList{QStringLiteral("gid-locked/a")});
 }
 
 // Far-apart rowids make the read split the table into ranges read side by side.

@@ -1,5 +1,6 @@
 #include "UpdateTestSite.h"
 #include "common/FullDisk.h"
+#include "common/TestPrivileges.h"
 #include "platform/os/Folders.h"
 #include "updater/FolderArchive.h"
 #include "updater/UpdateEngine.h"
@@ -18,6 +19,7 @@ QStringList Files(const QString& folder) {
 }  // namespace
 
 TEST(FullDiskInstall, TheUpdatersFilesKeepTheirOldContentAndTheFailureIsReported) {
+  RUN_TEST_AS(TestPrivilege::Root);
   FullDisk disk;
   SKIP_WITHOUT_FULL_DISK(disk);
   UpdateTestSite site;

@@ -101,12 +101,9 @@ TEST(Drives, ThisMachinesRootIsAFixedDriveWithSpace) {
 
 namespace {
 
-TEST(Drives, HomeFoldersHoldThisUsersAndLieWhereTheySay) {
+TEST(Drives, SameFileSystemTellsWhereAFolderLies) {
   ScopedTestHome home;
   const QString mine = QDir::cleanPath(QDir::homePath());
-  const QStringList homes = os::UserHomeFolders();
-  EXPECT_TRUE(homes.contains(mine)) << qPrintable(homes.join(u' '));
-  EXPECT_FALSE(homes.contains(QStringLiteral("/")));
   EXPECT_TRUE(os::SameFileSystem(mine, home.Path()));
   EXPECT_FALSE(os::SameFileSystem(mine, QStringLiteral("/proc")));
   EXPECT_FALSE(os::SameFileSystem(mine, home.Path() + QStringLiteral("missing")));

@@ -1,10 +1,13 @@
 #include "platform/os/FileProbe.h"
 
+#include "common/TestPrivileges.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +37,40 @@ TEST(FileProbeTest, AnswersAsAPlainLookupWouldAcrossFolders) {
   };
   os::FileProbe probe;
   for (const QString& path : paths) EXPECT_EQ(probe.Exists(path), QFileInfo::exists(path)) << qPrintable(path);
+}
+
+}  // namespace
+
+namespace {
+
+// Only a lookup that finds no such file says the file is gone; one that is refused says nothing.
+TEST(FileProbeTest, TellsAGoneFileFromOneThatCannotBeLookedUp) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString base = root.path();
+  for (const char* folder : {"open", "locked", "sealed/inner"}) ASSERT_TRUE(QDir(base).mkpath(QLatin1String(folder)));
+  for (const char* file : {"open/here.mp3", "locked/here.mp3", "sealed/inner/here.mp3"}) {
+    QFile song(base + u'/' + QLatin1String(file));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly)) << file;
+  }
+  // "locked" may not be searched, "sealed" neither: what lies below them cannot be looked up.
+  for (const char* folder : {"locked", "sealed"})
+    ASSERT_EQ(::chmod(QFile::encodeName(base + u'/' + QLatin1String(folder)).constData(), 0), 0);
+  const struct {
+    const char* path;
+    os::FileState state;
+  } cases[] = {
+      {"open/here.mp3", os::FileState::Present},        {"open/gone.mp3", os::FileState::Gone},
+      {"missing/gone.mp3", os::FileState::Gone},        {"open/here.mp3/x", os::FileState::Gone},
+      {"locked/here.mp3", os::FileState::Unreadable},   {"locked/gone.mp3", os::FileState::Unreadable},
+      {"sealed/inner/here.mp3", os::FileState::Unreadable},
+  };
+  os::FileProbe probe;
+  for (const auto& c : cases)
+    EXPECT_EQ(probe.Look(base + u'/' + QLatin1String(c.path)), c.state) << c.path;
+  for (const char* folder : {"locked", "sealed"})
+    ::chmod(QFile::encodeName(base + u'/' + QLatin1String(folder)).constData(), 0700);
 }
 
 }  // namespace

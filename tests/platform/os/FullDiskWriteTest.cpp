@@ -1,4 +1,5 @@
 #include "common/FullDisk.h"
+#include "common/TestPrivileges.h"
 #include "common/TestEnv.h"
 #include "platform/os/FileAssociation.h"
 #include "platform/os/ProfileFile.h"
@@ -28,6 +29,7 @@ struct Writer {
 };
 
 TEST(FullDisk, EveryReplacedFileKeepsItsOldContentAndReportsTheFailure) {
+  RUN_TEST_AS(TestPrivilege::Root);
   FullDisk disk;
   SKIP_WITHOUT_FULL_DISK(disk);
   ScopedTestHome home;
