@@ -203,6 +203,7 @@ TEST_F(UpdateDownloadTest, AnEntryLongerThanItsSignedSizeIsStoppedThereAndRefuse
     LoadList(package);
     m_site.Server().SetFault("/update/1/big.bin", c.fault);
     EXPECT_EQ(m_engine.DownloadAll(), 0) << c.name;
+    ASSERT_FALSE(m_prompt.Asked().isEmpty()) << c.name;
     EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"文件过大,已拒绝下载!")) << c.name;
     EXPECT_LE(m_engine.FileBytes(), 5u) << c.name;
     EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")}) << c.name;

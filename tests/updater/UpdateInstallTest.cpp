@@ -108,8 +108,10 @@ TEST_F(UpdateInstallTest, AnArchiveThatClimbsOutIsRefusedWithoutARetry) {
   standin::UpdatePackage package;
   package.entries.push_back(Entry(2, "skin.pack", "skin", archive));
   Download(package);
-  m_prompt.answer = [](const QString&, PromptButtons buttons) {
-    return buttons == PromptButtons::RetryCancel ? PromptAnswer::Retry : PromptAnswer::Ok;
+  int retries = 0;
+  m_prompt.answer = [&](const QString&, PromptButtons buttons) {
+    if (buttons != PromptButtons::RetryCancel) return PromptAnswer::Ok;
+    return ++retries < 3 ? PromptAnswer::Retry : PromptAnswer::Cancel;
   };
   EXPECT_EQ(m_engine.InstallAll(), 0);
   EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"升级文件skin.pack的内容无效,已拒绝安装!")});

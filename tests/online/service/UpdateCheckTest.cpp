@@ -70,8 +70,10 @@ class UpdateCheckTest : public TaskTest {
   // Serves the package's list (with the installation naming the publisher's key or none) and
   // a reply that names `address` with the ValidType `kind`.
   void OfferList(bool key, const standin::UpdatePackage& package, const std::string& address, const char* kind) {
-    if (key) UsePublisherKey();
-    else ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"), "[info]\r\nversion=1.0\r\n"));
+    UsePublisherKey();  // the publisher signs, whether the installation knows the key or not
+    if (!key) {
+      ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"), "[info]\r\nversion=1.0\r\n"));
+    }
     ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
     ReplyToUpdate("<result>1</result><Address>" + address + "</Address><LastVersion>2.0</LastVersion><ValidType>" +
                   kind + "</ValidType>");
@@ -182,7 +184,9 @@ TEST_F(UpdateCheckTest, OnlyThePublishersNewerListIsOfferedAndOnlyItsMarkMakesIt
     EXPECT_EQ(m_tasks->exitCodes, c.ends ? std::vector<int> {0} : std::vector<int> {}) << c.name;
     const auto boxes = Boxes();
     EXPECT_EQ(boxes.size(), c.asked.isEmpty() ? 0u : 1u) << c.name;
-    if (!boxes.empty()) EXPECT_EQ(boxes[0].text, c.asked) << c.name;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, c.asked) << c.name;
+    }
     // The list was fetched once, before the question; nothing after the answer.
     size_t listFetches = 0;
     for (const auto& request : m_server.Requests()) listFetches += request.path == "/update/Update.txt";
