@@ -43,6 +43,32 @@ QString CUpdateListReader::ReadVersion() {
   return NextValue();
 }
 
+UpdateListSummary SummarizeUpdateList(const QByteArray& bytes) {
+  CUpdateListReader reader;
+  reader.Load(bytes);
+  UpdateListSummary summary;
+  summary.version = reader.ReadVersion();
+  const int entries = AtoiValue(reader.NextValue());
+  constexpr int kLinesPerEntry = 6;
+  for (int i = 0; i < entries && !reader.AtEnd(); ++i) reader.SkipLines(kLinesPerEntry);
+  while (!reader.AtEnd()) {
+    QByteArray line = reader.NextLine();
+    qsizetype keyStart = 0;
+    while (keyStart < line.size() && line[keyStart] == '=') ++keyStart;
+    const qsizetype equals = line.indexOf('=', keyStart);
+    if (equals < 0 || line.mid(keyStart, equals - keyStart).trimmed().toLower() != "required") continue;
+    summary.required = line.mid(equals + 1) == "1";
+  }
+  return summary;
+}
+
+QByteArray MarkUpdateListRequired(const QByteArray& bytes) {
+  if (SummarizeUpdateList(bytes).required) return bytes;
+  QByteArray marked = bytes;
+  if (!marked.isEmpty() && !marked.endsWith('\n')) marked += "\r\n";
+  return marked + "required=1\r\n";
+}
+
 int AtoiValue(const QString& text) {
   qsizetype i = 0;
   while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;

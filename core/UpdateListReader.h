@@ -31,6 +31,18 @@ class CUpdateListReader {
   qsizetype m_next = 0;
 };
 
+// What a list says of itself before it is installed: its version, and whether its publisher
+// made it a required update. The mark is a line "required=1" after the entries (the last line
+// there with the key "required" counts); it lies inside what the publisher signs, and older
+// updaters pass over it.
+struct UpdateListSummary {
+  QString version;
+  bool required = false;
+};
+UpdateListSummary SummarizeUpdateList(const QByteArray& bytes);
+// The list's bytes marked required (unchanged when they are already).
+QByteArray MarkUpdateListRequired(const QByteArray& bytes);
+
 // A number as atoi reads it: leading white space, an optional sign, digits; 0 for anything
 // else, the int limits for what lies beyond them.
 int AtoiValue(const QString& text);

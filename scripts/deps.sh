@@ -10,6 +10,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-we
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev libcurl4-openssl-dev
   libsqlite3-dev libtinyxml-dev libtag1-dev libsodium-dev libcpp-httplib-dev libgtest-dev
   fonts-wqy-microhei ffmpeg
+  libssl-dev openssl  # the tests' own TLS server and certificates
   libgif-dev  # the skin generator writes the busy animations
   clang libclang-rt-14-dev)  # the libFuzzer target of the lyrics reader
 PACKAGES+=("$@")

@@ -34,20 +34,21 @@ bool ReadName(QFile& archive, QString& name) {
   return IsContainedPath(name);
 }
 
-bool CopyFileRecord(QFile& archive, const QString& path) {
+// A file record's data into `path`: kUnpacked, kRefused for a record cut short, kNotWritten.
+int CopyFileRecord(QFile& archive, const QString& path) {
   std::int32_t size = 0;
-  if (!ReadInt32(archive, size) || size < 0 || size > archive.size() - archive.pos()) return false;
+  if (!ReadInt32(archive, size) || size < 0 || size > archive.size() - archive.pos()) return CFolderArchive::kRefused;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return CFolderArchive::kNotWritten;
   qint64 left = size;
   while (left > 0) {
     const QByteArray block = archive.read(qMin(left, kCopyBlockBytes));
-    if (block.isEmpty() || file.write(block) != block.size()) return false;
+    if (block.isEmpty() || file.write(block) != block.size()) return CFolderArchive::kNotWritten;
     left -= block.size();
   }
-  if (!os::CommitWhole(file)) return false;
+  if (!os::CommitWhole(file)) return CFolderArchive::kNotWritten;
   KeepProgramImageRunnable(path);
-  return true;
+  return CFolderArchive::kUnpacked;
 }
 
 void AppendInt32(QByteArray& out, std::uint32_t value) {
@@ -88,9 +89,9 @@ bool PackFolder(const QString& folder, QByteArray& out) {
 }  // namespace
 
 int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFolder) {
-  if (!QFileInfo::exists(targetFolder) && !QDir().mkdir(targetFolder)) return 0;
+  if (!QFileInfo::exists(targetFolder) && !QDir().mkdir(targetFolder)) return kNotWritten;
   QFile archive(archivePath);
-  if (!archive.open(QIODevice::ReadOnly)) return 0;
+  if (!archive.open(QIODevice::ReadOnly)) return kNotWritten;
 
   QString current = targetFolder;
   int depth = 0;
@@ -98,18 +99,21 @@ int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFold
   char tag = 0;
   while (archive.read(&tag, 1) == 1) {
     // The record that closes the target is the last one: anything after it would land above.
-    if (targetClosed) return 0;
+    if (targetClosed) return kRefused;
     QString name;
     switch (tag) {
       case kEnterFolder:
-        if (!ReadName(archive, name)) return 0;
+        if (!ReadName(archive, name)) return kRefused;
         current += u'/' + name;
         QDir().mkdir(current);
         ++depth;
         break;
-      case kFile:
-        if (!ReadName(archive, name) || !CopyFileRecord(archive, current + u'/' + name)) return 0;
+      case kFile: {
+        if (!ReadName(archive, name)) return kRefused;
+        const int copied = CopyFileRecord(archive, current + u'/' + name);
+        if (copied != kUnpacked) return copied;
         break;
+      }
       case kLeaveFolder:
         if (depth == 0) {
           targetClosed = true;
@@ -119,10 +123,10 @@ int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFold
         }
         break;
       default:
-        return 0;
+        return kRefused;
     }
   }
-  return archive.atEnd() ? 1 : 0;
+  return archive.atEnd() ? kUnpacked : kNotWritten;
 }
 
 bool CFolderArchive::Pack(const QString& folder, QByteArray& archive) {

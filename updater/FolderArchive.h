@@ -15,11 +15,13 @@
 class CFolderArchive {
  public:
   static constexpr qsizetype kMaxNameBytes = 259;
+  enum : int { kUnpacked = 1, kNotWritten = 0, kRefused = -1 };
 
   // Unpacks `archivePath` into `targetFolder` (made, one level only, when missing). Files are
-  // created or replaced whole. 1 done; 0 for an unknown tag, a name that leaves the current
-  // folder (absolute, a drive letter, a ".." component), a record after the one that closes
-  // the target, a record cut short, or a file that cannot be written.
+  // created or replaced whole. kUnpacked; kRefused for an archive that is no good: an unknown
+  // tag, a name that leaves the current folder (absolute, a drive letter, a ".." component), a
+  // record after the one that closes the target, a record cut short; kNotWritten when the
+  // archive cannot be read or a folder or file cannot be written (trying again may help).
   static int Unpack(const QString& archivePath, const QString& targetFolder);
 
   // The archive of `folder`'s files and subfolders (links are not followed), for the

@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CNovaliftDlg, CDialog)
   ON_MESSAGE(WM_UPDATE_PROGRESS, &CNovaliftDlg::OnEngineProgress)
   ON_MESSAGE(WM_UPDATE_FINISHED, &CNovaliftDlg::OnEngineFinished)
   ON_MESSAGE(WM_UPDATE_LOG, &CNovaliftDlg::OnEngineLog)
+  ON_MESSAGE(WM_UPDATE_NO_LIST, &CNovaliftDlg::OnListMissing)
   ON_MESSAGE(WM_UPDATE_ASK, &CNovaliftDlg::OnWorkerQuestion)
   ON_MESSAGE(WM_UPDATE_TRAY, &CNovaliftDlg::OnTrayNotify)
   ON_WM_CLOSE()
@@ -90,7 +91,7 @@ BOOL CNovaliftDlg::OnInitDialog() {
   m_questions.SetWake([self] { return ::PostMessage(self, WM_UPDATE_ASK, 0, 0) != FALSE; });
   m_progressFile.SetRange(0, 100);
   m_progressTotal.SetRange(0, 100);
-  // The run starts at once; the window appears once the list has been fetched or not.
+  // The run starts at once, in the background.
   OnActionButton();
   return TRUE;
 }
@@ -102,15 +103,9 @@ void CNovaliftDlg::OnActionButton() {
       m_engine.Reset();
       SetButtonState(kRunning);
       AddLogLine(QStringLiteral(u"当前版本为:%1").arg(m_engine.GetCurVersion()));
-      if (!m_engine.DownloadUpdateList()) {
-        AddLogLine(QStringLiteral(u"无法获取升级列表文件!"));
-        SetButtonState(kFinished);
-        return;
-      }
-      m_engine.Record().ClearDownload();
-      m_engine.Record().ClearInstall();
-      m_engine.ParseUpdateList();  // an unreadable list is an empty one
-      m_engine.StartWorker();
+      // The list too is fetched by the worker: the window shows at once and can be left at
+      // any time, however slowly the server answers.
+      if (!m_engine.StartRun()) SetButtonState(kFinished);
       return;
     case kRunning:
       // The engine stops when this object goes.
@@ -135,6 +130,11 @@ LRESULT CNovaliftDlg::OnEngineFinished(WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT CNovaliftDlg::OnListMissing(WPARAM, LPARAM) {
+  SetButtonState(kFinished);
+  return 0;
+}
+
 LRESULT CNovaliftDlg::OnEngineLog(WPARAM, LPARAM) {
   AddLogLine(m_engine.TakeLogLine());
   return 0;
@@ -142,7 +142,7 @@ LRESULT CNovaliftDlg::OnEngineLog(WPARAM, LPARAM) {
 
 LRESULT CNovaliftDlg::OnWorkerQuestion(WPARAM, LPARAM) {
   m_questions.AnswerWaiting(
-      [this](const QString& text, PromptButtons buttons) { return ShowBox(text, buttons, UpdaterProgramName()); });
+      [this](const QString& text, PromptButtons buttons) { return ShowBox(text, buttons, UpdaterBoxCaption()); });
   return 0;
 }
 
@@ -195,7 +195,7 @@ void CNovaliftDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 PromptAnswer CNovaliftDlg::Ask(const QString& text, PromptButtons buttons) {
-  if (OnUserInterfaceThread()) return ShowBox(text, buttons, UpdaterProgramName());
+  if (OnUserInterfaceThread()) return ShowBox(text, buttons, UpdaterBoxCaption());
   return m_questions.Ask(text, buttons, [this] { return m_engine.StopRequested(); });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The updater's only window (template 102): a log list, a bar for the current file and one
 // for all files, and the action button whose text tells the state: 0 ready ("开始"), 1 running
-// ("取消"), 2 finished ("完成"). It owns the engine, starts the run itself from OnInitDialog,
+// ("取消"), 2 finished ("完成"). It owns the engine, starts the run itself from OnInitDialog
+// (the worker fetches the list, so the window shows at once),
 // shows what the worker reports, answers the worker's questions, and starts the player again
 // when the user finishes. User-interface thread, except Ask (any thread).
 
@@ -38,6 +39,7 @@ class CNovaliftDlg : public CDialog, public IUpdatePrompt {
   afx_msg LRESULT OnEngineProgress(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnEngineFinished(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnEngineLog(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListMissing(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnWorkerQuestion(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnClose();

@@ -10,7 +10,9 @@
 #include "updater/UpdaterProgram.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,40 +46,43 @@ QString FailureText(HttpFileGetResult result, bool fileFailed) {
   return QString();
 }
 
+// An entry's file may be no longer than the signed list says it is: a server that sends more
+// is stopped there, before it fills the disk.
+qint64 EntryByteLimit(const CUpdateFile& entry) { return std::clamp<qint64>(entry.m_nSize, 0, kMaxUpdateFileBytes); }
+
 }  // namespace
 
 int CUpdateEngine::DownloadUpdateList() {
   return HttpDownload(m_strListUrl, ListPath(), false, nullptr);
 }
 
-bool CUpdateEngine::ListAccepted() {
+QString CUpdateEngine::ListRefusal() {
   // Nothing is fetched for a list that names a place outside the program folder.
   for (const auto& entry : m_listFiles) {
     if (entry->HasContainedPaths()) continue;
     const QString place =
         entry->m_strFolder.isEmpty() ? entry->m_strName : entry->m_strFolder + u'\\' + entry->m_strName;
-    Ask(QStringLiteral(u"升级列表中的文件路径无效:%1").arg(place), PromptButtons::Ok);
-    return false;
+    return QStringLiteral(u"升级列表中的文件路径无效:%1").arg(place);
   }
   // Updates only go forward: an older list, replayed, is no update.
   switch (CompareUpdateVersion(m_strListVersion, GetCurVersion())) {
-    case UpdateVersionOrder::Newer: return true;
+    case UpdateVersionOrder::Newer: return QString();
     case UpdateVersionOrder::NotNewer:
-      Ask(QStringLiteral(u"升级列表的版本%1不比当前版本%2新,已拒绝升级!").arg(m_strListVersion, GetCurVersion()),
-          PromptButtons::Ok);
-      return false;
+      return QStringLiteral(u"升级列表的版本%1不比当前版本%2新,已拒绝升级!").arg(m_strListVersion, GetCurVersion());
     case UpdateVersionOrder::Invalid: break;
   }
-  Ask(QStringLiteral(u"升级列表中的版本号无效:%1").arg(m_strListVersion.left(64)), PromptButtons::Ok);
-  return false;
+  return QStringLiteral(u"升级列表中的版本号无效:%1").arg(m_strListVersion.left(64));
 }
 
 int CUpdateEngine::DownloadAll() {
   m_nFileBytes = 0;
   m_nFileSize = 0;
   m_record.bDownloadDone = 0;
-  if (!ListAccepted()) {
-    Log(QStringLiteral(u"文件下载失败,请稍后重试!"));
+  // A refused list is no failed download: the box and the log say why, and trying again
+  // later would not help.
+  if (const QString refusal = ListRefusal(); !refusal.isEmpty()) {
+    Ask(refusal, PromptButtons::Ok);
+    Log(refusal);
     return 0;
   }
   int index = 0;
@@ -128,10 +133,9 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
     return true;
   };
 
-  // Entries may be far larger than the list.
   HttpReplyHead head;
-  const HttpFileGetResult result =
-      HttpFileGet(url, DownloadOptions(entry ? kMaxUpdateFileBytes : kMaxUpdateListBytes), handler, head);
+  const qint64 limit = entry ? EntryByteLimit(*entry) : kMaxUpdateListBytes;
+  const HttpFileGetResult result = HttpFileGet(url, DownloadOptions(limit), handler, head);
   if (result != HttpFileGetResult::Complete || StopRequested()) {
     const QString failure = StopRequested() ? QString() : FailureText(result, fileFailed);
     if (!failure.isEmpty()) Ask(failure, PromptButtons::Ok);
@@ -146,7 +150,9 @@ int CUpdateEngine::HttpDownload(const QString& url, const QString& localPath, bo
              : VerifyUpdateSignature(UpdateListStatement(UpdateFileDigest(part->fileName())), publisherSignature,
                                      m_publisherKey));
   if (!signedByPublisher) {
-    if (!StopRequested()) Ask(QStringLiteral(u"文件%1的数字签名无效!").arg(url), PromptButtons::Ok);
+    // The address comes from a reply nobody signed; the name is the list's own.
+    const QString name = entry ? entry->m_strName : QFileInfo(localPath).fileName();
+    if (!StopRequested()) Ask(QStringLiteral(u"文件%1的数字签名无效!").arg(name), PromptButtons::Ok);
     return 0;
   }
   part->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

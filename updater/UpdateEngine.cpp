@@ -65,6 +65,7 @@ int CUpdateEngine::Reset() {
 
 int CUpdateEngine::ParseUpdateList() {
   m_strListVersion.clear();
+  m_listFiles.clear();
   CUpdateListReader reader;
   if (!reader.Open(ListPath())) return 0;
   m_strListVersion = reader.ReadVersion();
@@ -92,7 +93,19 @@ int CUpdateEngine::ParseUpdateList() {
   return 1;
 }
 
-int CUpdateEngine::StartWorker() {
+int CUpdateEngine::FetchUpdateList() {
+  if (!DownloadUpdateList()) return 0;
+  m_record.ClearDownload();
+  m_record.ClearInstall();
+  ParseUpdateList();  // an unreadable list is an empty one
+  return 1;
+}
+
+int CUpdateEngine::StartWorker() { return StartThread(&UpdateWorkerProc); }
+
+int CUpdateEngine::StartRun() { return StartThread(&UpdateRunProc); }
+
+int CUpdateEngine::StartThread(void (*proc)(CUpdateEngine*)) {
   if (m_pThread.joinable()) {
     if (!WaitForWorker(0)) return 0;
     m_pThread.join();
@@ -103,7 +116,7 @@ int CUpdateEngine::StartWorker() {
     m_workerEnded = false;
   }
   try {
-    m_pThread = std::thread([this] { WorkerMain(); });
+    m_pThread = std::thread([this, proc] { WorkerMain(proc); });
   } catch (const std::system_error&) {
     std::lock_guard<std::mutex> hold(m_workerLock);
     m_workerEnded = true;
@@ -112,8 +125,8 @@ int CUpdateEngine::StartWorker() {
   return 1;
 }
 
-void CUpdateEngine::WorkerMain() {
-  UpdateWorkerProc(this);
+void CUpdateEngine::WorkerMain(void (*proc)(CUpdateEngine*)) {
+  proc(this);
   {
     std::lock_guard<std::mutex> hold(m_workerLock);
     m_workerEnded = true;

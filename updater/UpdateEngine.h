@@ -4,10 +4,11 @@
 // the publisher's signature of each), closes the player, installs the entries, records the
 // run in "Update.log" and the new version in "Info.ini".
 //
-// Threads: the user-interface thread builds the engine and calls Reset, DownloadUpdateList,
-// ParseUpdateList, StartWorker, TakeLogLine, the counters and Stop; the worker thread that
-// StartWorker starts runs DownloadAll, ClosePlayer, InstallAll and WriteVersion. The entries
-// and the record belong to the worker while it runs. Log and the notifier work from both.
+// Threads: the user-interface thread builds the engine and calls Reset, StartRun (or
+// DownloadUpdateList, ParseUpdateList and StartWorker), TakeLogLine, the counters and Stop;
+// the worker thread runs FetchUpdateList (a run started by StartRun), DownloadAll,
+// ClosePlayer, InstallAll and WriteVersion. The entries and the record belong to the worker
+// while it runs. Log and the notifier work from both.
 
 #include "updater/UpdateFile.h"
 #include "updater/UpdatePrompt.h"
@@ -54,15 +55,24 @@ class CUpdateEngine : public IUpdatePrompt {
   int Reset();
   // Downloads the list to "update/Update.txt" (signature checked). 1 ok, 0 failed.
   int DownloadUpdateList();
-  // Reads "update/Update.txt" into the entries, the total bytes, the list's version and the
-  // record's version. 1 read, 0 the file could not be opened (the list stays empty).
+  // Reads "update/Update.txt" into the entries (replacing any), the total bytes, the list's
+  // version and the record's version. 1 read, 0 the file could not be opened (the list stays
+  // empty).
   int ParseUpdateList();
-  // Starts the worker (UpdateWorkerProc). 1 started, 0 not (one still runs, or no thread).
+  // Downloads the list, clears the record's download and install parts and reads the list (an
+  // unreadable one is empty). 1 ok, 0 the list could not be fetched.
+  int FetchUpdateList();
+  // Starts the worker on the list already read (UpdateWorkerProc). 1 started, 0 not (one still
+  // runs, or no thread).
   int StartWorker();
+  // Starts the worker on a whole run: FetchUpdateList, then UpdateWorkerProc (UpdateRunProc),
+  // so that no network wait holds the user-interface thread.
+  int StartRun();
 
   // Worker: downloads every entry (type 3 needs none). 1 all downloaded; 0 a stop request, a
-  // failed download, or a list refused before any download: one that names a place outside
-  // the program folder, or a version that is not one or not newer than the installed one.
+  // failed download, or a list refused before any download (the box and the log line say
+  // why): one that names a place outside the program folder, or a version that is not one or
+  // not newer than the installed one.
   int DownloadAll();
   // Worker: 1 when no window of the player remains, 0 when the user keeps it open.
   int ClosePlayer();
@@ -89,8 +99,9 @@ class CUpdateEngine : public IUpdatePrompt {
   // Downloads `url` to `localPath` through a temporary file that takes the name only once the
   // whole body arrived and its signature (at UpdateSignatureUrl) proves it the publisher's:
   // without `entry` as the update list, else as that entry's file in the list of ListVersion,
-  // whose signature is then kept in the entry. Failures are shown in a message box on the
-  // calling thread and give 0; a stop request gives 0 silently.
+  // whose signature is then kept in the entry; an entry's body may not exceed its listed size.
+  // Failures are shown in a message box on the calling thread and give 0 (a bad signature
+  // names the file, never the address); a stop request gives 0 silently.
   int HttpDownload(const QString& url, const QString& localPath, bool reportProgress, CUpdateFile* entry);
 
   // Asks the worker to stop and waits for it up to 5000 ms; when it has ended, saves the record
@@ -118,13 +129,14 @@ class CUpdateEngine : public IUpdatePrompt {
   void RequestStop();
   // Sleeps unless a stop is requested first; false when it was.
   bool SleepUnlessStopped(int ms);
-  void WorkerMain();
+  int StartThread(void (*proc)(CUpdateEngine*));
+  void WorkerMain(void (*proc)(CUpdateEngine*));
   UpdateSite Site();
   QString InfoIniPath() const;
   bool FetchSignature(const QString& url, QByteArray& signature);
-  // Refuses (with a box and a log line) a list that names a place outside the program folder or
-  // a version that may not be installed. True when the list may be downloaded.
-  bool ListAccepted();
+  // Why the list may not be installed: it names a place outside the program folder or a
+  // version that is not one or not newer. Empty when it may.
+  QString ListRefusal();
 
   std::atomic<int> m_bCancel {0};
   QString m_strListUrl;
@@ -151,3 +163,6 @@ class CUpdateEngine : public IUpdatePrompt {
 
 // The worker thread's run: downloads, closing the player, installation, version.
 void UpdateWorkerProc(CUpdateEngine* engine);
+// A whole run on the worker: fetches the list first. When it cannot be fetched, logs
+// "无法获取升级列表文件!" and notifies WM_UPDATE_NO_LIST (unless a stop was requested).
+void UpdateRunProc(CUpdateEngine* engine);

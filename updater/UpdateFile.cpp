@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdint>
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace {
@@ -43,7 +44,12 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
   if (!SignatureCovers(downloadPath, m_signature, site.listVersion, site.publisherKey)) return 0;
 
   if (m_nType == kFolderArchive) {
-    while (!UnpackArchive(downloadPath, site)) {
+    for (int unpacked; (unpacked = UnpackArchive(downloadPath, site)) != 1;) {
+      // A refused archive stays refused however often it is tried.
+      if (unpacked < 0) {
+        site.prompt->Ask(QStringLiteral(u"升级文件%1的内容无效,已拒绝安装!").arg(m_strName), PromptButtons::Ok);
+        return 0;
+      }
       if (!Retry(site, QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!"))) return 0;
     }
     return 1;
@@ -52,12 +58,13 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
   const QString folder = GetTargetFolder(site);
   if (!QFileInfo::exists(folder) && !CreateFolderTree(folder)) return 0;
   const QString target = GetTargetPath(site);
-  while (QFileInfo::exists(target) && !QFile::remove(target)) {
+  // One rename puts the new file in the old one's place: at no moment is there none.
+  while (std::rename(QFile::encodeName(downloadPath).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!QFileInfo::exists(downloadPath) || !QFileInfo::exists(target)) return -1;
     if (!Retry(site, QStringLiteral(u"安装过程出现错误!文件%1可能正在使用.\n请先关闭相关程序再次重试!").arg(m_strName))) {
       return 0;
     }
   }
-  if (!QFile::rename(downloadPath, target)) return -1;
   KeepProgramImageRunnable(target);
   if (m_nType == kCopyAndRegister && !RegisterServer(target)) {
     site.prompt->Ask(QStringLiteral(u"注册控件失败!"), PromptButtons::Ok);
@@ -69,9 +76,9 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
 int CUpdateFile::UnpackArchive(const QString& downloadPath, const UpdateSite& site) {
   const QString folder = GetTargetFolder(site);
   CreateFolderTree(folder);
-  if (!CFolderArchive::Unpack(downloadPath, folder)) return 0;
-  QFile::remove(downloadPath);
-  return 1;
+  const int unpacked = CFolderArchive::Unpack(downloadPath, folder);
+  if (unpacked == 1) QFile::remove(downloadPath);
+  return unpacked;
 }
 
 int CUpdateFile::RegisterServer(const QString& path) {

@@ -22,7 +22,7 @@ class CUpdateFile {
   QString m_strName;    // file name, also the base of the download's name
   QString m_strUrl;     // where it is downloaded from
   QString m_strFolder;  // subfolder of the program folder; empty: the program folder itself
-  int m_nSize = 0;      // as the list states it; for the progress bars only
+  int m_nSize = 0;      // as the signed list states it: the progress bars' size, the download's bound
   int m_nType = 0;
   QByteArray m_signature;  // the publisher's signature of the download, fetched beside it
 
@@ -34,11 +34,13 @@ class CUpdateFile {
                        const QByteArray& publicKey) const;
 
   // Installs the download by type, after the path check and (for everything downloaded) the
-  // signature check. 1 done; 0 stop the installation (a refused path or signature, a target
-  // that stays locked, a folder that cannot be made, a server that does not register); -1 the
-  // download could not be moved into place (the user may skip the entry).
+  // signature check. 1 done; 0 stop the installation (a refused path, signature or archive, a
+  // target that stays locked, a folder that cannot be made, a server that does not register);
+  // -1 the download could not be moved into place (the user may skip the entry). A file
+  // replaces the old one in one rename.
   int Install(const QString& downloadPath, const UpdateSite& site);
-  // Unpacks a folder archive into the target folder; 1 done (the download is deleted), 0 not.
+  // Unpacks a folder archive into the target folder; 1 done (the download is deleted), 0 not
+  // written (a retry may help), -1 the archive is refused (CFolderArchive::Unpack).
   int UnpackArchive(const QString& downloadPath, const UpdateSite& site);
   // The program folder, the subfolder and the name.
   QString GetTargetPath(const UpdateSite& site) const;

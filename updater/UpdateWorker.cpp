@@ -16,3 +16,13 @@ void UpdateWorkerProc(CUpdateEngine* engine) {
   engine->Log(QStringLiteral(u"更新完成,当前版本为:%1").arg(engine->GetCurVersion()));
   engine->NotifyDialog(WM_UPDATE_FINISHED);
 }
+
+void UpdateRunProc(CUpdateEngine* engine) {
+  if (!engine->FetchUpdateList()) {
+    if (engine->StopRequested()) return;
+    engine->Log(QStringLiteral(u"无法获取升级列表文件!"));
+    engine->NotifyDialog(WM_UPDATE_NO_LIST);
+    return;
+  }
+  UpdateWorkerProc(engine);
+}

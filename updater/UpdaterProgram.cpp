@@ -7,3 +7,5 @@ QString UpdaterProgramName() {
   static const QString name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).completeBaseName();
   return name;
 }
+
+QString UpdaterBoxCaption() { return QStringLiteral(u"在线升级"); }

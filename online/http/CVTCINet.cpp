@@ -42,13 +42,13 @@ void TraceDownloadFailure(const char* step, unsigned code) {
 
 int CVTCINet::IsConnected(const QString& url) {
   if (url.isEmpty()) return 0;
-  QString host, object;
-  quint16 port = 0;
-  SplitHttpUrl(url, host, port, object);
-  if (host.isEmpty() || port == 0) return 0;
+  HttpAddress server = SplitHttpAddress(url);
+  if (server.host.isEmpty() || server.port == 0) return 0;
+  server.object.clear();
 
+  // A TLS server counts as reachable once its certificate has been accepted.
   CurlEasy probe;
-  if (!probe.Prepare(HttpRequestUrl(host, port, QString()), GetHttpLimits().connectTimeoutMs)) return 0;
+  if (!probe.Prepare(server, GetHttpLimits().connectTimeoutMs)) return 0;
   if (curl_easy_setopt(probe.Handle(), CURLOPT_CONNECT_ONLY, 1L) != CURLE_OK) return 0;
   return probe.Perform() == CURLE_OK ? 1 : 0;
 }
@@ -74,16 +74,14 @@ int CVTCINet::Post(const QString& url, char* reply, int capacity, int& replyLeng
 
 int CVTCINet::DownLoad(const QString& url, const QString& path, int& byteCount) {
   if (url.isEmpty() || path.isEmpty()) return 0;
-  QString host, object;
-  quint16 port = 0;
-  SplitHttpUrl(url, host, port, object);
+  const HttpAddress address = SplitHttpAddress(url);
 
   CurlEasy request;
   if (!request.Valid()) {
     TraceDownloadFailure("InternetOpen Error", CURLE_FAILED_INIT);
     return 0;
   }
-  if (host.isEmpty() || port == 0) {
+  if (address.host.isEmpty() || address.port == 0) {
     TraceDownloadFailure("InternetConnect Error", CURLE_URL_MALFORMAT);
     return 0;
   }
@@ -92,7 +90,7 @@ int CVTCINet::DownLoad(const QString& url, const QString& path, int& byteCount) 
   DownloadSink sink;
   sink.handle = handle;
   sink.limit = limits.maxDownloadBytes;
-  bool ok = request.Prepare(HttpRequestUrl(host, port, object), limits.downloadTimeoutMs);
+  bool ok = request.Prepare(address, limits.downloadTimeoutMs);
   ok = ok && request.AddHeader("Accept: */*");
   ok = ok && curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/4.0 (compatible; )") == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;

@@ -65,7 +65,11 @@ CVTNetClient::~CVTNetClient() = default;
 
 void CVTNetClient::SetUrl(const QString& url) {
   m_strUrl = url;
-  SplitHttpUrl(url, m_strHost, m_nPort, m_strObject);
+  const HttpAddress address = SplitHttpAddress(url);
+  m_bSecure = address.secure;
+  m_strHost = address.host;
+  m_nPort = address.port;
+  m_strObject = address.object;
 }
 
 bool CVTNetClient::Connect() {
@@ -81,7 +85,7 @@ int CVTNetClient::Post(const QString& body, QByteArray& reply, const QString& ex
   if (!m_pConnection) return 0;
   CurlEasy& request = *m_pConnection;
   CURL* handle = request.Handle();
-  if (!request.Prepare(HttpRequestUrl(m_strHost, m_nPort, m_strObject), GetHttpLimits().postTimeoutMs)) return 0;
+  if (!request.Prepare(HttpAddress {m_bSecure, m_strHost, m_nPort, m_strObject}, GetHttpLimits().postTimeoutMs)) return 0;
 
   bool ok = request.AddHeader("Content-Type: application/x-www-form-urlencoded");
   // Each line of the block is one header; a line break can never start another one.

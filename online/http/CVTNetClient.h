@@ -15,7 +15,7 @@ class CVTNetClient {
   CVTNetClient(const CVTNetClient&) = delete;
   CVTNetClient& operator=(const CVTNetClient&) = delete;
 
-  // Splits the address into host, port and object (SplitHttpUrl).
+  // Splits the address into host, port and object (SplitHttpAddress); "https://" goes over TLS.
   void SetUrl(const QString& url);
   // Obtains the connection handle; false when the address names no host or no valid port,
   // or no handle could be made. The network is first used by Post.
@@ -35,6 +35,7 @@ class CVTNetClient {
   const QString& Host() const { return m_strHost; }
   quint16 Port() const { return m_nPort; }
   const QString& Object() const { return m_strObject; }
+  bool Secure() const { return m_bSecure; }
 
  private:
   std::unique_ptr<CurlEasy> m_pConnection;
@@ -42,4 +43,5 @@ class CVTNetClient {
   QString m_strHost;
   quint16 m_nPort = 80;
   QString m_strObject;
+  bool m_bSecure = false;
 };

@@ -1,7 +1,11 @@
 #pragma once
 // Inside the HTTP layer only: one libcurl easy handle with the options every call shares
-// (no signals, plain HTTP, connect and total time-outs, the abort switch of HttpLimits.h).
-// One object per call, used by one thread.
+// (no signals, connect and total time-outs, the abort switch of HttpLimits.h). An "https://"
+// address goes over TLS with the certificate and the host name checked (HttpTrust.h), and its
+// redirects stay on TLS; a plain one may be redirected to either. One object per call, used by
+// one thread.
+
+#include "online/http/HttpUrl.h"
 
 #include <QByteArray>
 #include <curl/curl.h>
@@ -18,9 +22,11 @@ class CurlEasy {
   CURL* Handle() const { return m_handle; }
 
   // Sets the address and the shared options; totalTimeoutMs bounds the whole transfer.
-  bool Prepare(const QByteArray& url, int totalTimeoutMs);
+  bool Prepare(const HttpAddress& address, int totalTimeoutMs);
   // Adds one request header line; lines holding CR or LF are refused.
   bool AddHeader(const QByteArray& line);
+  // Runs the transfer. A TLS connection that could not be made (a certificate nobody trusted,
+  // another host's certificate, a server that speaks no TLS) is traced with libcurl's reason.
   CURLcode Perform();
   // The last status code received, 0 when no response arrived.
   long ResponseCode() const;
@@ -28,4 +34,6 @@ class CurlEasy {
  private:
   CURL* m_handle = nullptr;
   curl_slist* m_headers = nullptr;
+  HttpAddress m_address;
+  char m_error[CURL_ERROR_SIZE] = {};
 };

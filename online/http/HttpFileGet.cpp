@@ -134,17 +134,15 @@ bool Connected(CurlEasy& request) {
 HttpFileGetResult HttpFileGet(const QString& url, const HttpFileGetOptions& options, const HttpFileGetHandler& handler,
                               HttpReplyHead& head) {
   head = HttpReplyHead();
-  QString host, object;
-  quint16 port = 0;
-  SplitHttpUrl(url, host, port, object);
-  if (host.isEmpty() || port == 0) return HttpFileGetResult::BadAddress;
+  const HttpAddress address = SplitHttpAddress(url);
+  if (address.host.isEmpty() || address.port == 0) return HttpFileGetResult::BadAddress;
 
   CurlEasy request;
   if (!request.Valid()) return HttpFileGetResult::NoHandle;
   Transfer transfer;
   transfer.options = &options;
   transfer.handler = &handler;
-  if (!request.Prepare(HttpRequestUrl(host, port, object), options.totalTimeoutMs) ||
+  if (!request.Prepare(address, options.totalTimeoutMs) ||
       !Configure(request, options, transfer)) {
     return HttpFileGetResult::NoHandle;
   }

@@ -3,15 +3,17 @@
 #include "online/http/CVTUrlEncode.h"
 #include "platform/text/AnsiText.h"
 
-int SplitHttpUrl(const QString& url, QString& host, quint16& port, QString& object) {
+HttpAddress SplitHttpAddress(const QString& url) {
+  HttpAddress address;
   const qsizetype scheme = url.indexOf(QStringLiteral("://"));
+  address.secure = scheme >= 0 && url.left(scheme).compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
   const QString rest = scheme < 0 ? url : url.mid(scheme + 3);
 
   qsizetype hostEnd = 0;
   while (hostEnd < rest.size() && rest[hostEnd] != u':' && rest[hostEnd] != u'/') ++hostEnd;
-  host = rest.left(hostEnd);
+  address.host = rest.left(hostEnd);
 
-  port = 80;
+  address.port = address.secure ? 443 : 80;
   qsizetype objectStart = hostEnd;
   if (hostEnd < rest.size() && rest[hostEnd] == u':') {
     qsizetype slash = rest.indexOf(u'/', hostEnd + 1);
@@ -20,18 +22,27 @@ int SplitHttpUrl(const QString& url, QString& host, quint16& port, QString& obje
     qint64 value = 0;
     qsizetype i = hostEnd + 1;
     for (; i < slash && rest[i].isDigit() && value <= 65535; ++i) value = value * 10 + rest[i].digitValue();
-    port = value >= 1 && value <= 65535 ? static_cast<quint16>(value) : 0;
+    address.port = value >= 1 && value <= 65535 ? static_cast<quint16>(value) : 0;
     objectStart = slash;
   }
-  object = rest.mid(objectStart);
+  address.object = rest.mid(objectStart);
+  return address;
+}
+
+int SplitHttpUrl(const QString& url, QString& host, quint16& port, QString& object) {
+  const HttpAddress address = SplitHttpAddress(url);
+  host = address.host;
+  port = address.port;
+  object = address.object;
   return 1;
 }
 
-QByteArray HttpRequestUrl(const QString& host, quint16 port, const QString& object) {
-  QByteArray url = "http://" + text::ToUtf8(host) + ':' + QByteArray::number(port);
-  if (object.isEmpty()) return url + '/';
+QByteArray HttpRequestUrl(const HttpAddress& address) {
+  QByteArray url = (address.secure ? "https://" : "http://") + text::ToUtf8(address.host) + ':' +
+                   QByteArray::number(address.port);
+  if (address.object.isEmpty()) return url + '/';
   const CVTUrlEncode encoder;
-  for (const char c : text::ToUtf8(object)) {
+  for (const char c : text::ToUtf8(address.object)) {
     const auto b = static_cast<unsigned char>(c);
     if (b <= 0x20 || b >= 0x7F) url += encoder.Encode(QByteArray(1, c));
     else url += c;

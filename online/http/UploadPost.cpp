@@ -50,7 +50,7 @@ int WatchTransfer(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 }  // namespace
 
-UploadPostResult PostUploadRequest(const QString& host, quint16 port, const QString& object, const QByteArray& agent,
+UploadPostResult PostUploadRequest(const HttpAddress& address, const QByteArray& agent,
                                    const UploadBody& body, QByteArray& answer, int maxAnswerBytes) {
   answer.clear();
   CurlEasy request;
@@ -60,7 +60,7 @@ UploadPostResult PostUploadRequest(const QString& host, quint16 port, const QStr
   const bool withBody = !body.bytes.isEmpty();
   Transfer transfer {body, 0, false, answer, maxAnswerBytes};
 
-  bool ok = request.Prepare(HttpRequestUrl(host, port, object), withBody ? 0 : limits.postTimeoutMs);
+  bool ok = request.Prepare(address, withBody ? 0 : limits.postTimeoutMs);
   // A body is sent as it is: no form content type, no "100 Continue" round trip.
   ok = ok && request.AddHeader("Content-Type:");
   ok = ok && request.AddHeader("Expect:");

@@ -8,6 +8,8 @@
 // slow line takes long, but ends when nothing moves for postTimeoutMs.
 
 #include <QByteArray>
+#include "online/http/HttpUrl.h"
+
 #include <QString>
 #include <functional>
 
@@ -33,8 +35,8 @@ struct UploadBody {
   std::function<void(qint64)> sent;
 };
 
-// POSTs to "http://host:port" + `object` (the object as HttpRequestUrl sends it) with the
+// POSTs to the address (as HttpRequestUrl sends it; over TLS for "https://") with the
 // User-Agent `agent`, no Content-Type, and Content-Length the body's size. On Answered,
 // `answer` holds at most `maxAnswerBytes` of the reply body (the rest is read and dropped).
-UploadPostResult PostUploadRequest(const QString& host, quint16 port, const QString& object, const QByteArray& agent,
+UploadPostResult PostUploadRequest(const HttpAddress& address, const QByteArray& agent,
                                    const UploadBody& body, QByteArray& answer, int maxAnswerBytes);

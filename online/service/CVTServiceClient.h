@@ -100,18 +100,21 @@ class CVTServiceClient {
 
   // Service task 19, the automatic update check: asks the update address ("update" with the
   // running version) and keeps the reply's LastVersion and Address in CVTConf. When the reply
-  // offers (ValidType 2) or requires (3) the update, asks the user through CVTTaskHost (owner
-  // the main window, or the picture window while that is the start view): Yes launches the
-  // updater; No to a required update ends the process (CVTTaskHost::EndProcessNow(0)), but
-  // only when the update list at the Address is the publisher's and newer
-  // (IsSignedNewerUpdateList). 1 when handled, -1 for a reply without root, 0 otherwise (no
-  // connection, a failed request and a refused reply are silent; an unreadable reply reports
-  // kServiceReplyUnreadable; a reply whose result is not "1" shows "服务器升级接口失效！").
+  // offers (ValidType 2 or 3) an update, the list at the Address is checked first
+  // (CheckUpdateList): only the publisher's newer list is offered, and it is required only
+  // when that signed list says so. The question goes through CVTTaskHost (owner the main
+  // window, or the picture window while that is the start view): Yes launches the updater; No
+  // to a required update ends the process (CVTTaskHost::EndProcessNow(0)) without fetching
+  // anything more. 1 when handled (a list that is not offered included), -1 for a reply
+  // without root, 0 otherwise (no connection, a failed request and a refused reply are silent;
+  // an unreadable reply reports kServiceReplyUnreadable; a reply whose result is not "1" shows
+  // "服务器升级接口失效！").
   static int CheckUpdateAuto();
   // Service task 11, the check the user asked for: the same request; says so when the service
-  // cannot be reached or the program is up to date (ValidType 1), else asks whether to update
-  // from the running to the new version and, on Yes, takes the Address and launches the
-  // updater. Results as CheckUpdateAuto.
+  // cannot be reached or the program is up to date (ValidType 1, or the publisher's list is
+  // not newer); says why a list named (the reply's Address, else the one kept) is not offered;
+  // else asks whether to update from the running to the signed list's version and, on Yes,
+  // takes the Address and launches the updater. Results as CheckUpdateAuto.
   static int CheckUpdateManual();
 
   // ---- Tasks of ServiceTasks.h ----

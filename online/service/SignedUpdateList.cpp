@@ -18,26 +18,38 @@ HttpFileGetOptions ListOptions(qint64 maxBytes) {
   return options;
 }
 
+CheckedUpdateList Refused(UpdateListVerdict verdict, const QString& address, const char* why) {
+  TraceW("update list %ls: %s", qUtf16Printable(address), why);
+  CheckedUpdateList checked;
+  checked.verdict = verdict;
+  return checked;
+}
+
 }  // namespace
 
-bool IsSignedNewerUpdateList(const QString& address, const QString& installedVersion) {
+CheckedUpdateList CheckUpdateList(const QString& address, const QString& installedVersion) {
   const QByteArray key = ReadPublisherKey(GetModuleFolder() + QStringLiteral("/Info.ini"));
+  if (key.isEmpty()) return Refused(UpdateListVerdict::NoKey, address, "no publisher's key installed");
   QByteArray list, signature;
-  if (key.isEmpty() ||
+  if (address.isEmpty() ||
       HttpGetBytes(address, ListOptions(kMaxUpdateListBytes), {}, list) != HttpFileGetResult::Complete ||
       HttpGetBytes(UpdateSignatureUrl(address), ListOptions(kUpdateSignatureBytes), {}, signature) !=
-          HttpFileGetResult::Complete ||
-      !VerifyUpdateList(list, signature, key)) {
-    TraceW("update list %ls: no publisher's signature", qUtf16Printable(address));
-    return false;
+          HttpFileGetResult::Complete) {
+    return Refused(UpdateListVerdict::NotReached, address, "not fetched");
   }
-  CUpdateListReader reader;
-  reader.Load(list);
-  const QString version = reader.ReadVersion();
-  if (CompareUpdateVersion(version, installedVersion) != UpdateVersionOrder::Newer) {
-    TraceW("update list %ls: version %ls is no update of %ls", qUtf16Printable(address), qUtf16Printable(version),
-           qUtf16Printable(installedVersion));
-    return false;
+  if (!VerifyUpdateList(list, signature, key)) {
+    return Refused(UpdateListVerdict::NotSigned, address, "no publisher's signature");
   }
-  return true;
+  const UpdateListSummary summary = SummarizeUpdateList(list);
+  CheckedUpdateList checked;
+  checked.version = summary.version;
+  checked.required = summary.required;
+  switch (CompareUpdateVersion(summary.version, installedVersion)) {
+    case UpdateVersionOrder::Newer: checked.verdict = UpdateListVerdict::Installable; return checked;
+    case UpdateVersionOrder::NotNewer: checked.verdict = UpdateListVerdict::NotNewer; break;
+    case UpdateVersionOrder::Invalid: checked.verdict = UpdateListVerdict::InvalidVersion; break;
+  }
+  TraceW("update list %ls: version %ls is no update of %ls", qUtf16Printable(address), qUtf16Printable(summary.version),
+         qUtf16Printable(installedVersion));
+  return checked;
 }

@@ -32,6 +32,10 @@ const QString kUpToDate = QStringLiteral("您的程序目前是最新版本，�
 // %1 the running version, %2 the new one.
 const QString kUpdateConfirm = QStringLiteral("您当前的版本是%1，将为您升级到版本%2,继续吗？");
 const QString kNoUpdateAddress = QStringLiteral("获取升级包地址失败！");
+// Why the list the service names is not offered (the updater's own words for the same).
+const QString kNoPublisherKey = QStringLiteral("无法校验升级文件:未设置发布者公钥!");
+const QString kListNotSigned = QStringLiteral("文件Update.txt的数字签名无效!");
+const QString kInvalidListVersion = QStringLiteral("升级列表中的版本号无效:%1");
 
 CVTConf& Conf() { return *CVTConf::GetInstance(); }
 
@@ -109,23 +113,22 @@ int CVTServiceClient::CheckUpdateAuto() {
   }
   const std::optional<QString> validType = ElementText(root, "ValidType");
   if (validType && validType->isEmpty()) return 0;
-  const bool required = validType == QLatin1String("3");
-  if (required || validType == QLatin1String("2")) {
-    int style = 0;
-    {
-      std::lock_guard<std::recursive_mutex> hold(Conf().m_lock);
-      style = Conf().m_nAppearanceStyle;
-    }
-    const TaskBoxOwner owner = style == 0 ? TaskBoxOwner::MainView : TaskBoxOwner::PictureView;
-    const int answer =
-        CVTTaskHost::ShowMessageBox(owner, required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
-    if (answer == kBoxYes) {
-      LaunchUpdater();
-    } else if (answer == kBoxNo && required &&
-               IsSignedNewerUpdateList(ConfText(&CVTConf::m_strUpdateAddress), ConfText(&CVTConf::m_strVersion))) {
-      // Only the publisher's own update may end the player; a forged reply is an offer at most.
-      CVTTaskHost::EndProcessNow(0);
-    }
+  if (validType != QLatin1String("3") && validType != QLatin1String("2")) return kServiceHandled;
+  // Offered only when the updater will install it; required only when the publisher says so.
+  const CheckedUpdateList list = CheckUpdateList(ConfText(&CVTConf::m_strUpdateAddress), ConfText(&CVTConf::m_strVersion));
+  if (list.verdict != UpdateListVerdict::Installable) return kServiceHandled;
+  int style = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(Conf().m_lock);
+    style = Conf().m_nAppearanceStyle;
+  }
+  const TaskBoxOwner owner = style == 0 ? TaskBoxOwner::MainView : TaskBoxOwner::PictureView;
+  const int answer =
+      CVTTaskHost::ShowMessageBox(owner, list.required ? kUpdateRequired : kUpdateOffered, kNotice, TaskBoxButtons::YesNo);
+  if (answer == kBoxYes) {
+    LaunchUpdater();
+  } else if (answer == kBoxNo && list.required) {
+    CVTTaskHost::EndProcessNow(0);
   }
   return kServiceHandled;
 }
@@ -150,16 +153,27 @@ int CVTServiceClient::CheckUpdateManual() {
     Notice(kUpToDate);
     return kServiceHandled;
   }
-  const QString question = kUpdateConfirm.arg(ConfText(&CVTConf::m_strVersion), ConfText(&CVTConf::m_strLastVersion));
+  // The list the updater would be given: the reply's, else the one kept from before. It is
+  // taken only once the user has agreed, but checked before anything is offered.
+  const std::optional<QString> replyAddress = ElementText(root, "Address");
+  const QString address = replyAddress ? *replyAddress : ConfText(&CVTConf::m_strUpdateAddress);
+  if (address.isEmpty()) {
+    Notice(kNoUpdateAddress);
+    return 0;
+  }
+  const CheckedUpdateList list = CheckUpdateList(address, ConfText(&CVTConf::m_strVersion));
+  switch (list.verdict) {
+    case UpdateListVerdict::Installable: break;
+    case UpdateListVerdict::NotNewer: Notice(kUpToDate); return kServiceHandled;
+    case UpdateListVerdict::InvalidVersion: Notice(kInvalidListVersion.arg(list.version.left(64))); return 0;
+    case UpdateListVerdict::NoKey: Notice(kNoPublisherKey); return 0;
+    case UpdateListVerdict::NotReached: Notice(kUpdateServerUnreachable); return 0;
+    case UpdateListVerdict::NotSigned: Notice(kListNotSigned); return 0;
+  }
+  const QString question = kUpdateConfirm.arg(ConfText(&CVTConf::m_strVersion), list.version);
   const int answer = CVTTaskHost::ShowMessageBox(TaskBoxOwner::Controller, question, kQuestion, TaskBoxButtons::YesNo);
   if (answer != kBoxYes) return 0;
-  // The address is taken only once the user has agreed.
-  if (const auto address = ElementText(root, "Address")) {
-    if (StoreConfText(&CVTConf::m_strUpdateAddress, *address).isEmpty()) {
-      Notice(kNoUpdateAddress);
-      return 0;
-    }
-  }
+  if (replyAddress) StoreConfText(&CVTConf::m_strUpdateAddress, address);
   LaunchUpdater();
   return kServiceHandled;
 }

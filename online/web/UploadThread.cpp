@@ -71,7 +71,7 @@ int FreeCapacity(const QString& host, quint16 port, const QString& vuid, const s
   UploadBody none;
   none.cancelled = stopped;
   QByteArray answer;
-  if (PostUploadRequest(host, port, object, kAgent, none, answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
+  if (PostUploadRequest(HttpAddress {false, host, port, object}, kAgent, none, answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
     return kDefaultCapacity;
   }
   return answer.size() < kCapacityAnswerLimit ? AnswerNumber(answer) : kDefaultCapacity;
@@ -116,7 +116,7 @@ int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>
     }
   };
   QByteArray answer;
-  const UploadPostResult result = PostUploadRequest(host, port, object, kAgent, body, answer, kMaxAnswerBytes);
+  const UploadPostResult result = PostUploadRequest(HttpAddress {false, host, port, object}, kAgent, body, answer, kMaxAnswerBytes);
   if (result != UploadPostResult::Answered) return CodeOf(result);
   if (stopped()) return kUploadCancelled;
   return AnswerNumber(answer);

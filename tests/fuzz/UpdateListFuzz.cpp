@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
+#include "core/UpdateListReader.h"
 #include "platform/os/Folders.h"
 #include "updater/UpdateEngine.h"
 
@@ -41,5 +42,9 @@ int FuzzUpdateList(const uint8_t* data, size_t size) {
     if (!entry->HasContainedPaths()) continue;
     fuzz::Require(entry->GetTargetPath(site).startsWith(program + u'/'), "a contained entry stays in the program folder");
   }
+  // What the player reads of a list before it offers it.
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const UpdateListSummary summary = SummarizeUpdateList(bytes);
+  fuzz::Require(summary.version.size() <= bytes.size(), "the version is a part of the list");
   return 0;
 }

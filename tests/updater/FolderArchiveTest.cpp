@@ -99,7 +99,7 @@ TEST_F(FolderArchiveTest, RecordsThatLeaveTheTargetOrBreakOffAreRefused) {
   for (const auto& c : cases) {
     QDir(Path(QStringLiteral("top"))).removeRecursively();
     QDir().mkpath(Path(QStringLiteral("top")));
-    EXPECT_EQ(Unpack(c.archive), 0) << c.name;
+    EXPECT_EQ(Unpack(c.archive), CFolderArchive::kRefused) << c.name;
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("top/x")))) << c.name;
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("top/up")))) << c.name;
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("top/target/d")))) << c.name;

@@ -8,7 +8,11 @@
 #include "updater/NovaliftDlg.h"
 #include "updater/PlayerWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +102,7 @@ TEST(NovaliftDlgTest, AListThatCannotBeFetchedEndsAtFinishWhichStillStartsThePla
   UpdateTestSite site;
   ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_PLAYER), site.Path(QStringLiteral("sonviaplayer"))));
   Boxes boxes;
-  bool shownBeforeTheBox = true;
+  bool shownBeforeTheBox = false;
   boxes.answer = [&](const MessageBoxRequest& request) {
     shownBeforeTheBox = ::IsWindowVisible(request.owner);
     return IDOK;
@@ -106,7 +110,7 @@ TEST(NovaliftDlgTest, AListThatCannotBeFetchedEndsAtFinishWhichStillStartsThePla
   CNovaliftDlg dialog(QString::fromStdString(site.Server().BaseUrl() + "/no/list.txt"));
   ModalScript script;
   script.Then([&](CWnd& window) {
-    EXPECT_EQ(dialog.GetState(), CNovaliftDlg::kFinished);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CNovaliftDlg::kFinished; }));
     EXPECT_EQ(LogLines(window), (QStringList {QStringLiteral(u"当前版本为:1.0"), QStringLiteral(u"无法获取升级列表文件!")}));
     // Minimised it hides; a double click on the tray icon brings it back.
     window.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
@@ -117,11 +121,36 @@ TEST(NovaliftDlgTest, AListThatCannotBeFetchedEndsAtFinishWhichStillStartsThePla
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(boxes.texts, QStringList {QStringLiteral("Failed to retrieve a HTTP 200 status!")});
-  EXPECT_EQ(boxes.captions, QStringList {QStringLiteral("test_updater")});  // the program's name
-  EXPECT_FALSE(shownBeforeTheBox);
+  EXPECT_EQ(boxes.captions, QStringList {QStringLiteral(u"在线升级")});
+  EXPECT_TRUE(shownBeforeTheBox);
   ASSERT_TRUE(WaitForPlayerLog(site.Folder(), 1));
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(site.Folder(), 2));
+}
+
+TEST(NovaliftDlgTest, TheWindowShowsAtOnceWhileTheListIsSlowAndCanBeLeft) {
+  UpdateTestSite site;
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "a.txt", "", "a"));
+  ASSERT_TRUE(site.Serve(package));
+  site.Server().SetFault("/update/Update.txt", standin::Fault::Delay(300000));
+  Boxes boxes;
+  CNovaliftDlg dialog(site.ListUrl());
+  ModalScript script;
+  script.Then([&](CWnd& window) {
+    // The list is still on its way, and the window is there with its bars and its button.
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    EXPECT_TRUE(site.Server().WaitForRequests(1, std::chrono::seconds(30)));
+    EXPECT_EQ(LogLines(window), QStringList {QStringLiteral(u"当前版本为:1.0")});
+    EXPECT_EQ(ButtonText(window), QStringLiteral(u"取消"));
+    EXPECT_EQ(BarPosition(window, CNovaliftDlg::IDC_PROGRESS_TOTAL), 0);
+    PressButton(window);  // Yes: leave
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(boxes.texts, QStringList {kQuit});
+  // The list's download ends with the stop, as the dialog's end stops it.
+  dialog.Engine().Stop();
+  EXPECT_TRUE(dialog.Engine().WaitForWorker(30000));
 }
 
 TEST(NovaliftDlgTest, LeavingARunAsksFirstAndNeverStartsThePlayer) {
@@ -163,4 +192,46 @@ TEST(NovaliftAppTest, WithoutTheLaunchMarkerNothingRuns) {
     EXPECT_EQ(boxes.texts, QStringList {QStringLiteral(u"升级程序无法独立启动!")}) << line;
     EXPECT_EQ(app.m_pMainWnd, nullptr) << line;
   }
+}
+
+// The title and the button texts of the real message box that `show` opens; the box is closed
+// with its first button once it is up.
+std::pair<QString, QStringList> ReadBox(const std::function<void()>& show) {
+  std::pair<QString, QStringList> seen;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    look.stop();
+    seen.first = box->windowTitle();
+    for (QAbstractButton* button : box->buttons()) seen.second.append(button->text().remove(u'&'));
+    box->buttons().constFirst()->click();
+  });
+  look.start();
+  show();
+  return seen;
+}
+
+TEST(NovaliftAppTest, ItsBoxesSpeakChinese) {
+  CNovaliftApp app;
+  const auto refusal = ReadBox([&] { EXPECT_FALSE(app.InitInstance()); });
+  EXPECT_EQ(refusal.first, QStringLiteral(u"在线升级"));
+  EXPECT_EQ(refusal.second, QStringList {QStringLiteral(u"确定")});
+
+  UpdateTestSite site;
+  ASSERT_TRUE(site.Serve(standin::UpdatePackage()));
+  site.Server().SetFault("/update/Update.txt", standin::Fault::Delay(300000));  // no other box comes
+  CNovaliftDlg dialog(site.ListUrl());
+  std::pair<QString, QStringList> question;
+  ModalScript script;
+  script.Then([&](CWnd&) {
+    question = ReadBox([&] { dialog.Ask(QStringLiteral(u"跳过吗?"), PromptButtons::YesNo); });
+    dialog.EndDialog(IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(question.first, QStringLiteral(u"在线升级"));
+  EXPECT_EQ(question.second.size(), 2);
+  EXPECT_TRUE(question.second.contains(QStringLiteral(u"是(Y)")) || question.second.contains(QStringLiteral(u"是")))
+      << qPrintable(question.second.join(u','));
 }

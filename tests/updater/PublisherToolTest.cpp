@@ -1,4 +1,5 @@
 #include "UpdateTestSite.h"
+#include "core/UpdateListReader.h"
 #include "updater/FolderArchive.h"
 #include "updater/UpdateEngine.h"
 
@@ -50,7 +51,8 @@ class PublisherToolTest : public ::testing::Test {
                                                    "[1]\r\ntype=0\r\nname=whatsnew.txt\r\nurl=" + base +
                                                        "whatsnew.txt\r\nfolder=\r\nsize=4\r\n"
                                                        "[2]\r\ntype=2\r\nname=blue.pack\r\nurl=" + base +
-                                                       "blue.pack?rev=2\r\nfolder=skin\\blue\r\nsize=9\r\n"
+                                                       "blue.pack?rev=2\r\nfolder=skin\\blue\r\nsize=" +
+                                                       QByteArray::number(archive.size()) + "\r\n"
                                                        "[3]\r\ntype=3\r\nname=old.dll\r\nurl=\r\nfolder=\r\nsize=0\r\n"));
   }
   QString Secret() const { return m_publisher.filePath(QStringLiteral("secret.key")); }
@@ -107,6 +109,7 @@ TEST_F(PublisherToolTest, FilesThatDoNotFitTheListAreRefusedAndNothingIsSigned) 
   ASSERT_TRUE(WriteFileBytes(File("Update2.txt"), ReadFileBytes(File("Update.txt"))));
   const QByteArray list = ReadFileBytes(File("Update.txt"));
   ASSERT_TRUE(WriteFileBytes(File("Long.txt"), QByteArray(list).replace("version=2.1", "version=2.1.0.0.0.0.0.0.0.10")));
+  ASSERT_TRUE(WriteFileBytes(File("Short.txt"), QByteArray(list).replace("size=4", "size=3")));
   const struct {
     const char* name;
     QStringList files;
@@ -120,6 +123,8 @@ TEST_F(PublisherToolTest, FilesThatDoNotFitTheListAreRefusedAndNothingIsSigned) 
        "other.txt is the download of no entry"},
       {"an entry without its file", {QStringLiteral("Update.txt"), QStringLiteral("whatsnew.txt")},
        "no file given for the entry blue.pack"},
+      {"a file longer than its entry's size", {QStringLiteral("Short.txt"), QStringLiteral("whatsnew.txt"),
+       QStringLiteral("blue.pack")}, "whatsnew.txt has 4 bytes, but the list gives its entry the size 3"},
       {"a version the updater refuses",
        {QStringLiteral("Long.txt"), QStringLiteral("whatsnew.txt"), QStringLiteral("blue.pack")},
        "is not one the updater takes"},
@@ -132,4 +137,55 @@ TEST_F(PublisherToolTest, FilesThatDoNotFitTheListAreRefusedAndNothingIsSigned) 
     EXPECT_TRUE(sign.errors.contains(QString::fromLatin1(c.says))) << c.name << ": " << qPrintable(sign.errors);
     EXPECT_TRUE(Signatures().isEmpty()) << c.name;
   }
+}
+
+TEST_F(PublisherToolTest, ARequiredUpdateIsMarkedInsideTheSignedList) {
+  const QStringList files {QStringLiteral("Update.txt"), QStringLiteral("whatsnew.txt"), QStringLiteral("blue.pack")};
+  const QByteArray unmarked = ReadFileBytes(File("Update.txt"));
+  EXPECT_FALSE(SummarizeUpdateList(unmarked).required);
+  for (int run = 0; run < 2; ++run) {  // a second run leaves the mark as it is
+    const ToolRun sign = RunUpdatesign(
+        QStringList {QStringLiteral("sign"), QStringLiteral("--key-file"), Secret(), QStringLiteral("--required")} + files,
+        m_publisher.path());
+    ASSERT_EQ(sign.exitCode, 0) << qPrintable(sign.errors);
+  }
+  const QByteArray marked = ReadFileBytes(File("Update.txt"));
+  EXPECT_EQ(marked, unmarked + "required=1\r\n");
+  const UpdateListSummary summary = SummarizeUpdateList(marked);
+  EXPECT_TRUE(summary.required);
+  EXPECT_EQ(summary.version, QStringLiteral("2.1"));
+  const ToolRun verify =
+      RunUpdatesign(QStringList {QStringLiteral("verify"), QString::fromLatin1(m_publicHex)} + files, m_publisher.path());
+  EXPECT_EQ(verify.exitCode, 0) << qPrintable(verify.output + verify.errors);
+
+  // The updater reads the marked list as before.
+  Publish();
+  ScriptedPrompt prompt;
+  CUpdateEngine engine(prompt);
+  engine.SetListUrl(QString::fromStdString(m_site.Server().BaseUrl()) + QStringLiteral("/pub/Update.txt"));
+  ASSERT_EQ(engine.FetchUpdateList(), 1);
+  EXPECT_EQ(engine.Files().size(), 3u);
+  EXPECT_EQ(engine.DownloadAll(), 1) << qPrintable(prompt.Asked().join(u'|'));
+}
+
+TEST(UpdateListSummaryTest, OnlyAMarkAfterTheEntriesMakesAListRequired) {
+  const QByteArray head = "[update]\r\nversion=2.0\r\ncount=1\r\n[1]\r\ntype=0\r\nname=a\r\nurl=http://h/a\r\n";
+  const struct {
+    const char* name;
+    QByteArray list;
+    bool required;
+  } cases[] = {
+      {"marked", head + "folder=\r\nsize=1\r\nrequired=1\r\n", true},
+      {"marked, the key in capitals", head + "folder=\r\nsize=1\r\nRequired=1\r\n", true},
+      {"the last mark counts", head + "folder=\r\nsize=1\r\nrequired=1\r\nrequired=0\r\n", false},
+      {"unmarked", head + "folder=\r\nsize=1\r\n", false},
+      {"a mark that says something else", head + "folder=\r\nsize=1\r\nrequired=yes\r\n", false},
+      // Inside an entry the line is the entry's field, whatever its key.
+      {"a field of an entry", head + "required=1\r\nsize=1\r\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SummarizeUpdateList(c.list).required, c.required) << c.name;
+    EXPECT_EQ(SummarizeUpdateList(c.list).version, QStringLiteral("2.0")) << c.name;
+  }
+  EXPECT_TRUE(SummarizeUpdateList(MarkUpdateListRequired(head + "folder=\r\nsize=1")).required);
 }

@@ -64,7 +64,7 @@ TEST_F(UpdateDownloadTest, TheListIsTakenOnlyWithThePublishersSignature) {
     m_engine.SetListUrl(m_site.ListUrl());
     EXPECT_EQ(m_engine.DownloadUpdateList(), 0);
     ASSERT_FALSE(m_prompt.Asked().isEmpty());
-    EXPECT_TRUE(m_prompt.Asked().back().endsWith(kBadSignature)) << qPrintable(m_prompt.Asked().back());
+    EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"文件Update.txt的数字签名无效!"));
     EXPECT_EQ(ReadFileBytes(list), QByteArray("old list"));
     EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});  // no temporary file left
   }
@@ -147,9 +147,9 @@ TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
   package.entries.push_back(Entry(3, "gone.txt", "", ""));
   package.entries.back().listedSize = 500;  // counted without a download
   package.entries.push_back(Entry(0, "same.txt", "skin", std::string(2500, 'b')));
-  package.entries.back().listedSize = 2000;  // the list's size is never checked
+  package.entries.back().listedSize = 3500;  // a bound: the file may be shorter
   LoadList(package);
-  EXPECT_EQ(m_engine.TotalBytes(), 3000u + 500u + 2000u);
+  EXPECT_EQ(m_engine.TotalBytes(), 3000u + 500u + 3500u);
 
   ASSERT_EQ(m_engine.DownloadAll(), 1);
   EXPECT_EQ(m_site.Downloads(), (QStringList {QStringLiteral("Update.txt"), QStringLiteral("same.txt.1"),
@@ -158,7 +158,7 @@ TEST_F(UpdateDownloadTest, EntriesArriveUnderNumberedNamesWithProgress) {
   EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("update/same.txt.3"))), QByteArray(2500, 'b'));
   EXPECT_EQ(m_engine.DoneBytes(), 3000u + 500u + 2500u);
   EXPECT_EQ(m_engine.FileBytes(), 2500u);
-  EXPECT_EQ(m_engine.FileSize(), 2000u);
+  EXPECT_EQ(m_engine.FileSize(), 3500u);
   EXPECT_GE(Count(WM_UPDATE_PROGRESS), 6);  // pieces of at most 1024 bytes
   EXPECT_EQ(LogLines(), (QStringList {QStringLiteral(u"开始下载文件same.txt..."), QStringLiteral(u"下载完成!"),
                                       QStringLiteral(u"开始下载文件same.txt..."), QStringLiteral(u"下载完成!")}));
@@ -183,8 +183,30 @@ TEST_F(UpdateDownloadTest, AnEntryWithoutAValidSignatureEndsTheRun) {
     LoadList(package);
     EXPECT_EQ(m_engine.DownloadAll(), 0);
     EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!"));
-    EXPECT_TRUE(m_prompt.Asked().back().endsWith(kBadSignature));
+    // The file's name from the signed list, never the address an unsigned reply led to.
+    EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"文件b.txt的数字签名无效!"));
     EXPECT_EQ(m_site.Downloads(), (QStringList {QStringLiteral("Update.txt"), QStringLiteral("a.txt.1")}));
+  }
+}
+
+TEST_F(UpdateDownloadTest, AnEntryLongerThanItsSignedSizeIsStoppedThereAndRefused) {
+  const struct {
+    const char* name;
+    standin::Fault fault;
+  } cases[] = {{"its length announced", {}}, {"chunked, without a length", standin::Fault::Chunked()}};
+  for (const auto& c : cases) {
+    QDir(m_site.Path(QStringLiteral("update"))).removeRecursively();
+    QDir().mkpath(m_site.Path(QStringLiteral("update")));
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(0, "big.bin", "", std::string(400000, 'b')));
+    package.entries.back().listedSize = 5;
+    LoadList(package);
+    m_site.Server().SetFault("/update/1/big.bin", c.fault);
+    EXPECT_EQ(m_engine.DownloadAll(), 0) << c.name;
+    ASSERT_FALSE(m_prompt.Asked().isEmpty()) << c.name;
+    EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"文件过大,已拒绝下载!")) << c.name;
+    EXPECT_LE(m_engine.FileBytes(), 5u) << c.name;
+    EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")}) << c.name;
   }
 }
 
@@ -203,7 +225,9 @@ TEST_F(UpdateDownloadTest, PlacesOutsideTheProgramFolderAreRefusedBeforeAnyDownl
     EXPECT_EQ(m_engine.DownloadAll(), 0) << c.name << " in " << c.folder;
     EXPECT_EQ(FileRequests(), 0u) << c.name << " in " << c.folder;
     EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
-    EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!"));
+    // Refused, not failed: the reason, never a download that failed.
+    EXPECT_EQ(LogLines(), QStringList {m_prompt.Asked().back()}) << c.name;
+    EXPECT_TRUE(m_prompt.Asked().back().startsWith(QStringLiteral(u"升级列表中的文件路径无效:"))) << c.name;
   }
 }
 
@@ -242,7 +266,7 @@ TEST_F(UpdateDownloadTest, AFileSignedForAnotherPlaceOrVersionIsRefused) {
     int result;
   } cases[] = {
       {"signed for this entry", bytes, entry("2.0", "skin", "a.txt", bytes), 1},
-      {"another entry's file and signature", "second", entry("2.0", "skin", "b.txt", "second"), 0},
+      {"another entry's file and signature", "other", entry("2.0", "skin", "b.txt", "other"), 0},
       {"signed for another folder", bytes, entry("2.0", "", "a.txt", bytes), 0},
       {"signed for an older version", bytes, entry("1.5", "skin", "a.txt", bytes), 0},
       {"signed for other bytes", bytes, entry("2.0", "skin", "a.txt", "other"), 0},
@@ -254,7 +278,7 @@ TEST_F(UpdateDownloadTest, AFileSignedForAnotherPlaceOrVersionIsRefused) {
     QDir().mkpath(m_site.Path(QStringLiteral("update")));
     standin::UpdatePackage package;
     package.entries.push_back(Entry(0, "a.txt", "skin", bytes.toStdString()));
-    package.entries.push_back(Entry(0, "b.txt", "skin", "second"));
+    package.entries.push_back(Entry(0, "b.txt", "skin", "other"));
     LoadList(package);
     m_site.Server().SetFile("/update/1/a.txt", c.served.toStdString());
     m_site.Server().SetFile("/update/1/a.txt.sig", SignUpdateStatement(c.statement, secret).toStdString());
@@ -292,7 +316,7 @@ TEST_F(UpdateDownloadTest, ListsWhoseVersionMayNotBeInstalledAreRefusedBeforeAny
     EXPECT_EQ(m_engine.DownloadAll(), 0) << c.version;
     EXPECT_EQ(FileRequests(), 0u) << c.version;
     EXPECT_EQ(m_prompt.Asked().back(), c.box) << c.version;
-    EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!")) << c.version;
+    EXPECT_EQ(LogLines(), QStringList {c.box}) << c.version;
   }
   // Nineteen bytes, and newer by one number: taken.
   standin::UpdatePackage package;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,19 +102,69 @@ TEST_F(UpdateInstallTest, ADownloadChangedAfterItsCheckIsNotPlaced) {
   EXPECT_EQ(SavedRecordTail(), InstallPart(false, 0));
 }
 
-TEST_F(UpdateInstallTest, AnArchiveThatClimbsOutIsRefused) {
+TEST_F(UpdateInstallTest, AnArchiveThatClimbsOutIsRefusedWithoutARetry) {
   // The target's closing record, then a file that would land in the program folder itself.
   const std::string archive("\x02\x01\x01\x00\x00\x00x\x01\x00\x00\x00" "1", 12);
   standin::UpdatePackage package;
   package.entries.push_back(Entry(2, "skin.pack", "skin", archive));
   Download(package);
-  m_prompt.answer = [](const QString&, PromptButtons buttons) {
-    return buttons == PromptButtons::RetryCancel ? PromptAnswer::Cancel : PromptAnswer::Yes;
+  int retries = 0;
+  m_prompt.answer = [&](const QString&, PromptButtons buttons) {
+    if (buttons != PromptButtons::RetryCancel) return PromptAnswer::Ok;
+    return ++retries < 3 ? PromptAnswer::Retry : PromptAnswer::Cancel;
   };
   EXPECT_EQ(m_engine.InstallAll(), 0);
-  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!")});
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"升级文件skin.pack的内容无效,已拒绝安装!")});
   EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("x"))));
-  EXPECT_TRUE(QFileInfo::exists(m_engine.DownloadPath(*m_engine.Files()[0], 1)));  // kept for the next run
+  EXPECT_TRUE(QFileInfo::exists(m_engine.DownloadPath(*m_engine.Files()[0], 1)));
+}
+
+TEST_F(UpdateInstallTest, AnArchiveThatCannotBeWrittenMayBeTriedAgain) {
+  const std::string archive("\x01\x01\x00\x00\x00" "f" "\x01\x00\x00\x00" "1", 11);
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(2, "skin.pack", "skin", archive));
+  Download(package);
+  // A folder where the archive's file should go: it cannot be written until it is gone.
+  QDir().mkpath(m_site.Path(QStringLiteral("skin/f/inside")));
+  m_prompt.answer = [&](const QString&, PromptButtons buttons) {
+    if (buttons != PromptButtons::RetryCancel) return PromptAnswer::Ok;
+    QDir(m_site.Path(QStringLiteral("skin/f"))).removeRecursively();
+    return PromptAnswer::Retry;
+  };
+  EXPECT_EQ(m_engine.InstallAll(), 1);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!")});
+  EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("skin/f"))), "1");
+}
+
+TEST_F(UpdateInstallTest, AnInstalledFileReplacesTheOldOneInOneStep) {
+  WriteFileBytes(m_site.Path(QStringLiteral("lib/core.so")), "old");
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "core.so", "lib", "new"));
+  Download(package);
+  // What happens in the target folder while it is installed: the old file is never deleted
+  // first, so a crash at any moment leaves the old file or the new one.
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(m_site.Path(QStringLiteral("lib"))).constData(),
+                              IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE),
+            0);
+  ASSERT_EQ(m_engine.InstallAll(), 1);
+  QStringList events;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      const QString name = QString::fromUtf8(event->name);
+      if (event->mask & IN_DELETE) events.append(QStringLiteral("deleted ") + name);
+      if (event->mask & IN_MOVED_FROM) events.append(QStringLiteral("moved away ") + name);
+      if (event->mask & IN_MOVED_TO) events.append(QStringLiteral("moved in ") + name);
+      if (event->mask & IN_CREATE) events.append(QStringLiteral("created ") + name);
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(events, QStringList {QStringLiteral("moved in core.so")});
+  EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("lib/core.so"))), "new");
 }
 
 TEST_F(UpdateInstallTest, ASharedLibraryIsRegisteredWhereItWasInstalled) {

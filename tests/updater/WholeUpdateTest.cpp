@@ -32,11 +32,7 @@ class WholeUpdateTest : public ::testing::Test {
   void Run(const standin::UpdatePackage& package) {
     ASSERT_TRUE(m_site.Serve(package));
     m_engine.SetListUrl(m_site.ListUrl());
-    ASSERT_EQ(m_engine.DownloadUpdateList(), 1);
-    m_engine.Record().ClearDownload();
-    m_engine.Record().ClearInstall();
-    m_engine.ParseUpdateList();
-    ASSERT_EQ(m_engine.StartWorker(), 1);
+    ASSERT_EQ(m_engine.StartRun(), 1);
     ASSERT_TRUE(m_engine.WaitForWorker(120000));
   }
   QStringList LogLines() {
@@ -160,7 +156,7 @@ TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnything
   Run(package);
   EXPECT_EQ(m_prompt.Asked(),
             QStringList {QStringLiteral(u"升级列表中的版本号无效:") + QString::fromStdString(package.version)});
-  EXPECT_EQ(LogLines(), QStringList {QStringLiteral(u"文件下载失败,请稍后重试!")});
+  EXPECT_EQ(LogLines(), m_prompt.Asked());  // refused, with its reason; no download failed
   EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
   EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});  // still running

@@ -42,6 +42,7 @@ std::string UpdateListText(const UpdatePackage& package, const std::string& base
             "\r\nurl=" + baseUrl + EntryPath(i, entry) + entry.query + "\r\nfolder=" + entry.folder + "\r\nsize=" +
             std::to_string(size) + "\r\n";
   }
+  if (package.required) list += "required=1\r\n";
   return list;
 }
 
@@ -62,7 +63,8 @@ bool ServeUpdate(StandinServer& server, const UpdatePackage& package, const std:
                                              "    <result>1</result>\r\n    <LastVersion>" +
                                              package.version + "</LastVersion>\r\n    <Address>" +
                                              UpdateListUrl(base) + "</Address>\r\n"
-                                             "    <ValidType>2</ValidType>\r\n</o>\r\n"));
+                                             "    <ValidType>" + (package.required ? "3" : "2") +
+                                             "</ValidType>\r\n</o>\r\n"));
   return true;
 }
 

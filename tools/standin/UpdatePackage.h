@@ -1,6 +1,6 @@
 #pragma once
 // An update the stand-in service offers: the update reply of the method "update" (ValidType 2,
-// the new version and the list's address), the update list "/update/Update.txt" in the ANSI
+// or 3 for a required one; the new version and the list's address), the update list "/update/Update.txt" in the ANSI
 // code page, and each entry's file at "/update/<n>/<name>"; every file with its publisher
 // signature beside it ("<address>.sig", 64 bytes) made with the secret key given, of the
 // list's statement or of the entry's (its bytes, the version, its folder and name).
@@ -28,6 +28,7 @@ struct UpdatePackage {
   std::string version = "2.0";
   std::vector<UpdateEntry> entries;
   Signature listSignature = Signature::Valid;
+  bool required = false;  // the list carries the publisher's mark of a required update
 };
 
 // The list's address under `baseUrl`.

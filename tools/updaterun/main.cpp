@@ -64,13 +64,10 @@ int main(int argc, char** argv) {
   engine.SetListUrl(QString::fromLocal8Bit(argv[next]));
   std::printf("program folder %s, installed version %s\n", qPrintable(engine.Folder()),
               qPrintable(engine.GetCurVersion()));
-  if (!engine.DownloadUpdateList()) {
+  if (!engine.FetchUpdateList()) {
     std::printf("the update list could not be fetched (the folder \"update\" must exist)\n");
     return 1;
   }
-  engine.Record().ClearDownload();
-  engine.Record().ClearInstall();
-  engine.ParseUpdateList();
   std::printf("version %s, %zu entries, %u bytes\n", engine.Record().VersionBytes().constData(),
               engine.Files().size(), engine.TotalBytes());
   if (!engine.StartWorker()) return 1;

@@ -3,6 +3,7 @@
 #include "core/UpdateListReader.h"
 #include "core/UpdateSignature.h"
 #include "core/UpdateVersion.h"
+#include "platform/os/SafeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@ struct ListedEntry {
   QString name;
   QString folder;
   QString url;
+  qint64 size = 0;
 };
 
 struct UpdateList {
@@ -53,7 +55,7 @@ std::optional<UpdateList> ReadList(const QByteArray& bytes) {
     entry.name = reader.NextValue();
     entry.url = reader.NextValue();
     entry.folder = reader.NextValue();
-    reader.NextValue();  // the size
+    entry.size = AtoiValue(reader.NextValue());
     list.entries.append(entry);
   }
   return list;
@@ -67,13 +69,12 @@ QString ServedName(const QString& url) {
   return QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(u'/') + 1).toUtf8());
 }
 
-}  // namespace
-
-bool PlanSignatures(const QStringList& files, QList<SignedFile>& plan, QString& error) {
-  plan.clear();
-  QList<QByteArray> contents;
-  int listIndex = -1;
-  std::optional<UpdateList> list;
+// Reads the files (a list whole, the others not) and finds the one update list among them.
+bool FindList(const QStringList& files, QList<QByteArray>& contents, int& listIndex, std::optional<UpdateList>& list,
+              QString& error) {
+  contents.clear();
+  listIndex = -1;
+  list.reset();
   for (int i = 0; i < files.size(); ++i) {
     QFile file(files[i]);
     // A list is small; the other files are only hashed, piece by piece.
@@ -102,6 +103,30 @@ bool PlanSignatures(const QStringList& files, QList<SignedFile>& plan, QString& 
     error = QStringLiteral("none of the files is an update list: name the list together with its files");
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool MarkListRequired(const QStringList& files, QString& error) {
+  QList<QByteArray> contents;
+  int listIndex = -1;
+  std::optional<UpdateList> list;
+  if (!FindList(files, contents, listIndex, list, error)) return false;
+  const QByteArray marked = MarkUpdateListRequired(contents[listIndex]);
+  if (marked != contents[listIndex] && !os::WriteFileAtomically(files[listIndex], marked)) {
+    error = QStringLiteral("cannot write %1").arg(files[listIndex]);
+    return false;
+  }
+  return true;
+}
+
+bool PlanSignatures(const QStringList& files, QList<SignedFile>& plan, QString& error) {
+  plan.clear();
+  QList<QByteArray> contents;
+  int listIndex = -1;
+  std::optional<UpdateList> list;
+  if (!FindList(files, contents, listIndex, list, error)) return false;
   if (CompareUpdateVersion(list->version, QString()) == UpdateVersionOrder::Invalid) {
     error = QStringLiteral("the list's version \"%1\" is not one the updater takes (numbers separated by points, "
                            "at most %2 characters)")
@@ -139,6 +164,14 @@ bool PlanSignatures(const QStringList& files, QList<SignedFile>& plan, QString& 
     }
     fileOfEntry[match] = i;
     const ListedEntry& entry = list->entries[match];
+    // The updater stops a download at the size its entry gives.
+    if (const qint64 size = QFileInfo(files[i]).size(); size > entry.size) {
+      error = QStringLiteral("%1 has %2 bytes, but the list gives its entry the size %3: the updater would refuse it")
+                  .arg(files[i])
+                  .arg(size)
+                  .arg(entry.size);
+      return false;
+    }
     const QByteArray digest = UpdateFileDigest(files[i]);
     if (digest.isEmpty()) {
       error = QStringLiteral("cannot read %1").arg(files[i]);

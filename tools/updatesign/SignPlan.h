@@ -20,3 +20,8 @@ struct SignedFile {
 // takes, a file is the download of no entry or of several, or an entry that is downloaded has
 // no file among them.
 bool PlanSignatures(const QStringList& files, QList<SignedFile>& plan, QString& error);
+
+// Marks the update list among `files` a required update (core/UpdateListReader.h), in place;
+// a list that is marked already stays as it is. False with `error` when the files hold no
+// list or more than one, or the list cannot be written.
+bool MarkListRequired(const QStringList& files, QString& error);

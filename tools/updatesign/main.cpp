@@ -2,9 +2,11 @@
 //   updatesign keygen SECRET PUBLIC            a new key pair: the secret key (owner only) and
 //                                              the public key, whose text is the "UpdateKey"
 //                                              of the installation's "Info.ini"
-//   updatesign sign (--key HEX | --key-file FILE) FILE...
+//   updatesign sign (--key HEX | --key-file FILE) [--required] FILE...
 //                                              the update list and the files it names: writes
-//                                              FILE.sig (64 bytes) beside each (SignPlan.h)
+//                                              FILE.sig (64 bytes) beside each (SignPlan.h);
+//                                              --required first marks the list a required
+//                                              update (declining it ends the player)
 //   updatesign verify PUBLICHEX FILE...        checks each FILE against FILE.sig the same way
 // Secret key files must lie outside the source tree.
 
@@ -27,7 +29,7 @@ int Fail(const QString& message) {
 int Usage() {
   std::fprintf(stderr,
                "usage: updatesign keygen SECRET PUBLIC\n"
-               "       updatesign sign (--key HEX | --key-file FILE) LIST-AND-FILES...\n"
+               "       updatesign sign (--key HEX | --key-file FILE) [--required] LIST-AND-FILES...\n"
                "       updatesign verify PUBLICHEX LIST-AND-FILES...\n");
   return 2;
 }
@@ -94,7 +96,15 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-    return Sign(secretKey, Paths(argv + 4, argc - 4));
+    const bool required = std::strcmp(argv[4], "--required") == 0;
+    const int first = required ? 5 : 4;
+    if (first >= argc) return Usage();
+    const QStringList files = Paths(argv + first, argc - first);
+    if (required) {
+      QString error;
+      if (!MarkListRequired(files, error)) return Fail(error);
+    }
+    return Sign(secretKey, files);
   }
   if (argc >= 4 && std::strcmp(argv[1], "verify") == 0) {
     return Verify(QByteArray::fromHex(argv[2]), Paths(argv + 3, argc - 3));

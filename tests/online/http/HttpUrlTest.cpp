@@ -20,6 +20,8 @@ TEST(HttpUrl, SplitsHostPortAndObject) {
       {"http://host:99999/x", "host", 0, "/x"},
       {"http://host:abc/x", "host", 0, "/x"},
       {"http:///x", "", 80, "/x"},
+      {"https://secure.example.com/Update.txt", "secure.example.com", 443, "/Update.txt"},
+      {"HTTPS://host:8443/a", "host", 8443, "/a"},
   };
   for (const Case& c : cases) {
     QString host = "unset", object = "unset";
@@ -32,7 +34,27 @@ TEST(HttpUrl, SplitsHostPortAndObject) {
 }
 
 TEST(HttpUrl, RequestUrlKeepsTheObjectAndEscapesOnlyWhatARequestLineCannotCarry) {
-  EXPECT_EQ(HttpRequestUrl("h", 80, ""), "http://h:80/");
-  EXPECT_EQ(HttpRequestUrl("h", 8080, "/a?v=<|>x%41"), "http://h:8080/a?v=<|>x%41");
-  EXPECT_EQ(HttpRequestUrl("h", 80, QStringLiteral("/封面 1.jpg")), "http://h:80/%E5%B0%81%E9%9D%A2%201.jpg");
+  EXPECT_EQ(HttpRequestUrl({false, "h", 80, ""}), "http://h:80/");
+  EXPECT_EQ(HttpRequestUrl({false, "h", 8080, "/a?v=<|>x%41"}), "http://h:8080/a?v=<|>x%41");
+  EXPECT_EQ(HttpRequestUrl({false, "h", 80, QStringLiteral("/封面 1.jpg")}), "http://h:80/%E5%B0%81%E9%9D%A2%201.jpg");
+}
+
+TEST(HttpUrl, OnlyAnHttpsAddressGoesOverTls) {
+  const struct {
+    QString url;
+    bool secure;
+    QByteArray request;
+  } cases[] = {
+      {"https://h/a", true, "https://h:443/a"},
+      {"HttpS://h:8443", true, "https://h:8443/"},
+      {"http://h/a", false, "http://h:80/a"},
+      {"h/a", false, "http://h:80/a"},
+      {"ftp://h/a", false, "http://h:80/a"},
+      {"http://h/?next=https://x", false, "http://h:80/?next=https://x"},
+  };
+  for (const auto& c : cases) {
+    const HttpAddress address = SplitHttpAddress(c.url);
+    EXPECT_EQ(address.secure, c.secure) << qPrintable(c.url);
+    EXPECT_EQ(HttpRequestUrl(address), c.request) << qPrintable(c.url);
+  }
 }

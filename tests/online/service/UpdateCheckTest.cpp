@@ -67,6 +67,17 @@ class UpdateCheckTest : public TaskTest {
   }
   QByteArray m_publicKey;
   std::string m_secretKey;
+  // Serves the package's list (with the installation naming the publisher's key or none) and
+  // a reply that names `address` with the ValidType `kind`.
+  void OfferList(bool key, const standin::UpdatePackage& package, const std::string& address, const char* kind) {
+    UsePublisherKey();  // the publisher signs, whether the installation knows the key or not
+    if (!key) {
+      ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"), "[info]\r\nversion=1.0\r\n"));
+    }
+    ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
+    ReplyToUpdate("<result>1</result><Address>" + address + "</Address><LastVersion>2.0</LastVersion><ValidType>" +
+                  kind + "</ValidType>");
+  }
 
   std::vector<RecordingTaskReport::Box> Boxes() {
     std::lock_guard<std::mutex> hold(m_tasks->lock);
@@ -78,6 +89,10 @@ class UpdateCheckTest : public TaskTest {
 
 TEST_F(UpdateCheckTest, OfferedUpdateAsksOnceAndLaunchesTheUpdaterOnYes) {
   InstallUpdater();
+  UsePublisherKey();
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
   ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
                 "<ValidType>2</ValidType>");
   m_tasks->Answer({kBoxYes});
@@ -107,6 +122,7 @@ TEST_F(UpdateCheckTest, RequiredUpdateRefusedEndsTheProgram) {
   UsePublisherKey();
   standin::UpdatePackage package;
   package.version = "2.0";
+  package.required = true;
   ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
   CVTConf::GetInstance()->m_nAppearanceStyle = 1;
   ReplyToUpdate("<result>1</result><Address>{base}/update/Update.txt</Address><LastVersion>2.0</LastVersion>"
@@ -128,37 +144,106 @@ TEST_F(UpdateCheckTest, RequiredUpdateRefusedEndsTheProgram) {
   EXPECT_EQ(m_tasks->exitCodes.size(), 1u);
 }
 
-TEST_F(UpdateCheckTest, ARequiredUpdateWithoutThePublishersNewerListNeverEndsTheProgram) {
+TEST_F(UpdateCheckTest, OnlyThePublishersNewerListIsOfferedAndOnlyItsMarkMakesItRequired) {
+  const QString kRequired = QStringLiteral("发现新版本，程序必须升级后方可正常使用，立即进行升级吗？");
+  const QString kOffered = QStringLiteral("发现程序新版本，立即进行升级吗？");
   const struct {
     const char* name;
     bool key;  // the installation names the publisher's key
     std::string version;
+    bool marked;  // the signed list says required
     standin::Signature listSignature;
     std::string address;
+    QString asked;  // the question, or none
     bool ends;
   } cases[] = {
-      {"the publisher's newer list", true, "2.0", standin::Signature::Valid, "{base}/update/Update.txt", true},
-      {"no key installed", false, "2.0", standin::Signature::Valid, "{base}/update/Update.txt", false},
-      {"a forged signature", true, "2.0", standin::Signature::Wrong, "{base}/update/Update.txt", false},
-      {"no signature", true, "2.0", standin::Signature::Missing, "{base}/update/Update.txt", false},
-      {"an old list replayed", true, "1.0", standin::Signature::Valid, "{base}/update/Update.txt", false},
-      {"no list there", true, "2.0", standin::Signature::Valid, "{base}/nothing/Update.txt", false},
-      {"no server there", true, "2.0", standin::Signature::Valid, "http://127.0.0.1:1/update/Update.txt", false},
+      {"the publisher's newer list, marked", true, "2.0", true, standin::Signature::Valid, "{base}/update/Update.txt",
+       kRequired, true},
+      {"the publisher's newer list, unmarked", true, "2.0", false, standin::Signature::Valid,
+       "{base}/update/Update.txt", kOffered, false},
+      {"no key installed", false, "2.0", true, standin::Signature::Valid, "{base}/update/Update.txt", {}, false},
+      {"a forged signature", true, "2.0", true, standin::Signature::Wrong, "{base}/update/Update.txt", {}, false},
+      {"no signature", true, "2.0", true, standin::Signature::Missing, "{base}/update/Update.txt", {}, false},
+      {"the installed version again", true, "1.0", true, standin::Signature::Valid, "{base}/update/Update.txt", {},
+       false},
+      {"no list there", true, "2.0", true, standin::Signature::Valid, "{base}/nothing/Update.txt", {}, false},
+      {"no server there", true, "2.0", true, standin::Signature::Valid, "http://127.0.0.1:1/update/Update.txt", {},
+       false},
   };
   for (const auto& c : cases) {
-    if (c.key) UsePublisherKey();
-    else ASSERT_TRUE(WriteFileBytes(m_home.Path() + QStringLiteral("Info.ini"), "[info]\r\nversion=1.0\r\n"));
     standin::UpdatePackage package;
     package.version = c.version;
+    package.required = c.marked;
     package.listSignature = c.listSignature;
-    ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
-    ReplyToUpdate("<result>1</result><Address>" + c.address +
-                  "</Address><LastVersion>2.0</LastVersion><ValidType>3</ValidType>");
+    OfferList(c.key, package, c.address, "3");
     m_tasks->exitCodes.clear();
+    m_tasks->boxes.clear();
+    m_server.ClearRequests();
     m_tasks->Answer({kBoxNo});
     EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled) << c.name;
     EXPECT_EQ(m_tasks->exitCodes, c.ends ? std::vector<int> {0} : std::vector<int> {}) << c.name;
+    const auto boxes = Boxes();
+    EXPECT_EQ(boxes.size(), c.asked.isEmpty() ? 0u : 1u) << c.name;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, c.asked) << c.name;
+    }
+    // The list was fetched once, before the question; nothing after the answer.
+    size_t listFetches = 0;
+    for (const auto& request : m_server.Requests()) listFetches += request.path == "/update/Update.txt";
+    EXPECT_EQ(listFetches, c.key && c.address.find("{base}/update") == 0 ? 1u : 0u) << c.name;
   }
+}
+
+TEST_F(UpdateCheckTest, AnUpdateAlreadyInstalledIsNoLongerOffered) {
+  InstallUpdater();
+  UsePublisherKey();
+  CVTConf::GetInstance()->m_strVersion = QStringLiteral("1.0.1");
+  standin::UpdatePackage package;
+  package.version = "1.0.1";
+  ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));  // its reply still says ValidType 2
+  m_tasks->Answer({kBoxYes});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateAuto(), kServiceHandled);
+  EXPECT_TRUE(Boxes().empty());
+  m_tasks->Answer({kBoxYes});
+  EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), kServiceHandled);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("您的程序目前是最新版本，无需进行升级."));
+  EXPECT_FALSE(QFile::exists(LaunchRecord()));
+}
+
+TEST_F(UpdateCheckTest, AManualCheckSaysWhyAListIsNotOffered) {
+  InstallUpdater();
+  const struct {
+    const char* name;
+    bool key;
+    standin::Signature listSignature;
+    std::string version;
+    std::string address;
+    const char* box;
+  } cases[] = {
+      {"no key installed", false, standin::Signature::Valid, "2.0", "{base}/update/Update.txt",
+       "无法校验升级文件:未设置发布者公钥!"},
+      {"a forged signature", true, standin::Signature::Wrong, "2.0", "{base}/update/Update.txt",
+       "文件Update.txt的数字签名无效!"},
+      {"a version the updater refuses", true, standin::Signature::Valid, "2.0 beta", "{base}/update/Update.txt",
+       "升级列表中的版本号无效:2.0 beta"},
+      {"no server there", true, standin::Signature::Valid, "2.0", "http://127.0.0.1:1/update/Update.txt",
+       "连接升级服务器失败，如果网络连接正常，请您可以重试一次！"},
+  };
+  for (const auto& c : cases) {
+    standin::UpdatePackage package;
+    package.version = c.version;
+    package.listSignature = c.listSignature;
+    OfferList(c.key, package, c.address, "2");
+    m_tasks->boxes.clear();
+    m_tasks->Answer({kBoxYes});
+    EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0) << c.name;
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box)) << c.name;
+  }
+  EXPECT_FALSE(QFile::exists(LaunchRecord()));
 }
 
 TEST_F(UpdateCheckTest, ManualCheckSaysWhenTheProgramIsUpToDate) {
@@ -175,7 +260,11 @@ TEST_F(UpdateCheckTest, ManualCheckSaysWhenTheProgramIsUpToDate) {
 
 TEST_F(UpdateCheckTest, ManualCheckAsksAndTakesTheAddressOnlyOnYes) {
   InstallUpdater();
-  CVTConf::GetInstance()->m_strUpdateAddress = QStringLiteral("http://kept.example/Update.txt");
+  UsePublisherKey();
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  ASSERT_TRUE(standin::ServeUpdate(m_server, package, m_secretKey));
+  CVTConf::GetInstance()->m_strUpdateAddress = QString::fromStdString(ListAddress());
   ReplyToUpdate("<result>1</result><LastVersion>2.0</LastVersion><ValidType>2</ValidType>");
   m_tasks->Answer({kBoxNo});
   EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0);
@@ -189,17 +278,17 @@ TEST_F(UpdateCheckTest, ManualCheckAsksAndTakesTheAddressOnlyOnYes) {
   EXPECT_EQ(boxes[1].buttons, TaskBoxButtons::YesNo);
   const QStringList launch = WaitForLaunch();
   ASSERT_EQ(launch.size(), 3);
-  EXPECT_EQ(launch[1], QStringLiteral("sonvup|2.0|http://kept.example/Update.txt"));
+  EXPECT_EQ(launch[1], QStringLiteral("sonvup|2.0|") + QString::fromStdString(ListAddress()));
 }
 
-TEST_F(UpdateCheckTest, EmptyAddressAfterYesIsReported) {
+TEST_F(UpdateCheckTest, AnEmptyAddressIsReportedAndNothingOffered) {
   InstallUpdater();
   ReplyToUpdate("<result>1</result><Address></Address><LastVersion>2.0</LastVersion><ValidType>2</ValidType>");
   m_tasks->Answer({kBoxYes});
   EXPECT_EQ(CVTServiceClient::CheckUpdateManual(), 0);
   const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, QStringLiteral("获取升级包地址失败！"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("获取升级包地址失败！"));
   EXPECT_FALSE(QFile::exists(LaunchRecord()));
 }
 
