@@ -11,6 +11,7 @@
 #include "media/DataBuilders.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
+#include "media/LibrarySchema.h"
 #include "media/LocalFileAdder.h"
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
@@ -281,4 +282,8 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
   KillTimer(kTimerLogUpload);
   KillTimer(kTimerSpare);
   if (showDoneDialog) m_pViews->RunAddMusicDoneDialog(m_scanFlags.addedSongs);
+}
+
+void CMainDlg::EnsureTreeDb(const QString& folder) {
+  if (!QFile::exists(folder + kTreeFile)) m_mediaData.SaveTree();
 }

@@ -53,6 +53,9 @@ class IScanController {
   virtual void OnShowFirstSearch() = 0;
   // WM_VT_SCAN_DONE: the start-up scan has ended; 1 shows the add-music-done dialog.
   virtual void OnScanDone(int showDoneDialog) = 0;
+  // CMainDlg::EnsureTreeDb: writes the whole tree into the folder's "Tree2.db" when that file
+  // does not exist yet (the folder is the data folder, where the tree database lives).
+  virtual void EnsureTreeDb(const QString& folder) = 0;
   // WM_VT_ADD_PROGRESS to the main window: `song` with kAddProgressSong (the caller holds a
   // reference during the call), `datesStamped` with kAddProgressDone.
   virtual void OnAddProgress(int state, IMedia* song, int datesStamped) = 0;

@@ -160,11 +160,17 @@ class LatestNotice {
   std::shared_ptr<State> m_state;
 };
 
+void EnsureTreeDb(const CScanHost& host) {
+  const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
+  host.Send([dataPath](IScanController& c) { c.EnsureTreeDb(dataPath); });
+}
+
 // The start-up work between the exclusion list and its end (steps that may end it early).
 class StartupScan {
  public:
-  explicit StartupScan(const CScanHost& host)
-      : m_host(host), m_flags(host.Flags()), m_controller(*host.Controller()) {
+  // `firstRun`: the first-run scan, which has the tree database written before it reports its end.
+  StartupScan(const CScanHost& host, bool firstRun)
+      : m_host(host), m_flags(host.Flags()), m_controller(*host.Controller()), m_bFirstRun(firstRun) {
     m_finder.SetAbortFlag(&host.ExitingFlag());
   }
 
@@ -174,6 +180,7 @@ class StartupScan {
     if (!Add()) return;
     if (m_flags.m_bCancelScan) return Cancelled();
     if (!m_host.IsExiting()) {
+      if (m_bFirstRun) EnsureTreeDb(m_host);
       const int showDone = m_showDoneDialog ? 1 : 0;
       m_host.Send([showDone](IScanController& c) { c.OnScanDone(showDone); });
     }
@@ -295,7 +302,36 @@ class StartupScan {
   CFileFinder m_finder;
   LatestNotice m_notice{m_host};
   bool m_showDoneDialog = false;
+  const bool m_bFirstRun;
 };
+
+}  // namespace
+
+namespace {
+
+// The start-up work from the exclusion list on; `firstRun` for the first-run scan.
+void RunStartupWork(const CScanHost& host, bool firstRun) {
+  IScanController* controller = host.Controller();
+  CVTConf* conf = CVTConf::GetInstance();
+  const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
+  g_scanExclusions.Load(dataPath + QStringLiteral("filtermap.xml"));
+  if (firstRun) {
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+    conf->m_nSearch = kFirstScanPending;
+  }
+
+  StartupScan(host, firstRun).Run();
+
+  SetSearchDone();
+  if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
+  if (!QFile::exists(dataPath + QStringLiteral("AllMusic2.db"))) controller->MediaData().SaveLibrary();
+  if (firstRun && !host.IsExiting()) EnsureTreeDb(host);
+  host.Flags().m_bStartupDone = true;
+  host.Post([](IScanController& c) {
+    c.SetControllerTimer(controller::kTimerLogUpload, controller::kLogUploadMs);
+    c.SetControllerTimer(controller::kTimerSpare, controller::kSpareMs);
+  });
+}
 
 }  // namespace
 
@@ -304,25 +340,20 @@ int StartupWorkThreadProc(const CScanHost& host) {
     host.Flags().m_bStartupDone = true;
     return 0;
   }
-  IScanController* controller = host.Controller();
-  if (!controller) return 0;
+  if (!host.Controller()) return 0;
   host.Post([](IScanController& c) { c.StartServiceTask(service_task::kStartReport); });
   host.Post([](IScanController& c) { c.StartServiceTask(service_task::kMenu); });
+  RunStartupWork(host, false);
+  return 0;
+}
 
-  CVTConf* conf = CVTConf::GetInstance();
-  const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
-  g_scanExclusions.Load(dataPath + QStringLiteral("filtermap.xml"));
-
-  StartupScan(host).Run();
-
-  SetSearchDone();
-  if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
-  if (!QFile::exists(dataPath + QStringLiteral("AllMusic2.db"))) controller->MediaData().SaveLibrary();
-  host.Flags().m_bStartupDone = true;
-  host.Post([](IScanController& c) {
-    c.SetControllerTimer(controller::kTimerLogUpload, controller::kLogUploadMs);
-    c.SetControllerTimer(controller::kTimerSpare, controller::kSpareMs);
-  });
+int AutoScanThreadProc(const CScanHost& host) {
+  if (host.IsExiting()) {
+    host.Flags().m_bStartupDone = true;
+    return 0;
+  }
+  if (!host.Controller()) return 0;
+  RunStartupWork(host, true);
   return 0;
 }
 

@@ -20,6 +20,11 @@
 // controller's timers 12 and 23. Returns 0.
 int StartupWorkThreadProc(const CScanHost& host);
 
+// The first-run scan, which the player never starts (its library load always succeeds): the
+// start-up work without the service tasks, always as a first scan, writing the tree database
+// when it is missing before the scan's end is reported and again at its own end. Returns 0.
+int AutoScanThreadProc(const CScanHost& host);
+
 // The add-all scan: searches every drive and adds what it finds, reporting to the main
 // window; mode 1 stamps the add date of new songs. 0 when done (or nothing to do), -1 when
 // the program began exiting during the search, -2 when cancelled during the search.

@@ -28,6 +28,7 @@ IMedia* ScanTestController::FileLocalFile(LocalFileRead& read, int noListUpdate,
 void ScanTestController::StartServiceTask(int task) { Record(QStringLiteral("Task %1").arg(task)); }
 void ScanTestController::OnShowFirstSearch() { Record(QStringLiteral("FirstSearch")); }
 void ScanTestController::OnScanDone(int showDoneDialog) { Record(QStringLiteral("ScanDone %1").arg(showDoneDialog)); }
+void ScanTestController::EnsureTreeDb(const QString& folder) { Record(QStringLiteral("TreeDb ") + folder); }
 
 void ScanTestController::OnAddProgress(int state, IMedia* song, int datesStamped) {
   if (state == kAddProgressSong)

@@ -28,6 +28,7 @@ class ScanTestController : public IScanController {
   void StartServiceTask(int task) override;
   void OnShowFirstSearch() override;
   void OnScanDone(int showDoneDialog) override;
+  void EnsureTreeDb(const QString& folder) override;
   void OnAddProgress(int state, IMedia* song, int datesStamped) override;
   void SelectTreeItem(int group, const QString& name) override;
   void ShowScanNotice(bool show) override;

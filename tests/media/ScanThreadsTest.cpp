@@ -114,6 +114,23 @@ TEST_F(ScanThreadTest, FirstScanOfTheConfiguredFolders) {
   EXPECT_TRUE(m_flags.m_bStartupDone);
 }
 
+TEST_F(ScanThreadTest, TheFirstRunScanScansAsAFirstScanAndHasTheTreeWritten) {
+  Make(QStringLiteral("a.mp3"));
+  CVTConf::GetInstance()->m_nSearch = 2;  // set to a first scan whatever it was
+  EXPECT_EQ(RunScanThread([this] { return AutoScanThreadProc(m_host); }), 0);
+  QStringList calls = m_controller.calls;
+  calls.removeIf([](const QString& call) { return call == QStringLiteral("Notice 已找到1首歌曲"); });
+  const QString tree = QStringLiteral("TreeDb ") + DataPath();
+  // No service tasks; the tree before the scan's end is reported and again at the end.
+  EXPECT_EQ(calls, QStringList({QStringLiteral("FirstSearch"), QStringLiteral("Show"),
+                                QStringLiteral("Notice 搜索mp3中..."), QStringLiteral("Select 1 本地音乐"),
+                                QStringLiteral("Notice 完成，共找到1首歌曲"), tree, QStringLiteral("ScanDone 1"), tree,
+                                QStringLiteral("Timer 12 60000"), QStringLiteral("Timer 23 300000")}));
+  EXPECT_EQ(LocalTitles(), QStringList({QStringLiteral("a")}));
+  EXPECT_EQ(CVTConf::GetInstance()->m_nSearch, 2);
+  EXPECT_TRUE(m_flags.m_bStartupDone);
+}
+
 TEST_F(ScanThreadTest, FirstSearchDeclined) {
   Make(QStringLiteral("a.mp3"));
   m_flags.m_bBusy = true;

@@ -36,6 +36,7 @@ class BenchController : public IScanController {
   void StartServiceTask(int) override { ++calls; }
   void OnShowFirstSearch() override { ++calls; }
   void OnScanDone(int) override { ++calls; }
+  void EnsureTreeDb(const QString&) override { ++calls; }
   void OnAddProgress(int, IMedia*, int) override { ++calls; }
   void SelectTreeItem(int, const QString&) override { ++calls; }
   void ShowScanNotice(bool) override { ++calls; }
