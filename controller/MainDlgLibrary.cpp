@@ -285,5 +285,5 @@ void CMainDlg::OnScanDone(int showDoneDialog) {
 }
 
 void CMainDlg::EnsureTreeDb(const QString& folder) {
-  if (!QFile::exists(folder + kTreeFile)) m_mediaData.SaveTree();
+  if (!QFile::exists(folder + schema::kTreeFile)) m_mediaData.SaveTree();
 }

@@ -209,7 +209,7 @@ BOOL CHoverButtonEx::OnEraseBkgnd(CDC*) { return TRUE; }
 void CHoverButtonEx::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bDragging) {
     const CRect band = DraggedRect(point);
-    if (!(band == m_rcBand)) {
+    if (!band.EqualRect(&m_rcBand)) {
       ToggleBand(m_rcBand);
       m_rcBand = band;
       ToggleBand(m_rcBand);
