@@ -125,6 +125,13 @@ HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOA
 BOOL BASS_OpenTicket();
 BOOL BASS_AbortOpens();
 
+// Whether the output device runs. It runs only while a stream plays (or waits for data to
+// play): stopped or paused, the engine pauses the device, and nothing wakes the machine.
+BOOL BASS_IsStarted();
+// Loads the decoding module on a thread of the engine, so that the first stream does not wait
+// for it (an addition of this engine; BASS_Free joins the thread). Always succeeds.
+BOOL BASS_LoadDecoder();
+
 // A file position (BASS_FILEPOS_*) in bytes. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL
 // (the mode does not apply to the stream, or the server gave no length), BASS_ERROR_ILLPARAM.
 QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode);

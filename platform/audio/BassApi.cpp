@@ -110,11 +110,16 @@ QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode) {
 BOOL BASS_StreamFree(HSTREAM handle) { return Answer(Engine::Instance().FreeStream(handle)); }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
-  return Answer(OnChannel(handle, [&](Channel& c) { return c.Play(restart != FALSE); }));
+  return Answer(Engine::Instance().PlayStream(handle, restart != FALSE));
 }
 
-BOOL BASS_ChannelPause(DWORD handle) {
-  return Answer(OnChannel(handle, [](Channel& c) { return c.Pause(); }));
+BOOL BASS_ChannelPause(DWORD handle) { return Answer(Engine::Instance().PauseStream(handle)); }
+
+BOOL BASS_IsStarted() { return Engine::Instance().OutputRunning() ? TRUE : FALSE; }
+
+BOOL BASS_LoadDecoder() {
+  Engine::Instance().PreloadDecoder();
+  return Answer(BASS_OK);
 }
 
 BOOL BASS_ChannelStop(DWORD handle) { return Answer(Engine::Instance().StopStream(handle)); }

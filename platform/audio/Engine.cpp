@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace audio {
 
@@ -133,7 +134,7 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
     m_initialized = true;
     ++m_epoch;
   }
-  SDL_PauseAudioDevice(id, 0);
+  // The device stays paused (as SDL opens it) until a stream plays.
   return BASS_OK;
 }
 
@@ -159,7 +160,11 @@ int Engine::Free() {
     std::lock_guard lock(m_mixMutex);
     m_mixing.clear();
   }
-  SDL_CloseAudioDevice(device);  // no callback runs after this
+  {
+    std::lock_guard output(m_outputMutex);
+    SDL_CloseAudioDevice(device);  // no callback runs after this
+    m_outputRunning = false;
+  }
   for (auto& [handle, channel] : channels) channel->Shutdown();
   {
     std::unique_lock lock(m_mutex);
@@ -172,6 +177,11 @@ int Engine::Free() {
   }
   m_reaper.join();
   m_reapQueue.clear();
+  m_outputCheck = false;
+  {
+    std::lock_guard preload(m_preloadMutex);
+    if (m_preload.joinable()) m_preload.join();
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return BASS_OK;
 }
@@ -291,7 +301,24 @@ int Engine::FreeStream(DWORD handle) {
     std::erase(m_mixing, channel);
   }
   channel->Shutdown();
+  UpdateOutput();
   return BASS_OK;
+}
+
+int Engine::PlayStream(DWORD handle, bool restart) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  const int error = channel->Play(restart);
+  UpdateOutput();
+  return error;
+}
+
+int Engine::PauseStream(DWORD handle) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  const int error = channel->Pause();
+  UpdateOutput();
+  return error;
 }
 
 int Engine::StopStream(DWORD handle) {
@@ -299,7 +326,38 @@ int Engine::StopStream(DWORD handle) {
   if (!channel) return BASS_ERROR_HANDLE;
   const int error = channel->Stop();
   if (error == BASS_OK && channel->AutoFree()) FreeStream(handle);
+  else UpdateOutput();
   return error;
+}
+
+bool Engine::OutputRunning() const {
+  std::lock_guard output(m_outputMutex);
+  std::lock_guard lock(m_mutex);
+  return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING;
+}
+
+void Engine::UpdateOutput() {
+  std::lock_guard output(m_outputMutex);
+  SDL_AudioDeviceID device = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    device = m_device;
+  }
+  if (device == 0) return;
+  bool playing = false;
+  {
+    std::lock_guard lock(m_mixMutex);
+    for (const auto& channel : m_mixing) playing = playing || channel->WantsOutput();
+  }
+  // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
+  if (playing != m_outputRunning) SDL_PauseAudioDevice(device, playing ? 0 : 1);
+  m_outputRunning = playing;
+}
+
+void Engine::PreloadDecoder() {
+  std::lock_guard preload(m_preloadMutex);
+  if (m_preload.joinable()) return;
+  m_preload = std::thread([] { Decoder::Preload(); });
 }
 
 int Engine::SetEffect(DWORD handle, DWORD type, int priority, HFX* fx) {
@@ -336,6 +394,7 @@ void Engine::Mix(std::int16_t* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
   if (m_mixBuffer.size() < samples) m_mixBuffer.resize(samples);
   std::fill_n(m_mixBuffer.begin(), samples, 0);
+  bool playing = false;
   {
     std::lock_guard lock(m_mixMutex);
     for (const auto& channel : m_mixing) {
@@ -344,7 +403,14 @@ void Engine::Mix(std::int16_t* out, int frames) {
         m_reapQueue.push_back(channel->Handle());
         m_reapWake.notify_one();
       }
+      playing = playing || channel->WantsOutput();
     }
+  }
+  if (!playing) {
+    // A stream played to its end: the reaper pauses the device (this thread cannot).
+    std::lock_guard reap(m_reapMutex);
+    m_outputCheck = true;
+    m_reapWake.notify_one();
   }
   for (std::size_t i = 0; i < samples; ++i) {
     out[i] = static_cast<std::int16_t>(std::clamp(m_mixBuffer[i], -32768, 32767));
@@ -354,12 +420,14 @@ void Engine::Mix(std::int16_t* out, int frames) {
 void Engine::ReaperLoop() {
   std::unique_lock lock(m_reapMutex);
   for (;;) {
-    m_reapWake.wait(lock, [this] { return m_reaperStop || !m_reapQueue.empty(); });
+    m_reapWake.wait(lock, [this] { return m_reaperStop || m_outputCheck || !m_reapQueue.empty(); });
     if (m_reaperStop) return;
     std::vector<DWORD> handles;
     handles.swap(m_reapQueue);
+    const bool check = std::exchange(m_outputCheck, false);
     lock.unlock();
     for (DWORD handle : handles) FreeStream(handle);
+    if (check) UpdateOutput();
     lock.lock();
   }
 }

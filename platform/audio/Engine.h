@@ -41,10 +41,19 @@ class Engine {
   // The stream of `handle`, null when it is not (or no longer) one.
   std::shared_ptr<Channel> Find(DWORD handle);
   int FreeStream(DWORD handle);
+  int PlayStream(DWORD handle, bool restart);
+  int PauseStream(DWORD handle);
   // Stops; an auto-free stream is freed.
   int StopStream(DWORD handle);
   int SetEffect(DWORD handle, DWORD type, int priority, HFX* fx);
   int SetEffectParameters(HFX fx, const void* params);
+
+  // Whether the output device runs: only while a stream plays, so that nothing wakes the
+  // machine while the player is stopped or paused.
+  bool OutputRunning() const;
+  // Loads the decoding module on a thread of the engine, so that the first stream need not
+  // wait for it (BASS_Free joins the thread).
+  void PreloadDecoder();
 
  private:
   // A stream being opened: BASS_Free and BASS_AbortOpens interrupt whatever it is blocked in.
@@ -69,6 +78,8 @@ class Engine {
   void Mix(std::int16_t* out, int frames);
   static void OnDeviceCallback(void* self, std::uint8_t* stream, int length);
   void ReaperLoop();
+  // Runs the device while a stream plays and pauses it otherwise.
+  void UpdateOutput();
 
   std::mutex m_lifeMutex;  // serialises Init and Free
 
@@ -88,11 +99,18 @@ class Engine {
   std::vector<std::shared_ptr<Channel>> m_mixing;
   std::vector<std::int32_t> m_mixBuffer;
 
+  mutable std::mutex m_outputMutex;  // serialises the device's pausing; before m_mutex
+  bool m_outputRunning = false;
+
   std::mutex m_reapMutex;
   std::condition_variable m_reapWake;
   std::vector<DWORD> m_reapQueue;
+  bool m_outputCheck = false;  // the output found nothing playing: the reaper pauses it
   bool m_reaperStop = false;
   std::thread m_reaper;
+
+  std::mutex m_preloadMutex;
+  std::thread m_preload;
 };
 
 }  // namespace audio
