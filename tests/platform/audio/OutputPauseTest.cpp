@@ -9,7 +9,8 @@ namespace {
 
 using OutputPause = EngineTest;
 
-bool Started() { return BASS_IsStarted() != FALSE; }
+bool Started() { return BASS_IsStarted() == BASS_ACTIVE_PLAYING; }
+bool Closed() { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }
 
 TEST_F(OutputPause, TheDeviceRunsOnlyWhileAStreamPlays) {
   EXPECT_FALSE(Started());
@@ -61,6 +62,24 @@ TEST_F(OutputPause, AnAutoFreeStreamThatEndsPausesTheDevice) {
   ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
   EXPECT_TRUE(Started());
   EXPECT_TRUE(WaitUntil([] { return !Started(); }));
+}
+
+TEST_F(OutputPause, TheIdleDeviceClosesAndOpensAgainForTheNextPlay) {
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, 10));
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  // A paused SDL device still runs its thread: after the idle time it is closed.
+  ASSERT_TRUE(WaitUntil(Closed));
+  const QWORD paused = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused; }));
+  // Playing, it stays open however long that takes.
+  EXPECT_FALSE(Closed());
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
 }
 
 TEST(OutputPauseLifecycle, NoDeviceRunsWithoutTheEngineAndTheDecoderLoadsAhead) {
