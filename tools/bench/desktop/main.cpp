@@ -5,13 +5,15 @@
 // 3) of, interleaved, S seconds each (default 20):
 //
 //   engine alone   bassplay, a process of its own, playing the song (the reference)
-//   playing        the player started with the song, in its main window
+//   playing        the player started, then handed the song (a second start with it), in its
+//                  main window
 //   stopped        the player started with nothing to play
 //
 // The song is a 320 kbit/s MP3 of music-like sound (noise and chords), as a real song costs to
 // decode. The stand-in service answers the player's pages. CPU is the process's with its descendants (the web engine's processes), per core.
-// Then the first song's open (the request to the first sound) beside a later song's open (the
-// player started with two short songs, which it plays one after the other) and mpd's first
+// Then the first song's open (the request to the first sound), a few seconds after the start,
+// beside a later song's open (the player started with two short songs, which it plays one after
+// the other) and mpd's first
 // play of the same file. Medians; every figure with its reference and goal.
 
 #include "BenchKit.h"
@@ -89,25 +91,32 @@ void Round(const QString& home, const QString& program, const QStringList& songs
            int seconds, Figures& figures) {
   figures.engine.push_back(EnginePercent(songs[0], seconds));
   {
-    PlayerProcess player(home, program, {songs[0]}, display);
-    if (player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs) && player.WaitForSongOpens(1, kTimeoutMs)) {
+    // The first song a while after the start, handed over as a file manager does.
+    PlayerProcess player(home, program, {}, display);
+    if (player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs)) {
       QThread::sleep(kSettleSeconds);
-      figures.playing.push_back(player.CpuPercent(seconds));
-      figures.firstOpen.push_back(player.SongOpens().front());
-    } else {
-      QTextStream(stderr) << "the player did not play the song (" << display.Name() << ")\n";
+      if (player.Hand({songs[0]}) && player.WaitForSongOpens(1, kTimeoutMs)) {
+        figures.firstOpen.push_back(player.SongOpens().front());
+        QThread::sleep(kSettleSeconds);
+        const double percent = player.CpuPercent(seconds);
+        if (percent >= 0) figures.playing.push_back(percent);
+      } else {
+        QTextStream(stderr) << "the player did not play the song (" << display.Name() << ")\n";
+      }
     }
   }
   {
     PlayerProcess player(home, program, {}, display);
     if (player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs)) {
       QThread::sleep(kSettleSeconds);
-      figures.stopped.push_back(player.CpuPercent(seconds));
+      const double percent = player.CpuPercent(seconds);
+      if (percent >= 0) figures.stopped.push_back(percent);
     }
   }
   {
     PlayerProcess player(home, program, {songs[1], songs[2]}, display);
     if (player.WaitForSongOpens(2, kTimeoutMs)) figures.laterOpen.push_back(player.SongOpens()[1]);
+    else QTextStream(stderr) << "the player did not go on to the second song (" << display.Name() << ")\n";
   }
 }
 

@@ -75,7 +75,7 @@ std::vector<double> TracedSongOpens(const QString& trace) {
 
 PlayerProcess::PlayerProcess(const QString& home, const QString& program, const QStringList& files,
                              const PlayerDisplay& display)
-    : m_trace(home + QStringLiteral("/runtime/sonvia/velotuneA.log")) {
+    : m_trace(home + QStringLiteral("/runtime/sonvia/velotuneA.log")), m_program(program) {
   QFile::remove(m_trace);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   if (display.x11.isEmpty()) {
@@ -97,6 +97,17 @@ PlayerProcess::PlayerProcess(const QString& home, const QString& program, const 
 
 PlayerProcess::~PlayerProcess() { StopProcess(m_process); }
 
+bool PlayerProcess::Hand(const QStringList& files) {
+  QProcess second;
+  second.setProcessEnvironment(m_process.processEnvironment());
+  second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  second.setStandardOutputFile(QProcess::nullDevice());
+  second.start(m_program + QStringLiteral("sonviaplayer"), files);
+  const bool ended = second.waitForFinished(60000);
+  if (!ended) StopProcess(second);
+  return ended;
+}
+
 double PlayerProcess::Elapsed() const { return (QDateTime::currentMSecsSinceEpoch() - m_started) / 1000.0; }
 
 bool PlayerProcess::WaitForPhase(const char* phase, int timeoutMs) const {
@@ -110,9 +121,9 @@ bool PlayerProcess::WaitForSongOpens(std::size_t count, int timeoutMs) const {
 
 double PlayerProcess::CpuPercent(int seconds) const { return ProcessCpuPercent(Pid(), seconds); }
 
-double TreeCpuSeconds(qint64 pid) {
-  const double own = ProcessCpuSeconds(pid);
-  if (own < 0) return -1;
+std::map<qint64, double> TreeCpuSeconds(qint64 pid) {
+  std::map<qint64, double> seconds;
+  if (ProcessCpuSeconds(pid) < 0) return seconds;
   // Parent of every process, from field 4 of its stat line.
   std::map<qint64, std::vector<qint64>> children;
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -125,23 +136,30 @@ double TreeCpuSeconds(qint64 pid) {
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     if (fields.size() > 1) children[fields[1].toLongLong()].push_back(child);
   }
-  double total = 0;
   std::vector<qint64> pending{pid};
   while (!pending.empty()) {
     const qint64 next = pending.back();
     pending.pop_back();
-    total += std::max(0.0, ProcessCpuSeconds(next));
+    const double cpu = ProcessCpuSeconds(next);
+    if (cpu >= 0) seconds[next] = cpu;
     for (qint64 child : children[next]) pending.push_back(child);
   }
-  return total;
+  return seconds;
 }
 
 double ProcessCpuPercent(qint64 pid, int seconds) {
   QElapsedTimer wall;
   wall.start();
-  const double before = TreeCpuSeconds(pid);
+  const std::map<qint64, double> before = TreeCpuSeconds(pid);
   QThread::sleep(static_cast<unsigned long>(seconds));
-  const double after = TreeCpuSeconds(pid);
-  if (before < 0 || after < 0) return -1;
-  return 100 * (after - before) / (wall.nsecsElapsed() / 1e9);
+  const std::map<qint64, double> after = TreeCpuSeconds(pid);
+  if (before.empty() || !after.count(pid)) return -1;
+  // What each process of the tree used meanwhile (one that ended is left out; one that began,
+  // all of it).
+  double used = 0;
+  for (const auto& [process, cpu] : after) {
+    const auto earlier = before.find(process);
+    used += cpu - (earlier == before.end() ? 0 : earlier->second);
+  }
+  return 100 * used / (wall.nsecsElapsed() / 1e9);
 }

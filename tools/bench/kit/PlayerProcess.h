@@ -31,8 +31,11 @@ std::vector<double> TracedSongOpens(const QString& trace);
 class PlayerProcess {
  public:
   // Starts `program`/sonviaplayer with `files` on its command line, in the private home `home`
-  // (UsePrivateHome's), on `display`, audio on SDL's dummy driver.
+  // (UsePrivateHome's), on `display`, audio on SDL's dummy driver. The trace starts anew.
   PlayerProcess(const QString& home, const QString& program, const QStringList& files, const PlayerDisplay& display);
+  // Hands `files` to this running player the way users do: a second start with them, which
+  // gives them to the first and ends. Whether the second start ended.
+  bool Hand(const QStringList& files);
   // Ends the player as a stop signal does (in order), killing it when it does not end.
   ~PlayerProcess();
   PlayerProcess(const PlayerProcess&) = delete;
@@ -53,12 +56,14 @@ class PlayerProcess {
 
  private:
   QString m_trace;
+  QString m_program;
   QProcess m_process;
   qint64 m_started = 0;
 };
 
-// CPU seconds of process `pid` and all its descendants (the web engine's processes among them).
-double TreeCpuSeconds(qint64 pid);
+// CPU seconds of process `pid` and of each of its descendants (the web engine's processes among
+// them), by process; empty when it is gone.
+std::map<qint64, double> TreeCpuSeconds(qint64 pid);
 // The share of one core that process `pid` and its descendants used over `seconds` from now;
 // -1 when it ended.
 double ProcessCpuPercent(qint64 pid, int seconds);
