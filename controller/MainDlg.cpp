@@ -23,6 +23,7 @@
 #include "online/service/ServiceTasks.h"
 #include "online/service/ServiceThreads.h"
 #include "online/service/UpdateCheck.h"
+#include "platform/audio/Bass.h"
 #include "platform/os/MachineFacts.h"
 #include "platform/text/AnsiText.h"
 #include "platform/win/RemoteWindowProvider.h"
@@ -155,6 +156,8 @@ BOOL CMainDlg::OnInitDialog() {
     ::ShowWindow(main, SW_SHOW);
     TraceStartupPhase(startup_phase::kMainWindowShown);
   }
+  // Neither the start nor the first song waits for the decoding module.
+  SetTimer(kTimerDecoderLoad, kDecoderLoadMs);
 
   if (m_app.m_argc > 1) {
     m_pViews->SelectTreeEntry(DirectUIPath{0, -1, -1, QString()});
@@ -249,6 +252,10 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent) {
       return StartServiceTask(service_task::kAutoUpdateCheck);
     case kTimerSession:
       StartSessionThread();
+      return;
+    case kTimerDecoderLoad:
+      KillTimer(kTimerDecoderLoad);
+      BASS_LoadDecoder();
       return;
     case kTimerExitWait:
       if (!m_scanFlags.m_bStartupDone) return;

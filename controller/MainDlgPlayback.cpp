@@ -3,6 +3,7 @@
 
 #include "controller/MainDlg.h"
 
+#include "core/StartupTrace.h"
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
@@ -330,6 +331,7 @@ LRESULT CMainDlg::OnPlayStatus(WPARAM wParam, LPARAM lParam) {
       break;
     case kStatusStarted:
       m_dwStartTick = GetTickCount();
+      TraceSongOpened(m_dwStartTick - m_dwOpenTick);
       m_bPlayStarted = TRUE;
       m_nFailedInRow = 0;
       SetVolume(static_cast<float>(CVTConf::GetInstance()->m_nVolume) / 100.0f);

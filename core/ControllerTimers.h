@@ -18,6 +18,7 @@ inline constexpr UINT_PTR kTimerManualUpdate = 45;  // one-shot: task 11
 inline constexpr UINT_PTR kTimerCover = 50;         // cover picture arrived
 inline constexpr UINT_PTR kTimerAutoUpdate = 52;    // one-shot after start: task 19
 inline constexpr UINT_PTR kTimerSession = 104;      // login session keep-alive
+inline constexpr UINT_PTR kTimerDecoderLoad = 105;  // one-shot once the main window shows
 
 inline constexpr UINT kMonitorMs = 1000;
 inline constexpr UINT kTrimMs = 10000;
@@ -30,6 +31,9 @@ inline constexpr UINT kExitWaitMs = 200;
 inline constexpr UINT kCoverMs = 1000;
 inline constexpr UINT kAutoUpdateMs = 1000;
 inline constexpr UINT kSessionMs = 900000;
+// After the events of the first show: the module's loading holds the dynamic loader, which the
+// first paint may need.
+inline constexpr UINT kDecoderLoadMs = 1;
 
 // Filters of CVTMediaData::UpdateMediaInAllNodes.
 inline constexpr int kFilterAllLists = -1;

@@ -30,3 +30,5 @@ void TraceStartupPhaseOnce(const char* phase) {
   }
   TraceStartupPhase(phase);
 }
+
+void TraceSongOpened(unsigned int milliseconds) { TraceA("song opened in %u ms", milliseconds); }

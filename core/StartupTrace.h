@@ -18,3 +18,10 @@ inline constexpr char kTreeBuilt[] = "tree built";
 inline constexpr char kMainWindowShown[] = "main window shown";
 inline constexpr char kFirstPaint[] = "first paint";
 }  // namespace startup_phase
+
+// Every song's open, from the request to its first sound ("song opened in 13 ms"): the first
+// song's beside the later ones. Any thread.
+void TraceSongOpened(unsigned int milliseconds);
+
+namespace startup_phase {
+}  // namespace startup_phase

@@ -76,6 +76,8 @@ typedef DWORD HPLUGIN;  // a loaded plug-in
 // BASS_SetConfig / BASS_GetConfig options (milliseconds).
 #define BASS_CONFIG_NET_TIMEOUT 11      // connecting to a server (default 5000)
 #define BASS_CONFIG_NET_READTIMEOUT 37  // a server sending nothing (default 10000)
+#define BASS_CONFIG_IDLE_CLOSE 1001     // the output closes after this long without a stream
+                                        // playing (default 3000; an addition of this engine)
 
 // Called with downloaded data; not supported here (pass no procedure).
 typedef void DOWNLOADPROC(const void* buffer, DWORD length, void* user);
@@ -124,6 +126,15 @@ HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOA
 // ticket is affected only by aborts while it opens. Both always succeed.
 BOOL BASS_OpenTicket();
 BOOL BASS_AbortOpens();
+
+// The output device's state. It runs (BASS_ACTIVE_PLAYING) only while a stream plays or waits
+// for data to play; stopped or paused, the engine pauses it (BASS_ACTIVE_PAUSED) and after
+// BASS_CONFIG_IDLE_CLOSE closes it (BASS_ACTIVE_STOPPED, as without BASS_Init), so that nothing
+// wakes the machine; the next play opens it again.
+DWORD BASS_IsStarted();
+// Loads the decoding module on a thread of the engine, so that the first stream does not wait
+// for it (an addition of this engine; BASS_Free joins the thread). Always succeeds.
+BOOL BASS_LoadDecoder();
 
 // A file position (BASS_FILEPOS_*) in bytes. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL
 // (the mode does not apply to the stream, or the server gave no length), BASS_ERROR_ILLPARAM.

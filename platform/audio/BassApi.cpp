@@ -44,6 +44,11 @@ BOOL BASS_Free() { return Answer(Engine::Instance().Free()); }
 int BASS_ErrorGetCode() { return t_lastError; }
 
 BOOL BASS_SetConfig(DWORD option, DWORD value) {
+  if (option == BASS_CONFIG_IDLE_CLOSE) {
+    if (value > 600000) return Answer(BASS_ERROR_ILLPARAM);
+    Engine::Instance().SetIdleCloseMs(static_cast<int>(value));
+    return Answer(BASS_OK);
+  }
   if (option != BASS_CONFIG_NET_TIMEOUT && option != BASS_CONFIG_NET_READTIMEOUT) {
     return Answer(BASS_ERROR_ILLTYPE);
   }
@@ -59,6 +64,7 @@ DWORD BASS_GetConfig(DWORD option) {
   const audio::NetTimeouts timeouts = Engine::Instance().Timeouts();
   if (option == BASS_CONFIG_NET_TIMEOUT) return Answer<DWORD>(BASS_OK, timeouts.connectMs, 0);
   if (option == BASS_CONFIG_NET_READTIMEOUT) return Answer<DWORD>(BASS_OK, timeouts.readMs, 0);
+  if (option == BASS_CONFIG_IDLE_CLOSE) return Answer<DWORD>(BASS_OK, static_cast<DWORD>(Engine::Instance().IdleCloseMs()), 0);
   return Answer<DWORD>(BASS_ERROR_ILLTYPE, 0, static_cast<DWORD>(-1));
 }
 
@@ -110,11 +116,16 @@ QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode) {
 BOOL BASS_StreamFree(HSTREAM handle) { return Answer(Engine::Instance().FreeStream(handle)); }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
-  return Answer(OnChannel(handle, [&](Channel& c) { return c.Play(restart != FALSE); }));
+  return Answer(Engine::Instance().PlayStream(handle, restart != FALSE));
 }
 
-BOOL BASS_ChannelPause(DWORD handle) {
-  return Answer(OnChannel(handle, [](Channel& c) { return c.Pause(); }));
+BOOL BASS_ChannelPause(DWORD handle) { return Answer(Engine::Instance().PauseStream(handle)); }
+
+DWORD BASS_IsStarted() { return Engine::Instance().OutputState(); }
+
+BOOL BASS_LoadDecoder() {
+  Engine::Instance().PreloadDecoder();
+  return Answer(BASS_OK);
 }
 
 BOOL BASS_ChannelStop(DWORD handle) { return Answer(Engine::Instance().StopStream(handle)); }

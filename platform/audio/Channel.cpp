@@ -141,6 +141,11 @@ int Channel::Activity(DWORD* active) {
   return BASS_OK;
 }
 
+bool Channel::WantsOutput() {
+  std::lock_guard lock(m_mutex);
+  return !m_freed && m_state == State::Playing;
+}
+
 int Channel::Position(QWORD* bytes) {
   std::lock_guard lock(m_mutex);
   if (m_freed) return BASS_ERROR_HANDLE;

@@ -45,6 +45,8 @@ class Channel {
   int Pause();
   int Stop();
   int Activity(DWORD* active);
+  // Playing or waiting for data to play: the output has to run.
+  bool WantsOutput();
   int Position(QWORD* bytes);
   int SetPosition(QWORD bytes);
   int Length(QWORD* bytes);

@@ -23,6 +23,8 @@ class Decoder : public Interruptible {
   // A decoder over `source`, or (without one) over a network address for OpenNetwork; null
   // when the decoding module cannot be loaded. Any thread.
   static std::unique_ptr<Decoder> Make(std::unique_ptr<ByteSource> source = nullptr);
+  // Loads the decoding module now (once; later calls return at once). Any thread.
+  static void Preload();
 
   // Opens MP3 data (and ASF/WMA when allowWma) from the source; `nameHint` (a path or an
   // address) helps to recognise a file behind a long tag. Any other format is refused; no

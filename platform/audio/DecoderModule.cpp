@@ -46,12 +46,19 @@ MakeDecoder LoadModule() {
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<Decoder> Decoder::Make(std::unique_ptr<ByteSource> source) {
+MakeDecoder LoadedModule() {
   static std::once_flag loaded;
   static MakeDecoder make = nullptr;
   std::call_once(loaded, [] { make = LoadModule(); });
+  return make;
+}
+
+}  // namespace
+
+void Decoder::Preload() { LoadedModule(); }
+
+std::unique_ptr<Decoder> Decoder::Make(std::unique_ptr<ByteSource> source) {
+  const MakeDecoder make = LoadedModule();
   if (!make) return nullptr;
   return std::unique_ptr<Decoder>(make(source.release()));
 }

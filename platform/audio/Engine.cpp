@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace audio {
 
@@ -111,6 +112,25 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
+  const SDL_AudioDeviceID id = OpenDevice();
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return BASS_ERROR_DEVICE;
+  }
+  m_reaperStop = false;
+  m_reaper = std::thread(&Engine::ReaperLoop, this);
+  {
+    std::lock_guard lock(m_mutex);
+    m_device = id;
+    m_initialized = true;
+    ++m_epoch;
+  }
+  // The device stays paused (as SDL opens it) until a stream plays, and closes when none does.
+  ScheduleIdleClose();
+  return BASS_OK;
+}
+
+std::uint32_t Engine::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kOutputRate;
   wanted.format = AUDIO_S16SYS;
@@ -120,21 +140,28 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return BASS_ERROR_DEVICE;
-  }
-  m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
-  m_reaperStop = false;
-  m_reaper = std::thread(&Engine::ReaperLoop, this);
+  // No callback runs yet: the buffer is the mixer's own from here on.
+  if (id != 0) m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
+  return id;
+}
+
+void Engine::ScheduleIdleClose() {
+  std::lock_guard reap(m_reapMutex);
+  m_closeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_idleCloseMs.load());
+  m_reapWake.notify_all();
+}
+
+void Engine::CloseIdleOutput() {
+  std::lock_guard output(m_outputMutex);
+  if (m_outputRunning) return;  // a stream began to play meanwhile
+  SDL_AudioDeviceID device = 0;
   {
     std::lock_guard lock(m_mutex);
-    m_device = id;
-    m_initialized = true;
-    ++m_epoch;
+    device = m_device;
+    m_device = 0;
   }
-  SDL_PauseAudioDevice(id, 0);
-  return BASS_OK;
+  // A paused SDL device still runs its thread, writing silence: closed, nothing runs.
+  if (device != 0) SDL_CloseAudioDevice(device);
 }
 
 int Engine::Free() {
@@ -159,7 +186,11 @@ int Engine::Free() {
     std::lock_guard lock(m_mixMutex);
     m_mixing.clear();
   }
-  SDL_CloseAudioDevice(device);  // no callback runs after this
+  {
+    std::lock_guard output(m_outputMutex);
+    if (device != 0) SDL_CloseAudioDevice(device);  // no callback runs after this
+    m_outputRunning = false;
+  }
   for (auto& [handle, channel] : channels) channel->Shutdown();
   {
     std::unique_lock lock(m_mutex);
@@ -172,6 +203,12 @@ int Engine::Free() {
   }
   m_reaper.join();
   m_reapQueue.clear();
+  m_outputCheck = false;
+  m_closeAt.reset();
+  {
+    std::lock_guard preload(m_preloadMutex);
+    if (m_preload.joinable()) m_preload.join();
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return BASS_OK;
 }
@@ -291,7 +328,24 @@ int Engine::FreeStream(DWORD handle) {
     std::erase(m_mixing, channel);
   }
   channel->Shutdown();
+  UpdateOutput();
   return BASS_OK;
+}
+
+int Engine::PlayStream(DWORD handle, bool restart) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  const int error = channel->Play(restart);
+  if (!UpdateOutput() && error == BASS_OK) return BASS_ERROR_DEVICE;  // the device went away
+  return error;
+}
+
+int Engine::PauseStream(DWORD handle) {
+  const std::shared_ptr<Channel> channel = Find(handle);
+  if (!channel) return BASS_ERROR_HANDLE;
+  const int error = channel->Pause();
+  UpdateOutput();
+  return error;
 }
 
 int Engine::StopStream(DWORD handle) {
@@ -299,7 +353,63 @@ int Engine::StopStream(DWORD handle) {
   if (!channel) return BASS_ERROR_HANDLE;
   const int error = channel->Stop();
   if (error == BASS_OK && channel->AutoFree()) FreeStream(handle);
+  else UpdateOutput();
   return error;
+}
+
+DWORD Engine::OutputState() const {
+  std::lock_guard output(m_outputMutex);
+  std::lock_guard lock(m_mutex);
+  if (m_device == 0) return BASS_ACTIVE_STOPPED;
+  return SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_PAUSED;
+}
+
+void Engine::SetIdleCloseMs(int milliseconds) { m_idleCloseMs = milliseconds; }
+int Engine::IdleCloseMs() const { return m_idleCloseMs; }
+
+bool Engine::UpdateOutput() {
+  std::lock_guard output(m_outputMutex);
+  SDL_AudioDeviceID device = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized) return true;
+    device = m_device;
+  }
+  bool playing = false;
+  {
+    std::lock_guard lock(m_mixMutex);
+    for (const auto& channel : m_mixing) playing = playing || channel->WantsOutput();
+  }
+  if (!playing) {
+    // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
+    if (m_outputRunning && device != 0) SDL_PauseAudioDevice(device, 1);
+    if (m_outputRunning) ScheduleIdleClose();
+    m_outputRunning = false;
+    return true;
+  }
+  {
+    std::lock_guard reap(m_reapMutex);
+    m_closeAt.reset();
+  }
+  if (device == 0) {
+    device = OpenDevice();
+    if (device == 0) return false;
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized) {  // BASS_Free came meanwhile
+      SDL_CloseAudioDevice(device);
+      return true;
+    }
+    m_device = device;
+  }
+  if (!m_outputRunning) SDL_PauseAudioDevice(device, 0);
+  m_outputRunning = true;
+  return true;
+}
+
+void Engine::PreloadDecoder() {
+  std::lock_guard preload(m_preloadMutex);
+  if (m_preload.joinable()) return;
+  m_preload = std::thread([] { Decoder::Preload(); });
 }
 
 int Engine::SetEffect(DWORD handle, DWORD type, int priority, HFX* fx) {
@@ -336,6 +446,7 @@ void Engine::Mix(std::int16_t* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
   if (m_mixBuffer.size() < samples) m_mixBuffer.resize(samples);
   std::fill_n(m_mixBuffer.begin(), samples, 0);
+  bool playing = false;
   {
     std::lock_guard lock(m_mixMutex);
     for (const auto& channel : m_mixing) {
@@ -344,7 +455,14 @@ void Engine::Mix(std::int16_t* out, int frames) {
         m_reapQueue.push_back(channel->Handle());
         m_reapWake.notify_one();
       }
+      playing = playing || channel->WantsOutput();
     }
+  }
+  if (!playing) {
+    // A stream played to its end: the reaper pauses the device (this thread cannot).
+    std::lock_guard reap(m_reapMutex);
+    m_outputCheck = true;
+    m_reapWake.notify_one();
   }
   for (std::size_t i = 0; i < samples; ++i) {
     out[i] = static_cast<std::int16_t>(std::clamp(m_mixBuffer[i], -32768, 32767));
@@ -353,13 +471,24 @@ void Engine::Mix(std::int16_t* out, int frames) {
 
 void Engine::ReaperLoop() {
   std::unique_lock lock(m_reapMutex);
+  const auto ready = [this] { return m_reaperStop || m_outputCheck || !m_reapQueue.empty(); };
   for (;;) {
-    m_reapWake.wait(lock, [this] { return m_reaperStop || !m_reapQueue.empty(); });
+    if (m_closeAt) m_reapWake.wait_until(lock, *m_closeAt, ready);
+    else m_reapWake.wait(lock, ready);
     if (m_reaperStop) return;
+    if (m_closeAt && std::chrono::steady_clock::now() >= *m_closeAt) {
+      m_closeAt.reset();
+      lock.unlock();
+      CloseIdleOutput();
+      lock.lock();
+      continue;
+    }
     std::vector<DWORD> handles;
     handles.swap(m_reapQueue);
+    const bool check = std::exchange(m_outputCheck, false);
     lock.unlock();
     for (DWORD handle : handles) FreeStream(handle);
+    if (check) UpdateOutput();
     lock.lock();
   }
 }

@@ -9,11 +9,14 @@
 #include "platform/audio/Channel.h"
 #include "platform/audio/NetTimeouts.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,10 +44,22 @@ class Engine {
   // The stream of `handle`, null when it is not (or no longer) one.
   std::shared_ptr<Channel> Find(DWORD handle);
   int FreeStream(DWORD handle);
+  int PlayStream(DWORD handle, bool restart);
+  int PauseStream(DWORD handle);
   // Stops; an auto-free stream is freed.
   int StopStream(DWORD handle);
   int SetEffect(DWORD handle, DWORD type, int priority, HFX* fx);
   int SetEffectParameters(HFX fx, const void* params);
+
+  // The output device: BASS_ACTIVE_PLAYING while a stream plays, BASS_ACTIVE_PAUSED once none
+  // does, BASS_ACTIVE_STOPPED when it has been closed (after the idle time: a paused SDL device
+  // still runs its thread) or the engine is not initialised.
+  DWORD OutputState() const;
+  void SetIdleCloseMs(int milliseconds);
+  int IdleCloseMs() const;
+  // Loads the decoding module on a thread of the engine, so that the first stream need not
+  // wait for it (BASS_Free joins the thread).
+  void PreloadDecoder();
 
  private:
   // A stream being opened: BASS_Free and BASS_AbortOpens interrupt whatever it is blocked in.
@@ -69,6 +84,14 @@ class Engine {
   void Mix(std::int16_t* out, int frames);
   static void OnDeviceCallback(void* self, std::uint8_t* stream, int length);
   void ReaperLoop();
+  // Runs the device while a stream plays (opening it again when it was closed) and pauses it
+  // otherwise. False when it could not be opened.
+  bool UpdateOutput();
+  // Opens the device paused; 0 when it cannot be.
+  std::uint32_t OpenDevice();
+  // The reaper closes the paused device once it has been idle for the idle time.
+  void ScheduleIdleClose();
+  void CloseIdleOutput();
 
   std::mutex m_lifeMutex;  // serialises Init and Free
 
@@ -88,11 +111,20 @@ class Engine {
   std::vector<std::shared_ptr<Channel>> m_mixing;
   std::vector<std::int32_t> m_mixBuffer;
 
+  mutable std::mutex m_outputMutex;  // serialises the device's pausing; before m_mutex
+  bool m_outputRunning = false;
+  std::atomic<int> m_idleCloseMs{3000};
+
   std::mutex m_reapMutex;
   std::condition_variable m_reapWake;
   std::vector<DWORD> m_reapQueue;
+  bool m_outputCheck = false;  // the output found nothing playing: the reaper pauses it
+  std::optional<std::chrono::steady_clock::time_point> m_closeAt;  // the paused device closes then
   bool m_reaperStop = false;
   std::thread m_reaper;
+
+  std::mutex m_preloadMutex;
+  std::thread m_preload;
 };
 
 }  // namespace audio

@@ -1,5 +1,7 @@
 #include "platform/win/WinApp.h"
 
+#include "platform/win/CaretBlinkTimeout.h"
+
 #include <QApplication>
 #include <QFileInfo>
 
@@ -49,6 +51,7 @@ int AfxWinMain(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   // The program's own loops decide when it ends, not its last window.
   QApplication::setQuitOnLastWindowClosed(false);
+  const win::CaretBlinkTimeout caretBlink;
   if (app->m_pszAppName.isEmpty() && argc > 0) {
     app->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
   }

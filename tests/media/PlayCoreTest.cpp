@@ -150,10 +150,13 @@ class PlayCoreOnDisk : public PlayCoreTest {
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("out.raw")).toUtf8());
     qputenv("SDL_DISKAUDIODELAY", "6");  // about twice real time
+    // The output stays open while idle: opened again, it would start the capture anew.
+    BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
     PlayCoreTest::SetUp();
   }
   void TearDown() override {
     PlayCoreTest::TearDown();
+    BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kDefaultIdleCloseMs);
     qputenv("SDL_AUDIODRIVER", m_savedDriver);
     qunsetenv("SDL_DISKAUDIOFILE");
     qunsetenv("SDL_DISKAUDIODELAY");

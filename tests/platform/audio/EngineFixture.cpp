@@ -9,11 +9,14 @@ DiskOutput::DiskOutput() : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
   qputenv("SDL_AUDIODRIVER", "disk");
   qputenv("SDL_DISKAUDIOFILE", m_folder.filePath(QStringLiteral("out.raw")).toUtf8());
   qputenv("SDL_DISKAUDIODELAY", kDiskDelayMs);
+  // The output stays open while idle: opened again, it would start the capture anew.
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
   m_ready = BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr) != FALSE;
 }
 
 DiskOutput::~DiskOutput() {
   if (!m_finished) Finish();
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kDefaultIdleCloseMs);
   qputenv("SDL_AUDIODRIVER", m_savedDriver);
   qunsetenv("SDL_DISKAUDIOFILE");
   qunsetenv("SDL_DISKAUDIODELAY");

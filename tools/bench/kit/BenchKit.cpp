@@ -51,6 +51,15 @@ long ResidentBytes(qint64 pid) {
   return 0;
 }
 
+void StopProcess(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -61,7 +70,11 @@ double Max(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-QString BuiltProgramFolder() { return QStringLiteral(SONVIA_PROGRAM_DIR "/"); }
+QString BuiltProgramFolder() {
+  const QString chosen = qEnvironmentVariable("SONVIA_BENCH_PROGRAM");
+  if (chosen.isEmpty()) return QStringLiteral(SONVIA_PROGRAM_DIR "/");
+  return chosen.endsWith(u'/') ? chosen : chosen + u'/';
+}
 
 QString MakeProgramFolder(const QString& home) {
   const QString built = BuiltProgramFolder();

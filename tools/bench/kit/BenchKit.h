@@ -2,6 +2,7 @@
 // What the benchmarks share: clocks, figures, the built program folder copied into a private
 // one, and generated songs.
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,10 +15,14 @@ double ProcessCpuSeconds(qint64 pid);
 // Resident bytes of a process (/proc/PID/status VmRSS; 0 when it is gone).
 long ResidentBytes(qint64 pid);
 
+// Ends a process as a stop signal does, killing it when it does not end in time.
+void StopProcess(QProcess& process);
+
 double Median(std::vector<double> values);
 double Max(const std::vector<double>& values);
 
-// The built program folder (SONVIA_PROGRAM_DIR) and a private copy of it below `home`: its
+// The built program folder (SONVIA_PROGRAM_DIR; the environment's SONVIA_BENCH_PROGRAM, when
+// set, names another build's, to measure it with these benchmarks) and a private copy of it below `home`: its
 // data files copied, its skin and resources linked, and a "Config.xml" of a later start (no
 // first-run dialog, no scan at start). Returns the copy's path ending in '/', empty on failure.
 QString BuiltProgramFolder();

@@ -11,24 +11,51 @@
 #include <QFile>
 #include <memory>
 
+namespace {
+
+// A library as users have one: ten songs an album, three albums an artist (50,000 songs: 1,667
+// artists, 5,000 albums), names of Chinese and Latin words, paths of some 100 characters.
+constexpr int kSongsPerAlbum = 10;
+constexpr int kAlbumsPerArtist = 3;
+const char16_t* const kWords[] = {u"月亮", u"Blue", u"城市", u"Night", u"海边", u"Rain", u"时光", u"River",
+                                  u"远方", u"Garden", u"星空", u"Paper", u"故乡", u"Silver", u"风", u"Echo"};
+constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+QString Words(int n, int count) {
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += u' ';
+    text += QString::fromUtf16(kWords[(n / (i == 0 ? 1 : i * kWordCount)) % kWordCount]);
+  }
+  return text;
+}
+
+}  // namespace
+
 IMedia* MakeLibrarySong(const QString& musicFolder, int n) {
-  const QString folder = musicFolder + QString::number(n / 1000) + u'/';
-  if (n % 1000 == 0) QDir().mkpath(folder);
-  const QString path = folder + QStringLiteral("林远 - 第%1首歌.mp3").arg(n);
+  const int album = n / kSongsPerAlbum;
+  const int artist = album / kAlbumsPerArtist;
+  const int track = n % kSongsPerAlbum + 1;
+  const QString artistName = QStringLiteral("%1乐队 %2").arg(Words(artist, 2)).arg(artist);
+  const QString albumName = QStringLiteral("%1 (Deluxe Edition) %2").arg(Words(album * 7, 3)).arg(album);
+  const QString songName = QStringLiteral("%1 %2").arg(Words(n * 13, 3)).arg(n);
+  const QString folder = musicFolder + artistName + u'/' + QString::number(1990 + album % 35) + QStringLiteral(" - ") + albumName + u'/';
+  if (track == 1) QDir().mkpath(folder);
+  const QString path = folder + QStringLiteral("%1 - %2.mp3").arg(track, 2, 10, QLatin1Char('0')).arg(songName);
   QFile file(path);
   if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
   auto* record = new MusicRecord;
   record->Gid = QStringLiteral("%1").arg(n, 32, 16, QLatin1Char('0'));
-  record->Song = QStringLiteral("第%1首歌").arg(n);
-  record->Artist = QStringLiteral("林远");
-  record->Album = QStringLiteral("叶惠美 (Yeh Hui-Mei)");
+  record->Song = songName;
+  record->Artist = artistName;
+  record->Album = albumName;
   record->Genre = QStringLiteral("Pop");
   record->Stereo = QStringLiteral("立体声");
   record->LSrc = path;
   record->Frequency = 44100;
   record->TotleTime = 200 + n % 100;
-  record->BitRate = 192;
-  record->TrackNum = n % 12 + 1;
+  record->BitRate = 320;
+  record->TrackNum = track;
   record->AddTime = AddDateStamp(QDate::currentDate());
   IMedia* song = CreateMedia(0);
   song->Attach(record, nullptr);

@@ -7,7 +7,8 @@
 class CVTMediaData;
 class IMedia;
 
-// A song as a scan finds it, its file made below `musicFolder` (folders of 1000 songs).
+// A song as a scan finds it, its file made below `musicFolder` (folders of artist and album,
+// thousands of each in a large library).
 IMedia* MakeLibrarySong(const QString& musicFolder, int n);
 // Fills the data folder `dataPath` with a library of `songs` such songs and the default tree,
 // as a later start finds them. The configuration's data folder is pointed at it and its

@@ -172,3 +172,32 @@ MpdStart StartMpd(const QString& mpd, const QString& workFolder) {
   StopDaemon(daemon);
   return start;
 }
+
+double MpdFirstPlayMs(const QString& mpd, const QString& workFolder, const QString& song) {
+  const QString conf = WriteConf(workFolder);
+  if (conf.isEmpty()) return -1;
+  QProcess daemon;
+  daemon.setProcessChannelMode(QProcess::MergedChannels);
+  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf});
+  if (!daemon.waitForStarted(kStartTimeoutMs)) return -1;
+  MpdClient client;
+  bool ok = client.Connect(SocketOf(workFolder));
+  if (ok) client.Command("add \"" + song.toUtf8() + '"', &ok);
+  double ms = -1;
+  if (ok) {
+    QElapsedTimer clock;
+    clock.start();
+    client.Command("play", &ok);
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (ok && !deadline.hasExpired()) {
+      const QList<QByteArray> status = client.Command("status", &ok);
+      if (!MpdClient::Value(status, "audio").isEmpty()) {
+        ms = clock.nsecsElapsed() / 1e6;
+        break;
+      }
+      QThread::msleep(1);
+    }
+  }
+  StopDaemon(daemon);
+  return ms;
+}

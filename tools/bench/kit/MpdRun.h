@@ -27,3 +27,8 @@ MpdFigures RunMpd(const QString& mpd, const QStringList& musicFolders, const QSt
 // Starts mpd on what RunMpd left in `workFolder` (an empty database when RunMpd did not run):
 // the time to its first answer and its resident memory then.
 MpdStart StartMpd(const QString& mpd, const QString& workFolder);
+
+// Starts mpd on what RunMpd left in `workFolder` (with the music folder holding `song`, a path
+// below it such as "songs0/song.mp3"), queues the song and times its first play: from the play
+// command to mpd reporting the song's audio format. Milliseconds, -1 when it failed.
+double MpdFirstPlayMs(const QString& mpd, const QString& workFolder, const QString& song);

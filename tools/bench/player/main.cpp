@@ -1,12 +1,14 @@
-// bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N]: the player's controller with its
-// real windows in this process, in a private program folder (display: QT_QPA_PLATFORM, offscreen
-// unless set; audio: SDL_AUDIODRIVER, dummy unless set).
+// bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb]: the player's
+// controller with its real windows in this process, in a private program folder (display:
+// QT_QPA_PLATFORM, offscreen unless set, or with --xvfb an Xvfb with openbox that the benchmark
+// starts, the web engine with its GL as on a desktop; audio: SDL_AUDIODRIVER, dummy unless set).
+// bench_desktop measures the player started as a process.
 //
 //   cpu   the process's CPU share over S seconds (default 30) while it plays a tone with lyrics
 //         in the main window, in picture mode with the desktop lyrics, and hidden in the tray,
 //         R rounds (default 1) of the three interleaved, medians; beside the audio engine alone
 //         playing the same file, measured before and after the player (goal: within 3x of the
-//         engine, under 3 % hidden in the tray)
+//         engine, under 1 % hidden in the tray)
 //   list  the song list showing a library of N songs (default 100,000) paged from top to
 //         bottom, every paint timed: the longest and the median paint (goal: none over 16 ms)
 //
@@ -15,6 +17,7 @@
 #include "BenchKit.h"
 #include "BenchLibrary.h"
 #include "PlayerRun.h"
+#include "XDisplay.h"
 
 #include "controller/MainDlg.h"
 #include "core/MD5Checksum.h"
@@ -37,13 +40,15 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr double kEngineFactorGoal = 3;
-constexpr double kTrayGoalPercent = 3;
+constexpr double kTrayGoalPercent = 1;
 constexpr double kPaintGoalMs = 16;
 
 // The share of one core this process used while `wait` ran.
@@ -178,6 +183,17 @@ int RunList(const QString& home, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::unique_ptr<XDisplay> desktop;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--xvfb") != 0) continue;
+    desktop = std::make_unique<XDisplay>();
+    if (!desktop->Ready()) {
+      std::fprintf(stderr, "bench_player: no desktop: %s\n", qPrintable(desktop->Failure()));
+      return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", desktop->Display().toUtf8());
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -197,8 +213,9 @@ int main(int argc, char** argv) {
     else if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
     else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
     else if (args[i] == QStringLiteral("--rows") && i + 1 < args.size()) rows = args[++i].toInt();
+    else if (args[i] == QStringLiteral("--xvfb")) continue;
     else {
-      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N]\n");
+      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb]\n");
       return 2;
     }
   }

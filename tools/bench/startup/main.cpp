@@ -1,14 +1,18 @@
-// bench_startup [--runs R] [--songs N] [--corpus FOLDER] [--no-mpd] [--keep]: the built player
-// (program/sonviaplayer) started in a private program folder, empty and with a library of N
-// songs (default 50,000), timed from the start of its process to the trace line of its shown
-// main window, with its resident memory at that moment and the trace's start-up phases; beside
+// bench_startup [--runs R] [--songs N] [--corpus FOLDER] [--display offscreen|xvfb] [--no-mpd]
+// [--keep]: the built player (program/sonviaplayer) started in a private program folder, empty and
+// with a library of N songs (default 50,000; thousands of artists and albums, paths of some 100
+// characters), timed from the start of its process to the trace line of its shown main window,
+// with its resident memory at that moment (and per song) and the trace's start-up phases; beside
 // mpd started with an empty database and with one of N songs (the scan benchmark's corpus linked
 // N / 5000 times). R rounds (default 5) of the four interleaved, medians printed. The display is
-// QT_QPA_PLATFORM's (offscreen unless set). --keep leaves the program folders for a look.
+// Qt's offscreen platform, or with --display xvfb an Xvfb with openbox that the benchmark starts
+// (the web engine with its GL). --keep leaves the program folders for a look.
 
 #include "BenchKit.h"
 #include "BenchLibrary.h"
 #include "MpdRun.h"
+#include "PlayerProcess.h"
+#include "XDisplay.h"
 
 #include "core/StartupTrace.h"
 
@@ -22,7 +26,7 @@
 #include <QThread>
 #include <algorithm>
 #include <map>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +34,7 @@ namespace {
 constexpr int kTimeoutMs = 60000;
 constexpr int kCorpusFiles = 5000;
 constexpr double kGoalRatio = 1.5;
+constexpr double kSongBytesGoal = 1.2 * 1024;
 
 struct Start {
   bool shown = false;
@@ -38,70 +43,17 @@ struct Start {
   std::map<QString, double> phases;  // phase -> milliseconds, as the trace gives them
 };
 
-QString TraceFile(const QString& home) { return home + QStringLiteral("/runtime/sonvia/velotuneA.log"); }
-
-// Reads the phases traced so far: "HH:MM:SS  start-up: <phase> after <ms> ms".
-std::map<QString, double> Phases(const QString& trace) {
-  std::map<QString, double> phases;
-  QFile file(trace);
-  if (!file.open(QIODevice::ReadOnly)) return phases;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const qsizetype at = line.indexOf("start-up: ");
-    const qsizetype after = line.lastIndexOf(" after ");
-    if (at < 0 || after < at) continue;
-    phases[QString::fromUtf8(line.mid(at + 10, after - at - 10))] = line.mid(after + 7).split(' ').first().toDouble();
-  }
-  return phases;
-}
-
-Start StartPlayer(const QString& home, const QString& program) {
+Start StartPlayer(const QString& home, const QString& program, const PlayerDisplay& display) {
   Start start;
-  QFile::remove(TraceFile(home));
-  QProcess player;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-  player.setProcessEnvironment(environment);
-  player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  player.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer clock;
-  clock.start();
-  player.start(program + QStringLiteral("sonviaplayer"), {});
-  if (!player.waitForStarted(kTimeoutMs)) return start;
-  const QString shown = QString::fromLatin1(startup_phase::kMainWindowShown);
-  while (clock.elapsed() < kTimeoutMs && player.state() == QProcess::Running) {
-    if (Phases(TraceFile(home)).count(shown)) {
-      start.shown = true;
-      start.seconds = clock.nsecsElapsed() / 1e9;
-      start.residentBytes = ResidentBytes(player.processId());
-      break;
-    }
-    QThread::usleep(500);
-  }
+  PlayerProcess player(home, program, {}, display);
+  if (!player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs)) return start;
+  start.shown = true;
+  start.seconds = player.Elapsed();
+  start.residentBytes = ResidentBytes(player.Pid());
   // The first paint follows the show.
-  const QString painted = QString::fromLatin1(startup_phase::kFirstPaint);
-  while (start.shown && clock.elapsed() < kTimeoutMs && !Phases(TraceFile(home)).count(painted)) QThread::msleep(2);
-  start.phases = Phases(TraceFile(home));
-  player.terminate();
-  if (!player.waitForFinished(30000)) {
-    player.kill();
-    player.waitForFinished(5000);
-  }
+  player.WaitForPhase(startup_phase::kFirstPaint, kTimeoutMs);
+  start.phases = player.Phases();
   return start;
-}
-
-// The player's binary and its decoding module in a program folder of its own: hard links (the
-// program folder is the binary's own folder, which a symbolic link would not change), else copies.
-bool LinkProgram(const QString& program) {
-  for (const QString& name : {QStringLiteral("sonviaplayer"), QStringLiteral("libsonvia-decoder.so")}) {
-    const QString from = BuiltProgramFolder() + name;
-    const QString to = program + name;
-    QFile::remove(to);
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
-      return false;
-  }
-  return true;
 }
 
 QString Mb(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 0) + QStringLiteral(" MB"); }
@@ -115,6 +67,7 @@ int main(int argc, char** argv) {
   int songs = 50000;
   bool withMpd = true;
   bool keep = false;
+  bool xvfb = false;
   QString corpus = DefaultScanCorpus();
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
@@ -122,17 +75,27 @@ int main(int argc, char** argv) {
     else if (args[i] == QStringLiteral("--songs") && i + 1 < args.size()) songs = args[++i].toInt();
     else if (args[i] == QStringLiteral("--corpus") && i + 1 < args.size()) corpus = args[++i];
     else if (args[i] == QStringLiteral("--no-mpd")) withMpd = false;
+    else if (args[i] == QStringLiteral("--display") && i + 1 < args.size()) xvfb = args[++i] == QStringLiteral("xvfb");
     else if (args[i] == QStringLiteral("--keep")) keep = true;
     else {
-      QTextStream(stderr) << "usage: bench_startup [--runs R] [--songs N] [--corpus FOLDER] [--no-mpd] [--keep]\n";
+      QTextStream(stderr) << "usage: bench_startup [--runs R] [--songs N] [--corpus FOLDER] [--display offscreen|xvfb] [--no-mpd] [--keep]\n";
       return 2;
     }
   }
   if (runs <= 0 || songs <= 0) return 2;
-  if (!QFile::exists(BuiltProgramFolder() + QStringLiteral("sonviaplayer"))) {
-    QTextStream(stderr) << "no player at " << BuiltProgramFolder() << " (build the sonviaplayer target)\n";
-    return 1;
+  if (!BuiltPlayerFound()) return 1;
+
+  std::unique_ptr<XDisplay> desktop;
+  PlayerDisplay display;
+  if (xvfb) {
+    desktop = std::make_unique<XDisplay>();
+    if (!desktop->Ready()) {
+      QTextStream(stderr) << "no desktop: " << desktop->Failure() << "\n";
+      return 1;
+    }
+    display.x11 = desktop->Display();
   }
+  out << "display: " << display.Name() << "\n";
 
   QTemporaryDir work;
   if (!work.isValid()) return 1;
@@ -181,13 +144,14 @@ int main(int argc, char** argv) {
   for (int round = 0; round < runs; ++round) {
     for (int k = 0; k < 2; ++k) {
       UsePrivateHome(kinds[k].home);
-      kinds[k].starts.push_back(StartPlayer(kinds[k].home, kinds[k].program));
+      kinds[k].starts.push_back(StartPlayer(kinds[k].home, kinds[k].program, display));
       if (mpdReady) mpdStarts[k].push_back(StartMpd(mpd, k == 0 ? mpdEmpty : mpdFull));
     }
   }
 
   bool failed = false;
   double playerFull = 0, mpdFullSeconds = 0;
+  double residentOf[2] = {0, 0};
   out << QStringLiteral("\nmedians of %1 interleaved rounds          to shown   resident\n").arg(runs);
   for (int k = 0; k < 2; ++k) {
     const QString label = k == 0 ? QStringLiteral("empty library") : full;
@@ -201,6 +165,7 @@ int main(int argc, char** argv) {
     }
     out << QStringLiteral("sonvia, %1  %2 ms  %3\n").arg(label, -20).arg(Median(seconds) * 1000, 7, 'f', 0).arg(Mb(Median(resident)), 8);
     if (k == 1) playerFull = Median(seconds);
+    residentOf[k] = Median(resident);
     if (mpdReady) {
       std::vector<double> ms, rss;
       for (const MpdStart& start : mpdStarts[k]) {
@@ -218,6 +183,9 @@ int main(int argc, char** argv) {
     for (const auto& [ms, phase] : ordered) out << ' ' << phase << ' ' << QString::number(ms, 'f', 0) << ';';
     out << "\n";
   }
+  const double perSong = (residentOf[1] - residentOf[0]) / songs;
+  out << QStringLiteral("\nmemory of the library: %1 bytes a song (goal: at most %2): %3\n")
+             .arg(perSong, 0, 'f', 0).arg(kSongBytesGoal).arg(perSong <= kSongBytesGoal ? "met" : "NOT met");
   if (mpdReady && mpdFullSeconds > 0) {
     const double ratio = playerFull / mpdFullSeconds;
     out << QStringLiteral("\nsonvia / mpd with %1: %2x (goal: within %3x) %4\n")

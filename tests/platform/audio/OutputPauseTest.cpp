@@ -1,0 +1,99 @@
+// The output device runs only while a stream plays: stopped, paused, ended or freed, it pauses.
+
+#include "EngineFixture.h"
+#include "platform/audio/Bass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using OutputPause = EngineTest;
+
+bool Started() { return BASS_IsStarted() == BASS_ACTIVE_PLAYING; }
+bool Closed() { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }
+
+TEST_F(OutputPause, TheDeviceRunsOnlyWhileAStreamPlays) {
+  EXPECT_FALSE(Started());
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  EXPECT_FALSE(Started());  // opened, not playing
+
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  EXPECT_FALSE(Started());
+  // Paused, the position stays where it was.
+  const QWORD paused = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+  EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PAUSED));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), paused);
+
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused; }));
+  ASSERT_TRUE(BASS_ChannelStop(stream));
+  EXPECT_FALSE(Started());
+
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  ASSERT_TRUE(BASS_StreamFree(stream));
+  EXPECT_FALSE(Started());
+}
+
+TEST_F(OutputPause, TheDevicePausesWhenTheLastStreamEnds) {
+  const HSTREAM first = BASS_StreamCreateFile(FALSE, testaudio::ToneMp3().c_str(), 0, 0, 0);
+  const HSTREAM second = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  ASSERT_TRUE(BASS_ChannelPlay(second, FALSE));
+  ASSERT_TRUE(BASS_ChannelPause(second));
+  // One stream ends while the other is paused: nothing plays, the output pauses by itself.
+  ASSERT_TRUE(PlayToEnd(first));
+  EXPECT_TRUE(WaitUntil([] { return !Started(); }));
+  // And runs again for the next play from the start.
+  ASSERT_TRUE(BASS_ChannelPlay(first, TRUE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(PlayToEnd(first));
+  EXPECT_TRUE(WaitUntil([] { return !Started(); }));
+}
+
+TEST_F(OutputPause, AnAutoFreeStreamThatEndsPausesTheDevice) {
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::ToneMp3().c_str(), 0, 0, BASS_STREAM_AUTOFREE);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(WaitUntil([] { return !Started(); }));
+}
+
+TEST_F(OutputPause, TheIdleDeviceClosesAndOpensAgainForTheNextPlay) {
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, 10));
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  // A paused SDL device still runs its thread: after the idle time it is closed.
+  ASSERT_TRUE(WaitUntil(Closed));
+  const QWORD paused = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused; }));
+  // Playing, it stays open however long that takes.
+  EXPECT_FALSE(Closed());
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
+}
+
+TEST(OutputPauseLifecycle, NoDeviceRunsWithoutTheEngineAndTheDecoderLoadsAhead) {
+  EXPECT_FALSE(Started());
+  EXPECT_TRUE(BASS_LoadDecoder());  // before Init too: the module belongs to the process
+  ASSERT_TRUE(BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr));
+  EXPECT_TRUE(BASS_LoadDecoder());
+  EXPECT_FALSE(Started());
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::ToneMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(BASS_Free());
+  EXPECT_FALSE(Started());
+}
+
+}  // namespace

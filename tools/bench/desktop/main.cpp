@@ -1,0 +1,225 @@
+// bench_desktop [--seconds S] [--rounds R] [--display offscreen|xvfb|both] [--no-mpd]: the
+// player as users start it: program/sonviaplayer linked into a private program folder and
+// started as a process, on Qt's offscreen platform and on Xvfb with openbox (the web engine with
+// its GL on, software under Xvfb), audio on SDL's dummy driver. Per display, R rounds (default
+// 3) of, interleaved, S seconds each (default 20):
+//
+//   engine alone   bassplay, a process of its own, playing the song (the reference)
+//   playing        the player started, then handed the song (a second start with it), in its
+//                  main window
+//   stopped        the player started with nothing to play
+//
+// The song is a 320 kbit/s MP3 of music-like sound (noise and chords), as a real song costs to
+// decode. The stand-in service answers the player's pages. CPU is the process's with its descendants (the web engine's processes), per core.
+// Then the first song's open (the request to the first sound), a few seconds after the start,
+// beside a later song's open (the player started with two short songs, which it plays one after
+// the other) and mpd's first
+// play of the same file. Medians; every figure with its reference and goal.
+
+#include "BenchKit.h"
+#include "MpdRun.h"
+#include "PlayerProcess.h"
+#include "ServiceStandin.h"
+#include "XDisplay.h"
+
+#include "core/StartupTrace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+constexpr double kPlayingGoalFactor = 3;   // at most 3x the engine
+constexpr double kStoppedGoalPercent = 0.5;
+constexpr double kFirstSongGoalFactor = 2;  // at most 2x a later song's open
+constexpr int kSettleSeconds = 5;           // the start-up's own work, before measuring
+constexpr int kShortSongSeconds = 4;
+
+// A song of `seconds` seconds at 320 kbit/s: pink noise under a chord, tagged.
+bool MakeSong(const QString& path, int seconds, const QString& title) {
+  QProcess ffmpeg;
+  const QString d = QString::number(seconds);
+  ffmpeg.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anoisesrc=color=pink:amplitude=0.25:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=220:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=277:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=") + d,
+                QStringLiteral("-filter_complex"), QStringLiteral("[0][1][2][3]amix=inputs=4,aecho=0.8:0.7:60:0.4"),
+                QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                QStringLiteral("-b:a"), QStringLiteral("320k"), QStringLiteral("-metadata"), QStringLiteral("title=") + title,
+                QStringLiteral("-metadata"), QStringLiteral("artist=Bench Ensemble"), QStringLiteral("-metadata"),
+                QStringLiteral("album=Desktop Session"), path});
+  if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
+    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
+    return false;
+  }
+  return true;
+}
+
+double EnginePercent(const QString& song, int seconds) {
+  QProcess engine;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+  engine.setProcessEnvironment(environment);
+  engine.setStandardOutputFile(QProcess::nullDevice());
+  engine.setStandardErrorFile(QProcess::nullDevice());
+  // The engine of the player's own build.
+  engine.start(BuiltProgramFolder() + QStringLiteral("../tools/bassplay/bassplay"), {QStringLiteral("--for"), QString::number(seconds + 3), song});
+  if (!engine.waitForStarted(kTimeoutMs)) return -1;
+  QThread::sleep(2);  // its open
+  const double percent = ProcessCpuPercent(engine.processId(), seconds);
+  engine.kill();
+  engine.waitForFinished(5000);
+  return percent;
+}
+
+struct Figures {
+  std::vector<double> engine, playing, stopped, firstOpen, laterOpen;
+};
+
+void Round(const QString& home, const QString& program, const QStringList& songs, const PlayerDisplay& display,
+           int seconds, Figures& figures) {
+  figures.engine.push_back(EnginePercent(songs[0], seconds));
+  {
+    // The first song a while after the start, handed over as a file manager does.
+    PlayerProcess player(home, program, {}, display);
+    if (player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs)) {
+      QThread::sleep(kSettleSeconds);
+      if (player.Hand({songs[0]}) && player.WaitForSongOpens(1, kTimeoutMs)) {
+        figures.firstOpen.push_back(player.SongOpens().front());
+        QThread::sleep(kSettleSeconds);
+        const double percent = player.CpuPercent(seconds);
+        if (percent >= 0) figures.playing.push_back(percent);
+      } else {
+        QTextStream(stderr) << "the player did not play the song (" << display.Name() << ")\n";
+      }
+    }
+  }
+  {
+    PlayerProcess player(home, program, {}, display);
+    if (player.WaitForPhase(startup_phase::kMainWindowShown, kTimeoutMs)) {
+      QThread::sleep(kSettleSeconds);
+      const double percent = player.CpuPercent(seconds);
+      if (percent >= 0) figures.stopped.push_back(percent);
+    }
+  }
+  {
+    PlayerProcess player(home, program, {songs[1], songs[2]}, display);
+    if (player.WaitForSongOpens(2, kTimeoutMs)) figures.laterOpen.push_back(player.SongOpens()[1]);
+    else QTextStream(stderr) << "the player did not go on to the second song (" << display.Name() << ")\n";
+  }
+}
+
+QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral("NOT met"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  int seconds = 20, rounds = 3;
+  bool offscreen = true, xvfb = true, withMpd = true;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
+    else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
+    else if (args[i] == QStringLiteral("--display") && i + 1 < args.size()) {
+      const QString kind = args[++i];
+      offscreen = kind != QStringLiteral("xvfb");
+      xvfb = kind != QStringLiteral("offscreen");
+    } else if (args[i] == QStringLiteral("--no-mpd")) withMpd = false;
+    else {
+      QTextStream(stderr) << "usage: bench_desktop [--seconds S] [--rounds R] [--display offscreen|xvfb|both] [--no-mpd]\n";
+      return 2;
+    }
+  }
+  if (seconds <= 0 || rounds <= 0) return 2;
+  if (!BuiltPlayerFound()) return 1;
+  QTemporaryDir work;
+  if (!work.isValid()) return 1;
+  const QString home = work.path() + QStringLiteral("/home");
+  const QString program = MakeProgramFolder(home);
+  if (program.isEmpty() || !LinkProgram(program)) return 1;
+  UsePrivateHome(home);
+  // The pages of the main window come from the stand-in service, as a user's from the service.
+  const ServiceStandin service(program, work.path());
+  if (!service.Ready()) out << "the stand-in service did not start: the pages stay empty\n";
+  const QString music = home + QStringLiteral("/Music/Bench Ensemble/2024 - Desktop Session/");
+  QDir().mkpath(music);
+  const int length = seconds + kSettleSeconds + 60;
+  const QStringList songs{music + QStringLiteral("01 - Long Song.mp3"), music + QStringLiteral("02 - Short One.mp3"),
+                          music + QStringLiteral("03 - Short Two.mp3")};
+  out << "making the songs (320 kbit/s) ..." << Qt::endl;
+  if (!MakeSong(songs[0], length, QStringLiteral("Long Song")) ||
+      !MakeSong(songs[1], kShortSongSeconds, QStringLiteral("Short One")) ||
+      !MakeSong(songs[2], kShortSongSeconds, QStringLiteral("Short Two")))
+    return 1;
+
+  std::unique_ptr<XDisplay> desktop;
+  std::vector<PlayerDisplay> displays;
+  if (offscreen) displays.push_back(PlayerDisplay{});
+  if (xvfb) {
+    desktop = std::make_unique<XDisplay>();
+    if (desktop->Ready()) displays.push_back(PlayerDisplay{desktop->Display()});
+    else out << "no desktop: " << desktop->Failure() << ": its figures are left out\n";
+  }
+
+  std::vector<Figures> figures(displays.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t d = 0; d < displays.size(); ++d) {
+      out << "round " << round + 1 << ", " << displays[d].Name() << ": engine, playing, stopped, "
+          << seconds << " s each; then two short songs ..." << Qt::endl;
+      Round(home, program, songs, displays[d], seconds, figures[d]);
+    }
+  }
+
+  double mpdFirst = -1;
+  const QString mpd = withMpd ? FindMpd() : QString();
+  if (!mpd.isEmpty()) {
+    const QString mpdWork = work.path() + QStringLiteral("/mpd");
+    QDir().mkpath(mpdWork);
+    const MpdFigures update = RunMpd(mpd, {music}, mpdWork);
+    if (update.ran) {
+      std::vector<double> plays;
+      for (int round = 0; round < rounds; ++round) plays.push_back(MpdFirstPlayMs(mpd, mpdWork, QStringLiteral("songs0/01 - Long Song.mp3")));
+      mpdFirst = Median(plays);
+    } else {
+      out << "mpd: " << update.message << "\n";
+    }
+  }
+
+  bool failed = false;
+  out << QStringLiteral("\nmedians of %1 rounds, CPU share of one core over %2 s (with the web engine's processes)\n").arg(rounds).arg(seconds);
+  for (std::size_t d = 0; d < displays.size(); ++d) {
+    const Figures& f = figures[d];
+    failed = failed || f.playing.empty() || f.stopped.empty() || f.laterOpen.empty();
+    const double engine = Median(f.engine);
+    const double playing = Median(f.playing);
+    const double stopped = Median(f.stopped);
+    out << "\n" << displays[d].Name() << ":\n";
+    out << QStringLiteral("  audio engine alone (bassplay):         %1 %\n").arg(engine, 6, 'f', 2);
+    out << QStringLiteral("  playing in the main window:            %1 %  (%2x the engine; goal at most %3x: %4)\n")
+               .arg(playing, 6, 'f', 2).arg(engine > 0 ? playing / engine : 0.0, 0, 'f', 1).arg(kPlayingGoalFactor)
+               .arg(Verdict(engine > 0 && playing <= kPlayingGoalFactor * engine));
+    out << QStringLiteral("  stopped:                               %1 %  (goal under %2 %: %3)\n")
+               .arg(stopped, 6, 'f', 2).arg(kStoppedGoalPercent).arg(Verdict(stopped < kStoppedGoalPercent));
+    const double first = Median(f.firstOpen);
+    const double later = Median(f.laterOpen);
+    out << QStringLiteral("  first song's open:                     %1 ms (a later song's %2 ms; mpd's first play %3; "
+                          "goal at most %4x the later: %5)\n")
+               .arg(first, 6, 'f', 0).arg(later, 0, 'f', 0)
+               .arg(mpdFirst >= 0 ? QString::number(mpdFirst, 'f', 0) + QStringLiteral(" ms") : QStringLiteral("not measured"))
+               .arg(kFirstSongGoalFactor).arg(Verdict(later > 0 && first <= kFirstSongGoalFactor * later));
+  }
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,165 @@
+#include "PlayerProcess.h"
+
+#include "BenchKit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollMs = 2;
+
+QByteArray ReadTrace(const QString& trace) {
+  QFile file(trace);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <class Done>
+bool PollUntil(Done done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() >= timeoutMs) return false;
+    QThread::msleep(kPollMs);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuiltPlayerFound() {
+  if (QFile::exists(BuiltProgramFolder() + QStringLiteral("sonviaplayer"))) return true;
+  QTextStream(stderr) << "no player at " << BuiltProgramFolder() << " (build the sonviaplayer target)\n";
+  return false;
+}
+
+bool LinkProgram(const QString& program) {
+  for (const QString& name : {QStringLiteral("sonviaplayer"), QStringLiteral("libsonvia-decoder.so")}) {
+    const QString from = BuiltProgramFolder() + name;
+    const QString to = program + name;
+    QFile::remove(to);
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
+      return false;
+  }
+  return true;
+}
+
+// "HH:MM:SS  start-up: <phase> after <ms> ms"
+std::map<QString, double> TracedPhases(const QString& trace) {
+  std::map<QString, double> phases;
+  for (const QByteArray& line : ReadTrace(trace).split('\n')) {
+    const qsizetype at = line.indexOf("start-up: ");
+    const qsizetype after = line.lastIndexOf(" after ");
+    if (at < 0 || after < at) continue;
+    phases[QString::fromUtf8(line.mid(at + 10, after - at - 10))] = line.mid(after + 7).split(' ').first().toDouble();
+  }
+  return phases;
+}
+
+// "HH:MM:SS  song opened in <ms> ms"
+std::vector<double> TracedSongOpens(const QString& trace) {
+  std::vector<double> opens;
+  for (const QByteArray& line : ReadTrace(trace).split('\n')) {
+    const qsizetype at = line.indexOf("song opened in ");
+    if (at >= 0) opens.push_back(line.mid(at + 15).split(' ').first().toDouble());
+  }
+  return opens;
+}
+
+PlayerProcess::PlayerProcess(const QString& home, const QString& program, const QStringList& files,
+                             const PlayerDisplay& display)
+    : m_trace(home + QStringLiteral("/runtime/sonvia/velotuneA.log")), m_program(program) {
+  QFile::remove(m_trace);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (display.x11.isEmpty()) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  } else {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display.x11);
+  }
+  environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+  environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+  m_process.setProcessEnvironment(environment);
+  m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  m_process.setStandardOutputFile(QProcess::nullDevice());
+  m_started = QDateTime::currentMSecsSinceEpoch();
+  m_process.start(program + QStringLiteral("sonviaplayer"), files);
+  m_process.waitForStarted(30000);
+}
+
+PlayerProcess::~PlayerProcess() { StopProcess(m_process); }
+
+bool PlayerProcess::Hand(const QStringList& files) {
+  QProcess second;
+  second.setProcessEnvironment(m_process.processEnvironment());
+  second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  second.setStandardOutputFile(QProcess::nullDevice());
+  second.start(m_program + QStringLiteral("sonviaplayer"), files);
+  const bool ended = second.waitForFinished(60000);
+  if (!ended) StopProcess(second);
+  return ended;
+}
+
+double PlayerProcess::Elapsed() const { return (QDateTime::currentMSecsSinceEpoch() - m_started) / 1000.0; }
+
+bool PlayerProcess::WaitForPhase(const char* phase, int timeoutMs) const {
+  const QString name = QString::fromLatin1(phase);
+  return PollUntil([&] { return !Running() || Phases().count(name) > 0; }, timeoutMs) && Phases().count(name) > 0;
+}
+
+bool PlayerProcess::WaitForSongOpens(std::size_t count, int timeoutMs) const {
+  return PollUntil([&] { return !Running() || SongOpens().size() >= count; }, timeoutMs) && SongOpens().size() >= count;
+}
+
+double PlayerProcess::CpuPercent(int seconds) const { return ProcessCpuPercent(Pid(), seconds); }
+
+std::map<qint64, double> TreeCpuSeconds(qint64 pid) {
+  std::map<qint64, double> seconds;
+  if (ProcessCpuSeconds(pid) < 0) return seconds;
+  // Parent of every process, from field 4 of its stat line.
+  std::map<qint64, std::vector<qint64>> children;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    const qint64 child = entry.toLongLong(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 1) children[fields[1].toLongLong()].push_back(child);
+  }
+  std::vector<qint64> pending{pid};
+  while (!pending.empty()) {
+    const qint64 next = pending.back();
+    pending.pop_back();
+    const double cpu = ProcessCpuSeconds(next);
+    if (cpu >= 0) seconds[next] = cpu;
+    for (qint64 child : children[next]) pending.push_back(child);
+  }
+  return seconds;
+}
+
+double ProcessCpuPercent(qint64 pid, int seconds) {
+  QElapsedTimer wall;
+  wall.start();
+  const std::map<qint64, double> before = TreeCpuSeconds(pid);
+  QThread::sleep(static_cast<unsigned long>(seconds));
+  const std::map<qint64, double> after = TreeCpuSeconds(pid);
+  if (before.empty() || !after.count(pid)) return -1;
+  // What each process of the tree used meanwhile (one that ended is left out; one that began,
+  // all of it).
+  double used = 0;
+  for (const auto& [process, cpu] : after) {
+    const auto earlier = before.find(process);
+    used += cpu - (earlier == before.end() ? 0 : earlier->second);
+  }
+  return 100 * used / (wall.nsecsElapsed() / 1e9);
+}

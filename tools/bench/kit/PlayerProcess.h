@@ -1,0 +1,69 @@
+#pragma once
+// The built player started as users start it: `sonviaplayer` of a program folder as a process of
+// its own, on a display of the benchmark's choice, read back through its start-up trace.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+// Where the player draws: Qt's offscreen platform (the web engine without GL), or an X display
+// (Xvfb with a window manager: the web engine with its GL, software under Xvfb).
+struct PlayerDisplay {
+  QString x11;  // ":N", or empty for the offscreen platform
+  QString Name() const { return x11.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("Xvfb + openbox"); }
+};
+
+// Whether the built program folder holds a player; says what to build when it does not.
+bool BuiltPlayerFound();
+
+// The player's binary and its decoding module in the program folder `program` (made by
+// MakeProgramFolder): hard links (the program folder is the binary's own folder, which a
+// symbolic link would not change), else copies.
+bool LinkProgram(const QString& program);
+
+// Reads the start-up phases traced so far in `trace`: phase -> milliseconds after the start.
+std::map<QString, double> TracedPhases(const QString& trace);
+// The opening times of the songs traced so far, in the order they were played.
+std::vector<double> TracedSongOpens(const QString& trace);
+
+class PlayerProcess {
+ public:
+  // Starts `program`/sonviaplayer with `files` on its command line, in the private home `home`
+  // (UsePrivateHome's), on `display`, audio on SDL's dummy driver. The trace starts anew.
+  PlayerProcess(const QString& home, const QString& program, const QStringList& files, const PlayerDisplay& display);
+  // Hands `files` to this running player the way users do: a second start with them, which
+  // gives them to the first and ends. Whether the second start ended.
+  bool Hand(const QStringList& files);
+  // Ends the player as a stop signal does (in order), killing it when it does not end.
+  ~PlayerProcess();
+  PlayerProcess(const PlayerProcess&) = delete;
+  PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+  bool Running() const { return m_process.state() == QProcess::Running; }
+  qint64 Pid() const { return m_process.processId(); }
+  // Seconds since the process was started.
+  double Elapsed() const;
+  // Waits until the trace holds `phase`, at most `timeoutMs`; whether it came.
+  bool WaitForPhase(const char* phase, int timeoutMs) const;
+  // Waits until `count` songs have been opened, at most `timeoutMs`.
+  bool WaitForSongOpens(std::size_t count, int timeoutMs) const;
+  std::map<QString, double> Phases() const { return TracedPhases(m_trace); }
+  std::vector<double> SongOpens() const { return TracedSongOpens(m_trace); }
+  // The share of one core the process and its descendants used over `seconds` from now.
+  double CpuPercent(int seconds) const;
+
+ private:
+  QString m_trace;
+  QString m_program;
+  QProcess m_process;
+  qint64 m_started = 0;
+};
+
+// CPU seconds of process `pid` and of each of its descendants (the web engine's processes among
+// them), by process; empty when it is gone.
+std::map<qint64, double> TreeCpuSeconds(qint64 pid);
+// The share of one core that process `pid` and its descendants used over `seconds` from now;
+// -1 when it ended.
+double ProcessCpuPercent(qint64 pid, int seconds);
