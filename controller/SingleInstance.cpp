@@ -4,7 +4,6 @@
 #include "core/XmlAnsi.h"
 #include "controller/MainDlg.h"
 #include "platform/os/Folders.h"
-#include "platform/win/WinThread.h"
 #include "platform/win/WinUser.h"
 
 #include <tinyxml.h>
@@ -39,7 +38,7 @@ std::optional<QStringList> ReadHandoverFile(const QString& path) {
   return names;
 }
 
-void HandOverToRunningPlayer(const QStringList& files, unsigned lingerMs) {
+void HandOverToRunningPlayer(const QStringList& files) {
   WriteHandoverFile(HandoverFilePath(), files);
   const HWND running = ::FindWindowW(QString(), QString::fromUtf16(CMainDlg::kWindowTitle));
   if (running) {
@@ -48,5 +47,4 @@ void HandOverToRunningPlayer(const QStringList& files, unsigned lingerMs) {
     ::BringWindowToTop(running);
     ::SendMessage(running, WM_VT_SHOW_MAIN, 0, 0);
   }
-  Sleep(lingerMs);
 }

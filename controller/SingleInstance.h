@@ -22,6 +22,8 @@ bool WriteHandoverFile(const QString& path, const QStringList& files);
 std::optional<QStringList> ReadHandoverFile(const QString& path);
 
 // A second start's part (`files` are its arguments after the program): writes the file,
-// finds the running player's window, sends it the two messages and waits `lingerMs` before
-// returning. Without a running window nothing is sent; the file stays written.
-void HandOverToRunningPlayer(const QStringList& files, unsigned lingerMs);
+// finds the running player's window and sends it the two messages. It returns once they are
+// handled: the messages are sent, so the running player has read the file by then, and nothing
+// is left for this start to wait for. Without a running window nothing is sent; the file stays
+// written.
+void HandOverToRunningPlayer(const QStringList& files);

@@ -26,8 +26,6 @@ QStringList AbsoluteFileArguments(const QStringList& arguments) {
   return paths;
 }
 
-// A second start waits this long after its hand-over before it ends.
-constexpr unsigned kHandoverLingerMs = 5000;
 // The code page whose UI texts the player shows.
 constexpr int kUITextCodePage = 936;
 
@@ -44,7 +42,7 @@ BOOL CVelotuneApp::InitInstance() {
   m_argv.clear();
   if (os::HANDLE running = os::OpenMutex(os::MUTEX_ALL_ACCESS, true, mutexName)) {
     os::CloseHandle(running);
-    HandOverToRunningPlayer(files, kHandoverLingerMs);
+    HandOverToRunningPlayer(files);
     return FALSE;
   }
   m_hMutex = os::CreateMutex(nullptr, true, mutexName);
@@ -52,7 +50,7 @@ BOOL CVelotuneApp::InitInstance() {
   if (m_hMutex && os::GetLastError() == os::ERROR_ALREADY_EXISTS) {
     os::CloseHandle(m_hMutex);
     m_hMutex = nullptr;
-    HandOverToRunningPlayer(files, kHandoverLingerMs);
+    HandOverToRunningPlayer(files);
     return FALSE;
   }
 

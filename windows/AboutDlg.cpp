@@ -33,9 +33,10 @@ CAboutDlg::CAboutDlg() : CDialog(IDD) { RegisterTemplate(); }
 
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // The version the updater last installed, which may be newer than the program's own text.
+  // The version the updater last installed, which may be newer than the program's own text; in
+  // the language of the program's texts.
   const QString installed = CVTConf::GetInstance()->m_strVersion;
-  if (!installed.isEmpty()) SetDlgItemText(kVersionStatic, QStringLiteral("Installed version ") + installed);
+  if (!installed.isEmpty()) SetDlgItemText(kVersionStatic, QStringLiteral("已安装版本 ") + installed);
   return TRUE;
 }
 

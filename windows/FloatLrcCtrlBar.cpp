@@ -5,6 +5,7 @@
 
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "platform/win/ComboCueBanner.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/UIFont.h"
 #include "ui/VTUIRender.h"
@@ -76,6 +77,8 @@ BOOL CFloatLrcCtrlBar::OnInitDialog() {
   CVTConf* conf = CVTConf::GetInstance();
   if (conf->m_strFontName.isEmpty() && families.contains(g_UIText.FontYouYuan.Str())) conf->m_strFontName = g_UIText.FontYouYuan;
   if (conf->m_strFontName.isEmpty()) conf->m_strFontName = g_UIText.DefaultFontFace;
+  // The lyrics window read the configuration before the face was chosen here: it draws with it.
+  if (m_pLyricsWnd && m_pLyricsWnd->m_strFontFace.isEmpty()) m_pLyricsWnd->m_strFontFace = conf->m_strFontName;
 
   CVTUIRender render;
   render.RenderHoverButton(this, m_pCloseButton.get(), kCloseId, kButtonAlpha, FALSE, TRUE);
@@ -86,6 +89,9 @@ BOOL CFloatLrcCtrlBar::OnInitDialog() {
   m_pFaceCombo->SetFont(m_font, TRUE);
 
   ApplyStyle(conf->m_strFontName, conf->m_nFontSize, conf->m_nColorScheme);
+  // A face the list does not offer (one this system lacks, drawn with a substitute) still shows
+  // in the field while it is in use, so the field is not empty.
+  SetComboCueBanner(*m_pFaceCombo, m_pLyricsWnd ? m_pLyricsWnd->m_strFontFace : conf->m_strFontName);
   EnableThemeReload();
   return TRUE;
 }

@@ -82,9 +82,8 @@ BOOL CKLrcChildDlg::OnInitDialog() {
 }
 
 int CKLrcChildDlg::ToolBarCommand(int nCmdShow) {
-  // Shown, the toolbar must not take the activation: the hover stays while it is the active
-  // window, and the window system activates asynchronously, after the lyrics window has taken
-  // the focus.
+  // Shown, the toolbar does not take the activation from the lyrics window, which takes the
+  // focus with the hover (the window system activates asynchronously, after that).
   return nCmdShow == SW_SHOW ? SW_SHOWNA : nCmdShow;
 }
 
@@ -153,8 +152,11 @@ void CKLrcChildDlg::EndHover() {
   CRect mine, bar(0, 0, 0, 0);
   GetWindowRect(&mine);
   if (m_pToolBar->m_hWnd) m_pToolBar->GetWindowRect(&bar);
-  const bool toolBarActive = m_pToolBar->m_hWnd && ::GetActiveWindow() == m_pToolBar->m_hWnd;
-  if (mine.PtInRect(cursor) || bar.PtInRect(cursor) || toolBarActive) return;
+  // The face list of the toolbar reaches beyond both windows: the hover stays while it is open.
+  // The toolbar being the active window does not keep it: it stays active after a click on one
+  // of its buttons, also when the mouse then goes to the bare desktop, which takes no activation.
+  const bool choosingFace = m_pToolBar->m_hWnd && m_pToolBar->m_pFaceCombo->GetDroppedState();
+  if (mine.PtInRect(cursor) || bar.PtInRect(cursor) || choosingFace) return;
   if (m_pToolBar->m_hWnd) m_pToolBar->ShowWindow(SW_HIDE);
   KillTimer(kHoverTimer);
   m_clrBack = kIdleBack;

@@ -1,8 +1,13 @@
 #include "platform/win/ComboBox.h"
+#include "platform/win/ComboCueBanner.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <algorithm>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "platform/win/StandardClasses.h"
 
@@ -27,6 +32,27 @@ class ComboFace : public QComboBox {
  protected:
   virtual void DroppingDown() = 0;
   virtual void ClosedUp() = 0;
+
+  // The arrow is part of the control, whatever the look: a style sheet that styles the drop-down
+  // button without giving its arrow a picture (the skin's) would leave it out.
+  void paintEvent(QPaintEvent* e) override {
+    QComboBox::paintEvent(e);
+    if (qApp->styleSheet().isEmpty() && styleSheet().isEmpty()) return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRectF area = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    if (area.isEmpty()) return;
+    const QPointF centre = area.center();
+    constexpr qreal kHalfWidth = 3.5, kHalfHeight = 2.0;
+    QPainterPath arrow;
+    arrow.moveTo(centre.x() - kHalfWidth, centre.y() - kHalfHeight);
+    arrow.lineTo(centre.x() + kHalfWidth, centre.y() - kHalfHeight);
+    arrow.lineTo(centre.x(), centre.y() + kHalfHeight + 0.5);
+    arrow.closeSubpath();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(arrow, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  }
 };
 
 class ComboWidget : public WndWidget<ComboFace> {
@@ -137,6 +163,12 @@ class ComboWidget : public WndWidget<ComboFace> {
         return TRUE;
       case CB_GETDROPPEDSTATE:
         return m_dropped ? TRUE : FALSE;
+      case CB_SETCUEBANNER:
+        setPlaceholderText(given());
+        return TRUE;
+      case CB_GETCUEBANNER:
+        if (lParam) *reinterpret_cast<QString*>(lParam) = placeholderText();
+        return TRUE;
       case WM_SETFOCUS:
         NotifyParent(CBN_SETFOCUS);
         break;
@@ -184,4 +216,14 @@ void RegisterComboBoxClass() {
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CWnd::Create(QStringLiteral("COMBOBOX"), QString(), dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL SetComboCueBanner(CComboBox& combo, const QString& text) {
+  return static_cast<BOOL>(combo.SendMessage(CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(&text)));
+}
+
+QString GetComboCueBanner(const CComboBox& combo) {
+  QString text;
+  combo.SendMessage(CB_GETCUEBANNER, 0, reinterpret_cast<LPARAM>(&text));
+  return text;
 }

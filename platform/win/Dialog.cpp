@@ -1,4 +1,5 @@
 #include "platform/win/Dialog.h"
+#include "platform/win/LastActivePopup.h"
 
 #include <QPainter>
 
@@ -152,7 +153,9 @@ INT_PTR CDialog::DoModal() {
   if (m_pParentWnd && ::IsWindow(m_pParentWnd->m_hWnd)) {
     owner = ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT);
   } else if (CWnd* main = AfxGetMainWnd(); main && main != this) {
-    owner = main->m_hWnd;
+    // Without a parent the box belongs to the program's window that was active last, so that
+    // it opens above it (a top-most bar included), as the class library does.
+    owner = ::GetLastActivePopup(main->m_hWnd);
   }
   // The owner is disabled before the dialog exists, as Win32 does.
   if (owner && ::IsWindowEnabled(owner)) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/win/FolderBrowser.h"
 #include "platform/win/ModalScope.h"
 #include "platform/win/ServiceHooks.h"
 #include "platform/win/Wnd.h"
@@ -127,11 +128,7 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
   if (const win::test::FolderPickerHook* hook = win::test::FolderPickerHook::Active()) {
     chosen = (*hook)(win::test::FolderPickerRequest{info->hwndOwner, info->lpszTitle, info->ulFlags, picker.selection});
   } else {
-    QFileDialog dialog(ParentWidget(info->hwndOwner), info->lpszTitle, picker.selection);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    win::ModalScope scope(nullptr, [&dialog] { dialog.reject(); });
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().first();
+    chosen = win::RunFolderBrowser(ParentWidget(info->hwndOwner), info->lpszTitle, picker.selection);
   }
   picker.DestroyWindow();
   if (!chosen || chosen->isEmpty()) return nullptr;

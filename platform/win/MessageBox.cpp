@@ -1,5 +1,6 @@
 #include "platform/win/MessageBox.h"
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -75,7 +76,8 @@ int Show(const QString& text, const QString& caption, UINT type) {
 int MessageBox(HWND owner, const QString& text, const QString& caption, UINT type) {
   if (!win::detail::OnUiThread()) return 0;
   if (win::ModalsRefused()) return CancelAnswer(type);
-  const QString title = caption.isEmpty() ? QStringLiteral("Error") : caption;
+  // Win32's caption for a box without one, in the language the program's standard texts speak.
+  const QString title = caption.isEmpty() ? (QLocale().language() == QLocale::Chinese ? QStringLiteral("错误") : QStringLiteral("Error")) : caption;
   if (const win::test::MessageBoxHook* hook = win::test::MessageBoxHook::Active()) {
     return (*hook)(win::test::MessageBoxRequest{owner, text, title, type});
   }

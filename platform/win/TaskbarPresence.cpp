@@ -14,10 +14,14 @@ namespace {
 bool BelongsInTaskbar(const detail::WindowRecord& record) {
   if (record.style & WS_CHILD) return false;
   if (record.exStyle & WS_EX_APPWINDOW) return true;
-  // An owner nobody sees (a program's hidden hub window) stands for no window of the user's.
+  if (record.exStyle & WS_EX_TOOLWINDOW) return false;
   const detail::WindowRecord* owner = detail::RecordOf(record.owner);
-  const bool ownedBySeenWindow = owner && owner->widget && owner->widget->isVisible();
-  return !ownedBySeenWindow && !(record.exStyle & WS_EX_TOOLWINDOW);
+  if (!owner) return true;
+  // A program's hub window (shown but without area) has the program's button, which the window
+  // system cannot show for it: the window it owns that can be minimised carries it instead.
+  // Its other windows are owned windows as anywhere else.
+  const bool ownerIsHub = !owner->owner && owner->widget && !owner->widget->isVisible();
+  return ownerIsHub && (record.style & WS_MINIMIZEBOX);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Which top-level windows have a button in the desktop's task bar, by the Win32 rule: an
-// unowned window that is no tool window, or any window with WS_EX_APPWINDOW; a window owned
-// by one that is not shown (a hidden hub window) counts as unowned. The others (owned pop-ups,
-// floating tool windows, tips) ask the window manager to leave them out.
+// unowned window that is no tool window, or any window with WS_EX_APPWINDOW. The button of a
+// hub window that is not shown (a program's hidden top window) goes to the window it owns that
+// has a minimise box. The others (owned pop-ups, floating tool windows, tips) ask the window
+// manager to leave them out.
 
 #include "platform/win/WinTypes.h"
 

@@ -1,6 +1,7 @@
 // The window functions on handles.
 
 #include "platform/win/WinUser.h"
+#include "platform/win/LastActivePopup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -214,6 +215,17 @@ HWND SetFocus(HWND hwnd) {
 HWND GetActiveWindow() {
   if (!OnUiThread()) return nullptr;
   return HandleOf(NearestRecord(QApplication::activeWindow()));
+}
+
+HWND GetLastActivePopup(HWND hwnd) {
+  WindowRecord* record = RecordOf(hwnd);
+  if (!record) return nullptr;
+  WindowRecord* popup = RecordOf(record->lastActivePopup);
+  if (!popup || !IsTopLevel(popup) || !IsWindowVisible(popup->hwnd) || (popup->style & WS_DISABLED)) return hwnd;
+  for (WindowRecord* owner = RecordOf(popup->owner); owner; owner = RecordOf(owner->owner)) {
+    if (owner == record) return popup->hwnd;
+  }
+  return hwnd;  // owned by another window since
 }
 
 HWND SetActiveWindow(HWND hwnd) {

@@ -46,6 +46,8 @@ struct WindowRecord {
   UINT id = 0;
   HWND parent = nullptr;  // WS_CHILD windows only
   HWND owner = nullptr;   // top-level windows only
+  // The window it owns (directly or through others) that was active last (GetLastActivePopup).
+  HWND lastActivePopup = nullptr;
   LONG_PTR userData = 0;
   // A procedure that subclassed the window (GWLP_WNDPROC); it calls on to what it replaced.
   WNDPROC wndProc = nullptr;

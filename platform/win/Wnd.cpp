@@ -166,6 +166,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   record->parent = child ? cs.hwndParent : nullptr;
   record->owner = !child && parent ? ::GetAncestor(cs.hwndParent, GA_ROOT) : nullptr;
   record->messageOnly = messageOnly;
+  // A window owned by a top-most one is top-most too, so that it opens above its owner.
+  if (WindowRecord* owner = RecordOf(record->owner); owner && (owner->exStyle & WS_EX_TOPMOST)) {
+    record->exStyle |= WS_EX_TOPMOST;
+  }
   const HWND hwnd = WindowRegistry::Instance().Add(record);
   bridge->SetRecord(record);
   EnsureExitCleanup();
@@ -177,7 +181,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   widget->setMouseTracking(true);
   bridge->ClientWidget()->setMouseTracking(true);
   // Win32 puts a new child at the bottom of its siblings, so the first one made is on top.
-  if (child) widget->lower();
+  // A child is hidden until it is shown; Qt would show it together with its parent.
+  if (child) {
+    widget->lower();
+    widget->hide();
+  }
   ApplyWindowFlags(record);
   widget->setEnabled(!(style & WS_DISABLED));
   bridge->SetText(cs.lpszName);

@@ -295,6 +295,11 @@ void WndBridge::NotifyChange(QEvent* e) {
   if (!record || !IsTopLevel(record)) return;
   if (e->type() == QEvent::ActivationChange) {
     const bool active = m_self->isActiveWindow();
+    if (active) {
+      for (WindowRecord* owner = RecordOf(record->owner); owner; owner = RecordOf(owner->owner)) {
+        owner->lastActivePopup = record->hwnd;
+      }
+    }
     WindowRecord* other = NearestRecord(QApplication::activeWindow());
     const HWND otherHwnd = other && other != record ? other->hwnd : nullptr;
     Dispatch(record, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE,

@@ -7,8 +7,10 @@
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/PictureEx.h"
 #include "windows/VelotuneDlg.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,8 @@ Journey DeclineTheWelcome(Player& p) {
   co_await p.Until("the welcome dialog closed", [] { return Player::Window(kWelcome) == nullptr; });
   // The start-up work has seen the answer: it ends without a scan.
   co_await p.Until("the start-up work done", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
+  // Nothing was scanned: the scanning picture is not on the screen.
+  EXPECT_FALSE(p.Main().m_picScanning->GetWidget()->isVisible());
   co_await WaitForRecommendations(p);
 }
 

@@ -18,22 +18,29 @@ TEST(Desktop, OnlyUnownedAppWindowsHaveATaskbarButton) {
   ProbeWnd main, hub;
   ASSERT_TRUE(main.CreatePopup(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE));
   ASSERT_TRUE(hub.CreatePopup(nullptr, WS_POPUP, 0, CRect(0, 0, 0, 0)));  // never shown
+  ProbeWnd hubWindow;
+  ASSERT_TRUE(hubWindow.CreatePopup(&hub, WS_POPUP | WS_MINIMIZEBOX));
   const struct {
     const char* name;
     CWnd* owner;
+    DWORD style;
     DWORD exStyle;
     bool inTaskbar;
   } cases[] = {
-      {"unowned window", nullptr, 0, true},
-      {"pop-up owned by a shown window", &main, 0, false},
-      {"window owned by a hidden hub", &hub, 0, true},
-      {"tool window", nullptr, WS_EX_TOOLWINDOW, false},
-      {"tool window of the hub", &hub, WS_EX_TOOLWINDOW, false},
-      {"owned window that asks for a button", &main, WS_EX_APPWINDOW, true},
+      {"unowned window", nullptr, 0, 0, true},
+      {"pop-up owned by a shown window", &main, 0, 0, false},
+      {"minimisable window owned by a shown window", &main, WS_MINIMIZEBOX, 0, false},
+      // The hub's button goes to its main window; its other windows are owned pop-ups.
+      {"minimisable window owned by a hidden hub", &hub, WS_MINIMIZEBOX, 0, true},
+      {"other window owned by a hidden hub", &hub, 0, 0, false},
+      {"pop-up owned by the hub's window", &hubWindow, 0, 0, false},
+      {"tool window", nullptr, 0, WS_EX_TOOLWINDOW, false},
+      {"tool window of the hub", &hub, WS_MINIMIZEBOX, WS_EX_TOOLWINDOW, false},
+      {"owned window that asks for a button", &main, 0, WS_EX_APPWINDOW, true},
   };
   for (const auto& c : cases) {
     ProbeWnd window;
-    ASSERT_TRUE(window.CreatePopup(c.owner, WS_POPUP, c.exStyle)) << c.name;
+    ASSERT_TRUE(window.CreatePopup(c.owner, WS_POPUP | c.style, c.exStyle)) << c.name;
     EXPECT_EQ(win::ShowsInTaskbar(window.m_hWnd), c.inTaskbar) << c.name;
   }
   ProbeWnd child;

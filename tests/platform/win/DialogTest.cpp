@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWindow>
 
 #include "TestWindows.h"
 #include "WinTestApp.h"
+#include "platform/win/LastActivePopup.h"
 #include "platform/win/ModalScript.h"
 
 namespace wintest {
@@ -279,6 +281,41 @@ TEST(Dialog, AModelessDialogShowsAfterInitAndHidesOnEndDialog) {
   dialog.GetDlgItem(IDOK)->SendMessage(BM_CLICK);  // OnOK -> EndDialog
   EXPECT_FALSE(dialog.IsWindowVisible());
   EXPECT_TRUE(IsWindow(dialog.m_hWnd));  // a modeless dialog is only hidden
+}
+
+// Without a parent a modal box belongs to the program's window that was active last, and opens
+// above it even when that window is top-most (a bar over everything else).
+TEST(Dialog, AModalBoxWithoutAParentOpensAboveTheWindowActiveLast) {
+  CWinApp app(QStringLiteral("owners"));
+  ProbeWnd hub, bar;
+  ASSERT_TRUE(hub.CreatePopup(nullptr, WS_POPUP | WS_VISIBLE, 0, CRect(0, 0, 0, 0)));
+  app.m_pMainWnd = &hub;
+  ASSERT_TRUE(bar.CreatePopup(&hub, WS_POPUP | WS_VISIBLE, 0, CRect(100, 100, 300, 130)));
+  bar.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  bar.SetActiveWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::GetActiveWindow() == bar.m_hWnd; }, 20000));
+  EXPECT_EQ(::GetLastActivePopup(hub.m_hWnd), bar.m_hWnd);
+
+  FormDlg box(kSmallTemplate);
+  HWND owner = nullptr;
+  bool topMost = false, aboveOwner = false;
+  ModalScript script;
+  script.Then([&](CWnd& modal) {
+    owner = ::GetWindow(modal.m_hWnd, GW_OWNER);
+    topMost = (modal.GetExStyle() & WS_EX_TOPMOST) && (modal.GetWidget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    QWindow* window = modal.GetWidget()->windowHandle();
+    aboveOwner = window && window->transientParent() == bar.GetWidget()->windowHandle();
+    static_cast<CDialog&>(modal).EndDialog(IDOK);
+  });
+  EXPECT_EQ(box.DoModal(), IDOK);
+  EXPECT_EQ(owner, bar.m_hWnd);
+  EXPECT_TRUE(topMost);
+  EXPECT_TRUE(aboveOwner);
+
+  // A hidden popup gives way to the main window.
+  bar.ShowWindow(SW_HIDE);
+  EXPECT_EQ(::GetLastActivePopup(hub.m_hWnd), hub.m_hWnd);
+  app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 
 #include "TestWindows.h"
 #include "WinTestApp.h"
+#include "platform/win/ComboCueBanner.h"
 
 namespace wintest {
 namespace {
@@ -151,6 +153,32 @@ TEST(ComboBox, DropDownKindsAreAsTallAsTheirField) {
         << c.kind;
     EXPECT_EQ(rect.Width(), 120);
   }
+}
+
+// A style sheet that styles the drop-down button without a picture for its arrow (as the skin's
+// does) still leaves the arrow on the control; while nothing is chosen the field shows its cue.
+TEST(ComboBox, KeepsItsArrowUnderAStyleSheetAndShowsItsCue) {
+  ListHost host;
+  ASSERT_TRUE(MakeHost(host));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 150, 24), &host, 70));
+  auto* face = static_cast<QComboBox*>(combo.GetWidget());
+  face->setStyleSheet(QStringLiteral("QComboBox { background: #ffffff; color: #000000; border: 1px solid #808080; }"
+                                     "QComboBox::drop-down { border: none; width: 18px; }"));
+  const QImage shown = face->grab().toImage();
+  QStyleOptionComboBox option;
+  option.initFrom(face);
+  option.subControls = QStyle::SC_All;
+  const QRect arrow = face->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, face);
+  ASSERT_FALSE(arrow.isEmpty());
+  int dark = 0;
+  for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+    for (int x = arrow.left(); x <= arrow.right(); ++x) dark += qGray(shown.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 3);
+
+  EXPECT_TRUE(SetComboCueBanner(combo, QString::fromUtf8("微软雅黑")));
+  EXPECT_EQ(GetComboCueBanner(combo), QString::fromUtf8("微软雅黑"));
+  EXPECT_EQ(face->placeholderText(), QString::fromUtf8("微软雅黑"));
 }
 
 // Notes the owner-drawn items it draws.

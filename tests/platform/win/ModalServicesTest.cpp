@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+#include <functional>
 #include <QTemporaryDir>
 
 #include "WinTestApp.h"
@@ -96,12 +102,18 @@ TEST(MessageBoxes, HookAnswersWithTheButtonsOfTheSet) {
   EXPECT_EQ(seen.type & MB_TYPEMASK, MB_YESNO);
   ::MessageBox(nullptr, "x", QString(), MB_OK);
   EXPECT_EQ(seen.caption, QStringLiteral("Error"));
+  // Under the program's Chinese texts the standard caption is Chinese too.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  ::MessageBox(nullptr, "x", QString(), MB_OK);
+  EXPECT_EQ(seen.caption, QString::fromUtf8("错误"));
+  QLocale::setDefault(before);
   CWnd window;
   ASSERT_TRUE(window.CreateEx(0, QString(), "w", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
   window.MessageBox("名字不能为空。");
   EXPECT_EQ(seen.owner, window.m_hWnd);
   EXPECT_EQ(seen.text, QStringLiteral("名字不能为空。"));
-  EXPECT_EQ(hook.Calls(), 3);
+  EXPECT_EQ(hook.Calls(), 4);
   window.DestroyWindow();
 }
 
@@ -157,6 +169,33 @@ TEST(FolderPicker, OpensAtThePresetPathAndReturnsTheChoice) {
   EXPECT_FALSE(::SHGetPathFromIDList(list, &path));  // freed
   FolderPickerHook notFolder([](const FolderPickerRequest&) { return std::optional<QString>("/nonexistent/x"); });
   EXPECT_EQ(::SHBrowseForFolder(&info), nullptr);  // only file-system folders
+}
+
+// The desktop's own browser: the caller's text, line breaks and all, is the instruction inside
+// it; its title is the standard one for choosing a folder.
+TEST(FolderPicker, ShowsItsTextInsideUnderTheStandardTitle) {
+  BROWSEINFO info;
+  info.lpszTitle = QString::fromUtf8("请选择搜索文件夹\n文件夹及子文件夹中mp3文件将自动添加到列表中");
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  QString title, instruction;
+  // Looks at the browser once it is up, then cancels it.
+  std::function<void()> look = [&] {
+    auto* browser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!browser) {
+      QTimer::singleShot(0, look);
+      return;
+    }
+    title = browser->windowTitle();
+    for (const QLabel* label : browser->findChildren<QLabel*>())
+      if (label->text() == info.lpszTitle) instruction = label->text();
+    browser->reject();
+  };
+  QTimer::singleShot(0, look);
+  EXPECT_EQ(::SHBrowseForFolder(&info), nullptr);
+  EXPECT_FALSE(title.isEmpty());
+  EXPECT_FALSE(title.contains(u'\n'));
+  EXPECT_NE(title, info.lpszTitle);
+  EXPECT_EQ(instruction, info.lpszTitle);
 }
 
 }  // namespace

@@ -184,6 +184,31 @@ TEST(Window, TextShowAndEnableState) {
   EXPECT_TRUE(child.GetWidget()->isEnabled());
 }
 
+// A child made without WS_VISIBLE stays off the screen when its parent is shown, until it is
+// shown itself; one made with it shows with its parent.
+TEST(Window, ChildrenShowWithTheirParentOnlyWhenMadeVisible) {
+  ProbeWnd wnd;
+  ASSERT_TRUE(wnd.CreatePopup(nullptr, WS_POPUP));
+  ProbeWnd hidden, visible;
+  ASSERT_TRUE(hidden.CreateChild(&wnd, CRect(0, 0, 10, 10), 1, WS_CHILD));
+  ASSERT_TRUE(visible.CreateChild(&wnd, CRect(0, 10, 10, 20), 2));
+  wnd.ShowWindow(SW_SHOWNA);
+  EXPECT_FALSE(hidden.IsWindowVisible());
+  EXPECT_FALSE(hidden.GetWidget()->isVisible());
+  EXPECT_TRUE(visible.IsWindowVisible());
+  EXPECT_TRUE(visible.GetWidget()->isVisible());
+  // Also once the parent is hidden and shown again.
+  wnd.ShowWindow(SW_HIDE);
+  wnd.ShowWindow(SW_SHOWNA);
+  EXPECT_FALSE(hidden.GetWidget()->isVisible());
+  hidden.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(hidden.GetWidget()->isVisible());
+  // A child made under a shown parent likewise.
+  ProbeWnd late;
+  ASSERT_TRUE(late.CreateChild(&wnd, CRect(0, 20, 10, 30), 3, WS_CHILD));
+  EXPECT_FALSE(late.GetWidget()->isVisible());
+}
+
 TEST(Window, ShowCommandsActivateOnlyWhenTheyShould) {
   ProbeWnd first, second;
   ASSERT_TRUE(first.CreatePopup(nullptr, WS_POPUP, 0, CRect(0, 0, 80, 80)));

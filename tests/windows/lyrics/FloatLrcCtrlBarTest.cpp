@@ -10,6 +10,7 @@
 #include "LyricViewsSupport.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "platform/win/ComboCueBanner.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
@@ -132,6 +133,8 @@ TEST_F(FloatLrcCtrlBarTest, PickedFaceIsUsedAndKeptForTheNextStart) {
   Open();
   EXPECT_EQ(lrc.m_strFontFace, QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(bar->m_pFaceCombo->GetCurSel(), -1);
+  // The field shows the face in use all the same.
+  EXPECT_EQ(GetComboCueBanner(*bar->m_pFaceCombo), QStringLiteral("DejaVu Sans"));
   RecordingSettingsPage page;
   bar->SetSettingsPage(&page);
   const int index = FaceIndex(kChineseFace);
@@ -151,6 +154,9 @@ TEST_F(FloatLrcCtrlBarTest, FirstStartWithoutAFaceTakesThePreferredOneElseTheDef
   Open();
   const bool preferred = QFontDatabase::families().contains(g_UIText.FontYouYuan.Str());
   EXPECT_EQ(conf->m_strFontName, preferred ? g_UIText.FontYouYuan.Str() : g_UIText.DefaultFontFace.Str());
+  // The lyrics are drawn in that face, and the face field shows it even when the list lacks it.
+  EXPECT_EQ(lrc.m_strFontFace, conf->m_strFontName);
+  EXPECT_EQ(GetComboCueBanner(*bar->m_pFaceCombo), conf->m_strFontName);
 }
 
 TEST_F(FloatLrcCtrlBarTest, CloseButtonHidesTheLyricsAndTheToolBar) {

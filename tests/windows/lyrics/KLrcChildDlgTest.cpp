@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QTest>
 #include <cmath>
 
 #include "LyricViewsSupport.h"
@@ -84,6 +85,17 @@ class KLrcChildDlgTest : public ::testing::Test {
     return Shot(dlg);
   }
   void Line(WPARAM index) { dlg.SendMessage(WM_VT_KLRC_LINE, index, 0); }
+  // The mouse comes over the middle of the window: the hit test answers the caption (which
+  // places the toolbar) and the move arrives as a non-client one. The window's rectangle.
+  CRect HoverTheMiddle() {
+    CRect window;
+    dlg.GetWindowRect(&window);
+    QCursor::setPos(window.CenterPoint().x, window.CenterPoint().y);
+    const LPARAM at = MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y);
+    EXPECT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, at), HTCAPTION);
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
+    return window;
+  }
   // The scheme's colours.
   Rgb Top() const { return RgbOfArgb(g_clrLyricTop[2]); }
   Rgb Bottom() const { return RgbOfArgb(g_clrLyricBottom[2]); }
@@ -251,14 +263,7 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   CFloatLrcCtrlBar* bar = dlg.GetToolBar();
   ASSERT_NE(bar->m_hWnd, nullptr);
   EXPECT_FALSE(bar->IsWindowVisible());
-  CRect window;
-  dlg.GetWindowRect(&window);
-  // The mouse comes over the window: the hit test answers the caption (which places the
-  // toolbar) and the move arrives as a non-client one.
-  QCursor::setPos(window.CenterPoint().x, window.CenterPoint().y);
-  const LPARAM at = MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y);
-  ASSERT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, at), HTCAPTION);
-  dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
+  const CRect window = HoverTheMiddle();
   EXPECT_TRUE(bar->IsWindowVisible());
   // The activations asked for have arrived: the toolbar shows without taking the activation,
   // which would keep the hover for as long as it is the active window.
@@ -292,6 +297,30 @@ TEST_F(KLrcChildDlgTest, HoverShowsThePanelAndTheToolBarUntilTheMouseHasLeft) {
   EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
 }
 
+// A click on the toolbar leaves it the active window; the mouse then going straight to the bare
+// desktop still ends the hover. Only the open face list, which reaches beyond both windows, keeps
+// it.
+TEST_F(KLrcChildDlgTest, HoverEndsOffBothWindowsUnlessTheFaceListIsOpen) {
+  CFloatLrcCtrlBar* bar = dlg.GetToolBar();
+  const CRect window = HoverTheMiddle();
+  ASSERT_TRUE(bar->IsWindowVisible());
+  CRect barRect;
+  bar->GetWindowRect(&barRect);
+  QCursor::setPos(barRect.CenterPoint().x, barRect.CenterPoint().y);
+  bar->SetActiveWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::GetActiveWindow() == bar->m_hWnd; }, 20000));
+
+  QCursor::setPos(window.left - 50, window.bottom + 50);
+  bar->m_pFaceCombo->ShowDropDown(TRUE);
+  dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  bar->m_pFaceCombo->ShowDropDown(FALSE);
+  ASSERT_FALSE(bar->m_pFaceCombo->GetDroppedState());
+  dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kHoverTimer, 0);
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(qAlpha(Shot(dlg).pixel(kClientWidth / 2, 5)), 0);
+}
+
 TEST_F(KLrcChildDlgTest, WithoutACompositorThePanelIsAnOpaqueStripOfTheToolBarsSkin) {
   struct NoCompositor {
     NoCompositor() { win::test::OverrideTranslucencyComposited(false); }
@@ -306,12 +335,7 @@ TEST_F(KLrcChildDlgTest, WithoutACompositorThePanelIsAnOpaqueStripOfTheToolBarsS
   EXPECT_EQ(CountNear(shot, text, Top(), kFull, 60), 0);
 
   CFloatLrcCtrlBar* bar = dlg.GetToolBar();
-  CRect window;
-  dlg.GetWindowRect(&window);
-  QCursor::setPos(window.CenterPoint().x, window.CenterPoint().y);
-  const LPARAM at = MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y);
-  dlg.SendMessage(WM_NCHITTEST, 0, at);
-  dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, at);
+  const CRect window = HoverTheMiddle();
   ASSERT_TRUE(bar->IsWindowVisible());
   shot = Shot(dlg);
   const QImage barShot = Shot(*bar);

@@ -50,7 +50,11 @@ TEST_F(MainWindowTest, SetUpMakesTheSkinnedProductWindow) {
   EXPECT_EQ(main.m_sliderVolume->GetPos(), 50);
   EXPECT_FALSE(main.m_stcStatus.IsWindowVisible());
   EXPECT_FALSE(main.m_btnCancelScan->IsWindowVisible());
-  EXPECT_FALSE(main.m_picScanning->IsWindowVisible());
+  // The two busy pictures are made hidden and stay off the screen: nothing scans or loads.
+  for (CPictureEx* busy : {main.m_picScanning.get(), main.m_picLoading.get()}) {
+    EXPECT_FALSE(busy->IsWindowVisible());
+    EXPECT_FALSE(busy->GetWidget()->isVisible());
+  }
   EXPECT_EQ(::GetWindowText(main.m_stcCaption.m_hWnd), QStringLiteral("欢迎使用Sonvia"));
   EXPECT_FALSE(main.m_pMusicInfoWnd->IsWindowVisible());  // the lyrics panel starts collapsed
   EXPECT_EQ(main.m_btnLyrics->GetCheck(), 0);
