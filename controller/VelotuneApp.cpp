@@ -1,8 +1,10 @@
 #include "controller/VelotuneApp.h"
 
 #include "core/MachineIds.h"
+#include "core/StartupTrace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "controller/CloseOnSignal.h"
 #include "controller/DesktopIdentity.h"
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
@@ -26,8 +28,13 @@ QStringList AbsoluteFileArguments(const QStringList& arguments) {
   return paths;
 }
 
-// A second start waits this long after its hand-over before it ends.
+// A second start waits this long after its hand-over before it ends (less when it is stopped).
 constexpr unsigned kHandoverLingerMs = 5000;
+
+void HandOverAndLinger(const QStringList& files) {
+  HandOverToRunningPlayer(files, 0);
+  CStopSignals::WaitUnlessStopped(kHandoverLingerMs);
+}
 // The code page whose UI texts the player shows.
 constexpr int kUITextCodePage = 936;
 
@@ -44,7 +51,7 @@ BOOL CVelotuneApp::InitInstance() {
   m_argv.clear();
   if (os::HANDLE running = os::OpenMutex(os::MUTEX_ALL_ACCESS, true, mutexName)) {
     os::CloseHandle(running);
-    HandOverToRunningPlayer(files, kHandoverLingerMs);
+    HandOverAndLinger(files);
     return FALSE;
   }
   m_hMutex = os::CreateMutex(nullptr, true, mutexName);
@@ -52,7 +59,7 @@ BOOL CVelotuneApp::InitInstance() {
   if (m_hMutex && os::GetLastError() == os::ERROR_ALREADY_EXISTS) {
     os::CloseHandle(m_hMutex);
     m_hMutex = nullptr;
-    HandOverToRunningPlayer(files, kHandoverLingerMs);
+    HandOverAndLinger(files);
     return FALSE;
   }
 
@@ -68,6 +75,12 @@ BOOL CVelotuneApp::InitInstance() {
   m_argv = QStringList{programPath} + files;
   m_argc = static_cast<int>(m_argv.size());
   CWndShadow::RegisterShadowClass(AfxGetInstanceHandle());
+  // Stopped before the controller: nothing has changed yet but what the start-up settled
+  // (a new client id), which the next start keeps.
+  if (CVTConf* conf = CVTConf::GetInstance(); CStopSignals::StopRequested()) {
+    conf->SaveConfig();
+    return FALSE;
+  }
 
   {
     CMainDlg controller(*this);
@@ -85,6 +98,7 @@ void CVelotuneApp::InitPaths() {
   conf->LoadConfig(conf->m_strDataPath);
   conf->LoadServerXml(conf->m_strDataPath + QStringLiteral("server.xml"));
   MakeClientIdIfEmpty(*conf, SystemMachineFacts());
+  TraceStartupPhase(startup_phase::kConfigLoaded);
 }
 
 int CVelotuneApp::ExitInstance() {
