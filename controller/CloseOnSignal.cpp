@@ -1,45 +1,76 @@
 #include "controller/CloseOnSignal.h"
 
+#include "core/StartupTrace.h"
 #include "platform/win/ModalScope.h"
 #include "platform/win/WinUser.h"
 
-#include <QSocketNotifier>
+#include <QMetaObject>
+#include <QObject>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-// The write end of the pipe the handler wakes the user-interface thread with.
+// What the pipe carries: a stop signal, or the end of the run for the reading thread.
+constexpr char kStopByte = 1;
+constexpr char kQuitByte = 0;
+
+// The write end of the pipe the handler wakes the reading thread with.
 volatile std::sig_atomic_t g_wakeFd = -1;
 struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
 
+std::atomic<bool> g_stopRequested{false};
+// Guards the window the stop goes to and wakes those who wait for a stop.
+std::mutex g_lock;
+std::condition_variable g_stopped;
+CCloseOnSignal* g_target = nullptr;
+QObject* g_targetReceiver = nullptr;
+
 void OnStopSignal(int) {
   const int fd = g_wakeFd;
   if (fd < 0) return;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);  // a full pipe already wakes it
+  const int savedErrno = errno;
+  [[maybe_unused]] const ssize_t written = ::write(fd, &kStopByte, 1);  // a full pipe already wakes it
+  errno = savedErrno;
+}
+
+// Hands the stop to the window's object on the user-interface thread. Holds g_lock.
+void DeliverToTarget() {
+  if (!g_target) return;
+  CCloseOnSignal* target = g_target;
+  QMetaObject::invokeMethod(g_targetReceiver, [target] { target->Close(); }, Qt::QueuedConnection);
+}
+
+void ReadStops(int fd) {
+  for (;;) {
+    char byte = kQuitByte;
+    const ssize_t got = ::read(fd, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || byte == kQuitByte) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_stopRequested = true;
+    g_stopped.notify_all();
+    DeliverToTarget();
+  }
 }
 
 }  // namespace
 
-CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window) {
-  if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+CStopSignals::CStopSignals() {
+  if (::pipe2(m_pipe, O_CLOEXEC) != 0) {
     m_pipe[0] = m_pipe[1] = -1;
     return;
   }
-  m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
-  QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-    char bytes[16];
-    while (::read(m_pipe[0], bytes, sizeof bytes) > 0) {
-    }
-    // A message box, menu, picker or dialog the user has open would keep the exit waiting
-    // in its own loop: cancel them and close once the main loop is reached again.
-    m_cancelledModals = true;
-    const HWND window = m_window;
-    win::CancelModalsAbove(window, [window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
-  });
+  // The handler never blocks; the thread does, in its read.
+  ::fcntl(m_pipe[1], F_SETFL, ::fcntl(m_pipe[1], F_GETFL) | O_NONBLOCK);
+  m_reader = std::thread(ReadStops, m_pipe[0]);
   g_wakeFd = m_pipe[1];
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
@@ -47,15 +78,53 @@ CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window) {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, &g_previousInt);
   ::sigaction(SIGTERM, &action, &g_previousTerm);
+  TraceStartupPhase(startup_phase::kStopSignalsTaken);
 }
 
-CCloseOnSignal::~CCloseOnSignal() {
-  if (m_cancelledModals) win::AllowModals();
+CStopSignals::~CStopSignals() {
   if (m_pipe[1] < 0) return;
   ::sigaction(SIGINT, &g_previousInt, nullptr);
   ::sigaction(SIGTERM, &g_previousTerm, nullptr);
   g_wakeFd = -1;
-  m_notifier.reset();
+  // Blocking, so the quit byte gets in behind any stop bytes the thread has yet to read.
+  ::fcntl(m_pipe[1], F_SETFL, ::fcntl(m_pipe[1], F_GETFL) & ~O_NONBLOCK);
+  [[maybe_unused]] const ssize_t written = ::write(m_pipe[1], &kQuitByte, 1);
+  m_reader.join();
   ::close(m_pipe[0]);
   ::close(m_pipe[1]);
+}
+
+bool CStopSignals::StopRequested() { return g_stopRequested; }
+
+void CStopSignals::WaitUnlessStopped(unsigned milliseconds) {
+  std::unique_lock<std::mutex> hold(g_lock);
+  g_stopped.wait_for(hold, std::chrono::milliseconds(milliseconds), [] { return g_stopRequested.load(); });
+}
+
+CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window), m_receiver(std::make_unique<QObject>()) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_target = this;
+  g_targetReceiver = m_receiver.get();
+  // A stop that came during the start-up, before there was a window to close.
+  if (g_stopRequested) DeliverToTarget();
+}
+
+CCloseOnSignal::~CCloseOnSignal() {
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_target == this) {
+      g_target = nullptr;
+      g_targetReceiver = nullptr;
+    }
+  }
+  m_receiver.reset();
+  if (m_cancelledModals) win::AllowModals();
+}
+
+void CCloseOnSignal::Close() {
+  // A message box, menu, picker or dialog the user has open would keep the exit waiting in
+  // its own loop: cancel them and close once the main loop is reached again.
+  m_cancelledModals = true;
+  const HWND window = m_window;
+  win::CancelModalsAbove(window, [window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
 }

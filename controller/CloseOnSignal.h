@@ -1,28 +1,57 @@
 #pragma once
 // Ends the player the way closing its controller window does when the process is asked to
-// stop (SIGINT, SIGTERM): the signal cancels every message box, menu, picker and dialog open
-// above the window's modal loop and then posts WM_CLOSE to the window, so the exit runs in
-// order on the user-interface thread instead of the process dying mid-write or waiting for
-// the user. Modal services stay refused until the object goes. One object at a time; made
-// and destroyed on the user-interface thread.
+// stop (SIGINT, SIGTERM), from whatever point of the run the signal comes.
+//
+// CStopSignals takes the two signals for the whole run, from before anything is loaded: the
+// handler only writes to a pipe, and a thread of its own reads it, notes the request and hands
+// it to the controller window once there is one. Until then the start-up asks StopRequested
+// at its steps and ends there. One object per process, made first thing in main.
+//
+// CCloseOnSignal is the controller window's side: on a stop it cancels every message box,
+// menu, picker and dialog open above the window's modal loop and then posts WM_CLOSE to the
+// window, so the exit runs in order on the user-interface thread instead of the process dying
+// mid-write or waiting for the user; a stop that came before the window existed does the same
+// as soon as it is made. Modal services stay refused until the object goes. One object at a
+// time; made and destroyed on the user-interface thread.
 
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <thread>
 
-class QSocketNotifier;
+class QObject;
+
+class CStopSignals {
+ public:
+  CStopSignals();
+  // Restores the signals' previous handling and stops the thread.
+  ~CStopSignals();
+  CStopSignals(const CStopSignals&) = delete;
+  CStopSignals& operator=(const CStopSignals&) = delete;
+
+  // A stop signal has come during this run. Any thread.
+  static bool StopRequested();
+  // Waits up to `milliseconds`, less when a stop signal comes. Any thread.
+  static void WaitUnlessStopped(unsigned milliseconds);
+
+ private:
+  int m_pipe[2] = {-1, -1};
+  std::thread m_reader;
+};
 
 class CCloseOnSignal {
  public:
   explicit CCloseOnSignal(HWND window);
-  // Restores the signals' previous handling.
   ~CCloseOnSignal();
   CCloseOnSignal(const CCloseOnSignal&) = delete;
   CCloseOnSignal& operator=(const CCloseOnSignal&) = delete;
 
+  // User-interface thread: the stop reaches the window.
+  void Close();
+
  private:
   HWND m_window;
   bool m_cancelledModals = false;
-  int m_pipe[2] = {-1, -1};
-  std::unique_ptr<QSocketNotifier> m_notifier;
+  // Where the signals' thread delivers the stop; its queued deliveries go with it.
+  std::unique_ptr<QObject> m_receiver;
 };

@@ -123,6 +123,9 @@ BOOL CMainDlg::OnInitDialog() {
   CVTTaskHost::SetControllerWindow(m_hWnd);
   CVTTaskHost::SetReport(m_pServiceBridge);
   CVTServiceTasks::SetReport(m_pServiceBridge);
+  CVTConf::GetInstance()->SetSaveFailureReport([this] {
+    QMetaObject::invokeMethod(&m_uiContext, [this] { ReportUnsavedSettings(); }, Qt::QueuedConnection);
+  });
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
   SetTimer(kTimerSession, kSessionMs);
 
@@ -295,6 +298,12 @@ void CMainDlg::ReportUnsavedSongs(int count) {
                            g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);
 }
 
+void CMainDlg::ReportUnsavedSettings() {
+  if (m_bShutDown) return;
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, g_UIText.SettingsNotSaved.Str(), g_UIText.NoticeCaption.Str(),
+                           TaskBoxButtons::Ok);
+}
+
 void CMainDlg::OnShowFirstSearch() {
   m_scanFlags.m_bBusy = true;
   m_pViews->RunFirstSearchDialog();
@@ -377,6 +386,7 @@ void CMainDlg::Shutdown() {
   CVTTaskHost::SetReport(nullptr);
   CVTTaskHost::SetControllerWindow(nullptr);
   CVTServiceTasks::SetReport(nullptr);
+  CVTConf::GetInstance()->SetSaveFailureReport(nullptr);
   CVTServiceThreads::JoinAll();
   m_scanThreads.Join();
   m_libraryLoad.Join();

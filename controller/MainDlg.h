@@ -146,6 +146,9 @@ class CMainDlg : public CDialog, public IScanController {
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
   void ReportUnsavedSongs(int count) override;
+  // The settings could not be saved: the user is told (the exit's failed save included), on the
+  // user-interface thread; the configuration tells once for a run of failed saves.
+  void ReportUnsavedSettings();
   IMedia* GetCurMedia() override { return m_pCurMedia; }
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.

@@ -1,8 +1,10 @@
 #include "controller/VelotuneApp.h"
 
 #include "core/MachineIds.h"
+#include "core/StartupTrace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "controller/CloseOnSignal.h"
 #include "controller/DesktopIdentity.h"
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
@@ -66,6 +68,12 @@ BOOL CVelotuneApp::InitInstance() {
   m_argv = QStringList{programPath} + files;
   m_argc = static_cast<int>(m_argv.size());
   CWndShadow::RegisterShadowClass(AfxGetInstanceHandle());
+  // Stopped before the controller: nothing has changed yet but what the start-up settled
+  // (a new client id), which the next start keeps.
+  if (CVTConf* conf = CVTConf::GetInstance(); CStopSignals::StopRequested()) {
+    conf->SaveConfig();
+    return FALSE;
+  }
 
   {
     CMainDlg controller(*this);
@@ -83,6 +91,7 @@ void CVelotuneApp::InitPaths() {
   conf->LoadConfig(conf->m_strDataPath);
   conf->LoadServerXml(conf->m_strDataPath + QStringLiteral("server.xml"));
   MakeClientIdIfEmpty(*conf, SystemMachineFacts());
+  TraceStartupPhase(startup_phase::kConfigLoaded);
 }
 
 int CVelotuneApp::ExitInstance() {

@@ -144,10 +144,27 @@ int CVTConf::SaveConfig() {
     TiXmlElement root("root");
     root.InsertEndChild(config);
     document.InsertEndChild(root);
-    return SaveXmlDocument(document, m_strDataPath + QStringLiteral("Config.xml")) ? 0 : -1;
+    const bool saved = SaveXmlDocument(document, m_strDataPath + QStringLiteral("Config.xml"));
+    NoteSaveResult(saved);
+    return saved ? 0 : -1;
   } catch (...) {
     return -1;
   }
+}
+
+void CVTConf::SetSaveFailureReport(std::function<void()> report) {
+  std::lock_guard lock(m_lock);
+  m_saveFailureReport = std::move(report);
+}
+
+void CVTConf::NoteSaveResult(bool saved) {
+  if (saved) {
+    m_bSaveFailureReported = false;
+    return;
+  }
+  if (m_bSaveFailureReported || !m_saveFailureReport) return;
+  m_bSaveFailureReported = true;
+  m_saveFailureReport();
 }
 
 int CVTConf::LoadConfig(const QString& folder) {

@@ -28,7 +28,11 @@ int CVTConf::ReadInfoSkin() const {
 
 QString CVTConf::ReadInfoUdpUrl() const { return ReadInfoText(QStringLiteral("UdpUrl"), kDefaultUpdateUrl, 100); }
 
-void CVTConf::SetSkin(int skin) {
+bool CVTConf::SetSkin(int skin) {
+  std::lock_guard lock(m_lock);
   m_nSkin = skin;
-  os::WritePrivateProfileString(QStringLiteral("info"), QStringLiteral("skin"), QString::number(skin), InfoIniPath());
+  const bool saved =
+      os::WritePrivateProfileString(QStringLiteral("info"), QStringLiteral("skin"), QString::number(skin), InfoIniPath());
+  NoteSaveResult(saved);
+  return saved;
 }

@@ -10,6 +10,8 @@ void TraceStartupPhaseOnce(const char* phase);
 
 // The texts of the phases, in the order a start passes them.
 namespace startup_phase {
+inline constexpr char kStopSignalsTaken[] = "stop signals taken";
+inline constexpr char kConfigLoaded[] = "configuration loaded";
 inline constexpr char kSkinLoaded[] = "skin loaded";
 inline constexpr char kWindowsMade[] = "windows made";
 inline constexpr char kDatabasesOpened[] = "databases opened";

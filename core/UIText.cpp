@@ -54,6 +54,7 @@ void FillCommon(UITextTable& t) {
   t.ConfirmClearList = u"你将全部删除当前列表音乐？";
   t.NoticeCaption = u"提示";
   t.SongsNotSavedFormat = u"有%d首歌曲未能保存到音乐库（磁盘已满或无法写入），下次启动时它们不会出现在音乐库中。";
+  t.SettingsNotSaved = u"设置未能保存（磁盘已满或无法写入），下次启动时将恢复为原来的设置。";
   t.ConfirmDeleteListFiles = u"你确定将当前列表音乐彻底删除？";
   t.PictureModeButton = u"看图模式";
   t.SongSearchCaption = u"歌曲搜索";

@@ -153,6 +153,7 @@ struct UITextTable {
   UITextSlot LyricsForward;  // 382: menu item lyrics half a second forward
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
   UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved
+  UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
 };
 
 extern UITextTable g_UIText;

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 class CVTSqlite;
@@ -51,8 +52,15 @@ class CVTConf {
   int ReadInfoSkin() const;         // "skin", default 0
   QString ReadInfoUdpUrl() const;   // "UdpUrl", at most 99 characters, default the built-in address
   // Stores the skin number and writes it as "skin" to "Info.ini" (file and section are made
-  // when missing).
-  void SetSkin(int skin);
+  // when missing). False when the file could not be written.
+  bool SetSkin(int skin);
+
+  // Called, on the saving thread, when a save of the settings ("Config.xml" or the skin in
+  // "Info.ini") fails after the last one succeeded: once for a run of failed saves, so the user
+  // is told once; a save that succeeds again re-arms it. Every save tries the file anew. It
+  // runs with m_lock held, so it only hands the report on (posts it). nullptr removes it
+  // (before what it reaches goes).
+  void SetSaveFailureReport(std::function<void()> report);
 
   // Loads the URL templates and the six host lists of "server.xml" (appending to the lists).
   // 0 on success; -1 when the file cannot be read or parsed or has no root element.
@@ -171,6 +179,13 @@ class CVTConf {
   void (*m_pfnCloseDatabases)(CVTConf*) = nullptr;
 
   std::recursive_mutex m_lock;
+
+ private:
+  // The outcome of a settings save, for the report above. Holds m_lock.
+  void NoteSaveResult(bool saved);
+
+  std::function<void()> m_saveFailureReport;
+  bool m_bSaveFailureReported = false;
 };
 
 // The program folder without a trailing '/': where "Info.ini" and "clientid.dat" lie.

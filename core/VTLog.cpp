@@ -89,14 +89,21 @@ void CVTLog::AddLog(int dialogId, int code, int kind, const OperationSong* song,
 bool CVTLog::Flush() {
   std::lock_guard lock(m_lock);
   if (m_queue.isEmpty()) return true;
+  QByteArray bytes;
+  for (const QString& line : m_queue) bytes += text::ToAnsi(line);
   QFile file(FilePath(m_conf));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  while (!m_queue.isEmpty()) {
-    const QByteArray bytes = text::ToAnsi(m_queue.first());
-    if (file.write(bytes) != bytes.size() || !file.flush()) return false;
-    m_queue.removeFirst();
+  const bool existed = file.exists();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+  const qint64 before = file.size();
+  if (file.write(bytes) == bytes.size()) {
+    m_queue.clear();
+    return true;
   }
-  return true;
+  // A write that stopped part way (a full disk) would leave a torn line that joins the next
+  // flush's first line: the file goes back to the lines it held.
+  if (existed) file.resize(before);
+  else file.remove();
+  return false;
 }
 
 QStringList CVTLog::TakeFront(int maxLines) {

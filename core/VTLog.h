@@ -60,9 +60,9 @@ class CVTLog {
   }
 
   // Appends every queued line, in the ANSI code page, to the log file and empties the queue.
-  // Does nothing when the queue is empty. Returns false when the file could not be opened
-  // (every line stays queued) or a write failed (the lines written are gone from the queue,
-  // the rest stay).
+  // Does nothing when the queue is empty. Returns false when the lines could not all be
+  // written (a full disk, a file that cannot be opened): the file is then left as it was, with
+  // no piece of a line added, and every line stays queued.
   bool Flush();
 
   // The queue, for the upload tasks.

@@ -175,7 +175,19 @@ DWORD CPictureEx::FrameWaitMs(int delay) {
   return unsignedDelay < 5 ? 100 : unsignedDelay * 10;
 }
 
+DWORD CPictureEx::PacedFrameWaitMs(int delay, long long framePixels, long long picturePixels) {
+  const DWORD wait = FrameWaitMs(delay);
+  const long long cost = std::max(0LL, framePixels) + std::max(0LL, picturePixels);
+  const long long pacedMs = (cost * 1000 + kMaxAnimationPixelsPerSecond - 1) / kMaxAnimationPixelsPerSecond;
+  return static_cast<DWORD>(std::max<long long>(wait, pacedMs));
+}
+
 namespace {
+
+DWORD WaitAfter(const FramePicture& frame, int pictureWidth, int pictureHeight) {
+  return CPictureEx::PacedFrameWaitMs(frame.delay, 1LL * frame.width * frame.height,
+                                      1LL * pictureWidth * pictureHeight);
+}
 
 UINT AnimationThread(LPVOID param) {
   std::unique_ptr<AnimationJob> job(static_cast<AnimationJob*>(param));
@@ -198,7 +210,7 @@ UINT AnimationThread(LPVOID param) {
         drawn = DrawPicture(animation.surfaceDC, frame.picture, frame.left, frame.top, frame.width, frame.height);
       }
       if (drawn) ::PostMessage(job->hwnd, WM_PICTUREEX_FRAME, 0, 0);
-      if (run->WaitWhileHidden() || run->WaitForExit(CPictureEx::FrameWaitMs(frame.delay))) break;
+      if (run->WaitWhileHidden() || run->WaitForExit(WaitAfter(frame, animation.width, animation.height))) break;
       std::lock_guard guard(animation.lock);
       animation.Dispose(frame);
     }
@@ -306,6 +318,17 @@ int CPictureEx::GetCurrentFrame() const { return m_animation ? m_animation->curr
 int CPictureEx::GetFrameDelay(int frame) const {
   if (!m_animation || frame < 0 || frame >= GetFrameCount()) return -1;
   return m_animation->frames[static_cast<size_t>(frame)].delay;
+}
+
+DWORD CPictureEx::GetFrameWaitMs(int frame) const {
+  if (!m_animation || frame < 0 || frame >= GetFrameCount()) return 0;
+  return WaitAfter(m_animation->frames[static_cast<size_t>(frame)], m_nPictureWidth, m_nPictureHeight);
+}
+
+long long CPictureEx::GetFrameCostPixels(int frame) const {
+  if (!m_animation || frame < 0 || frame >= GetFrameCount()) return 0;
+  const FramePicture& picture = m_animation->frames[static_cast<size_t>(frame)];
+  return 1LL * picture.width * picture.height + 1LL * m_nPictureWidth * m_nPictureHeight;
 }
 
 BOOL CPictureEx::StartDrawing() {

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/win/TaskbarPresence.h"
+#include "platform/win/WindowBounds.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinUser.h"
@@ -117,6 +118,12 @@ MINMAXINFO QueryMinMaxInfo(WindowRecord* record) {
   const HWND hwnd = record->hwnd;
   Dispatch(record, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   record = RecordOf(hwnd);
+  // Whatever the window asks for, it stays within the bound of every window.
+  const QSize bound = win::MaxWindowSize();
+  for (POINT* limit : {&info.ptMinTrackSize, &info.ptMaxTrackSize}) {
+    limit->x = std::clamp<LONG>(limit->x, 0, bound.width());
+    limit->y = std::clamp<LONG>(limit->y, 0, bound.height());
+  }
   if (!record || !record->widget) return info;
   QWidget* widget = record->widget;
   const QSize frameExtra = widget->frameGeometry().size() - widget->size();

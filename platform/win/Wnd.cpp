@@ -6,6 +6,7 @@
 
 #include "platform/win/ScrollBar.h"
 #include "platform/win/ScrollLogic.h"
+#include "platform/win/WindowBounds.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WndBridge.h"
 
@@ -192,11 +193,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const QString& lpszClassName, const QString
   bridge->ApplyStyle(record->style, record->exStyle);
   if (record->exStyle & WS_EX_LAYERED) ApplyLayeredStyle(record);
   record->settingGeometry = true;
+  // Bounded before anything is drawn; every later resize of the widget keeps to the bound.
+  widget->setMaximumSize(win::MaxWindowSize());
+  const QSize asked = win::BoundedWindowSize(QSize(cs.cx, cs.cy));
   if (child) {
-    widget->setGeometry(QRect(QPoint(cs.x, cs.y), bridge->WindowSizeFor(QSize(std::max(0, cs.cx), std::max(0, cs.cy)))));
+    widget->setGeometry(QRect(QPoint(cs.x, cs.y), bridge->WindowSizeFor(asked)));
   } else {
     widget->move(cs.x, cs.y);
-    widget->resize(std::max(0, cs.cx), std::max(0, cs.cy));
+    widget->resize(asked);
   }
   FlushPendingGeometryEvents(widget);
   record->settingGeometry = false;

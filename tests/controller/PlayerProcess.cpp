@@ -1,5 +1,7 @@
 #include "PlayerProcess.h"
 
+#include "core/Trace.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <sqlite3.h>
@@ -38,6 +40,17 @@ bool PlayerProcess::WaitForLine(const QString& line, int timeoutMs) {
       if (m_lines[seen] == line) return true;
     if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
     m_process.waitForReadyRead(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));
+  }
+}
+
+bool PlayerProcess::WaitForStartupPhase(const char* phase, int timeoutMs) {
+  const QByteArray line = QByteArray("start-up: ") + phase + " after ";
+  QDeadlineTimer deadline(timeoutMs);
+  for (;;) {
+    QFile trace(TraceFilePathA());
+    if (trace.open(QIODevice::ReadOnly) && trace.readAll().contains(line)) return true;
+    if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
+    m_process.waitForFinished(20);
   }
 }
 

@@ -22,6 +22,9 @@ class PlayerProcess {
   // Reads its output until a line equal to `line` has come (true) or `timeoutMs` has passed.
   bool WaitForLine(const QString& line, int timeoutMs = 30000);
   const QStringList& Lines() const { return m_lines; }
+  // Waits until its trace shows the start-up phase `phase` (true), or `timeoutMs` has passed
+  // or it has ended.
+  bool WaitForStartupPhase(const char* phase, int timeoutMs = 30000);
   // Waits for its end: the exit code, or -1 when it did not end in time or crashed.
   int WaitForExit(int timeoutMs = 30000);
   // Asks it to stop as a signal does, then waits for its end.

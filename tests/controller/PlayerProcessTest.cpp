@@ -6,6 +6,8 @@
 
 #include "common/TestEnv.h"
 #include "core/MD5Checksum.h"
+#include "core/StartupTrace.h"
+#include "core/Trace.h"
 #include "controller/SingleInstance.h"
 #include "media/ScanFixtures.h"
 #include "platform/os/Folders.h"
@@ -151,6 +153,29 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderWhileItScans) {
   for (const QString& line : player.Lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("AddMusicDone"))) << qPrintable(line);
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("Config.xml")).contains("clientid=\"process-test\""));
   EXPECT_TRUE(ReadFileBytes(Data() + QStringLiteral("process-test_0_opt.log")).contains("\t971\t"));
+}
+
+TEST_F(PlayerProcessTest, StopSignalEndsItInOrderFromEveryPointOfTheStartUp) {
+  const struct {
+    const char* phase;
+    bool controllerRuns;  // the controller's window exists by then, so its exit command runs
+  } points[] = {{startup_phase::kStopSignalsTaken, false}, {startup_phase::kConfigLoaded, false},
+                {startup_phase::kWindowsMade, true}, {startup_phase::kLibraryLoaded, true},
+                {startup_phase::kTreeBuilt, true}};
+  const QString log = Data() + QStringLiteral("process-test_0_opt.log");
+  for (const auto& point : points) {
+    SCOPED_TRACE(point.phase);
+    QFile::remove(TraceFilePathA());
+    QFile::remove(log);
+    WriteConfig(2, 0, false);
+    PlayerProcess player(m_program, {});
+    ASSERT_TRUE(player.WaitForStartupPhase(point.phase)) << ReadFileBytes(TraceFilePathA()).constData();
+    StopCleanly(player);
+    const QByteArray config = ReadFileBytes(Data() + QStringLiteral("Config.xml"));
+    EXPECT_TRUE(config.contains("clientid=\"process-test\"")) << config.constData();
+    EXPECT_TRUE(config.contains("volume=\"50\"")) << config.constData();
+    EXPECT_TRUE(!point.controllerRuns || ReadFileBytes(log).contains("\t971\t"));
+  }
 }
 
 // What is open when the stop signal comes, and what the code that opened it is answered.

@@ -5,6 +5,12 @@
 #include <QTimer>
 #include <cstdio>
 
+int RecordingViews::ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
+                                   TaskBoxButtons buttons) {
+  Record(QStringLiteral("MessageBox ") + text);
+  return CHeadlessViews::ShowMessageBox(owner, text, caption, buttons);
+}
+
 void RecordingViews::Record(const QString& call) {
   calls << call;
   if (!m_print) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Views for the tests: the headless views' list state, with every call the tests look at
 // recorded in order ("Select 1 0 -1", "Reveal 0 start", "Play", "Tip <title>", "Notice 0",
-// "FirstSearch", "AddMusicDone") and, for the player run as a process, printed on a line.
+// "FirstSearch", "AddMusicDone", "MessageBox <text>") and, for the player run as a process, printed on a line.
 // When SONVIA_TEST_MODAL names one (messagebox, menu, filepicker, folderpicker, window,
 // window+messagebox), the first-search question opens it modally, records "Modal <kind>" once
 // it is open and "Answer <n>" with what it returned.
@@ -24,6 +24,8 @@ class RecordingViews : public CHeadlessViews {
   void ShowScanNotice(bool show) override;
   void RunFirstSearchDialog() override;
   void RunAddMusicDoneDialog(int added) override;
+  // Recorded as "MessageBox <text>"; shows nothing.
+  int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) override;
 
   QStringList calls;
 

@@ -4,6 +4,7 @@
 
 #include "RecordingViews.h"
 #include "NoDrives.h"
+#include "controller/CloseOnSignal.h"
 #include "controller/VelotuneApp.h"
 #include "platform/os/Folders.h"
 
@@ -12,6 +13,7 @@ CVelotuneApp theApp;
 }
 
 int main(int argc, char** argv) {
+  const CStopSignals stopSignals;
   os::SetProgramFolderOverride(qEnvironmentVariable("SONVIA_TEST_PROGRAM_FOLDER"));
   UseNoDrives();
   RegisterControllerViews(

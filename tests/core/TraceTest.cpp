@@ -130,11 +130,27 @@ TEST(Trace, LinkAtTheTraceNameIsNotFollowed) {
 
 TEST(Trace, UnwritableFolderDropsTheLine) {
   ScopedTestHome home;
+  TraceA("written before");
+  const QString writable = TraceFilePathA();
+  ASSERT_TRUE(ReadFileBytes(writable).contains("written before"));
+  const bool strayBefore = QFile::exists(QStringLiteral("velotuneA.log"));
+
+  // Neither the runtime folder nor the temporary folder can hold the trace folder.
   qputenv("XDG_RUNTIME_DIR", "/proc/nonexistent");
   qputenv("TMPDIR", "/proc/nonexistent");
-  TraceA("dropped");  // no crash, no error
+  EXPECT_TRUE(TraceFilePathA().isEmpty()) << qPrintable(TraceFilePathA());
+  TraceA("dropped line");
   qunsetenv("TMPDIR");
-  SUCCEED();
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.Path() + QStringLiteral("run")));
+
+  // Not written elsewhere (the earlier file, a file named relative to the working folder) and
+  // not held back for later: the next line is written without it.
+  EXPECT_EQ(QFile::exists(QStringLiteral("velotuneA.log")), strayBefore);
+  TraceA("written after");
+  ASSERT_EQ(TraceFilePathA(), writable);
+  const QByteArray lines = ReadFileBytes(writable);
+  EXPECT_TRUE(lines.contains("written after"));
+  EXPECT_FALSE(lines.contains("dropped line")) << lines.constData();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ConfTestProgram.h"
+#include "common/FullDisk.h"
 #include "core/VTLog.h"
 #include "platform/text/AnsiText.h"
 
@@ -160,6 +161,43 @@ TEST(VTLog, UnwritableFileKeepsTheLinesAndIdsStayInTheDataFolder) {
   log.AddLog(1, 2, kOperationCommand, nullptr, 3);
   EXPECT_FALSE(log.Flush());
   EXPECT_EQ(log.QueuedCount(), 1);
+}
+
+TEST(VTLog, FlushOnAFullDiskKeepsTheFilesLinesWholeAndTheQueue) {
+  FullDisk disk;
+  SKIP_WITHOUT_FULL_DISK(disk);
+  ConfTestProgram p;
+  auto conf = LogConf(p);
+  conf->m_strDataPath = disk.Path();
+  const QString path = CVTLog::FilePath(*conf);
+  const OperationSong song{QString(200, u'歌'), QString(), QString(), QString(), QString()};
+
+  for (const bool fileBefore : {true, false}) {
+    SCOPED_TRACE(fileBefore);
+    QFile::remove(path);
+    CVTLog log(*conf);
+    QByteArray before;
+    if (fileBefore) {
+      log.AddLog(102, 971, kOperationCommand, nullptr, 1016);
+      ASSERT_TRUE(log.Flush());
+      before = ReadFileBytes(path);
+    }
+    // More than the room left in the file's last page of the small file system.
+    for (int i = 0; i < 40; ++i) log.AddLog(102, 909, kOperationDoubleClick, &song, 1717);
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(log.Flush());
+    EXPECT_EQ(log.QueuedCount(), 40);
+    EXPECT_EQ(QFile::exists(path), fileBefore);
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    // Room again: the next flush writes them all after the lines that were there.
+    disk.Free();
+    ASSERT_TRUE(log.Flush());
+    const QByteArray after = ReadFileBytes(path);
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(after.count("\r\n"), before.count("\r\n") + 40);
+    EXPECT_EQ(log.QueuedCount(), 0);
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(AddSongsJourney, FilesAFolderAndADropEachAddTheirSongs) {
     QString count;
     co_await ConfirmSongsAdded(p, count);
     EXPECT_EQ(count, QStringLiteral("2"));
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
     const QStringList files{QStringLiteral("One|First|"), QStringLiteral("Two|Second|")};
     co_await p.UntilSees("the chosen files listed", [&] { return Sorted(p.ShownRows(MusicFolder())); }, files);
 
@@ -46,7 +46,7 @@ TEST_F(AddSongsJourney, FilesAFolderAndADropEachAddTheirSongs) {
     co_await ChooseFromMainMenu(p, QStringLiteral("添加文件夹..."));
     co_await ConfirmSongsAdded(p, count);
     EXPECT_EQ(count, QStringLiteral("3"));
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
     const QStringList withFolder{QStringLiteral("F1||"), QStringLiteral("F2||"), QStringLiteral("F3||"),
                                  QStringLiteral("One|First|"), QStringLiteral("Two|Second|")};
     co_await p.UntilSees("the folder's songs listed", [&] { return Sorted(p.ShownRows(MusicFolder())); }, withFolder);
@@ -85,7 +85,7 @@ TEST_F(AddSongsJourney, AFolderBeingAddedShowsItsProgressAndCanBeCancelled) {
     QString count;
     co_await ConfirmSongsAdded(p, count);
     EXPECT_LT(count.toInt(), 6);
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
     co_await p.Until("as many songs listed as reported", [&] { return QString::number(p.ShownRows(folder).size()) == count; },
                      JourneyDriver::kDefaultWaitMs,
                      [&] { return std::to_string(p.ShownRows(folder).size()) + " listed"; });

@@ -58,14 +58,14 @@ int SchemePixels(const QImage& grabbed, int scheme) {
 TEST_F(DesktopLyricsSettingsJourney, AppliedChoiceRestylesTheShowingLyricsAndTheirToolBarAnswersBack) {
   RunPlayer([&](Player& p) -> Journey {
     co_await p.Until("the welcome dialog", [] { return Player::Window(kWelcome) != nullptr; });
-    co_await p.Do([] { Player::Click(Player::Item(Player::Window(kWelcome), IDCANCEL)); });
+    co_await p.Do("the welcome dialog's cancel", [] { Player::Click(Player::Item(Player::Window(kWelcome), IDCANCEL)); });
     co_await p.Until("the player", [&p] { return p.Started() && !Player::Window(kWelcome); });
 
     // The settings from the main menu, then the picture mode with its desktop lyrics.
     p.ChooseInNextMenu(QStringLiteral("设置..."));
-    co_await p.Do([&p] { Player::Click(p.Main().m_btnMenu.get()); });
+    co_await p.Do("the main menu's settings", [&p] { Player::Click(p.Main().m_btnMenu.get()); });
     co_await p.Until("the settings dialog", [] { return Player::Window(kSettings) != nullptr; });
-    co_await p.Do([&p] { Player::Click(p.Main().m_btnPictureMode.get()); });
+    co_await p.Do("the picture-mode button", [&p] { Player::Click(p.Main().m_btnPictureMode.get()); });
     CKLrcChildDlg& lyrics = *p.Views().Picture().m_pLrcDlg;
     co_await p.Until("the desktop lyrics", [&lyrics] { return Player::Visible(&lyrics); });
     const QImage before = Player::Grab(lyrics.m_hWnd);
@@ -73,7 +73,7 @@ TEST_F(DesktopLyricsSettingsJourney, AppliedChoiceRestylesTheShowingLyricsAndThe
 
     CSettingDlg& settings = *p.Main().m_pSettingDlg;
     const HWND page = settings.m_pLyricsPage->m_hWnd;
-    co_await p.Do([&settings] {
+    co_await p.Do("a click on the lyrics tab", [&settings] {
       const QPoint tab(CXTPTabControl::kTabWidth / 2, CXTPTabControl::kTabHeight * 3 / 2);
       settings.m_wndTab.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.x(), tab.y()));
       settings.m_wndTab.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(tab.x(), tab.y()));
@@ -83,7 +83,7 @@ TEST_F(DesktopLyricsSettingsJourney, AppliedChoiceRestylesTheShowingLyricsAndThe
     Choose(page, kSizeList, 0);    // "大"
     Choose(page, kSchemeList, 2);  // "诱惑橙"
     const QString face = Player::Text(Player::Item(page, kFaceList));
-    co_await p.Do([] { Player::Click(Player::Item(Player::Window(kSettings), kApply)); });
+    co_await p.Do("the apply button", [] { Player::Click(Player::Item(Player::Window(kSettings), kApply)); });
 
     // At once: the lyrics in the orange scheme, taller for the large size, and the toolbar's
     // third scheme button pressed.
@@ -104,12 +104,12 @@ TEST_F(DesktopLyricsSettingsJourney, AppliedChoiceRestylesTheShowingLyricsAndThe
     EXPECT_STREQ(config->Attribute("ColorScheme"), "2");
 
     // Picked on the toolbar, the scheme shows on the open page.
-    co_await p.Do([&bar] { Player::Click(bar.m_arrSchemeButtons[3].get()); });
+    co_await p.Do("the toolbar's fourth scheme", [&bar] { Player::Click(bar.m_arrSchemeButtons[3].get()); });
     co_await p.Until("the page following the toolbar",
                      [page] { return Player::Text(Player::Item(page, kSchemeList)) == QStringLiteral("苹果绿"); });
     EXPECT_GT(SchemePixels(Player::Grab(lyrics.m_hWnd), 3), 20);
 
-    co_await p.Do([&p] { Player::Click(p.Views().Picture().m_pBtnExit.get()); });
+    co_await p.Do("the picture window's exit", [&p] { Player::Click(p.Views().Picture().m_pBtnExit.get()); });
   });
 }
 

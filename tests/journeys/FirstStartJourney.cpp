@@ -51,7 +51,7 @@ TEST_F(FirstStartJourney, TheChosenFolderIsScannedAndItsSongsListed) {
 
     // The local music list shows the folder's songs, and only those.
     co_await WaitForRecommendations(p);
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
     const QStringList listed{QStringLiteral("Yesterday|The Beatles|Help!"), QStringLiteral("七里香|周杰伦|七里香"),
                              QStringLiteral("晴天|周杰伦|叶惠美")};
     co_await p.UntilSees("the three songs listed with their tags", [&] { return Sorted(p.ShownRows(MusicFolder())); }, listed);

@@ -27,7 +27,14 @@ struct JourneyDriver::State {
   // The innermost part that waits: the one to resume.
   std::coroutine_handle<> waiting;
   std::function<void()> exitPlayer;
+  std::function<bool()> exiting;
   bool* completed = nullptr;
+  // What the journey waits for or does now, for a failure that names it, and the last step
+  // with a name of its own (an action without one is named after it).
+  std::string step = "its first step";
+  std::string lastNamed = "its start";
+  // How often the journey has gone on, so that a tick can tell whether one inside it did.
+  unsigned long resumes = 0;
   win::test::ModalScript script;
   // What the suspended journey waits for, with its clock; empty when it goes on at the next tick.
   std::optional<JourneyWait> wait;
@@ -64,7 +71,11 @@ struct JourneyDriver::State {
     }
     if (action) {
       std::function<void()> start = std::exchange(action, nullptr);
+      const unsigned long resumesBefore = resumes;
       start();
+      // The action began the player's exit: its main loop may end before another tick, so the
+      // journey goes on now, while the windows are there, unless a loop inside went on with it.
+      if (resumes == resumesBefore && !wait && !action && !closing && exiting && exiting()) Resume(modalWindow);
       return;
     }
     bool failed = false;
@@ -80,13 +91,22 @@ struct JourneyDriver::State {
       }
       wait.reset();
     }
-    if (!failed) {
-      inJourney = true;
-      waiting.resume();
-      inJourney = false;
-      if (!journey.done()) return;
-      *completed = true;
-    }
+    if (failed) return End(modalWindow);
+    Resume(modalWindow);
+  }
+
+  void Resume(CWnd& modalWindow) {
+    ++resumes;
+    inJourney = true;
+    waiting.resume();
+    inJourney = false;
+    if (!journey.done()) return;
+    *completed = true;
+    step = "its end";
+    End(modalWindow);
+  }
+
+  void End(CWnd& modalWindow) {
     journey.destroy();
     journey = nullptr;
     closing = true;
@@ -107,8 +127,10 @@ struct JourneyDriver::State {
   }
 };
 
-JourneyDriver::JourneyDriver(std::function<void()> exitPlayer) : m_state(std::make_unique<State>()) {
+JourneyDriver::JourneyDriver(std::function<void()> exitPlayer, std::function<bool()> exiting)
+    : m_state(std::make_unique<State>()) {
   m_state->exitPlayer = std::move(exitPlayer);
+  m_state->exiting = std::move(exiting);
   m_state->completed = &m_completed;
 }
 
@@ -124,10 +146,23 @@ JourneyDriver::~JourneyDriver() {
 
 UntilAwaiter JourneyDriver::Until(std::string what, std::function<bool()> done, int timeoutMs,
                                   std::function<std::string()> seen) {
+  m_state->step = "waiting for " + what;
+  m_state->lastNamed = what;
   return UntilAwaiter(*this, JourneyWait{std::move(what), std::move(done), timeoutMs, std::move(seen)});
 }
 
-DoAwaiter JourneyDriver::Do(std::function<void()> action) { return DoAwaiter(*this, std::move(action)); }
+DoAwaiter JourneyDriver::Do(std::function<void()> action) {
+  m_state->step = "the action after " + m_state->lastNamed;
+  return DoAwaiter(*this, std::move(action));
+}
+
+DoAwaiter JourneyDriver::Do(std::string what, std::function<void()> action) {
+  m_state->step = what;
+  m_state->lastNamed = std::move(what);
+  return DoAwaiter(*this, std::move(action));
+}
+
+std::string JourneyDriver::Step() const { return m_state->step; }
 
 void UntilAwaiter::await_suspend(std::coroutine_handle<> handle) {
   m_driver.m_state->wait = std::move(m_wait);

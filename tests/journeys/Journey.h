@@ -14,7 +14,9 @@
 // within the wait (a guard against a player that hangs, not a measure of speed), the failure
 // names `what` and the journey ends there. `co_await Do(action)` runs the action from the
 // event loop, outside the journey, and continues as soon as the action has started: when it
-// opens a modal window the journey goes on inside that window's loop.
+// opens a modal window the journey goes on inside that window's loop; when it starts the
+// player's exit, at once (the main loop may end before it ticks again). `Do(what, action)`
+// names the step. A journey that never reaches its end is reported with the step it was at.
 //
 // The functions handed to Until and Do capture references, pointers and numbers only: the
 // compiler destroys a by-value capture of a class type of such a temporary twice.
@@ -121,8 +123,9 @@ class DoAwaiter {
 // left open are closed and the player's exit command runs (nothing when it exited already).
 class JourneyDriver {
  public:
-  // `exitPlayer` runs the player's exit command.
-  explicit JourneyDriver(std::function<void()> exitPlayer);
+  // `exitPlayer` runs the player's exit command; `exiting` tells whether the player's exit has
+  // begun.
+  JourneyDriver(std::function<void()> exitPlayer, std::function<bool()> exiting);
   ~JourneyDriver();
   JourneyDriver(const JourneyDriver&) = delete;
   JourneyDriver& operator=(const JourneyDriver&) = delete;
@@ -133,9 +136,12 @@ class JourneyDriver {
   UntilAwaiter Until(std::string what, std::function<bool()> done, int timeoutMs = kDefaultWaitMs,
                      std::function<std::string()> seen = nullptr);
   DoAwaiter Do(std::function<void()> action);
+  DoAwaiter Do(std::string what, std::function<void()> action);
 
   // The journey ran to its end.
   bool Completed() const { return m_completed; }
+  // The step the journey is at (or was at when it stopped), for the failure that it did not end.
+  std::string Step() const;
 
   static constexpr int kDefaultWaitMs = 60000;
 

@@ -78,12 +78,18 @@ int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& prog
 
   int exitCode = 0;
   bool completed = false;
+  std::string step;
   {
-    JourneyDriver driver([] {
-      auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
-      auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
-      if (controller) dynamic_cast<CPlayerViews&>(controller->Views()).Main().OnOK();
-    });
+    JourneyDriver driver(
+        [] {
+          auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+          auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
+          if (controller) dynamic_cast<CPlayerViews&>(controller->Views()).Main().OnOK();
+        },
+        [] {
+          auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+          return app && app->m_bExiting.load();
+        });
     Player player(driver, service);
     driver.Begin(body(player));
 
@@ -95,9 +101,10 @@ int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& prog
     argv.push_back(nullptr);
     exitCode = PlayerMain(static_cast<int>(words.size()), argv.data());
     completed = driver.Completed();
+    step = driver.Step();
   }
   service.Stop();
-  if (!completed) ADD_FAILURE() << "the journey did not reach its end";
+  if (!completed) ADD_FAILURE() << "the journey did not reach its end: it was at " << step;
   if (exitCode != 0) ADD_FAILURE() << "the player ended with " << exitCode;
   return FailedSince(firstPart) ? 1 : 0;
 }

@@ -78,7 +78,13 @@ Journey FillPlaylist(Player& p, const QString& name, const QStringList& files) {
   });
 }
 
+Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button) {
+  const std::string entry = "the tree's entry " + name.toStdString();
+  co_await p.Until(entry, [&p, &name] { return p.TreeItem(name) != nullptr; });
+  co_await p.Do("a click on " + entry, [&p, &name, button] { p.ClickTreeItem(name, button); });
+}
+
 Journey ExitThePlayer(Player& p) {
-  co_await p.Do([&p] { Player::Click(p.Main().m_btnExit.get()); });
+  co_await p.Do("the exit button", [&p] { Player::Click(p.Main().m_btnExit.get()); });
   EXPECT_FALSE(Player::Visible(&p.Main()));
 }

@@ -5,6 +5,7 @@
 #include "Journey.h"
 
 #include <QString>
+#include <Qt>
 
 class IMedia;
 class Player;
@@ -26,6 +27,9 @@ Journey ConfirmSongsAdded(Player& p, QString& count);
 Journey NewPlaylist(Player& p, const QString& name);
 // The files added to the play list through its menu in the tree; the list then shown.
 Journey FillPlaylist(Player& p, const QString& name, const QStringList& files);
+// The tree's entry of that name clicked once it is there (the tree fills as the library, the
+// play lists and the service's nodes arrive).
+Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button = Qt::LeftButton);
 // The exit button: the windows go, the player ends once its work has stopped. The journey's
 // last step.
 Journey ExitThePlayer(Player& p);

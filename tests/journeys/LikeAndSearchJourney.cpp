@@ -64,7 +64,7 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     // to it again, which would be a play of its own.
     co_await p.Do([&main] { Player::Click(main.m_btnPlay.get()); });
     co_await p.Until("晴天 paused", [&p] { return p.PlayState() == 3; });
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("我的收藏夹")); });
+    co_await ClickTreeEntry(p, QStringLiteral("我的收藏夹"));
     const QStringList liked{QStringLiteral("晴天|周杰伦|叶惠美")};
     co_await p.UntilSees("the liked song among the favourites", [&] { return p.ShownRows(MusicFolder()); }, liked);
     EXPECT_EQ(sunny->GetRecord()->PlayCount, 1);
@@ -82,7 +82,7 @@ TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
     co_await p.UntilSees("the web search's page at the service", [&p] { return SearchesReceived(p); }, typed);
 
     // The album cell of a listed song searches the service for that album.
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("两首")); });
+    co_await ClickTreeEntry(p, QStringLiteral("两首"));
     co_await p.Until("the play list shown", [&p] { return p.ShownRows().size() == 2; });
     co_await p.Do([&p, &main] {
       CRect cell;

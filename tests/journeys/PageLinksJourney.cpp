@@ -59,7 +59,7 @@ TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
     JOURNEY_REQUIRE(p.Main().m_pPageView);
 
     QWebEnginePage* page = p.Main().m_pPageView->GetPage();
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("音乐推荐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
     co_await p.Until("the page and its frame shown", [&p, page] {
       return page->url().path() == QStringLiteral("/pages/recommend.html") && !page->isLoading() &&
              Requested(p, "/pages/frame.html");

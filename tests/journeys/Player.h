@@ -52,6 +52,9 @@ class Player {
         [read] { return ("{" + read().join(QStringLiteral(", ")) + "}").toStdString(); });
   }
   DoAwaiter Do(std::function<void()> action) { return m_driver.Do(std::move(action)); }
+  DoAwaiter Do(std::string what, std::function<void()> action) {
+    return m_driver.Do(std::move(what), std::move(action));
+  }
 
   standin::StandinServer& Service() { return m_service; }
 

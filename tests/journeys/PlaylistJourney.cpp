@@ -23,7 +23,7 @@ TEST_F(PlaylistJourney, AListIsMadeFilledRenamedAndDeleted) {
 
     // Renamed through its menu: the tree and the shown list carry the new name, the songs stay.
     p.ChooseInNextMenu(QStringLiteral("重命名列表"));
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("我的歌"), Qt::RightButton); });
+    co_await ClickTreeEntry(p, QStringLiteral("我的歌"), Qt::RightButton);
     co_await p.Until("the name to type", [&p] { return p.TreeRenameEdit() != nullptr; });
     const HWND edit = p.TreeRenameEdit();
     co_await p.Do([edit] {
@@ -32,14 +32,14 @@ TEST_F(PlaylistJourney, AListIsMadeFilledRenamedAndDeleted) {
     });
     co_await p.Until("the new name in the tree", [&p] { return p.TreeItem(QStringLiteral("旅途")) != nullptr; });
     EXPECT_EQ(p.TreeItem(QStringLiteral("我的歌")), nullptr);
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("旅途")); });
+    co_await ClickTreeEntry(p, QStringLiteral("旅途"));
     co_await p.UntilSees("the renamed list's songs", [&p] { return p.ShownRows(); }, filled);
 
     // Deleted: gone from the tree; its songs stay in the library.
     p.ChooseInNextMenu(QStringLiteral("删除列表"));
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("旅途"), Qt::RightButton); });
+    co_await ClickTreeEntry(p, QStringLiteral("旅途"), Qt::RightButton);
     co_await p.Until("the list gone from the tree", [&p] { return p.TreeItem(QStringLiteral("旅途")) == nullptr; });
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("本地音乐")); });
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
     co_await p.UntilSees("its songs still in the library", [&] { return Sorted(p.ShownRows(MusicFolder())); }, filled);
 
     co_await ExitThePlayer(p);

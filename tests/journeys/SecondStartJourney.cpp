@@ -44,7 +44,7 @@ TEST_F(SecondStartJourney, TheLibraryItsCountsRatingsAndSettingsAreKept) {
     CVelotuneDlg& main = p.Main();
     EXPECT_EQ(main.m_btnShuffle->GetCheck(), 1);
     EXPECT_EQ(main.m_btnListLoop->GetCheck(), 0);
-    co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("留着")); });
+    co_await ClickTreeEntry(p, QStringLiteral("留着"));
     const QStringList kept{QStringLiteral("Kept|Singer|"), QStringLiteral("Other|Singer|")};
     co_await p.UntilSees("the play list with its songs", [&p] { return p.ShownRows(); }, kept);
     IMedia* song = SongTitled(p, QStringLiteral("Kept"));

@@ -2,6 +2,7 @@
 // menu and a push button show.
 
 #include "JourneyFixture.h"
+#include "JourneySteps.h"
 
 #include "common/ThemeHue.h"
 #include "controller/MainDlg.h"
@@ -85,7 +86,7 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
                Player::Visible(&p.Main());
       });
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), theme);
-      co_await p.Do([&p] { p.ClickTreeItem(QStringLiteral("音乐推荐")); });
+      co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
       co_await p.Until("the recommendation page asked for in the theme's style", [&p, theme] {
         return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(theme));
       });
@@ -93,7 +94,7 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
       // The next theme's button: the window goes and comes back in that theme.
       CHoverButtonEx* buttons[] = {p.Main().m_btnThemeBlue.get(), p.Main().m_btnThemeOrange.get(),
                                    p.Main().m_btnThemePurple.get()};
-      co_await p.Do([&] { Player::Click(buttons[next]); });
+      co_await p.Do("the next theme's button", [&] { Player::Click(buttons[next]); });
       co_await p.Until("the window back in the next theme", [&p, next] {
         return CVTSkinEngine::GetInstance()->GetThemeIndex() == next && Player::Visible(&p.Main());
       });
@@ -101,7 +102,7 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
       co_await p.Until("the page asked for again in the next theme's style", [&p, next] {
         return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(next));
       });
-      co_await p.Do([&p] { Player::Click(p.Main().m_btnExit.get()); });
+      co_await p.Do("the exit button", [&p] { Player::Click(p.Main().m_btnExit.get()); });
     }));
   }
 }

@@ -32,7 +32,7 @@ TEST_F(TreeUsageJourney, EachSelectedEntryReportsItsKind) {
     const QString entries[] = {QStringLiteral("最近播放"), QStringLiteral("默认列表"), QStringLiteral("本地音乐"),
                                QStringLiteral("我的收藏夹"), QStringLiteral("最常播放"), QStringLiteral("音乐推荐")};
     for (const QString& entry : entries) {
-      co_await p.Do([&p, &entry] { p.ClickTreeItem(entry); });
+      co_await ClickTreeEntry(p, entry);
       co_await p.Until("the entry selected", [&p, &entry] { return p.ShownListName() == entry; });
     }
     const QStringList reported{QStringLiteral("zjbf"), QStringLiteral("qbyy"), QStringLiteral("scj"),

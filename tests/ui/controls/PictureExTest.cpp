@@ -95,6 +95,40 @@ TEST(PictureEx, FrameDelaysGiveTheirWaits) {
   for (const Case& c : cases) EXPECT_EQ(CPictureEx::FrameWaitMs(c.delay), c.ms) << c.delay;
 }
 
+// What an animation costs in a second it shows (the pixels its frames draw and paint over the
+// waits they take) stays within the bound, however large its screen and however short its
+// delays; the skin's own small animations keep their delays.
+TEST(PictureEx, AnAnimationCostsNoMoreThanTheBoundPerSecondItShows) {
+  HostWnd host;
+  Picture p(host);
+  const struct {
+    const char* what;
+    int width, height;
+    std::vector<GifFrameSpec> frames;
+    bool keepsItsDelays;
+  } cases[] = {
+      {"the skin's kind: 16 x 16, eight frames", 16, 16, std::vector<GifFrameSpec>(8, GifFrameSpec{0, 0, 16, 16, 1, true, 10}), true},
+      {"a fast small one", 64, 64, std::vector<GifFrameSpec>(4, GifFrameSpec{0, 0, 64, 64, 2, true, 5}), true},
+      {"2048 x 2048, 1024 frames without delay", 2048, 2048, std::vector<GifFrameSpec>(1024, GifFrameSpec{0, 0, 1, 1, 1, true, 0}), false},
+      {"2048 x 2048, large frames", 2048, 2048, std::vector<GifFrameSpec>(2, GifFrameSpec{0, 0, 600, 600, 3, true, 5}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(p.Load(MakeGif(c.width, c.height, kPalette, c.frames)));
+    ASSERT_EQ(p.picture.GetFrameCount(), static_cast<int>(c.frames.size()));
+    long long pixels = 0, waitedMs = 0;
+    bool delaysKept = true;
+    for (int i = 0; i < p.picture.GetFrameCount(); ++i) {
+      EXPECT_GE(p.picture.GetFrameCostPixels(i), 1LL * c.width * c.height);
+      pixels += p.picture.GetFrameCostPixels(i);
+      waitedMs += p.picture.GetFrameWaitMs(i);
+      delaysKept = delaysKept && p.picture.GetFrameWaitMs(i) == CPictureEx::FrameWaitMs(p.picture.GetFrameDelay(i));
+    }
+    EXPECT_LE(pixels * 1000, CPictureEx::kMaxAnimationPixelsPerSecond * waitedMs);
+    EXPECT_EQ(delaysKept, c.keepsItsDelays);
+  }
+}
+
 TEST(PictureEx, StillPicturesAreDrawnWithoutAThread) {
   HostWnd host;
   QImage image(5, 3, QImage::Format_RGB32);
