@@ -9,6 +9,7 @@
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "controller/VelotuneApp.h"
+#include "media/DecodedLength.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/LockedLists.h"
@@ -298,6 +299,9 @@ void CMainDlg::MonitorPlayback() {
         SetTimer(kTimerMonitor, kMonitorMs);
         return;
       }
+      // A local song that ended was decoded whole: its exact length replaces one that was false.
+      if (!m_pCurMedia->GetRecord()->LSrc.isEmpty() && m_pPlayCore)
+        KeepDecodedLength(m_mediaData, m_pCurMedia, m_pPlayCore->GetLength());
       StopPlay();
       if (m_pPlayList == &m_tempList) {
         PlayNext();
@@ -394,9 +398,7 @@ BOOL CMainDlg::GetSongLength(int& seconds) {
     return TRUE;
   }
   if (!m_pPlayCore) return FALSE;
-  long long ms = m_pPlayCore->GetLength();
-  if (ms > 0 && ms < 1000) ms += 1000;
-  seconds = static_cast<int>(ms / 1000);
+  seconds = LengthSeconds(m_pPlayCore->GetLength());
   std::lock_guard<CVTMediaData> guard(m_mediaData);  // task threads copy the record under it
   record.TotleTime = seconds;
   return TRUE;

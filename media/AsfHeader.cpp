@@ -10,6 +10,12 @@ constexpr qint64 kHeaderObjectBytes = 30;  // GUID, size, object count, two rese
 constexpr qint64 kObjectBytes = 24;        // GUID and size
 constexpr qint64 kRecordBytes = 12;        // a metadata record before its name and data
 
+// What real files carry, with room to spare: a dozen objects in the header and in its
+// extension (one more per stream), some tens of tag attributes. TagLib's cost grows with each
+// object and attribute, so a header far beyond these is not handed to it.
+constexpr quint64 kMaxObjects = 256;      // in the header, and again in its extension
+constexpr quint64 kMaxAttributes = 1024;  // descriptors and metadata records, all objects together
+
 // The GUIDs of the objects TagLib reads tags from, as they stand in the file.
 constexpr char kHeader[] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
 constexpr char kContentDescription[] = "\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
@@ -36,6 +42,16 @@ class Span {
   QByteArrayView m_bytes;
 };
 
+// The attributes a header may still hold.
+struct Budget {
+  quint64 attributes = kMaxAttributes;
+  bool Take(quint64 count) {
+    if (count > attributes) return false;
+    attributes -= count;
+    return true;
+  }
+};
+
 // Title, author, copyright, description and rating: five lengths, then the texts.
 bool ContentDescriptionFits(const Span& body) {
   if (!body.Has(0, 10)) return false;
@@ -45,8 +61,8 @@ bool ContentDescriptionFits(const Span& body) {
 }
 
 // A count, then descriptors of a name length, the name, a type, a value length and the value.
-bool DescriptorsFit(const Span& body) {
-  if (!body.Has(0, 2)) return false;
+bool DescriptorsFit(const Span& body, Budget& budget) {
+  if (!body.Has(0, 2) || !budget.Take(body.Number(0, 2))) return false;
   qint64 at = 2;
   for (quint64 left = body.Number(0, 2); left > 0; --left) {
     if (!body.Has(at, 2)) return false;
@@ -60,8 +76,8 @@ bool DescriptorsFit(const Span& body) {
 
 // A count, then records of 12 bytes (the name length at 4, the data length at 8), the name and
 // the data.
-bool RecordsFit(const Span& body) {
-  if (!body.Has(0, 2)) return false;
+bool RecordsFit(const Span& body, Budget& budget) {
+  if (!body.Has(0, 2) || !budget.Take(body.Number(0, 2))) return false;
   qint64 at = 2;
   for (quint64 left = body.Number(0, 2); left > 0; --left) {
     if (!body.Has(at, kRecordBytes)) return false;
@@ -75,23 +91,24 @@ bool RecordsFit(const Span& body) {
 }
 
 // Objects that fill `span` exactly; the metadata objects among them checked inside.
-bool ObjectsFill(const Span& span) {
+bool ObjectsFill(const Span& span, Budget& budget) {
+  quint64 objects = 0;
   for (qint64 at = 0; at < span.Size();) {
-    if (!span.Has(at, kObjectBytes)) return false;
+    if (!span.Has(at, kObjectBytes) || ++objects > kMaxObjects) return false;
     const quint64 size = span.Number(at + 16, 8);
     if (size < kObjectBytes || size > static_cast<quint64>(span.Size() - at)) return false;
     const Span body = span.Sub(at + kObjectBytes, static_cast<qint64>(size) - kObjectBytes);
-    if ((span.IsGuid(at, kMetadata) || span.IsGuid(at, kMetadataLibrary)) && !RecordsFit(body)) return false;
+    if ((span.IsGuid(at, kMetadata) || span.IsGuid(at, kMetadataLibrary)) && !RecordsFit(body, budget)) return false;
     at += static_cast<qint64>(size);
   }
   return true;
 }
 
 // 18 reserved bytes, the length of the objects that follow, the objects.
-bool HeaderExtensionFits(const Span& body) {
+bool HeaderExtensionFits(const Span& body, Budget& budget) {
   if (!body.Has(0, 22)) return false;
   const qint64 length = static_cast<qint64>(body.Number(18, 4));
-  return body.Has(22, length) && ObjectsFill(body.Sub(22, length));
+  return body.Has(22, length) && ObjectsFill(body.Sub(22, length), budget);
 }
 
 }  // namespace
@@ -106,7 +123,8 @@ bool AsfHeaderHoldsWhatItClaims(QByteArrayView bytes, qint64 fileLength) {
   }
   const Span header = file.Sub(0, static_cast<qint64>(headerSize));
   const quint64 count = header.Number(24, 4);
-  if (count > static_cast<quint64>((header.Size() - kHeaderObjectBytes) / kObjectBytes)) return false;
+  if (count > kMaxObjects || count > static_cast<quint64>((header.Size() - kHeaderObjectBytes) / kObjectBytes)) return false;
+  Budget budget;
   qint64 at = kHeaderObjectBytes;
   for (quint64 i = 0; i < count; ++i) {
     if (!header.Has(at, kObjectBytes)) return false;
@@ -114,8 +132,8 @@ bool AsfHeaderHoldsWhatItClaims(QByteArrayView bytes, qint64 fileLength) {
     if (size < kObjectBytes || size > static_cast<quint64>(header.Size() - at)) return false;
     const Span body = header.Sub(at + kObjectBytes, static_cast<qint64>(size) - kObjectBytes);
     if (header.IsGuid(at, kContentDescription) && !ContentDescriptionFits(body)) return false;
-    if (header.IsGuid(at, kExtendedContentDescription) && !DescriptorsFit(body)) return false;
-    if (header.IsGuid(at, kHeaderExtension) && !HeaderExtensionFits(body)) return false;
+    if (header.IsGuid(at, kExtendedContentDescription) && !DescriptorsFit(body, budget)) return false;
+    if (header.IsGuid(at, kHeaderExtension) && !HeaderExtensionFits(body, budget)) return false;
     at += static_cast<qint64>(size);
   }
   return true;

@@ -2,8 +2,9 @@
 // The header of an ASF (WMA) file, checked before TagLib reads it. TagLib takes the header's
 // object count, every object's size and the counts and lengths inside the objects that carry
 // tags as they stand and loops by them, so a small file that claims more than it holds keeps
-// it busy for seconds. Here each of them must fit into the bytes that are there. Pure
-// functions; any thread.
+// it busy for seconds. Here each of them must fit into the bytes that are there, and their
+// numbers must stay near what real files carry: a header of tens of thousands of small
+// consistent attributes costs TagLib seconds and tens of megabytes. Pure functions; any thread.
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,7 +14,8 @@ inline constexpr qint64 kMaxAsfHeaderBytes = 16 * 1024 * 1024;
 
 // True for bytes that do not begin like an ASF file, and for an ASF header (the file's first
 // bytes; `fileLength` the whole file's) whose objects, descriptors and metadata records fit,
-// each into the one that holds it, and the header into the file.
+// each into the one that holds it, and the header into the file, with at most 256 objects in
+// the header and in its extension and at most 1024 attributes in all.
 bool AsfHeaderHoldsWhatItClaims(QByteArrayView header, qint64 fileLength);
 // The same for a file: its header is read when it begins like an ASF file. False also when an
 // ASF header cannot be read whole or is larger than kMaxAsfHeaderBytes.

@@ -95,7 +95,7 @@ CAudioTag::~CAudioTag() { Close(); }
 void CAudioTag::Open(const QString& path) {
   if (path.size() <= 4 || !QFileInfo(path).isFile()) return;
   if (!AsfFileHoldsWhatItClaims(path)) {
-    TraceW("tags of %ls not read: its ASF header claims more than the file holds", qUtf16Printable(path));
+    TraceW("tags of %ls not read: its ASF header claims more than the file holds or real files carry", qUtf16Printable(path));
     return;
   }
   m_file = std::make_unique<TagLib::FileRef>(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);

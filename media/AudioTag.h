@@ -24,7 +24,8 @@ class CAudioTag {
 
   // Opens the file when the path names an existing file and is longer than 4 characters;
   // otherwise the object stays closed and every getter answers 0 or empty text. An ASF file
-  // whose header claims more than the file holds stays closed too, with a trace line.
+  // whose header claims more than the file holds, or far more objects or attributes than real
+  // files carry (AsfHeader.h), stays closed too, with a trace line.
   void Open(const QString& path);
   void Close();
 

@@ -36,17 +36,24 @@ class CFileFinder {
   // The base folder of the last folder level searched.
   const QString& GetLastFolder() const { return m_lastFolder; }
 
-  // A search stops between two entries once *flag is set (the program is exiting); nullptr:
-  // never. The flag must outlive the searches.
-  void SetAbortFlag(const std::atomic<bool>* flag) { m_abort = flag; }
+  // A search stops between two entries once one of the flags is set (the program is exiting,
+  // the user cancelled); a null flag is never set. The flags must outlive the searches.
+  void SetAbortFlags(const std::atomic<bool>* first, const std::atomic<bool>* second = nullptr) {
+    m_abort[0] = first;
+    m_abort[1] = second;
+  }
 
  private:
   struct Entry;
   // One folder level (its base folder ends in "/"); `device` is the file system of the folder the search started in.
   void Search(ScanOptions& options, unsigned long long device, const QStringList& exclusions);
-  bool Aborted() const { return m_abort && m_abort->load(std::memory_order_relaxed); }
+  bool Aborted() const {
+    for (const std::atomic<bool>* flag : m_abort)
+      if (flag && flag->load(std::memory_order_relaxed)) return true;
+    return false;
+  }
 
   QStringList m_paths;
   QString m_lastFolder;
-  const std::atomic<bool>* m_abort = nullptr;
+  const std::atomic<bool>* m_abort[2] = {nullptr, nullptr};
 };

@@ -5,6 +5,7 @@
 #include "media/VTSqlite.h"
 #include "media/VTTransaction.h"
 
+#include <QList>
 #include <sqlite3.h>
 #include <thread>
 
@@ -12,8 +13,17 @@ namespace {
 
 constexpr auto kHandOver = std::chrono::microseconds(500);
 
+// A group commits without syncing (the pages reach the system, which a killed process does not
+// lose); the journal is synced once the library lock is free. Every other writer keeps the
+// full mode.
 std::unique_ptr<CVTTransaction> Begin(CVTSqlite* db) {
-  return db ? std::make_unique<CVTTransaction>(db) : nullptr;
+  if (!db) return nullptr;
+  db->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+  return std::make_unique<CVTTransaction>(db);
+}
+
+void RestoreFullSync(CVTSqlite* db) {
+  if (db) db->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 // SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
@@ -24,7 +34,8 @@ int CommitOf(CVTTransaction* transaction) {
 
 }  // namespace
 
-CLibraryBatch::CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window) : m_data(data), m_window(window) {}
+CLibraryBatch::CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window, SyncJournal sync)
+    : m_data(data), m_window(window), m_sync(sync ? std::move(sync) : SyncJournal(&CVTSqlite::SyncJournal)) {}
 
 CLibraryBatch::~CLibraryBatch() { Commit(); }
 
@@ -73,7 +84,15 @@ void CLibraryBatch::Commit() {
   m_noted.clear();
   m_open = false;
   ++m_commits;
+  CVTConf* conf = CVTConf::GetInstance();
+  QList<QByteArray> journals;
+  for (CVTSqlite* db : {conf->GetAllMusicDb(), conf->GetTreeDb()}) {
+    if (!db || !db->IsOpen()) continue;
+    RestoreFullSync(db);
+    journals << db->Path();
+  }
   m_data.unlock();
+  for (const QByteArray& journal : journals) m_sync(journal);
   // The lock is not fair: leave it free for a moment, or a thread waiting for it (the
   // user-interface thread) may not get it before the next group takes it again.
   std::this_thread::sleep_for(kHandOver);

@@ -2,8 +2,11 @@
 // Groups the library writes of a run of additions into transactions of a few milliseconds,
 // so that a scan pays one durable commit per group instead of one per song and per list row.
 // While a group is open its thread holds the library lock, so the user-interface thread waits
-// at most one group's time for the library, and the thread must not wait for the
-// user-interface thread (a sent call) until it has committed.
+// at most one group's time for the library (a few milliseconds, well within a frame), and the
+// thread must not wait for the user-interface thread (a sent call) until it has committed.
+// The group's commit only hands its pages to the system under the lock; they are written
+// through to the disk (the journals synced) after the lock is free again, before the next
+// group opens, so that a slow disk never holds up the user-interface thread.
 //
 // A group is one transaction on the song table and one on the tree's list rows. The songs are
 // committed first and the list rows after them, so that a crash or a failed commit never
@@ -12,7 +15,9 @@
 //
 // Threading: one batch belongs to one thread.
 
+#include <QByteArray>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +27,11 @@ class IMedia;
 
 class CLibraryBatch {
  public:
-  explicit CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window = std::chrono::milliseconds(20));
+  // Writes a database's journal (its file path, UTF-8) through to the disk.
+  using SyncJournal = std::function<void(const QByteArray& databasePath)>;
+  // `sync` (tests watch it) defaults to CVTSqlite::SyncJournal.
+  explicit CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window = std::chrono::milliseconds(4),
+                         SyncJournal sync = {});
   // Commits what is open.
   ~CLibraryBatch();
   CLibraryBatch(const CLibraryBatch&) = delete;
@@ -50,6 +59,7 @@ class CLibraryBatch {
  private:
   CVTMediaData& m_data;
   const std::chrono::milliseconds m_window;
+  const SyncJournal m_sync;
   bool m_open = false;
   std::chrono::steady_clock::time_point m_openedAt;
   std::unique_ptr<CVTTransaction> m_songs;

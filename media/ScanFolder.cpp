@@ -1,5 +1,6 @@
 #include "media/ScanFolder.h"
 
+#include "media/ScanController.h"
 #include "platform/os/Drives.h"
 #include "platform/os/Folders.h"
 
@@ -16,6 +17,19 @@ int ScanFolder(CFileFinder& finder, const QString& folder, const QString& masks,
   options.minSize = kScanMinFileSize;
   options.maxSize = kScanMaxFileSize;
   return finder.FindFiles(options);
+}
+
+QStringList FindFolderSongs(const QString& folder, const ScanFlags& flags, const std::atomic<bool>* exiting) {
+  CFileFinder finder;
+  finder.SetAbortFlags(exiting, &flags.m_bCancelScan);
+  ScanOptions options;
+  options.baseFolder = folder;
+  options.maskList = QString::fromUtf16(kScanMasks);
+  options.recursive = 1;
+  options.depth = 5;
+  options.FindArchiveFiles();
+  finder.FindFiles(options);
+  return finder.GetFilePaths();
 }
 
 namespace {

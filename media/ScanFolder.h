@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,13 @@ inline constexpr char16_t kScanMasks[] = u"*.mp3|*.wma";
 // Searches `folder` with fresh options (size filter kScanMinFileSize..kScanMaxFileSize) into
 // the finder; the finder's total count.
 int ScanFolder(CFileFinder& finder, const QString& folder, const QString& masks, int recursive, int depth);
+
+struct ScanFlags;
+
+// The add-folder command's search: the audio files of `folder` and five levels below it, of
+// any size, in the finder's order. It ends early, with what it found so far, once the user
+// cancels (flags.m_bCancelScan) or `exiting` (may be null) is set.
+QStringList FindFolderSongs(const QString& folder, const ScanFlags& flags, const std::atomic<bool>* exiting);
 
 // The machine's drives as the drive scans see them. Any thread.
 class IDriveInfo {

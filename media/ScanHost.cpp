@@ -11,6 +11,18 @@ namespace {
 // How often a waiting sender looks at the exiting flag.
 constexpr auto kExitPoll = std::chrono::milliseconds(50);
 
+// Qt's queue orders a queued call after what the queuing thread wrote before it (the call's own
+// closure included), under a lock of Qt's own, which a thread sanitizer build does not see (Qt is
+// not built with it). The queuing thread also holds this lock while it queues, and the call takes
+// it before it reads anything, so the order holds in a form the sanitizer sees too. The call
+// waits at most until the queuing thread has finished queuing.
+std::mutex& QueuingLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void AfterQueuing() { std::lock_guard<std::mutex> ordered(QueuingLock()); }
+
 struct PendingCall {
   enum State { kQueued, kRunning, kDone, kDropped };
   std::mutex lock;
@@ -32,9 +44,11 @@ bool CScanHost::Send(std::function<void(IScanController&)> call) const {
   }
   auto pending = std::make_shared<PendingCall>();
   IScanController* controller = m_controller;
+  std::unique_lock<std::mutex> queuing(QueuingLock());
   QMetaObject::invokeMethod(
       m_uiContext,
       [pending, controller, call = std::move(call)] {
+        AfterQueuing();
         {
           std::lock_guard<std::mutex> guard(pending->lock);
           if (pending->state == PendingCall::kDropped) return;  // the sender gave up: its data is gone
@@ -48,6 +62,7 @@ bool CScanHost::Send(std::function<void(IScanController&)> call) const {
         pending->changed.notify_all();
       },
       Qt::QueuedConnection);
+  queuing.unlock();
   std::unique_lock<std::mutex> wait(pending->lock);
   while (pending->state != PendingCall::kDone) {
     if (pending->state == PendingCall::kQueued && m_exiting.load()) {
@@ -62,6 +77,12 @@ bool CScanHost::Send(std::function<void(IScanController&)> call) const {
 void CScanHost::Post(std::function<void(IScanController&)> call) const {
   if (!m_controller || !m_uiContext) return;
   IScanController* controller = m_controller;
-  QMetaObject::invokeMethod(m_uiContext, [controller, call = std::move(call)] { call(*controller); },
-                            Qt::QueuedConnection);
+  std::lock_guard<std::mutex> queuing(QueuingLock());
+  QMetaObject::invokeMethod(
+      m_uiContext,
+      [controller, call = std::move(call)] {
+        AfterQueuing();
+        call(*controller);
+      },
+      Qt::QueuedConnection);
 }

@@ -6,12 +6,12 @@
 #include "core/VTConf.h"
 #include "media/IMedia.h"
 #include "media/LibraryBatch.h"
+#include "media/ReadAhead.h"
 #include "media/ScanExclusions.h"
 #include "media/VTMediaData.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -49,47 +49,6 @@ void SetSearchDone() {
   std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
   conf->m_nSearch = kFirstScanDone;
 }
-
-// The files a scan found, read a stretch at a time without the library lock (their tags are
-// most of a scan's work, and a file on a cold disk may take long), then filed one by one in the
-// batch's group: the library lock is held while songs are filed and committed, never while a
-// file is read.
-class ReadAhead {
- public:
-  ReadAhead(IScanController& controller, CLibraryBatch& batch, const QStringList& paths, int stampDate)
-      : m_controller(controller), m_batch(batch), m_paths(paths), m_stampDate(stampDate) {}
-
-  // The song of the path at `index` (taken in order), filed as AddLocalFile would file it.
-  IMedia* Add(qsizetype index, int noListUpdate) {
-    if (index < m_first || index >= m_first + static_cast<qsizetype>(m_read.size())) ReadFrom(index);
-    m_batch.Open();
-    IMedia* song = m_controller.FileLocalFile(m_read[static_cast<size_t>(index - m_first)], noListUpdate, m_stampDate);
-    m_batch.Note(song);
-    return song;
-  }
-
- private:
-  static constexpr qsizetype kMaxFiles = 512;
-  static constexpr auto kMaxReading = std::chrono::milliseconds(50);
-
-  void ReadFrom(qsizetype index) {
-    m_batch.Commit();
-    m_read.clear();
-    m_first = index;
-    const auto start = std::chrono::steady_clock::now();
-    for (qsizetype i = index; i < m_paths.size() && i < index + kMaxFiles; ++i) {
-      m_read.push_back(m_controller.ReadLocalFile(m_paths[i], m_stampDate));
-      if (std::chrono::steady_clock::now() - start >= kMaxReading) break;
-    }
-  }
-
-  IScanController& m_controller;
-  CLibraryBatch& m_batch;
-  const QStringList& m_paths;
-  const int m_stampDate;
-  qsizetype m_first = 0;
-  std::vector<LocalFileRead> m_read;
-};
 
 // Tells the user when songs of a scan are in the library of this run only.
 void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
@@ -171,7 +130,7 @@ class StartupScan {
   // `firstRun`: the first-run scan, which has the tree database written before it reports its end.
   StartupScan(const CScanHost& host, bool firstRun)
       : m_host(host), m_flags(host.Flags()), m_controller(*host.Controller()), m_bFirstRun(firstRun) {
-    m_finder.SetAbortFlag(&host.ExitingFlag());
+    m_finder.SetAbortFlags(&host.ExitingFlag());
   }
 
   void Run() {
@@ -365,7 +324,7 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
   progress(kAddProgressBusy);
 
   CFileFinder finder;
-  finder.SetAbortFlag(&host.ExitingFlag());
+  finder.SetAbortFlags(&host.ExitingFlag());
   int stopped = 0;
   ScanDrives(finder, host.Drives(), [&] {
     if (host.IsExiting()) stopped = -1;

@@ -2,11 +2,20 @@
 
 #include "platform/text/AnsiText.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 // A writer that finds the file locked (another connection checkpointing) waits this long.
 constexpr int kBusyTimeoutMs = 5000;
+}
+
+void CVTSqlite::SyncJournal(const QByteArray& path) {
+  const int fd = ::open((path + "-wal").constData(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::close(fd);
 }
 
 CVTSqlite::CVTSqlite(const QString& path) : m_szPath(text::ToUtf8(path)), m_openResult(SQLITE_MISUSE) {}

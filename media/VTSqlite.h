@@ -75,6 +75,10 @@ class CVTSqlite {
   static bool IsConstraintFailure(int rc);
 
   const QByteArray& Path() const { return m_szPath; }
+  // Writes what the write-ahead journal of the database file at `path` (UTF-8) holds through to
+  // the disk, as a commit in full synchronous mode does, but without the connection, so that no
+  // lock of its users is held meanwhile. Nothing when there is no journal.
+  static void SyncJournal(const QByteArray& path);
   sqlite3* Handle() const { return m_pDb; }
 
  private:

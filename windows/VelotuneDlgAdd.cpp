@@ -10,12 +10,13 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
-#include "media/FileFinder.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LibraryBatch.h"
 #include "media/LockedLists.h"
 #include "media/MusicRecord.h"
-#include "media/ScanOptions.h"
+#include "media/ReadAhead.h"
+#include "media/ScanFolder.h"
 #include "media/VTMediaData.h"
 #include "online/service/ServiceThreads.h"
 #include "platform/text/AnsiText.h"
@@ -67,6 +68,13 @@ std::optional<QStringList> ChooseAudioFiles(CWnd* owner) {
   return paths;
 }
 
+// A known song the user adds again: a library song again when it was temporary or missing.
+void KeepAsLibrarySong(CVTMediaData& library, IMedia* song) {
+  if (!(song->GetFlags() & (MEDIA_TEMPORARY | MEDIA_MISSING))) return;
+  library.KeepMedia(song);
+  library.UpdateMediaInAllNodes(song, kFilterLocalLists);
+}
+
 // The library's song of a path: the known one (a library song again when it was temporary or
 // missing), else a new one; null when the file gives none.
 IMedia* SongOfPath(CMainDlg& controller, const QString& path, const AddVariant& variant) {
@@ -74,10 +82,7 @@ IMedia* SongOfPath(CMainDlg& controller, const QString& path, const AddVariant& 
   if (!variant.lookUpKnown) return controller.AddLocalFile(path, variant.noListUpdate, variant.stampDate);
   IMedia* song = library.FindMedia(SongKey(path), 0);
   if (!song) return controller.AddLocalFile(path, variant.noListUpdate, variant.stampDate);
-  if (song->GetFlags() & (MEDIA_TEMPORARY | MEDIA_MISSING)) {
-    library.KeepMedia(song);
-    library.UpdateMediaInAllNodes(song, kFilterLocalLists);
-  }
+  KeepAsLibrarySong(library, song);
   return song;
 }
 
@@ -164,33 +169,30 @@ void CVelotuneDlg::AddDroppedFiles(HDROP drop) {
 
 namespace {
 
-// The add-folder thread's work: the audio files below the folder (five levels, archive files),
-// each found or added, reported to the main window. The main window's list and tree are only
+// The add-folder thread's work: the audio files below the folder (five levels), each found or
+// added, reported to the main window. Their tags are read without the library lock and the
+// songs filed in short groups, as the scans do. The main window's list and tree are only
 // reached through its messages. Returns the number of files taken.
 int AddFolderSongs(CMainDlg& controller, HWND mainWindow, const QString& folder, const std::atomic<bool>* exiting) {
   const std::atomic<bool>& cancel = controller.m_scanFlags.m_bCancelScan;
-  CFileFinder finder;
-  finder.SetAbortFlag(exiting);
-  ScanOptions options;
-  options.baseFolder = folder;
-  options.maskList = QStringLiteral("*.mp3|*.wma");
-  options.recursive = 1;
-  options.depth = 5;
-  options.FindArchiveFiles();
-  finder.FindFiles(options);
-  const QStringList& paths = finder.GetFilePaths();
-  if (paths.isEmpty()) return 0;
+  const QStringList paths = FindFolderSongs(folder, controller.m_scanFlags, exiting);
+  if (paths.isEmpty() || cancel) return 0;
   ::PostMessage(mainWindow, WM_VT_FOLDER_ADDED, 0, kFolderFound);
   CVTMediaData& library = controller.m_mediaData;
+  CLibraryBatch batch(library);
+  ReadAhead files(controller, batch, paths, kAddDropped.stampDate);
   bool first = true;
   int taken = 0;
-  for (const QString& path : paths) {
+  for (qsizetype i = 0; i < paths.size(); ++i) {
     if ((exiting && exiting->load()) || cancel) break;
-    const bool known = library.FindMedia(SongKey(path), 0) != nullptr;
-    IMedia* song = SongOfPath(controller, path, kAddDropped);
+    batch.CommitIfDue();
+    IMedia* song = files.Add(i, kAddDropped.noListUpdate);
     if (!song) continue;
     ++taken;
-    if (known) continue;
+    if (files.Known(i)) {
+      KeepAsLibrarySong(library, song);
+      continue;
+    }
     // The library keeps the song for the run, so the pointer outlives the message.
     ::PostMessage(mainWindow, WM_VT_FOLDER_ADDED, reinterpret_cast<WPARAM>(song), first ? kFolderFirstSong : kFolderSong);
     first = false;

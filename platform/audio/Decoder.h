@@ -27,7 +27,9 @@ class Decoder : public Interruptible {
   static void Preload();
 
   // Opens MP3 data (and ASF/WMA when allowWma) from the source; `nameHint` (a path or an
-  // address) helps to recognise a file behind a long tag. Any other format is refused; no
+  // address) helps to recognise a file behind a long tag. Data recognised as no format for sure
+  // (several tags or other bytes before the first frame) opens when the MP3 reader decodes
+  // audio from it. Any other format is refused; no
   // data ever makes FFmpeg open another file or address. BASS_OK, BASS_ERROR_FILEFORM,
   // BASS_ERROR_CODEC, BASS_ERROR_MEM, or BASS_ERROR_UNKNOWN when interrupted.
   virtual int OpenSource(const std::string& nameHint, bool allowWma) = 0;

@@ -1,7 +1,9 @@
 #include "platform/win/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
@@ -23,6 +25,43 @@ qsizetype Characters(const QStringList& paths) {
   qsizetype count = QFileInfo(paths.first()).absolutePath().size() + 1;
   for (const QString& path : paths) count += QFileInfo(path).fileName().size() + 1;
   return count + 1;
+}
+
+// The quoted names of a name box ("a.mp3" "b.mp3"), or none when the text holds no pair of quotes.
+QStringList QuotedNames(const QString& text) {
+  QStringList names;
+  const QStringList parts = text.split(u'"');
+  for (qsizetype i = 1; i + 1 < parts.size(); i += 2)
+    if (!parts[i].trimmed().isEmpty()) names << parts[i];
+  return names;
+}
+
+QString InFolder(const QString& folder, const QString& name) {
+  return QFileInfo(name).isAbsolute() || folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+// One full path per chosen file, however the dialog gave them: full paths; several quoted names
+// as they were typed into the name box, in one entry after their folder ("/music/\"a\" \"b\"");
+// or, in the Win32 manner, the folder first and then the bare names.
+QStringList ChosenPaths(const QStringList& chosen) {
+  if (chosen.size() > 1 && QFileInfo(chosen.first()).isDir() &&
+      std::none_of(chosen.begin() + 1, chosen.end(), [](const QString& name) { return name.contains(u'/'); })) {
+    QStringList paths;
+    for (qsizetype i = 1; i < chosen.size(); ++i) paths << InFolder(chosen.first(), chosen[i]);
+    return paths;
+  }
+  QStringList paths;
+  for (const QString& entry : chosen) {
+    const qsizetype quote = entry.indexOf(u'"');
+    const QStringList names = quote < 0 || QFileInfo::exists(entry) ? QStringList() : QuotedNames(entry.mid(quote));
+    if (names.isEmpty()) {
+      paths << entry;
+      continue;
+    }
+    const QString folder = entry.left(quote);
+    for (const QString& name : names) paths << InFolder(folder, name);
+  }
+  return paths;
 }
 
 }  // namespace
@@ -66,6 +105,7 @@ INT_PTR CFileDialog::DoModal() {
     if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
   }
   if (!chosen || chosen->isEmpty()) return IDCANCEL;
+  if (multiple) *chosen = ChosenPaths(*chosen);
   if (!multiple && chosen->size() > 1) chosen->erase(chosen->begin() + 1, chosen->end());
   if (Characters(*chosen) > static_cast<qsizetype>(m_ofn.nMaxFile)) return IDCANCEL;  // does not fit
   m_paths = *chosen;

@@ -47,7 +47,9 @@ class CFileDialog {
   QString GetFileExt() const;
   QString GetFileTitle() const;
   QString GetFolderPath() const;
-  // The chosen paths one after another: null when there is none (left).
+  // The chosen paths one after another: null when there is none (left). A multiple choice
+  // gives one full path per file, also when the names were typed into the name box as quoted
+  // names or the dialog gave the folder first and then the names.
   POSITION GetStartPosition() const;
   QString GetNextPathName(POSITION& position) const;
 

@@ -2,10 +2,15 @@
 // temporary list, next, previous and shuffle, failed opens, pause.
 
 #include "ControllerFixture.h"
+#include "PlayerProcess.h"
 
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "media/AudioFixtures.h"
 #include "media/IMedia.h"
+#include "media/MusicRecord.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,6 +226,56 @@ TEST_F(PlaybackTest, ProgressIsRelayedWhilePlaying) {
   EXPECT_EQ(progress->wParam, 2u);  // the length in seconds
   EXPECT_GE(progress->lParam, 0);
   EXPECT_LE(progress->lParam, 100);
+}
+
+// Songs whose tags claim far more than they hold: a WMA cut to its first 1.6 s whose header says 40 s,
+// and an MP3 of 1 s whose frame count (the Xing header) says 1887 s.
+QString CutWma(const QString& path) {
+  if (!MakeAudioFile(path, 2, {}, 40)) return QString();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) || !file.resize(file.size() / 25)) return QString();
+  return path;
+}
+
+QString Mp3WithFalseFrameCount(const QString& path) {
+  if (!MakeAudioFile(path, 2, {}, 1)) return QString();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return QString();
+  QByteArray bytes = file.readAll();
+  qsizetype tag = bytes.indexOf("Xing");
+  if (tag < 0) tag = bytes.indexOf("Info");
+  if (tag < 0 || !(bytes[tag + 7] & 0x1)) return QString();  // no frame count
+  const quint32 frames = 72250;  // 1887.3 s of 1152-sample frames at 44100 Hz
+  for (int i = 0; i < 4; ++i) bytes[tag + 8 + i] = static_cast<char>(frames >> (24 - 8 * i));
+  if (!file.seek(0) || file.write(bytes) != bytes.size()) return QString();
+  return path;
+}
+
+TEST_F(PlaybackTest, ASongThatEndsFarBeforeItsStatedLengthKeepsTheDecodedLength) {
+  CVTConf::GetInstance()->m_nRollType = 0;
+  const struct {
+    QString path;
+    int stated;
+  } cases[] = {{CutWma(MusicFolder() + QStringLiteral("cut.wma")), 40},
+               {Mp3WithFalseFrameCount(MusicFolder() + QStringLiteral("lying.mp3")), 1887},
+               {m_list[0]->GetRecord()->LSrc, 2}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.path.isEmpty());
+    IMedia* song = AddSong(c.path);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->GetRecord()->TotleTime, c.stated) << qPrintable(c.path);
+    const size_t stops = m_relay->Count(WM_VT_STOPPED);
+    m_controller->PlayMedia(song);
+    ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_STOPPED) > stops; }, 30000)) << qPrintable(c.path);
+    const int decoded = song->GetRecord()->TotleTime;
+    if (c.stated == 2) EXPECT_EQ(decoded, 2);  // a true length stays
+    else EXPECT_TRUE(decoded >= 1 && decoded <= 2) << qPrintable(c.path) << ": " << decoded;
+    // The next start shows it too.
+    EXPECT_EQ(QueryColumn(DataFolder() + QStringLiteral("AllMusic2.db"),
+                          QStringLiteral("select TotleTime from AllMusic where Gid = '%1'").arg(song->GetRecord()->Gid)),
+              QStringList{QString::number(decoded)})
+        << qPrintable(c.path);
+  }
 }
 
 }  // namespace

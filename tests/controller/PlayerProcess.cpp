@@ -66,6 +66,12 @@ int PlayerProcess::Stop(int timeoutMs) {
   return WaitForExit(timeoutMs);
 }
 
+void PlayerProcess::Kill() {
+  m_process.kill();
+  m_process.waitForFinished(30000);
+  ReadLines();
+}
+
 QByteArray PlayerProcess::ErrorOutput() {
   ReadLines();
   return m_errors;

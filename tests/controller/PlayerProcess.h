@@ -29,6 +29,8 @@ class PlayerProcess {
   int WaitForExit(int timeoutMs = 30000);
   // Asks it to stop as a signal does, then waits for its end.
   int Stop(int timeoutMs = 30000);
+  // Ends it at once (kill -9) and waits for its end.
+  void Kill();
   // What the sanitizers and the program wrote to the error output.
   QByteArray ErrorOutput();
 

@@ -12,6 +12,7 @@
 #include "media/ScanFixtures.h"
 #include "platform/os/Folders.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -175,6 +176,30 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderFromEveryPointOfTheStartUp) {
     EXPECT_TRUE(config.contains("clientid=\"process-test\"")) << config.constData();
     EXPECT_TRUE(config.contains("volume=\"50\"")) << config.constData();
     EXPECT_TRUE(!point.controllerRuns || ReadFileBytes(log).contains("\t971\t"));
+  }
+}
+
+// A stop while a later start's scan adds songs with their dates: every song that was saved has
+// its row in the list of songs added lately ("最近添加", the only list such a song joins), so
+// the next start shows it there.
+TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
+  WriteConfig(2, 1, true);
+  for (const bool kill : {false, true}) {
+    const qsizetype saved = LibraryKeys().size();
+    for (int i = 0; i < 1500; ++i) MakeScanFile(QStringLiteral("%1-%2").arg(kill ? "kill" : "stop").arg(i));
+    PlayerProcess player(m_program, {});
+    ASSERT_TRUE(player.Started());
+    QDeadlineTimer deadline(60000);
+    while (LibraryKeys().size() <= saved && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 20);
+    ASSERT_GT(LibraryKeys().size(), saved) << (kill ? "kill" : "stop");
+    if (kill) player.Kill();
+    else StopCleanly(player);
+
+    const QStringList songs = LibraryKeys();
+    const QStringList rows = QueryColumn(Data() + QStringLiteral("Tree2.db"), QStringLiteral("select Gid from TreeList"));
+    qsizetype missing = 0;
+    for (const QString& gid : songs) missing += rows.contains(gid) ? 0 : 1;
+    EXPECT_EQ(missing, 0) << (kill ? "kill: " : "stop: ") << songs.size() << " songs saved";
   }
 }
 

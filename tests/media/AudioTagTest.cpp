@@ -214,6 +214,18 @@ TEST(AsfHeader, EveryCountAndSizeMustFitWhatHoldsIt) {
   descriptor += Little(0, 2);  // the terminating NUL of the name
   descriptor += Little(0, 2) + Little(8, 2) + QByteArray::fromHex("50006f0070000000");
   const QByteArray records65535 = Little(65535, 2);
+  // Consistent headers, but far beyond what real files carry (tens of thousands of such
+  // attributes cost TagLib seconds and tens of megabytes).
+  auto descriptors = [&](int count) { return AsfObject(kExtendedContentDescription, Little(count, 2) + descriptor.repeated(count)); };
+  auto records = [](int count) {
+    const QByteArray record = Little(0, 2) + Little(0, 2) + Little(2, 2) + Little(0, 2) + Little(2, 4) + QByteArray("A\0", 2) + QByteArray(2, 'x');
+    return AsfObject("EACBF8C5AF5B77488467AA8C44FA4CCA", Little(count, 2) + record.repeated(count));
+  };
+  auto padding = [](int count) {
+    QList<QByteArray> objects;
+    for (int i = 0; i < count; ++i) objects << AsfObject("74D40618DFCA0945A4BA9AABCB96AAE8", QByteArray());
+    return objects;
+  };
   const struct {
     const char* what;
     QByteArray file;
@@ -232,6 +244,14 @@ TEST(AsfHeader, EveryCountAndSizeMustFitWhatHoldsIt) {
       {"a title longer than its object", AsfHeader({AsfObject(kContentDescription, Little(60000, 2) + QByteArray(8, '\0'))}), false},
       {"an object of size 0", AsfHeader({QByteArray(16, '\x11') + Little(0, 8)}), false},
       {"a header larger than the file", AsfHeader({}).left(30).replace(16, 8, Little(4096, 8)), false},
+      {"1024 descriptors", AsfHeader({descriptors(1024)}), true},
+      {"1025 descriptors", AsfHeader({descriptors(1025)}), false},
+      {"600 descriptors and 600 metadata records", AsfHeader({descriptors(600), HeaderExtension(records(600))}), false},
+      {"600 descriptors and 400 metadata records", AsfHeader({descriptors(600), HeaderExtension(records(400))}), true},
+      {"two objects of 700 descriptors", AsfHeader({descriptors(700), descriptors(700)}), false},
+      {"256 objects", AsfHeader(padding(256)), true},
+      {"257 objects", AsfHeader(padding(257)), false},
+      {"257 objects in the header extension", AsfHeader({HeaderExtension(padding(257).join())}), false},
   };
   for (const auto& c : cases) EXPECT_EQ(AsfHeaderHoldsWhatItClaims(c.file, c.file.size()), c.holds) << c.what;
 }

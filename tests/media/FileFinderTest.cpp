@@ -4,6 +4,7 @@
 
 #include "common/TestEnv.h"
 #include "media/FileFinder.h"
+#include "media/ScanController.h"
 #include "media/ScanExclusions.h"
 #include "media/ScanFolder.h"
 
@@ -152,8 +153,28 @@ TEST_F(FileFinderTest, AbortStopsTheSearch) {
   Make(QStringLiteral("a.mp3"));
   const std::atomic<bool> exiting{true};
   CFileFinder finder;
-  finder.SetAbortFlag(&exiting);
+  finder.SetAbortFlags(&exiting);
   EXPECT_EQ(ScanFolder(finder, m_base, QString::fromUtf16(kScanMasks), 1, kScanDepth), 0);
+}
+
+// The add-folder command's search: five levels, any size; the user's cancel ends it as the
+// exit does (a cancel that waited for the whole tree left the user waiting for a long search).
+TEST_F(FileFinderTest, FolderSearchEndsOnCancelOrExit) {
+  Make(QStringLiteral("tiny.mp3"), 10);
+  QString deep;
+  for (int level = 1; level <= 6; ++level) {
+    deep += QStringLiteral("d%1/").arg(level);
+    Make(deep + QStringLiteral("level%1.wma").arg(level));
+  }
+  ScanFlags flags;
+  std::atomic<bool> exiting{false};
+  EXPECT_EQ(Relative(FindFolderSongs(m_base, flags, &exiting), m_base).size(), 6);
+  EXPECT_EQ(Relative(FindFolderSongs(m_base, flags, nullptr), m_base).size(), 6);
+  flags.m_bCancelScan = true;
+  EXPECT_TRUE(FindFolderSongs(m_base, flags, &exiting).isEmpty());
+  flags.m_bCancelScan = false;
+  exiting = true;
+  EXPECT_TRUE(FindFolderSongs(m_base, flags, &exiting).isEmpty());
 }
 
 class ExclusionTest : public FileFinderTest {

@@ -6,6 +6,9 @@
 #include "core/VTConf.h"
 #include "media/LibraryBatch.h"
 #include "media/LocalFileAdder.h"
+#include "media/VTSqlite.h"
+
+#include <QFileInfo>
 
 #include <csignal>
 #include <future>
@@ -69,6 +72,35 @@ TEST_F(LibraryBatchTest, GroupEndsWhenItsWindowHasPassed) {
   batch.CommitIfDue();
   EXPECT_FALSE(batch.IsOpen());
   EXPECT_TRUE(LockFreeForOthers());
+}
+
+// A slow disk must not hold up the user-interface thread: a group's commit only hands its
+// pages to the system, and the journals are written through to the disk with the lock free.
+TEST_F(LibraryBatchTest, AGroupReachesTheDiskWithTheLibraryLockFree) {
+  QStringList synced;
+  bool lockFree = true;
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1), [&](const QByteArray& path) {
+      synced << QFileInfo(QString::fromUtf8(path)).fileName();
+      lockFree = lockFree && LockFreeForOthers();
+      CVTSqlite::SyncJournal(path);
+    });
+    ASSERT_NE(AddNew(batch, QStringLiteral("a")), nullptr);
+    EXPECT_TRUE(synced.isEmpty());
+    batch.Commit();
+    EXPECT_EQ(synced, (QStringList{QStringLiteral("AllMusic2.db"), QStringLiteral("Tree2.db")}));
+    EXPECT_TRUE(lockFree);
+  }
+  // Every other writer still syncs at each commit.
+  for (CVTSqlite* db : {CVTConf::GetInstance()->GetAllMusicDb(), CVTConf::GetInstance()->GetTreeDb()}) {
+    QString mode;
+    db->Exec(QStringLiteral("PRAGMA synchronous"), [](void* out, int, char** values, char**) {
+      *static_cast<QString*>(out) = QString::fromLatin1(values[0]);
+      return 0;
+    }, &mode);
+    EXPECT_EQ(mode, QStringLiteral("2"));  // FULL
+  }
+  EXPECT_EQ(Rows(), 1);
 }
 
 TEST_F(LibraryBatchTest, AKillInTheMiddleOfAGroupLeavesNoListRowWithoutItsSong) {

@@ -7,9 +7,20 @@
 
 #include <QObject>
 #include <QPointer>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A list filter that counts its destruction, which is its node's.
+class CountedBuilder : public CNormalDataBuilder {
+ public:
+  explicit CountedBuilder(int& destroyed) : m_destroyed(destroyed) {}
+  ~CountedBuilder() override { ++m_destroyed; }
+
+ private:
+  int& m_destroyed;
+};
 
 class MediaStoreTest : public ::testing::Test {
  protected:
@@ -195,12 +206,25 @@ TEST_F(MediaStoreTest, CloudGroupsNodeAndFlags) {
   EXPECT_EQ(Store().GetCloudGroupsLoaded(), 1);
   EXPECT_EQ(Store().GetCloudGroupsShown(), 1);
 
-  // A group handed over to the tree and one left behind: each is destroyed once.
+  // A group handed over to the tree and one left behind: each is destroyed once, with the
+  // store (a node destroys its builder).
+  std::map<QString, int> destroyed;
+  auto group = [&](const QString& name) {
+    auto* node = new CVTCommonNode(new CountedBuilder(destroyed[name]));
+    node->SetName(name);
+    node->SetType(NODE_SERVICE_LIST);
+    node->SetParent(groups);
+    groups->AddChild(node);
+    return node;
+  };
   CVTCommonNode* cloud = Node(QStringLiteral("Nubiq"), NODE_CLOUD_ROOT);
   Store().AddRoot(cloud);
-  CVTCommonNode* moved = Node(QStringLiteral("moved"), NODE_SERVICE_LIST, groups);
-  Node(QStringLiteral("kept"), NODE_SERVICE_LIST, groups);
-  cloud->InsertChild(moved, 0);
+  CVTCommonNode* moved = group(QStringLiteral("moved"));
+  group(QStringLiteral("kept"));
+  ASSERT_TRUE(cloud->InsertChild(moved, 0));
+  ASSERT_EQ(groups->GetChildCount(), 2);  // the moved group is in both until the store goes
+  CVTMediaStore::DestroyInstance();
+  EXPECT_EQ(destroyed, (std::map<QString, int>{{QStringLiteral("kept"), 1}, {QStringLiteral("moved"), 1}}));
 }
 
 // Songs made, filed, listed, held by a window and released: every item ends up deleted

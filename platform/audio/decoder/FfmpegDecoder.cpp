@@ -147,7 +147,18 @@ int FfmpegDecoder::OpenSource(const std::string& nameHint, bool allowWma) {
 
   const AVInputFormat* format = Probe(nameHint);
   if (m_interrupted) return BASS_ERROR_UNKNOWN;
-  if (!format || !FormatAllowed(format->name, allowWma)) return BASS_ERROR_FILEFORM;
+  if (format) return FormatAllowed(format->name, allowWma) ? OpenAs(format, nameHint) : BASS_ERROR_FILEFORM;
+  // Nothing was recognised for sure: the probe is stricter than the MP3 reader, which passes
+  // over any number of tags and stray bytes before the first frame (a file with two ID3v2
+  // tags, or with other data in front of its audio, which other players play). What that
+  // reader decodes is taken.
+  const int result = OpenAs(av_find_input_format("mp3"), nameHint);
+  if (result == BASS_OK && m_pendingPos < m_pending.size()) return BASS_OK;
+  return m_interrupted ? BASS_ERROR_UNKNOWN : BASS_ERROR_FILEFORM;
+}
+
+int FfmpegDecoder::OpenAs(const AVInputFormat* format, const std::string& nameHint) {
+  if (!format) return BASS_ERROR_FILEFORM;
   m_format = avformat_alloc_context();
   if (!m_format) return BASS_ERROR_MEM;
   m_format->pb = m_io;

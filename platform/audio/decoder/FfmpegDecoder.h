@@ -43,6 +43,8 @@ class FfmpegDecoder final : public Decoder {
  private:
   // The format of the source's first bytes; null when none is recognised well enough.
   const AVInputFormat* Probe(const std::string& nameHint);
+  // Opens the source with the demuxer of `format` and its best audio stream.
+  int OpenAs(const AVInputFormat* format, const std::string& nameHint);
   int OpenStream();
   bool DecodeMore();
   void Convert(const AVFrame* frame);

@@ -178,6 +178,52 @@ TEST_F(FileStream, WhatIsNotAnAudioFileDoesNotOpen) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
 }
 
+// The first bytes of an MP3 file after its leading ID3v2 tag (the tag's length is in its
+// header, seven bits to a byte).
+QByteArray WithoutLeadingTag(const QByteArray& mp3) {
+  if (!mp3.startsWith("ID3") || mp3.size() < 10) return mp3;
+  qsizetype size = 10;
+  for (int i = 6; i < 10; ++i) size += static_cast<qsizetype>(static_cast<unsigned char>(mp3[i]) & 0x7F) << (7 * (9 - i));
+  return mp3.mid(size);
+}
+
+// An ID3v2.3 tag with a title and `padding` bytes of padding.
+QByteArray Id3v2Tag(const QByteArray& title, int padding) {
+  const QByteArray frame = QByteArray("TIT2") + QByteArray(3, '\0') + char(title.size() + 1) + QByteArray(2, '\0') + '\0' + title;
+  const int size = static_cast<int>(frame.size()) + padding;
+  QByteArray header("ID3\x03\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7) header += static_cast<char>((size >> shift) & 0x7F);
+  return header + frame + QByteArray(padding, '\0');
+}
+
+// Files that FFmpeg's own reader and other players play, though they do not begin like an MP3
+// file should: each opens, and plays to its end.
+TEST_F(FileStream, Mp3sWithOddStartsOpenAndPlay) {
+  const QByteArray tone = testaudio::ReadAll(testaudio::ToneMp3());
+  const QByteArray frames = WithoutLeadingTag(tone);
+  ASSERT_LT(frames.size(), tone.size());
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      // A second tag larger than the audio (a cover picture in it), and more bytes in front of
+      // the first frame than the audio has: the format probe alone is not sure of them.
+      {"two-tags.mp3", Id3v2Tag("first", 100) + Id3v2Tag("second", 300000) + tone},
+      {"junk-first.mp3", QByteArray("Not audio: a header some program left in front. ").repeated(1100) + frames},
+      {"zeros-first.mp3", QByteArray(52000, '\0') + frames},
+  };
+  for (const auto& c : cases) {
+    const HSTREAM stream = Open(testaudio::WriteTempFile(c.name, c.bytes));
+    ASSERT_NE(stream, 0u) << c.name << ": " << BASS_ErrorGetCode();
+    const double seconds = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    EXPECT_NEAR(seconds, testaudio::kToneSeconds, 0.1) << c.name;
+    ASSERT_TRUE(PlayToEnd(stream)) << c.name;
+    EXPECT_NEAR(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE)), testaudio::kToneSeconds, 0.1)
+        << c.name;
+    EXPECT_TRUE(BASS_StreamFree(stream));
+  }
+}
+
 TEST_F(FileStream, VolumeIsAnAttribute) {
   const HSTREAM stream = Open(testaudio::ToneMp3());
   ASSERT_NE(stream, 0u);

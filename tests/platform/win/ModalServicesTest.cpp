@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -136,6 +137,38 @@ TEST(FileDialog, MultipleChoiceIsReadOneByOne) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   FileDialogHook cancel([](const FileDialogRequest&) { return std::optional<QStringList>(); });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST(FileDialog, EveryFileOfAMultipleChoiceIsReadHoweverTheDialogGivesThem) {
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+  const QString a = folder + QStringLiteral("/a.mp3");
+  const QString b = folder + QStringLiteral("/b 2.wma");
+  const QString quoted = folder + QStringLiteral("/\"odd\"name.mp3");  // a real file with quotes in its name
+  for (const QString& path : {a, b, quoted}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* what;
+    QStringList given;
+    QStringList paths;
+  } cases[] = {
+      {"full paths", {a, b}, {a, b}},
+      {"quoted names typed into the name box", {folder + QStringLiteral("/\"a.mp3\" \"b 2.wma\"")}, {a, b}},
+      {"quoted names, one of them a full path", {folder + QStringLiteral("/\"a.mp3\" \"") + b + u'"'}, {a, b}},
+      {"the folder, then the names", {folder, QStringLiteral("a.mp3"), QStringLiteral("b 2.wma")}, {a, b}},
+      {"a file whose name holds quotes", {quoted, a}, {quoted, a}},
+  };
+  for (const auto& c : cases) {
+    FileDialogHook hook([&](const FileDialogRequest&) { return std::optional<QStringList>(c.given); });
+    CFileDialog dialog(TRUE, QString(), QString(), OFN_ALLOWMULTISELECT, "mp3(*.mp3);wma(*.wma)|*.mp3;*.wma||");
+    dialog.m_ofn.nMaxFile = 8192;
+    ASSERT_EQ(dialog.DoModal(), IDOK) << c.what;
+    QStringList paths;
+    for (POSITION pos = dialog.GetStartPosition(); pos;) paths << dialog.GetNextPathName(pos);
+    EXPECT_EQ(paths, c.paths) << c.what;
+  }
 }
 
 int PresetFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {

@@ -59,6 +59,19 @@ TEST_F(AddSongsTest, AddFilesShowsTheLocalMusicAndKeepsAKnownTemporarySong) {
   EXPECT_EQ(StatusText(), QStringLiteral("本地音乐/总数:2/2"));
 }
 
+TEST_F(AddSongsTest, AddFilesTakesEveryFileOfNamesTypedTogether) {
+  MakeFile(QStringLiteral("one.mp3"));
+  MakeFile(QStringLiteral("two.wma"));
+  // Two quoted names typed into the dialog's name box come back as one entry of their folder.
+  const QString typed = MusicFolder() + QStringLiteral("\"one.mp3\" \"two.wma\"");
+  FileDialogHook hook([typed](const FileDialogRequest&) { return std::optional<QStringList>(QStringList{typed}); });
+  Main().SendMessage(WM_COMMAND, CVelotuneDlg::kIdAddFiles, 0);
+  EXPECT_NE(Known(QStringLiteral("one.mp3")), nullptr);
+  EXPECT_NE(Known(QStringLiteral("two.wma")), nullptr);
+  EXPECT_EQ(Main().m_nAddCount, 2);
+  EXPECT_EQ(ShownTitles().size(), 2);
+}
+
 TEST_F(AddSongsTest, AddFilesThroughAUserListKeepsItShownAndStoresItsRows) {
   IVTNode* list = AddPlaylist(QStringLiteral("mine"));
   Select(2, 1);
