@@ -42,6 +42,8 @@ class IControllerViews {
   virtual void ToggleTreeGroups() = 0;
   // Adds a node as a sub-item of (group, item) with its name and icon.
   virtual void AddTreeSubItem(int group, int item, IVTNode* node) = 0;
+  // The count label of the shown node, written again under its current name (after a rename).
+  virtual void ShowListCount(IVTNode* node) = 0;
 
   // ---- The song list of the main window ----
   // The row count (without scrolling), all rows redrawn.

@@ -26,6 +26,7 @@ class CHeadlessViews : public IControllerViews {
   void SelectTreeItemByName(int group, const QString& name) override;
   void ToggleTreeGroups() override {}
   void AddTreeSubItem(int, int, IVTNode*) override {}
+  void ShowListCount(IVTNode*) override {}
 
   void SetSongCount(int) override {}
   void SetPlayingRow(int) override {}

@@ -252,6 +252,8 @@ LRESULT CMainDlg::OnRenameNode(WPARAM wParam, LPARAM lParam) {
   m_mediaData.RenameNode(oldName, newName);
   if (node->GetType() == NODE_USER_PLAYLIST) m_mediaData.RemoveNodeName(oldName);
   if (hadSongs) m_mediaData.SaveNodeSongs(node);
+  // The tree showed the list before it was renamed: its label takes the new name.
+  if (node == GetCurNode()) m_pViews->ShowListCount(node);
   return 1;
 }
 

@@ -40,13 +40,16 @@ void CKeyedDataBuilder::Drop(IMedia* song, MediaList* list, MediaMap* gidMap) {
   std::erase(*list, song);
 }
 
-int CNormalDataBuilder::AddMedia(IMedia* song, MediaList* list, MediaMap* gidMap, int) {
+int CNormalDataBuilder::AddMedia(IMedia* song, MediaList* list, MediaMap* gidMap, int flag) {
   const MusicRecord* record = song ? song->GetRecord(0) : nullptr;
   if (!record || !list || !gidMap) return 0;
   if (gidMap->contains(record->Gid) || HasKey(ServiceKeyOf(*record))) return 0;
+  const bool allLocal = m_owner && m_owner->GetType() == NODE_ALL_LOCAL;
   // The list of all local songs answers 1 for a network-only song without taking it.
-  if (m_owner && m_owner->GetType() == NODE_ALL_LOCAL && record->LSrc.isEmpty()) return 1;
-  Take(song, list, gidMap);
+  if (allLocal && record->LSrc.isEmpty()) return 1;
+  // It runs newest first as the library does: the loaders (flag 1) hand it the library's
+  // songs in that order, a song added later goes in front.
+  Take(song, list, gidMap, allLocal && flag != 1);
   return 1;
 }
 

@@ -243,7 +243,11 @@ int CVTMediaData::SaveLibrary() {
     CVTTransaction transaction(db);
     if (transaction.Began() != SQLITE_OK) return transaction.Began();
     CVTStatement insert(db, InsertText(false), CVTStatement::Reuse::Kept);
-    for (IMedia* song : *Store()->GetLocalMediaList()) {
+    // Oldest first, as songs are stored when they are added: rows of one second then read
+    // back newest first by their row order, the order of the list.
+    const MediaList& songs = *Store()->GetLocalMediaList();
+    for (auto it = songs.rbegin(); it != songs.rend(); ++it) {
+      IMedia* song = *it;
       insert.Reset();
       songrow::BindInsert(insert, song);
       const int rc = insert.Run();
@@ -369,6 +373,6 @@ void CVTMediaData::FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs
   MediaList list;
   list.reserve(songs.size());
   for (const LoadedSong& entry : songs) list.push_back(entry.song);
-  // Each goes to the front, so the local list runs from the oldest row to the newest.
+  // The local list runs newest first, as the songs added later in the run go in front.
   for (IMedia* refused : Store()->AddMediaBatch(list)) refused->Release();
 }

@@ -75,8 +75,8 @@ class CVTMediaData {
   // the store has it in its local or temporary list, else of TempMusic, or of `db` when given.
   // -1 without song or database, else SQLite's result (0 also when no row has the Gid). Locked.
   int SaveMedia(IMedia* song, CVTSqlite* db = nullptr);
-  // Inserts every song of the local list into AllMusic in one transaction (rows that exist
-  // stay as they are). A failure rolls the whole save back. 0 when committed, else SQLite's
+  // Inserts every song of the local list into AllMusic in one transaction, oldest first (rows
+  // that exist stay as they are). A failure rolls the whole save back. 0 when committed, else SQLite's
   // result or -1 without database. Locked.
   int SaveLibrary();
   // Start-up: nothing on a first start (no "AllMusic2.db"); else opens the databases and loads

@@ -89,7 +89,7 @@ MediaList CVTMediaStore::AddMediaBatch(const MediaList& songs) {
   m_ownedSongs.reserve(m_ownedSongs.size() + songs.size());
   for (IMedia* song : songs)
     if (!File(song, &newFront)) refused.push_back(song);
-  m_localList.insert(m_localList.begin(), newFront.rbegin(), newFront.rend());
+  m_localList.insert(m_localList.begin(), newFront.begin(), newFront.end());
   return refused;
 }
 

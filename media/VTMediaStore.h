@@ -39,9 +39,10 @@ class CVTMediaStore {
   // bit set) for a temporary song or one whose service key a local song has. 1 when filed,
   // 0 without song or record or when its Gid is filed already in that list.
   int AddMedia(IMedia* song);
-  // Files the songs exactly as AddMedia one after the other would, moving the local list once
-  // (a library load files tens of thousands). Returns the songs that were not filed; their
-  // references stay with the caller.
+  // Files songs given newest first (a library load, tens of thousands), as AddMedia one after
+  // the other would, except that the local songs go in front of the list in the batch's order,
+  // so that the list stays newest first; the local list moves once. Returns the songs that were
+  // not filed; their references stay with the caller.
   MediaList AddMediaBatch(const MediaList& songs);
   // Mode 0: by Gid in the local, then the temporary list; modes 1 and 2: by service key.
   // nullptr for an empty key, an unknown key or another mode.

@@ -4,6 +4,8 @@
 
 #include "core/UIText.h"
 #include "core/VTMessages.h"
+#include "platform/win/SysColors.h"
+#include "ui/VTSkinEngine.h"
 
 BEGIN_MESSAGE_MAP(CAutoEdit, CEdit)
   ON_WM_CREATE()
@@ -64,14 +66,18 @@ void CAutoEdit::OnPaint() {
   CPaintDC dc(this);
   CRect rect;
   GetClientRect(&rect);
+  // The hint in the theme's placeholder grey on the box's own background: white cells on dark
+  // grey would read as selected text.
+  const COLORREF back = GetSkinColor(COLOR_WINDOW);
+  dc.FillSolidRect(&rect, back);
   rect.top += 1;
   rect.right -= 2;
   CFont hintFont;
   hintFont.CreateFont(-11, 0, 0, 0, FW_LIGHT, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, QStringLiteral("TAHOMA"));
   CFont* old = dc.SelectObject(&hintFont);
-  dc.SetTextColor(0x00FFFFFF);
-  dc.SetBkColor(0x00424242);
+  dc.SetTextColor(GetSkinColor(COLOR_3DDKSHADOW));
+  dc.SetBkColor(back);
   dc.DrawText(m_strHint, &rect, 0);
   dc.SelectObject(old);
 }

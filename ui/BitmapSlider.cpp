@@ -311,10 +311,12 @@ void CBitmapSlider::DrawChannel(CDC* dc, int thumb) {
   DrawPart(dc, &m_bmpChannelActive, &m_bmpChannelActiveMask, m_bChannelTransparent, CRect(0, 0, thumb, H),
            CRect(0, 0, thumbOnBitmap, Hb));
   // The buffered part starts at the thumb's trailing edge; a level behind the thumb shows none.
+  // A slider wider than its pictures stretches them, the buffer's part too.
   if (bufferShown && buffer > thumb) {
     const int start = thumb + m_nThumbWidth / 2;
+    const auto onBitmap = [&](int x) { return W > 0 ? static_cast<int>(static_cast<qint64>(x) * m_nBufferWidth / W) : x; };
     DrawPart(dc, &m_bmpBuffer, &m_bmpBufferMask, m_bBufferTransparent, CRect(start, 0, start + buffer - thumb, H),
-             CRect(start, 0, start + buffer - thumb, m_nBufferHeight));
+             CRect(onBitmap(start), 0, onBitmap(start + buffer - thumb), m_nBufferHeight));
   }
 }
 

@@ -82,7 +82,7 @@ void CDirectUIItem::Draw(CDC* dc, const CRect& slot, int scroll, CWndDirectUI* t
     if (!m_subItems.empty()) tree->DrawIcon(dc, m_bCollapsed ? CWndDirectUI::kIconCollapsed : CWndDirectUI::kIconExpanded, iconAt);
     CFont* oldFont = dc->SelectObject(&m_font);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetSkinColor(m_bSelected ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+    dc->SetTextColor(GetSkinColor(m_bSelected || m_bDropHighlighted ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
     dc->DrawText(m_strName, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);

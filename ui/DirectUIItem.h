@@ -55,8 +55,11 @@ class CDirectUIItem {
   // Clears the collapsed flag (a layout change).
   void SetExpanded();
   BOOL IsSelected() const { return m_bSelected; }
-  // Also the drop target's highlight.
   void SetSelected(BOOL selected) { m_bSelected = selected; }
+  // The drop target's highlight: drawn as a selection, but a flag of its own, so that a drag
+  // passing over the selected item leaves its selection as it was.
+  BOOL IsDropHighlighted() const { return m_bDropHighlighted; }
+  void SetDropHighlighted(BOOL highlighted) { m_bDropHighlighted = highlighted; }
   int GetCommandMessage() const { return m_nCommandMsg; }
   int GetIconIndex() const { return m_nIconIndex; }
   const CRect& GetRowRect() const { return m_rcRow; }
@@ -69,6 +72,7 @@ class CDirectUIItem {
   int m_nChildrenHeight = 0;
   BOOL m_bCollapsed = TRUE;
   BOOL m_bSelected = FALSE;
+  BOOL m_bDropHighlighted = FALSE;
   int m_nCommandMsg;
   CFont m_renameFont;
   DirectUIPath m_path;

@@ -91,6 +91,7 @@ class CEditList : public CListCtrl {
   // Cell colours by row (EditListDraw.cpp).
   COLORREF CellBackground(int row) const;
   COLORREF CellText(int row) const;
+  COLORREF SelectionBackground() const;
   void DrawIconCell(CDC* dc, int row, int column, int tile, COLORREF back) const;
   void DrawStars(CDC* dc, int row, int variant, int rating, COLORREF back) const;
   // The parts of a cell that react to the mouse; FALSE when the cell has none.

@@ -49,6 +49,12 @@ COLORREF CEditList::CellText(int row) const {
   return GetSkinColor(row == m_nPlayingItem ? COLOR_BTNHIGHLIGHT : COLOR_GRAYTEXT);
 }
 
+COLORREF CEditList::SelectionBackground() const {
+  // A pale tint while the list has the focus, the button face otherwise: never the playing
+  // row's accent, which the system's selection colour equals.
+  return GetSkinColor(::GetFocus() == m_hWnd ? COLOR_GRADIENTINACTIVECAPTION : COLOR_BTNFACE);
+}
+
 BOOL CEditList::CalcImageRect(int row, int column, int image, CRect& rect) const {
   CImageList* images = GetImageList(LVSIL_SMALL);
   CRect cell;
@@ -103,7 +109,11 @@ void CEditList::OnCustomDraw(NMHDR* header, LRESULT* result) {
   if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) return;
   const int row = static_cast<int>(draw->nmcd.dwItemSpec);
   const int column = draw->iSubItem;
-  const COLORREF back = CellBackground(row);
+  // The list draws its selection itself, so that the playing row stands apart from the selected
+  // rows; the playing row keeps its colours when selected.
+  const bool selected = draw->nmcd.uItemState & CDIS_SELECTED;
+  draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+  const COLORREF back = selected && row != m_nPlayingItem ? SelectionBackground() : CellBackground(row);
   draw->clrTextBk = back;
   draw->clrText = CellText(row);
   if (column < kFirstIconColumn || column > kStarColumn) return;

@@ -329,9 +329,15 @@ void CSSplitter::OnSize(UINT type, int cx, int cy) {
     CRect top = m_rcTop;
     if (m_pTop && ::IsWindow(m_pTop->m_hWnd)) m_pTop->GetWindowRect(&top);
     LayoutHorizontal(ClampHorizontal(top.Height() + m_nBarWidth / 2));
+  } else if (m_bVertical && m_bKeepRightWidth && m_nSizedWidth > 0 && m_rcRight.Width() > 0) {
+    // A resize of a splitter laid out before: the right pane keeps the width it had.
+    const int bar = m_nBarWidth;
+    LayoutVertical(ClampVertical(Client().right - m_rcRight.Width() - bar + bar / 2));
+    m_nLeftWidth = m_rcLeft.Width();
   } else if (m_bVertical) {
     LayoutVertical(ClampVertical(m_nLeftWidth + m_nBarWidth / 2));
   }
+  m_nSizedWidth = cx;
   Invalidate();
 }
 

@@ -47,6 +47,10 @@ class CSSplitter : public CStatic {
   // Vertical: the bar goes to the point's x, clamped by the minimum widths.
   void SetVertSplitPos(CPoint point);
   int GetRightPaneWidth() const { return m_rcRight.Width(); }
+  // Vertical: a resize keeps the right pane's width and gives the left pane what the splitter
+  // gains or loses (a side panel beside the main content); by default the left pane keeps its
+  // width.
+  void SetKeepRightWidth(BOOL keep) { m_bKeepRightWidth = keep; }
 
   // Alternative top panes of a horizontal split, by key.
   void AddTopPane(int key, CWnd* window, CWnd* owner);
@@ -121,6 +125,8 @@ class CSSplitter : public CStatic {
   BOOL m_bBottomHidden = FALSE;
   std::unique_ptr<CHoverButtonEx> m_pSideButton;
   BOOL m_bRightCollapsed = FALSE;
+  BOOL m_bKeepRightWidth = FALSE;
+  int m_nSizedWidth = 0;  // the client width of the last resize
   int m_nRightWidthAtCollapse = 0;
   COLORREF m_clrBar = kDefaultBarColor;
 };

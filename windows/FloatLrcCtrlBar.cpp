@@ -30,6 +30,14 @@ void RegisterToolBarTemplate() {
   (void)registered;
 }
 
+// Runs `use` on the configuration under its lock: a thread may be saving it.
+template <class Use>
+void WithConfiguration(Use use) {
+  CVTConf* conf = CVTConf::GetInstance();
+  std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+  use(*conf);
+}
+
 int CollectFamily(const LOGFONT* logFont, const TEXTMETRIC*, DWORD, LPARAM lParam) {
   reinterpret_cast<QStringList*>(lParam)->append(logFont->lfFaceName);
   return 1;
@@ -74,11 +82,18 @@ BOOL CFloatLrcCtrlBar::OnInitDialog() {
     CClientDC dc(this);
     ::EnumFontFamilies(dc.GetSafeHdc(), QString(), CollectFamily, reinterpret_cast<LPARAM>(&families));
   }
-  CVTConf* conf = CVTConf::GetInstance();
-  if (conf->m_strFontName.isEmpty() && families.contains(g_UIText.FontYouYuan.Str())) conf->m_strFontName = g_UIText.FontYouYuan;
-  if (conf->m_strFontName.isEmpty()) conf->m_strFontName = g_UIText.DefaultFontFace;
+  QString face;
+  int size = 0;
+  int scheme = 0;
+  WithConfiguration([&](CVTConf& conf) {
+    if (conf.m_strFontName.isEmpty() && families.contains(g_UIText.FontYouYuan.Str())) conf.m_strFontName = g_UIText.FontYouYuan;
+    if (conf.m_strFontName.isEmpty()) conf.m_strFontName = g_UIText.DefaultFontFace;
+    face = conf.m_strFontName;
+    size = conf.m_nFontSize;
+    scheme = conf.m_nColorScheme;
+  });
   // The lyrics window read the configuration before the face was chosen here: it draws with it.
-  if (m_pLyricsWnd && m_pLyricsWnd->m_strFontFace.isEmpty()) m_pLyricsWnd->m_strFontFace = conf->m_strFontName;
+  if (m_pLyricsWnd && m_pLyricsWnd->m_strFontFace.isEmpty()) m_pLyricsWnd->m_strFontFace = face;
 
   CVTUIRender render;
   render.RenderHoverButton(this, m_pCloseButton.get(), kCloseId, kButtonAlpha, FALSE, TRUE);
@@ -88,19 +103,20 @@ BOOL CFloatLrcCtrlBar::OnInitDialog() {
   for (const QString& face : OfferedFaces(families)) m_pFaceCombo->AddString(face);
   m_pFaceCombo->SetFont(m_font, TRUE);
 
-  ApplyStyle(conf->m_strFontName, conf->m_nFontSize, conf->m_nColorScheme);
+  ApplyStyle(face, size, scheme);
   // A face the list does not offer (one this system lacks, drawn with a substitute) still shows
   // in the field while it is in use, so the field is not empty.
-  SetComboCueBanner(*m_pFaceCombo, m_pLyricsWnd ? m_pLyricsWnd->m_strFontFace : conf->m_strFontName);
+  SetComboCueBanner(*m_pFaceCombo, m_pLyricsWnd ? m_pLyricsWnd->m_strFontFace : face);
   EnableThemeReload();
   return TRUE;
 }
 
 void CFloatLrcCtrlBar::ApplyStyle(const QString& face, int size, int scheme) {
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->m_strFontName = face;
-  conf->m_nFontSize = size;
-  conf->m_nColorScheme = scheme;
+  WithConfiguration([&](CVTConf& conf) {
+    conf.m_strFontName = face;
+    conf.m_nFontSize = size;
+    conf.m_nColorScheme = scheme;
+  });
   // The size shows at once, not only from the next start.
   if (m_pLyricsWnd) m_pLyricsWnd->SetTextSize(size);
   for (int i = 0; i < m_pFaceCombo->GetCount(); ++i) {
@@ -124,11 +140,7 @@ void CFloatLrcCtrlBar::RedrawLyrics() {
 
 void CFloatLrcCtrlBar::OnScheme(UINT nID) {
   const int scheme = static_cast<int>(nID - kFirstSchemeId);
-  {
-    CVTConf* conf = CVTConf::GetInstance();
-    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);  // a thread may be saving the configuration
-    conf->m_nColorScheme = scheme;
-  }
+  WithConfiguration([scheme](CVTConf& conf) { conf.m_nColorScheme = scheme; });
   if (scheme >= 0 && scheme < kSchemeCount) {
     for (int i = 0; i < kSchemeCount; ++i) m_arrSchemeButtons[i]->SetCheck(i == scheme ? 1 : 0);
   }
@@ -148,7 +160,7 @@ void CFloatLrcCtrlBar::OnFaceChange() {
   m_pFaceCombo->GetLBText(selected, face);
   m_pLyricsWnd->m_strFontFace = face;
   // Kept for the next start, as a scheme picked here is.
-  CVTConf::GetInstance()->m_strFontName = face;
+  WithConfiguration([&face](CVTConf& conf) { conf.m_strFontName = face; });
   // The window shows only what it draws itself (a layered picture), so it is drawn again
   // rather than merely invalidated.
   m_pLyricsWnd->Redraw();

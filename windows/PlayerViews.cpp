@@ -22,6 +22,7 @@
 #include "windows/AboutDlg.h"
 #include "windows/AddMusicDoneDlg.h"
 #include "windows/FirstSearchDlg.h"
+#include "windows/SongListRows.h"
 #include "windows/VTLyrics.h"
 #include "windows/VelotuneDlg.h"
 #include "windows/ViewDlg.h"
@@ -77,6 +78,10 @@ void CPlayerViews::ToggleTreeGroups() {
 
 void CPlayerViews::AddTreeSubItem(int group, int item, IVTNode* node) {
   if (node) m_pMain->m_wndTree->AddSubItem(group, item, node->GetName(), node, node->GetIconId());
+}
+
+void CPlayerViews::ShowListCount(IVTNode* node) {
+  if (node) WriteListCount(*m_pMain, node->GetName(), node);
 }
 
 // ---- The song list -------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class CPlayerViews : public IControllerViews, public IViewHost {
   void SelectTreeItemByName(int group, const QString& name) override;
   void ToggleTreeGroups() override;
   void AddTreeSubItem(int group, int item, IVTNode* node) override;
+  void ShowListCount(IVTNode* node) override;
   void SetSongCount(int count) override;
   void SetPlayingRow(int row) override;
   void ClearSongSelection() override;

@@ -328,6 +328,8 @@ BOOL CVelotuneDlg::OnInitDialog() {
   m_splitRight->Create(kSplitterStyle | CSSplitter::kVertical, this, m_splitList.get(), m_pMusicInfoWnd.get(),
                        kIdSplitRight, none, 362, 218);
   m_splitRight->SetBarWidth(4);
+  // The song list, not the lyrics panel beside it, takes what a wider window gains.
+  m_splitRight->SetKeepRightWidth(TRUE);
   m_splitRight->CreateSideButton(conf->m_strSkinPath);
   m_splitMain->Create(kSplitterStyle | CSSplitter::kVertical, this, m_wndTree.get(), m_splitRight.get(),
                       kIdSplitMain, splitRect, kTreeWidth, splitRect.Width() - kTreeWidth);

@@ -130,12 +130,12 @@ void CVTOleDropTarget::OnDragLeave(CWnd* window) {
 
 void CVTOleDropTarget::SetHighlight(CVelotuneDlg& main, CDirectUIItem* item) {
   if (m_pHighlightItem) {
-    m_pHighlightItem->SetSelected(FALSE);
+    m_pHighlightItem->SetDropHighlighted(FALSE);
     main.m_wndTree->InvalidateItem(m_pHighlightItem);
   }
   m_pHighlightItem = item;
   if (item) {
-    item->SetSelected(TRUE);
+    item->SetDropHighlighted(TRUE);
     main.m_wndTree->InvalidateItem(item);
   }
 }
@@ -195,7 +195,11 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
 
 BOOL CVTOleDropTarget::DropSongsOnTree(CVelotuneDlg& main, COleDataObject* data, CPoint point) {
   IVTNode* target = main.m_wndTree->NodeFromPoint(point);
-  if (!target) return TRUE;
+  // No leave follows a drop: a highlight left from an earlier list goes with every drop.
+  if (!target) {
+    SetHighlight(main, nullptr);
+    return TRUE;
+  }
   // Only user play lists take songs, as the drag over the tree shows.
   if (!IsUserPlaylist(target)) {
     SetHighlight(main, nullptr);

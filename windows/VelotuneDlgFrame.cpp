@@ -173,7 +173,8 @@ void CVelotuneDlg::OnSysColorChange() {
   // The rows and columns of the list shown before.
   IVTNode* node = m_controller.GetCurNode();
   SetNodeColumns(node ? node->GetType() : 0);
-  if (const MediaList* shown = m_controller.m_pShowList) m_pSongList->SetItemCountEx(static_cast<int>(shown->size()), LVSICF_NOSCROLL);
+  if (const MediaList* shown = m_controller.m_pShowList)
+    m_pSongList->SetItemCountEx(LockedCount(m_controller.m_mediaData, shown), LVSICF_NOSCROLL);
   SyncPlayingRow();
 }
 

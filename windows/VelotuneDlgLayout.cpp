@@ -1,6 +1,6 @@
 // The main window at any size: its controls follow the edges their layout entries anchor them
-// to, and the content area between the search row and the bottom edge takes what the window
-// gains or loses.
+// to, the content area between the search row and the bottom edge takes what the window gains
+// or loses, and so does the progress bar, with the remaining time after it.
 
 #include "windows/VelotuneDlg.h"
 
@@ -9,6 +9,20 @@
 #include "ui/VTUIRender.h"
 #include "windows/ListInfoWnd.h"
 #include "windows/MainWindowRules.h"
+
+namespace {
+
+// The place of a control of the main window `extra` pixels wider than its layout: the progress
+// bar widens by it and the remaining time after it moves along; the others keep the place the
+// layout gives them.
+CRect WidenedPlace(UINT id, const CRect& place, int extra) {
+  if (extra <= 0) return place;
+  if (id == CVelotuneDlg::kIdProgress) return CRect(place.left, place.top, place.right + extra, place.bottom);
+  if (id == CVelotuneDlg::kIdRemaining) return CRect(place.left + extra, place.top, place.right + extra, place.bottom);
+  return place;
+}
+
+}  // namespace
 
 CSize CVelotuneDlg::LayoutSize() const {
   if (const SkinPosEntry* window = CSkinPosManage::GetInstance()->GetEntry(static_cast<int>(IDD)))
@@ -37,6 +51,7 @@ void CVelotuneDlg::PlaceLayout() {
       continue;
     CRect place;
     layout->CalcRect(&client, &place, id);
+    place = WidenedPlace(static_cast<UINT>(id), place, client.Width() - LayoutSize().cx);
     CRect now;
     ::GetWindowRect(child, &now);
     ScreenToClient(&now);

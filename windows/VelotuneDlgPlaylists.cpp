@@ -9,6 +9,7 @@
 #include "media/VTMediaData.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LockedLists.h"
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
 #include "media/VTMediaStore.h"
@@ -49,7 +50,8 @@ constexpr UINT kCmdCloudDelete = 1, kCmdCloudRename = 2;
 bool LoggedIn() { return !CVTConf::GetInstance()->GetSignedInUser().strVuid.isEmpty(); }
 
 // The songs of a list that the service knows (a service or content id), last first.
-MediaList ServiceSongsReversed(const MediaList& songs) {
+MediaList ServiceSongsReversed(CVTMediaData& library, const MediaList& songs) {
+  std::lock_guard<CVTMediaData> hold(library);  // a scan may be filing songs into it
   MediaList known;
   for (IMedia* song : songs) {
     const MusicRecord* record = song ? song->GetRecord() : nullptr;
@@ -131,7 +133,7 @@ void UploadPlaylist(CVelotuneDlg& dlg, IVTNode* node) {
       return;
     }
   }
-  StartSyncPlaylist(cloud, ServiceSongsReversed(*node->GetMediaList()));
+  StartSyncPlaylist(cloud, ServiceSongsReversed(controller.m_mediaData, *node->GetMediaList()));
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ void CVelotuneDlg::OnTreeNodeMenu(CDirectUIItem* item) {
   menu.CreatePopupMenu();
   switch (type) {
     case NODE_USER_PLAYLIST: {
-      menu.AppendMenu(MF_STRING | (node->GetMediaCount() > 0 ? MF_ENABLED : MF_GRAYED), kCmdShowList,
+      menu.AppendMenu(MF_STRING | (LockedSongCount(m_controller.m_mediaData, node) > 0 ? MF_ENABLED : MF_GRAYED), kCmdShowList,
                       g_UIText.PlaylistsMenu.Str());
       menu.AppendMenu(MF_STRING, kCmdRename, g_UIText.RenameList.Str());
       menu.AppendMenu(MF_STRING, kCmdDelete, g_UIText.DeleteList.Str());
@@ -308,7 +310,7 @@ void CVelotuneDlg::OnListInfoRemove() {
     if (song == m_controller.m_pCurMedia) m_controller.StopPlay();
     library.SetFavourite(song, 0);
   }
-  m_pSongList->SetItemCountEx(node->GetMediaCount(), LVSICF_NOSCROLL);
+  m_pSongList->SetItemCountEx(LockedSongCount(library, node), LVSICF_NOSCROLL);
   m_pSongList->SetRedraw(TRUE);
   SyncPlayingRow();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -26,6 +26,7 @@
 #include "windows/SongListRows.h"
 
 #include <QFile>
+#include <mutex>
 
 namespace {
 
@@ -230,7 +231,7 @@ namespace {
 
 // After songs left the list: its row count and count label, the playing row, a full redraw.
 void RefreshAfterRemoval(CVelotuneDlg& dlg, IVTNode* node) {
-  if (node) dlg.m_pSongList->SetItemCountEx(node->GetMediaCount(), LVSICF_NOSCROLL);
+  if (node) dlg.m_pSongList->SetItemCountEx(LockedSongCount(dlg.Controller().m_mediaData, node), LVSICF_NOSCROLL);
   dlg.m_pSongList->SetRedraw(TRUE);
   if (node) WriteListCount(dlg, node->GetName(), node);
   dlg.SyncPlayingRow();
@@ -366,6 +367,7 @@ void CVelotuneDlg::OnSearch() {
   m_searchKeys.clear();
   CMainDlg& controller = m_controller;
   if (const MediaList* library = controller.m_mediaData.GetLocalMediaList()) {
+    std::lock_guard<CVTMediaData> hold(controller.m_mediaData);  // a scan may be filing songs into it
     for (IMedia* song : *library) {
       const MusicRecord* record = song ? song->GetRecord() : nullptr;
       if (!record) continue;

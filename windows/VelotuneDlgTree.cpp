@@ -24,6 +24,8 @@
 #include "windows/MainListPages.h"
 #include "windows/SongListRows.h"
 
+#include <algorithm>
+
 namespace {
 
 // The command message of the new-list entry: its click sends WM_VT_NEW_PLAYLIST.
@@ -35,6 +37,23 @@ constexpr int kPlaylistsGroup = 2;
 constexpr int kTitleColumn = 1, kArtistColumn = 2, kAlbumColumn = 3, kFirstIconColumn = 4, kLastIconColumn = 7;
 // The random-songs node (type 52) shows the icon columns; other lists hide them.
 constexpr int kRandomSongsType = 52;
+constexpr int kIconColumnWidth = 42;
+// The header's room around a heading: its margins at both sides and the section's edge.
+constexpr int kHeadingRoom = 20;
+
+// The width a column of the list needs for its heading to show whole, in the header's font.
+int HeadingWidth(CEditList& list, int column) {
+  LVCOLUMN info{};
+  info.mask = LVCF_TEXT;
+  info.cchTextMax = 260;
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  if (!header || !header->m_hWnd || !list.GetColumn(column, &info) || info.pszText.isEmpty()) return 0;
+  CClientDC dc(header);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), header->GetFont());
+  const int width = dc.GetTextExtent(info.pszText).cx + kHeadingRoom;
+  ::SelectObject(dc.GetSafeHdc(), old);
+  return width;
+}
 
 QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; }
 
@@ -104,8 +123,9 @@ void CVelotuneDlg::SetNodeColumns(int nodeType) {
   m_pSongList->SetColumnWidth(kTitleColumn, randomSongs ? 120 : 160);
   m_pSongList->SetColumnWidth(kArtistColumn, randomSongs ? 110 : 120);
   m_pSongList->SetColumnWidth(kAlbumColumn, randomSongs ? 110 : 120);
+  // The icons need 42 pixels; a longer heading ("歌手试听") widens its column, so it is not cut.
   for (int column = kFirstIconColumn; column <= kLastIconColumn; ++column)
-    m_pSongList->SetColumnWidth(column, randomSongs ? 42 : 0);
+    m_pSongList->SetColumnWidth(column, randomSongs ? std::max(kIconColumnWidth, HeadingWidth(*m_pSongList, column)) : 0);
   m_pSongList->FitFillerColumn();
 }
 
@@ -166,7 +186,9 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
       else if (randomSongs) LoadRandomSongs(node);
     }
     const MediaList* library = controller.m_mediaData.GetLocalMediaList();
-    label = ListCountText(entryName, LockedSongCount(controller.m_mediaData, node),
+    // The node's own name: the entry's record keeps the name it was added with, also after a
+    // rename.
+    label = ListCountText(node->GetName(), LockedSongCount(controller.m_mediaData, node),
                           LockedCount(controller.m_mediaData, library));
     controller.m_pShowList = node->GetMediaList();
     m_pSongList->SetItemCountEx(LockedCount(controller.m_mediaData, controller.m_pShowList), 0);

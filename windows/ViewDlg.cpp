@@ -47,7 +47,8 @@ void RegisterViewTemplate() {
     t.cx = 396, t.cy = 306;
     t.fontFace = QStringLiteral("MS Shell Dlg");
     t.pointSize = 8;
-    t.items = {dlg::LText(QStringLiteral("0:00"), kTimeStaticId, 67, 202, 16, 8)};
+    // Centred in both directions: the time sits in the middle of the pill the skin draws under it.
+    t.items = {dlg::CText(QStringLiteral("0:00"), kTimeStaticId, 67, 202, 16, 8, SS_CENTERIMAGE)};
     return RegisterDialogTemplate(t);
   }();
   (void)registered;

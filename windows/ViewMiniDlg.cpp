@@ -34,7 +34,8 @@ void RegisterMiniTemplate() {
     t.cx = 371, t.cy = 28;
     t.fontFace = QStringLiteral("MS Shell Dlg");
     t.pointSize = 8;
-    t.items = {dlg::LText(QStringLiteral("0：00"), kTimeStaticId, 119, 6, 22, 11)};
+    // Centred in both directions: the time sits in the middle of the pill the skin draws under it.
+    t.items = {dlg::CText(QStringLiteral("0：00"), kTimeStaticId, 119, 6, 22, 11, SS_CENTERIMAGE)};
     return RegisterDialogTemplate(t);
   }();
   (void)registered;

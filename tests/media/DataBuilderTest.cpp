@@ -172,6 +172,25 @@ TEST_F(DataBuilderTest, AllLocalSongsListSkipsNetworkOnlySongs) {
   EXPECT_EQ(list.GetMediaCount(), 1);
 }
 
+// Newest first, as the library: a load hands it the library's songs in that order, a song
+// offered later goes in front; other lists append.
+TEST_F(DataBuilderTest, AllLocalSongsListRunsNewestFirst) {
+  CVTCommonNode local(new CNormalDataBuilder);
+  local.SetType(NODE_ALL_LOCAL);
+  CVTCommonNode user(new CNormalDataBuilder);
+  user.SetType(NODE_USER_PLAYLIST);
+  IMedia* newest = m_pool.Make(QStringLiteral("newest"));
+  IMedia* oldest = m_pool.Make(QStringLiteral("oldest"));
+  IMedia* added = m_pool.Make(QStringLiteral("added"));
+  for (CVTCommonNode* node : {&local, &user}) {
+    EXPECT_EQ(node->OfferMedia(newest, 1), 1);
+    EXPECT_EQ(node->OfferMedia(oldest, 1), 1);
+    EXPECT_EQ(node->OfferMedia(added, 0), 1);
+  }
+  EXPECT_EQ(*local.GetMediaList(), (MediaList{added, newest, oldest}));
+  EXPECT_EQ(*user.GetMediaList(), (MediaList{newest, oldest, added}));
+}
+
 TEST_F(DataBuilderTest, ServiceFedAndRuleListsTakeNothing) {
   CVTCommonNode net(new CNetDataBuilder);
   net.SetType(NODE_SERVICE_LIST);

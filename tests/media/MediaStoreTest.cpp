@@ -263,18 +263,20 @@ TEST_F(MediaStoreTest, ReferenceCountsBalanceThroughTheLibrary) {
   EXPECT_TRUE(watches[1].isNull());
 }
 
-TEST_F(MediaStoreTest, BatchFilingMatchesFilingOneByOne) {
+// A batch comes newest first and stays so in front of the list; the first of a service key
+// is the one filed locally, as one by one.
+TEST_F(MediaStoreTest, BatchFilingKeepsItsOrderInFrontOfTheList) {
   IMedia* a = NewSong(QStringLiteral("a"), {}, QStringLiteral("cms"));
   IMedia* b = NewSong(QStringLiteral("b"), {}, QStringLiteral("cms"));  // a's service key: temporary
   IMedia* c = NewSong(QStringLiteral("c"));
   IMedia* again = NewSong(QStringLiteral("a"));
   EXPECT_EQ(Store().AddMediaBatch({a, b, c, again}), MediaList{again});
-  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{c, a}));
+  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{a, c}));
   EXPECT_EQ(Store().FindMedia(QStringLiteral("b"), 0), b);
   EXPECT_TRUE(b->GetFlags() & MEDIA_TEMPORARY);
   IMedia* d = NewSong(QStringLiteral("d"));
   ASSERT_EQ(Store().AddMedia(d), 1);
-  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{d, c, a}));
+  EXPECT_EQ(*Store().GetLocalMediaList(), (MediaList{d, a, c}));
   again->Release();
 }
 

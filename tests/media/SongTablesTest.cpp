@@ -69,9 +69,9 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
 
   EXPECT_EQ(Data().LoadLibrary(), 0);
 
-  // Oldest first; a row whose date cannot be read sorts as text and gets no add date.
+  // Newest first; a row whose date cannot be read sorts as text and gets no add date.
   EXPECT_EQ(Gids(*Store().GetLocalMediaList()),
-            (QStringList{QStringLiteral("g-ansi"), QStringLiteral("g-null"), QStringLiteral("g-net"), QStringLiteral("g-baddate")}));
+            (QStringList{QStringLiteral("g-baddate"), QStringLiteral("g-net"), QStringLiteral("g-null"), QStringLiteral("g-ansi")}));
   const MusicRecord& ansi = *Store().FindMedia(QStringLiteral("g-ansi"), 0)->GetRecord();
   EXPECT_EQ(ansi.Song, title);
   EXPECT_EQ(ansi.Artist, QStringLiteral("Guns N' Roses"));
@@ -181,9 +181,7 @@ TEST_F(SongTablesTest, ALargeTableReadInRangesLoadsEveryRowInOrder) {
 
   EXPECT_EQ(Data().LoadLibrary(), 0);
 
-  QStringList oldestFirst = newestFirst;
-  std::reverse(oldestFirst.begin(), oldestFirst.end());
-  EXPECT_EQ(Gids(*Store().GetLocalMediaList()), oldestFirst);
+  EXPECT_EQ(Gids(*Store().GetLocalMediaList()), newestFirst);
   EXPECT_EQ(RawText(kAllMusic, QStringLiteral("select count(*) from AllMusic")), QString::number(newestFirst.size()));
 }
 

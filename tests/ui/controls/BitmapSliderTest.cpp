@@ -157,6 +157,18 @@ TEST_F(SliderTest, PaintsActiveThumbBufferAndBackByPosition) {
   EXPECT_EQ(Pixel(100), kThumbHot);
 }
 
+// Wider than its pictures (the main window's progress bar in a wide window), the slider
+// stretches them: the buffered part shows from the thumb to the level as at its own width.
+TEST_F(SliderTest, AWiderSliderStretchesItsPicturesWithTheBuffer) {
+  slider.MoveWindow(20, 40, 280, 10);  // pictures of 200 pixels
+  slider.SetPos(50);                    // thumb centre 140
+  slider.SetBufferPos(95);              // level 261, past the pictures' own width
+  EXPECT_EQ(Pixel(120), kActive);
+  EXPECT_EQ(Pixel(180), kBuffer);
+  EXPECT_EQ(Pixel(240), kBuffer);
+  EXPECT_EQ(Pixel(270), kBack);
+}
+
 TEST_F(SliderTest, DisabledShowsThePlainBackAndIgnoresInput) {
   slider.SetPos(50);
   slider.Enable(FALSE);

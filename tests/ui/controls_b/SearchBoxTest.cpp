@@ -9,6 +9,12 @@
 #include "platform/win/MessageRecorder.h"
 #include "ui/AutoEdit.h"
 #include "ui/EnterEdit.h"
+#include "ui/VTSkinEngine.h"
+#include "platform/win/SysColors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace controlstest;
 
@@ -16,15 +22,26 @@ namespace {
 
 constexpr UINT kSearchId = 1014;
 
-// The hint is drawn white on 0x424242 cells.
-bool ShowsHint(CWnd& edit) {
+// The colours of the box's pixels, counted.
+std::map<QRgb, int> Colours(CWnd& edit) {
   const QImage shot = Grab(edit);
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      if (shot.pixelColor(x, y) == QColor(0x42, 0x42, 0x42)) return true;
-    }
-  }
-  return false;
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xFF000000u];
+  return counts;
+}
+
+// The hint is drawn in the placeholder grey (its glyphs' cores; their edges are blends).
+bool ShowsHint(CWnd& edit) { return Colours(edit).contains(Colour(GetSkinColor(COLOR_3DDKSHADOW)).rgb()); }
+
+// WCAG contrast ratio of two colours.
+double Contrast(QColor a, QColor b) {
+  auto luminance = [](QColor c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class SearchBoxTest : public testing::Test {
@@ -43,6 +60,26 @@ class SearchBoxTest : public testing::Test {
   CEdit other;
   CAutoEdit box;
 };
+
+// In every theme the hint is dark text on the box's own light background, legible and unlike
+// a selection (light text on dark cells).
+TEST_F(SearchBoxTest, TheHintIsGreyTextOnTheBoxBackgroundInEveryTheme) {
+  for (int theme : {0, 1, 2}) {
+    SCOPED_TRACE(theme);
+    CVTSkinEngine::GetInstance()->ApplyTheme(theme);
+    box.Invalidate();
+    const std::map<QRgb, int> colours = Colours(box);
+    const QColor background = Colour(GetSkinColor(COLOR_WINDOW));
+    const auto most = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(QColor(most->first), background);
+    const QColor text = Colour(GetSkinColor(COLOR_3DDKSHADOW));
+    EXPECT_TRUE(colours.contains(text.rgb()));
+    EXPECT_GE(Contrast(text, background), 4.0);
+    EXPECT_LT(text.lightness(), background.lightness());
+  }
+  CVTSkinEngine::GetInstance()->ApplyTheme(0);
+}
 
 TEST_F(SearchBoxTest, TheHintShowsOnlyWhileEmptyAndUnfocused) {
   EXPECT_TRUE(ShowsHint(box));

@@ -214,6 +214,37 @@ TEST_F(SongListTest, RowsIconsAndStarsInTheirColours) {
   EXPECT_EQ(stars(Grab(list), 2), tiles(3, 2));
 }
 
+// The system's selection colour is the playing row's accent: the list draws selected rows in
+// colours of their own, so the playing row stands out among them, and keeps its colours when
+// it is selected itself.
+TEST_F(SongListTest, ThePlayingRowStandsApartFromTheSelection) {
+  list.SetPlayingItem(1);
+  for (int row : {1, 2, 3}) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  struct Case {
+    bool focused;
+    QColor selection;
+  };
+  const Case cases[] = {{true, Colour(GetSkinColor(COLOR_GRADIENTINACTIVECAPTION))},
+                        {false, Colour(GetSkinColor(COLOR_BTNFACE))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focused);
+    if (c.focused) {
+      list.SetFocus();
+      ASSERT_TRUE(PumpUntil([&] { return CWnd::GetFocus() == &list; }));
+    } else {
+      list.GetParent()->SetFocus();
+      ASSERT_TRUE(PumpUntil([&] { return CWnd::GetFocus() != &list; }));
+    }
+    const QImage shot = Grab(list);
+    const auto back = [&](int row) { return shot.pixelColor(Cell(row, 9).CenterPoint().x, Cell(row, 9).CenterPoint().y); };
+    EXPECT_EQ(back(1), Colour(GetSkinColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(back(2), c.selection);
+    EXPECT_EQ(back(3), c.selection);
+    EXPECT_EQ(back(4), Colour(GetSkinColor(COLOR_MENU)));
+    EXPECT_NE(back(2), back(1));
+  }
+}
+
 TEST_F(SongListTest, ADragOffersTheSelectedRowsAsOneBlock) {
   for (int row : {1, 4, 6}) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   QByteArray block;

@@ -124,6 +124,27 @@ TEST_F(SplitterTest, ResizingKeepsTheLeftWidthOrTheTopHeight) {
   EXPECT_EQ(bottom.Placed().bottom, 500);
 }
 
+// A side panel on the right keeps its width; the left pane takes the gain and gives it back,
+// down to its minimum.
+TEST_F(SplitterTest, ASplitKeepingTheRightWidthResizesTheLeftPane) {
+  Make(CSSplitter::kVertical, 150, 100, 1011, 4);
+  splitter.SetKeepRightWidth(TRUE);
+  splitter.SetSplitPos(400);
+  const int rightWidth = second.Placed().Width();
+  struct Case {
+    int width;
+    int leftEdge;  // of the left pane
+  } cases[] = {{900, 400 + 300}, {700, 400 + 100}, {600, 400}, {300, 148}};
+  for (const Case& c : cases) {
+    splitter.MoveWindow(0, 0, c.width, 400);
+    EXPECT_EQ(first.Placed().right, c.leftEdge) << c.width;
+    if (c.width >= 600) {
+      EXPECT_EQ(second.Placed().Width(), rightWidth) << c.width;
+    }
+    EXPECT_EQ(second.Placed().right, c.width) << c.width;
+  }
+}
+
 TEST_F(SplitterTest, TheFoldButtonHidesTheRightPaneAndBringsItBackAtItsWidth) {
   Make(CSSplitter::kVertical, 150, 100, 1011, 4);
   splitter.CreateSideButton(SkinFolder());

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "LyricViewsSupport.h"
+#include "common/HeldLock.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "platform/win/ComboCueBanner.h"
@@ -157,6 +158,33 @@ TEST_F(FloatLrcCtrlBarTest, FirstStartWithoutAFaceTakesThePreferredOneElseTheDef
   // The lyrics are drawn in that face, and the face field shows it even when the list lacks it.
   EXPECT_EQ(lrc.m_strFontFace, conf->m_strFontName);
   EXPECT_EQ(GetComboCueBanner(*bar->m_pFaceCombo), conf->m_strFontName);
+}
+
+// A thread saving the configuration holds its lock: the style and a picked face wait for it.
+TEST_F(FloatLrcCtrlBarTest, StyleAndFaceWaitForTheConfigurationLock) {
+  Open();
+  const int index = FaceIndex(kChineseFace);
+  ASSERT_GE(index, 0);
+  conf->m_nFontSize = 48;
+  int sizeWhileHeld = 0;
+  EXPECT_TRUE(ActionWaitsFor(
+      conf->m_lock, [&] { bar->ApplyStyle(kChineseFace, 36, 1); }, [&] { sizeWhileHeld = conf->m_nFontSize; }));
+  EXPECT_EQ(sizeWhileHeld, 48);
+  EXPECT_EQ(conf->m_nFontSize, 36);
+  PumpPending();
+
+  conf->m_strFontName = QStringLiteral("DejaVu Sans");
+  QString faceWhileHeld;
+  bar->m_pFaceCombo->SetCurSel(index);
+  EXPECT_TRUE(ActionWaitsFor(
+      conf->m_lock,
+      [&] {
+        bar->SendMessage(WM_COMMAND, MAKEWPARAM(CFloatLrcCtrlBar::kFaceListId, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(bar->m_pFaceCombo->m_hWnd));
+      },
+      [&] { faceWhileHeld = conf->m_strFontName; }));
+  EXPECT_EQ(faceWhileHeld, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(conf->m_strFontName, kChineseFace);
 }
 
 TEST_F(FloatLrcCtrlBarTest, CloseButtonHidesTheLyricsAndTheToolBar) {

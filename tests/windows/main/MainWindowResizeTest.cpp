@@ -5,12 +5,14 @@
 #include "MainWindowFixture.h"
 
 #include "ui/AutoEdit.h"
+#include "ui/BitmapSlider.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/SSplitter.h"
 #include "ui/SkinPosManage.h"
 #include "ui/WndDirectUI.h"
 #include "windows/ListInfoWnd.h"
+#include "windows/LyricDlg.h"
 #include "windows/VelotuneDlg.h"
 
 #include <QGuiApplication>
@@ -107,6 +109,47 @@ TEST_F(MainWindowResizeTest, ContentsFollowEverySizeUpToMaximised) {
       for (int x = 20; x < client.cx - 20; x += 23) holes += hole(x, client.cy - 1 - inset);
     }
     EXPECT_EQ(holes, 0) << step.step;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With the lyrics panel open, the song list and the progress bar take what the window gains;
+// the lyrics panel, the elapsed time and the controls left of the progress bar keep their
+// size, the remaining time stays right after the bar.
+TEST_F(MainWindowResizeTest, TheSongListAndTheProgressBarTakeTheWidth) {
+  StartPlayer();
+  CVelotuneDlg& main = Main();
+  ASSERT_NE(AddSong(QStringLiteral("one")), nullptr);
+  main.SendMessage(WM_COMMAND, CVelotuneDlg::kIdLyricsToggle, 0);
+  ASSERT_TRUE(PumpUntil([&] { return main.m_pMusicInfoWnd->IsWindowVisible(); }));
+  const CSize layoutSize = ClientSize(main);
+  struct Watched {
+    const char* name;
+    CWnd* control;
+    int moves, grows;  // by the gain in width
+    CRect atLayoutSize;
+  };
+  std::vector<Watched> watched = {
+      {"song list", main.m_pSongList.get(), 0, 1, {}},        {"lyrics panel", main.m_pMusicInfoWnd.get(), 1, 0, {}},
+      {"progress bar", main.m_sliderProgress.get(), 0, 1, {}}, {"elapsed time", &main.m_stcElapsed, 0, 0, {}},
+      {"remaining time", &main.m_stcRemaining, 1, 0, {}}};
+  for (Watched& w : watched) w.atLayoutSize = PlaceIn(main, *w.control);
+  ASSERT_GT(watched[1].atLayoutSize.Width(), 0);
+
+  for (const CSize size : {CSize(1300, 900), CSize(1100, 800), layoutSize}) {
+    main.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(PumpUntil([&] { return ClientSize(main) == size; }, 10000));
+    PumpPending();
+    const int gain = size.cx - layoutSize.cx;
+    for (const Watched& w : watched) {
+      const CRect& was = w.atLayoutSize;
+      const CRect now = PlaceIn(main, *w.control);
+      EXPECT_EQ(now.left, was.left + w.moves * gain) << size.cx << ": " << w.name << " at " << Text(now);
+      EXPECT_EQ(now.Width(), was.Width() + w.grows * gain) << size.cx << ": " << w.name << " at " << Text(now);
+    }
   }
 }
 

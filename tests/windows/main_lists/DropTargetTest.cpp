@@ -88,13 +88,47 @@ TEST_F(DropTargetTest, TreeHighlightsUserListsUntilTheDragLeaves) {
   EXPECT_EQ(m_target.m_pHighlightItem, nullptr);
   EXPECT_EQ(m_target.OnDragOver(Tree(), &data, 0, CentreOf(mine)), DROPEFFECT_COPY);
   EXPECT_EQ(m_target.m_pHighlightItem, mine);
-  EXPECT_TRUE(mine->IsSelected());
+  EXPECT_TRUE(mine->IsDropHighlighted());
   // Over a group header the highlight stays.
   EXPECT_EQ(m_target.OnDragOver(Tree(), &data, 0, header), DROPEFFECT_NONE);
   EXPECT_EQ(m_target.m_pHighlightItem, mine);
   m_target.OnDragLeave(Tree());
   EXPECT_EQ(m_target.m_pHighlightItem, nullptr);
-  EXPECT_FALSE(mine->IsSelected());
+  EXPECT_FALSE(mine->IsDropHighlighted());
+}
+
+// The shown list keeps its selection through a drag over it, and after any drop only the
+// shown list is drawn selected.
+TEST_F(DropTargetTest, AfterADropOnlyTheShownListIsHighlighted) {
+  AddPlaylist(QStringLiteral("one"), {AddSong(QStringLiteral("a.mp3"))});
+  AddPlaylist(QStringLiteral("two"));
+  CDirectUIGroup* lists = Main().m_wndTree->GetGroup(2);
+  const auto highlighted = [&] {
+    QStringList names;
+    for (int i = 0; i < lists->ItemCount(); ++i)
+      if (lists->GetItem(i)->IsSelected() || lists->GetItem(i)->IsDropHighlighted()) names << lists->GetItem(i)->GetName();
+    return names;
+  };
+  CDirectUIItem* one = lists->GetItem(1);
+  CDirectUIItem* two = lists->GetItem(2);
+  const CPoint below(CentreOf(two).x, 30000);  // past the last entry
+  struct Case {
+    const char* name;
+    CPoint dropAt;
+  };
+  const Case cases[] = {{"on the other list", CentreOf(two)}, {"where no entry is", below}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(2, 1);
+    SelectRows({0});
+    auto block = Block(RowsBlock({0}));
+    COleDataObject data(block.get());
+    m_target.OnDragOver(Tree(), &data, 0, CentreOf(one));
+    m_target.OnDragOver(Tree(), &data, 0, CentreOf(two));
+    EXPECT_EQ(highlighted(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    m_target.OnDrop(Tree(), &data, DROPEFFECT_COPY, c.dropAt);
+    EXPECT_EQ(highlighted(), QStringList{QStringLiteral("one")});
+  }
 }
 
 TEST_F(DropTargetTest, FilesDroppedOnTheMainWindowPlayTheFirstAndOnTheListOnlyAdd) {

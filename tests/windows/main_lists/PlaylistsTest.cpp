@@ -2,6 +2,8 @@
 
 #include "MainListsFixture.h"
 
+#include "common/HeldLock.h"
+
 #include "core/VTConf.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -11,6 +13,7 @@
 #include "media/VTMediaStore.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
+#include "ui/InPlaceEdit2.h"
 #include "ui/WndDirectUI.h"
 #include "windows/ListInfoWnd.h"
 
@@ -58,6 +61,26 @@ TEST_F(PlaylistsTest, NewListsAreNumberedOnAndATakenNameUsesUpItsNumber) {
   EXPECT_NE(Library().GetNodeNameMap()->find(QStringLiteral("播放列表4")), Library().GetNodeNameMap()->end());
 }
 
+TEST_F(PlaylistsTest, ARenamedListIsCountedUnderItsNewName) {
+  AddSong(QStringLiteral("a.mp3"));
+  Main().NewPlaylist();
+  CDirectUIItem* item = ListItem(1);
+  ASSERT_NE(item->GetRenameEdit(), nullptr);
+  EXPECT_EQ(StatusText(), QStringLiteral("播放列表1/总数:0/1"));
+  // The name typed and the edit left: the tree commits the rename through the controller.
+  AfxGetApp()->m_pMainWnd = &Controller();
+  item->GetRenameEdit()->SetWindowText(QStringLiteral("旅途"));
+  item->GetRenameEdit()->DestroyWindow();
+  AfxGetApp()->m_pMainWnd = nullptr;
+  ASSERT_EQ(item->GetNode()->GetName(), QStringLiteral("旅途"));
+  EXPECT_EQ(StatusText(), QStringLiteral("旅途/总数:0/1"));
+  // Shown again later, under the new name as well; the entry's record keeps the old one.
+  Select(1, 0);
+  Select(2, 1);
+  EXPECT_EQ(item->Path().strName, QStringLiteral("播放列表1"));
+  EXPECT_EQ(StatusText(), QStringLiteral("旅途/总数:0/1"));
+}
+
 TEST_F(PlaylistsTest, UserListMenuGreysAnEmptyListAndOffersUploadOnlyWhenLoggedIn) {
   const QStringList common{QStringLiteral("播放列表"), QStringLiteral("重命名列表"), QStringLiteral("删除列表"),
                            QStringLiteral("-"), QStringLiteral("新建播放列表"), QStringLiteral("-"),
@@ -73,6 +96,14 @@ TEST_F(PlaylistsTest, UserListMenuGreysAnEmptyListAndOffersUploadOnlyWhenLoggedI
   const QStringList withUpload = common + QStringList{QStringLiteral("-"), QStringLiteral("将播放列表上传到网盘")};
   EXPECT_EQ(MenuTexts(items), withUpload);
   EXPECT_FALSE(items[0].grayed);
+}
+
+// The greyed entry counts the list's songs under the library lock, which a scan filing songs holds.
+TEST_F(PlaylistsTest, UserListMenuCountsTheSongsUnderTheLibraryLock) {
+  std::vector<MenuItem> items;
+  EXPECT_TRUE(ActionWaitsFor(Library(), [&] { items = TreeMenu(0, 0); }));
+  ASSERT_FALSE(items.empty());
+  EXPECT_TRUE(items[0].grayed);
 }
 
 TEST_F(PlaylistsTest, DeletingTheShownListShowsTheOneAboveAndOthersLeaveTheSelection) {

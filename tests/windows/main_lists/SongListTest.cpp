@@ -2,6 +2,8 @@
 
 #include "MainListsFixture.h"
 
+#include "common/HeldLock.h"
+
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "core/VTMessages.h"
@@ -224,6 +226,14 @@ TEST_F(SongListTest, LocalSearchIsCaseSensitiveOverTitleArtistAndAlbumOnce) {
     EXPECT_EQ(Controller().m_pShowItem, nullptr);
     EXPECT_EQ(Main().m_pSongList->GetItemCount(), c.hits);
   }
+}
+
+// A scan files songs into the library under its lock: the local search walks it under the lock.
+TEST_F(SongListTest, LocalSearchWaitsForTheLibraryLock) {
+  AddSong(QStringLiteral("Alpha.mp3"));
+  Select(1, 0);
+  EXPECT_TRUE(ActionWaitsFor(Library(), [&] { Search(QStringLiteral("Alpha"), true); }));
+  EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("Alpha")});
 }
 
 TEST_F(SongListTest, WebSearchSendsTheTextAsTypedAndIgnoresBlanks) {

@@ -22,6 +22,10 @@
 #include "ui/WndDirectUI.h"
 #include "windows/ListInfoWnd.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
+
 namespace {
 
 bool Shown(CWnd* window) { return window && window->m_hWnd && (window->GetStyle() & WS_VISIBLE); }
@@ -106,6 +110,27 @@ TEST_F(TreeDispatchTest, SelectionShowsTheListWithItsButtonsAndCount) {
     EXPECT_EQ(StatusText(), c.label);
     EXPECT_EQ(Main().m_pSongList->GetColumnWidth(1), node->GetType() == 52 ? 120 : 160);
   }
+}
+
+// The random songs show the action columns at 42 pixels or wider, so that every heading
+// shows whole in the header's font with the style's margins; other lists hide them.
+TEST_F(TreeDispatchTest, RandomSongsShowEveryActionHeadingWhole) {
+  Select(0, 1);
+  CEditList& list = *Main().m_pSongList;
+  QWidget* header = list.GetHeaderCtrl()->GetWidget();
+  ASSERT_NE(header, nullptr);
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int column = 4; column <= 7; ++column) {
+    LVCOLUMN info{};
+    info.mask = LVCF_TEXT;
+    info.cchTextMax = 260;
+    ASSERT_TRUE(list.GetColumn(column, &info));
+    SCOPED_TRACE(qPrintable(info.pszText));
+    EXPECT_GE(list.GetColumnWidth(column), 42);
+    EXPECT_GE(list.GetColumnWidth(column), QFontMetrics(header->font()).horizontalAdvance(info.pszText) + margins);
+  }
+  Select(1, 0);
+  for (int column = 4; column <= 7; ++column) EXPECT_EQ(list.GetColumnWidth(column), 0);
 }
 
 TEST_F(TreeDispatchTest, SelectingTheShownListAgainChangesNothing) {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QColor>
+#include <QRectF>
+#include <algorithm>
+#include <map>
 
 #include "ViewsFixture.h"
 #include "core/VTConf.h"
 #include "ui/VTSkinEngine.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
+#include "windows/ViewMiniDlg.h"
 
 namespace viewstest {
 namespace {
@@ -73,6 +78,53 @@ TEST_F(ViewSurfaceTest, MouseOverTheLyricsShowsTheirToolbar) {
   toolbar->ShowWindow(SW_HIDE);
   view->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(over.CenterPoint().x, over.CenterPoint().y));
   EXPECT_FALSE(toolbar->IsWindowVisible());
+}
+
+}  // namespace
+}  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+// The middle of the ink (grey pixels darker than the rectangle's most common colour, the
+// pill; the coloured background at the pill's rounded ends does not count) that a window
+// shows in a rectangle of its client area.
+QPointF InkCentre(CWnd& window, const CRect& rect) {
+  const QImage shot = lyricstest::Shot(window);
+  std::map<QRgb, int> counts;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) ++counts[shot.pixel(x, y) | 0xFF000000u];
+  const QRgb pill = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  QRect ink;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      if (const QColor c = shot.pixelColor(x, y); c.hsvSaturation() < 40 && qGray(c.rgb()) < qGray(pill) - 60)
+        ink |= QRect(x, y, 1, 1);
+  return ink.isNull() ? QPointF(-1, -1) : QRectF(ink).center();
+}
+
+// The elapsed time of the picture window and of the compact bar stands in the middle of the
+// pill the skin draws for it.
+TEST_F(ViewSurfaceTest, TheTimeStandsInTheMiddleOfItsPill) {
+  view->ShowView(SW_SHOW);
+  struct Case {
+    const char* name;
+    CWnd* window;
+    CStatic* time;
+  };
+  const Case cases[] = {{"picture window", view.get(), &view->m_stTime}, {"compact bar", mini, &mini->m_stTime}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.time->SetWindowText(QStringLiteral("00:09"));
+    CRect rect;
+    c.time->GetWindowRect(&rect);
+    c.window->ScreenToClient(&rect);
+    const QPointF ink = InkCentre(*c.window, rect);
+    const QPointF middle = QRectF(rect.left, rect.top, rect.Width(), rect.Height()).center();
+    EXPECT_NEAR(ink.x(), middle.x(), 3.0);
+    EXPECT_NEAR(ink.y(), middle.y(), 3.0);
+  }
 }
 
 }  // namespace
