@@ -8,8 +8,6 @@
 #include <QObject>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -27,9 +25,8 @@ struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
 
 std::atomic<bool> g_stopRequested{false};
-// Guards the window the stop goes to and wakes those who wait for a stop.
+// Guards the window the stop goes to.
 std::mutex g_lock;
-std::condition_variable g_stopped;
 CCloseOnSignal* g_target = nullptr;
 QObject* g_targetReceiver = nullptr;
 
@@ -56,7 +53,6 @@ void ReadStops(int fd) {
     if (got <= 0 || byte == kQuitByte) return;
     std::lock_guard<std::mutex> hold(g_lock);
     g_stopRequested = true;
-    g_stopped.notify_all();
     DeliverToTarget();
   }
 }
@@ -95,11 +91,6 @@ CStopSignals::~CStopSignals() {
 }
 
 bool CStopSignals::StopRequested() { return g_stopRequested; }
-
-void CStopSignals::WaitUnlessStopped(unsigned milliseconds) {
-  std::unique_lock<std::mutex> hold(g_lock);
-  g_stopped.wait_for(hold, std::chrono::milliseconds(milliseconds), [] { return g_stopRequested.load(); });
-}
 
 CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window), m_receiver(std::make_unique<QObject>()) {
   std::lock_guard<std::mutex> hold(g_lock);

@@ -31,8 +31,6 @@ class CStopSignals {
 
   // A stop signal has come during this run. Any thread.
   static bool StopRequested();
-  // Waits up to `milliseconds`, less when a stop signal comes. Any thread.
-  static void WaitUnlessStopped(unsigned milliseconds);
 
  private:
   int m_pipe[2] = {-1, -1};
