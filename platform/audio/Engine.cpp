@@ -140,14 +140,19 @@ std::uint32_t Engine::OpenDevice() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  // No callback runs yet: the buffer is the mixer's own from here on.
-  if (id != 0) m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
+  // No callback runs yet (the device opens paused); the lock orders this write before the
+  // callbacks of this device and after those of an earlier one.
+  if (id != 0) {
+    std::lock_guard mixing(m_mixMutex);
+    m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
+  }
   return id;
 }
 
 void Engine::ScheduleIdleClose() {
   std::lock_guard reap(m_reapMutex);
   m_closeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_idleCloseMs.load());
+  m_closeRescheduled = true;
   m_reapWake.notify_all();
 }
 
@@ -444,19 +449,17 @@ void Engine::OnDeviceCallback(void* self, std::uint8_t* stream, int length) {
 
 void Engine::Mix(std::int16_t* out, int frames) {
   const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  std::lock_guard lock(m_mixMutex);
   if (m_mixBuffer.size() < samples) m_mixBuffer.resize(samples);
   std::fill_n(m_mixBuffer.begin(), samples, 0);
   bool playing = false;
-  {
-    std::lock_guard lock(m_mixMutex);
-    for (const auto& channel : m_mixing) {
-      if (channel->MixInto(m_mixBuffer.data(), frames) && channel->AutoFree()) {
-        std::lock_guard reap(m_reapMutex);
-        m_reapQueue.push_back(channel->Handle());
-        m_reapWake.notify_one();
-      }
-      playing = playing || channel->WantsOutput();
+  for (const auto& channel : m_mixing) {
+    if (channel->MixInto(m_mixBuffer.data(), frames) && channel->AutoFree()) {
+      std::lock_guard reap(m_reapMutex);
+      m_reapQueue.push_back(channel->Handle());
+      m_reapWake.notify_one();
     }
+    playing = playing || channel->WantsOutput();
   }
   if (!playing) {
     // A stream played to its end: the reaper pauses the device (this thread cannot).
@@ -471,10 +474,11 @@ void Engine::Mix(std::int16_t* out, int frames) {
 
 void Engine::ReaperLoop() {
   std::unique_lock lock(m_reapMutex);
-  const auto ready = [this] { return m_reaperStop || m_outputCheck || !m_reapQueue.empty(); };
+  const auto ready = [this] { return m_reaperStop || m_outputCheck || !m_reapQueue.empty() || m_closeRescheduled; };
   for (;;) {
     if (m_closeAt) m_reapWake.wait_until(lock, *m_closeAt, ready);
     else m_reapWake.wait(lock, ready);
+    m_closeRescheduled = false;  // the next wait takes the time as it is now
     if (m_reaperStop) return;
     if (m_closeAt && std::chrono::steady_clock::now() >= *m_closeAt) {
       m_closeAt.reset();

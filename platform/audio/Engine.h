@@ -120,6 +120,7 @@ class Engine {
   std::vector<DWORD> m_reapQueue;
   bool m_outputCheck = false;  // the output found nothing playing: the reaper pauses it
   std::optional<std::chrono::steady_clock::time_point> m_closeAt;  // the paused device closes then
+  bool m_closeRescheduled = false;  // m_closeAt was set anew: the reaper waits for the new time
   bool m_reaperStop = false;
   std::thread m_reaper;
 
