@@ -1,10 +1,10 @@
 #include "controller/CloseOnSignal.h"
 
 #include "core/StartupTrace.h"
+#include "platform/os/QueuedCall.h"
 #include "platform/win/ModalScope.h"
 #include "platform/win/WinUser.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <atomic>
 #include <cerrno>
@@ -42,7 +42,7 @@ void OnStopSignal(int) {
 void DeliverToTarget() {
   if (!g_target) return;
   CCloseOnSignal* target = g_target;
-  QMetaObject::invokeMethod(g_targetReceiver, [target] { target->Close(); }, Qt::QueuedConnection);
+  os::QueueCall(g_targetReceiver, [target] { target->Close(); });
 }
 
 void ReadStops(int fd) {

@@ -25,6 +25,7 @@
 #include "online/service/UpdateCheck.h"
 #include "platform/audio/Bass.h"
 #include "platform/os/MachineFacts.h"
+#include "platform/os/QueuedCall.h"
 #include "platform/text/AnsiText.h"
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
@@ -124,7 +125,7 @@ BOOL CMainDlg::OnInitDialog() {
   CVTTaskHost::SetReport(m_pServiceBridge);
   CVTServiceTasks::SetReport(m_pServiceBridge);
   CVTConf::GetInstance()->SetSaveFailureReport([this] {
-    QMetaObject::invokeMethod(&m_uiContext, [this] { ReportUnsavedSettings(); }, Qt::QueuedConnection);
+    os::QueueCall(&m_uiContext, [this] { ReportUnsavedSettings(); });
   });
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
   SetTimer(kTimerSession, kSessionMs);

@@ -3,9 +3,9 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
+#include "platform/os/QueuedCall.h"
 #include "platform/win/WinUser.h"
 
-#include <QMetaObject>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -40,7 +40,7 @@ CControllerServiceBridge::CControllerServiceBridge(CMainDlg& controller, QObject
 template <class Call>
 void CControllerServiceBridge::Queue(Call call) {
   CMainDlg* controller = &m_controller;
-  QMetaObject::invokeMethod(&m_uiContext, [controller, call] { call(*controller); }, Qt::QueuedConnection);
+  os::QueueCall(&m_uiContext, [controller, call] { call(*controller); });
 }
 
 void CControllerServiceBridge::PostServiceError(int failure, int kind) {

@@ -1,5 +1,7 @@
 #include "media/ScanHost.h"
 
+#include "platform/os/QueuedCall.h"
+
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
@@ -10,18 +12,6 @@ namespace {
 
 // How often a waiting sender looks at the exiting flag.
 constexpr auto kExitPoll = std::chrono::milliseconds(50);
-
-// Qt's queue orders a queued call after what the queuing thread wrote before it (the call's own
-// closure included), under a lock of Qt's own, which a thread sanitizer build does not see (Qt is
-// not built with it). The queuing thread also holds this lock while it queues, and the call takes
-// it before it reads anything, so the order holds in a form the sanitizer sees too. The call
-// waits at most until the queuing thread has finished queuing.
-std::mutex& QueuingLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-void AfterQueuing() { std::lock_guard<std::mutex> ordered(QueuingLock()); }
 
 struct PendingCall {
   enum State { kQueued, kRunning, kDone, kDropped };
@@ -44,25 +34,19 @@ bool CScanHost::Send(std::function<void(IScanController&)> call) const {
   }
   auto pending = std::make_shared<PendingCall>();
   IScanController* controller = m_controller;
-  std::unique_lock<std::mutex> queuing(QueuingLock());
-  QMetaObject::invokeMethod(
-      m_uiContext,
-      [pending, controller, call = std::move(call)] {
-        AfterQueuing();
-        {
-          std::lock_guard<std::mutex> guard(pending->lock);
-          if (pending->state == PendingCall::kDropped) return;  // the sender gave up: its data is gone
-          pending->state = PendingCall::kRunning;
-        }
-        call(*controller);
-        {
-          std::lock_guard<std::mutex> guard(pending->lock);
-          pending->state = PendingCall::kDone;
-        }
-        pending->changed.notify_all();
-      },
-      Qt::QueuedConnection);
-  queuing.unlock();
+  os::QueueCall(m_uiContext, [pending, controller, call = std::move(call)] {
+    {
+      std::lock_guard<std::mutex> guard(pending->lock);
+      if (pending->state == PendingCall::kDropped) return;  // the sender gave up: its data is gone
+      pending->state = PendingCall::kRunning;
+    }
+    call(*controller);
+    {
+      std::lock_guard<std::mutex> guard(pending->lock);
+      pending->state = PendingCall::kDone;
+    }
+    pending->changed.notify_all();
+  });
   std::unique_lock<std::mutex> wait(pending->lock);
   while (pending->state != PendingCall::kDone) {
     if (pending->state == PendingCall::kQueued && m_exiting.load()) {
@@ -77,12 +61,5 @@ bool CScanHost::Send(std::function<void(IScanController&)> call) const {
 void CScanHost::Post(std::function<void(IScanController&)> call) const {
   if (!m_controller || !m_uiContext) return;
   IScanController* controller = m_controller;
-  std::lock_guard<std::mutex> queuing(QueuingLock());
-  QMetaObject::invokeMethod(
-      m_uiContext,
-      [controller, call = std::move(call)] {
-        AfterQueuing();
-        call(*controller);
-      },
-      Qt::QueuedConnection);
+  os::QueueCall(m_uiContext, [controller, call = std::move(call)] { call(*controller); });
 }

@@ -7,6 +7,7 @@
 #include "media/MusicRecord.h"
 #include "media/ScanController.h"
 #include "media/VTMediaData.h"
+#include "platform/os/QueuedCall.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ unsigned long CShellChangeRelay::Register(const std::vector<os::ShellChangeEntry
   m_id = os::SHChangeNotifyRegister(
       [context, target](const os::ShellChangeEvent& event) {
         // Queued calls run in the order posted, on the context's thread.
-        QMetaObject::invokeMethod(
-            context, [target, event] { if (target->live) target->handler(event); }, Qt::QueuedConnection);
+        os::QueueCall(context, [target, event] {
+          if (target->live) target->handler(event);
+        });
       },
       os::SHCNE_ALLEVENTS, entries);
   return m_id;

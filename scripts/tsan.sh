@@ -27,9 +27,10 @@ export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 SDL_AUDIODRIVER=d
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"; export XDG_RUNTIME_DIR
 fi
-# What the libraries that are not built with the sanitizer do inside themselves is left out, and
-# the hand-overs through Qt's event queue they order are suppressed (tests/tsan/tsan.supp); the
-# suites start processes (ffmpeg, the test player), which only run a program after forking.
+# What the libraries that are not built with the sanitizer do inside themselves is left out (the
+# order Qt's event queue gives our hand-overs is shown by a lock of ours, platform/os/QueuedCall.h),
+# and what is left about their own threads is suppressed by library frame (tests/tsan/tsan.supp);
+# the suites start processes (ffmpeg, the test player), which only run a program after forking.
 export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 history_size=4 die_after_fork=0 ignore_noninstrumented_modules=1 suppressions=$root/tests/tsan/tsan.supp"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSONVIA_WERROR=ON -DSONVIA_TESTS=ON \

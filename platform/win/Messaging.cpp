@@ -8,6 +8,7 @@
 #include <chrono>
 #include <set>
 
+#include "platform/os/QueuedCall.h"
 #include "platform/win/ForeignWindows.h"
 #include "platform/win/MessageEvents.h"
 #include "platform/win/WindowRecord.h"
@@ -76,6 +77,7 @@ MessageEvent::MessageEvent(const MSG& m, std::shared_ptr<SendState> s)
     : QEvent(Type()), msg(m), send(std::move(s)) {}
 
 MessageEvent::~MessageEvent() {
+  os::AfterQueuing();  // also when dropped unrun, as its window went
   if (send) send->Complete(0, false);
 }
 

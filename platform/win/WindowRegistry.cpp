@@ -2,6 +2,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/os/QueuedCall.h"
 #include "platform/win/WindowRecord.h"
 
 namespace win::detail {
@@ -51,6 +52,7 @@ bool WindowRegistry::PostToWindow(HWND hwnd, QEvent* event, int priority) {
   }
   // Under the lock the widget cannot be deleted: destruction marks the record dead (taking
   // this lock) before it lets the widget go. Qt drops the event if the widget goes later.
+  const auto ordered = os::QueuingOrder();  // the event reads what this thread wrote before
   QCoreApplication::postEvent(it->second->widget, event, priority);
   return true;
 }

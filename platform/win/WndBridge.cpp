@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "platform/os/QueuedCall.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
@@ -86,6 +87,7 @@ WindowRecord* NearestRecord(QWidget* widget) {
 bool WndBridge::DeliverMessageEvent(QEvent* e) {
   if (e->type() != MessageEvent::Type()) return false;
   auto* event = static_cast<MessageEvent*>(e);
+  os::AfterQueuing();  // it reads what the posting thread wrote
   WindowRecord* record = m_record;
   if (!record) return true;  // the window is gone: the message is dropped
   if (event->send) {
