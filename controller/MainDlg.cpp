@@ -259,7 +259,7 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent) {
       return;
     case kTimerDecoderLoad:
       KillTimer(kTimerDecoderLoad);
-      BASS_LoadDecoder();
+      if (m_pPlayCore) BASS_LoadDecoder();  // not once the exit has shut the engine down
       return;
     case kTimerExitWait:
       if (!m_scanFlags.m_bStartupDone) return;

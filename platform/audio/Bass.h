@@ -133,7 +133,9 @@ BOOL BASS_AbortOpens();
 // wakes the machine; the next play opens it again.
 DWORD BASS_IsStarted();
 // Loads the decoding module on a thread of the engine, so that the first stream does not wait
-// for it (an addition of this engine; BASS_Free joins the thread). Always succeeds.
+// for it (an addition of this engine; BASS_Free joins the thread). Without BASS_Init (before
+// it, or after BASS_Free) it loads on the calling thread, as no BASS_Free would join a thread.
+// Always succeeds.
 BOOL BASS_LoadDecoder();
 
 // A file position (BASS_FILEPOS_*) in bytes. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL

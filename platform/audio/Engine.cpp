@@ -414,6 +414,14 @@ bool Engine::UpdateOutput() {
 void Engine::PreloadDecoder() {
   std::lock_guard preload(m_preloadMutex);
   if (m_preload.joinable()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized) {
+      // No BASS_Free is to come that would join a thread (the exit may have freed the engine).
+      Decoder::Preload();
+      return;
+    }
+  }
   m_preload = std::thread([] { Decoder::Preload(); });
 }
 

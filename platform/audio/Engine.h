@@ -58,7 +58,7 @@ class Engine {
   void SetIdleCloseMs(int milliseconds);
   int IdleCloseMs() const;
   // Loads the decoding module on a thread of the engine, so that the first stream need not
-  // wait for it (BASS_Free joins the thread).
+  // wait for it (BASS_Free joins the thread); on the calling thread while not initialised.
   void PreloadDecoder();
 
  private:
