@@ -94,5 +94,6 @@ QStringList QueryColumn(const QString& databasePath, const QString& sql) {
 }
 
 bool HasSanitizerReport(const QByteArray& errors) {
-  return errors.contains("AddressSanitizer") || errors.contains("LeakSanitizer") || errors.contains("runtime error:");
+  return errors.contains("AddressSanitizer") || errors.contains("LeakSanitizer") ||
+         errors.contains("ThreadSanitizer") || errors.contains("runtime error:");
 }
