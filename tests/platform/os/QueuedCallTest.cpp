@@ -4,6 +4,8 @@
 
 #include "platform/os/QueuedCall.h"
 
+#include "SuiteApp.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <gtest/gtest.h>
@@ -13,16 +15,8 @@
 
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_platform_os";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 TEST(QueuedCall, RunsOnTheReceiversThreadInOrderAfterWhatTheWorkerWrote) {
-  App();
+  SuiteApp();
   QObject receiver;
   constexpr int kCalls = 3;
   int written[kCalls] = {};  // plain values: only the queue orders them before their reads
@@ -44,7 +38,7 @@ TEST(QueuedCall, RunsOnTheReceiversThreadInOrderAfterWhatTheWorkerWrote) {
 }
 
 TEST(QueuedCall, ACallWithoutItsReceiverIsDroppedWithItsClosure) {
-  App();
+  SuiteApp();
   auto receiver = std::make_unique<QObject>();
   const auto held = std::make_shared<int>(0);
   bool ran = false;

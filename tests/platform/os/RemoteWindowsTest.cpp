@@ -1,6 +1,7 @@
 #include "platform/os/RemoteWindows.h"
 
 #include "HelperProcess.h"
+#include "SuiteApp.h"
 #include "WindowTestMessages.h"
 #include "common/TestEnv.h"
 #include "platform/os/Folders.h"
@@ -19,15 +20,6 @@ namespace {
 using namespace os;
 
 QString Str(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// The test process's own event loop, for its endpoints.
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_platform_os";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
 
 // Reads one line of the helper's output, waiting at most 20 s.
 QByteArray ReadLine(QProcess& p) {
@@ -61,7 +53,7 @@ QStringList WindowSockets() {
 
 TEST(RemoteWindows, ASecondProcessFindsTheFirstByTitleAndGetsTheHandlersResult) {
   ScopedTestHome home;
-  App();
+  SuiteApp();
   Qt::HANDLE handlerThread = nullptr;
   RemoteWindowHandler handler;
   handler.onMessage = [&](std::uint32_t message, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
@@ -137,7 +129,7 @@ TEST(RemoteWindows, APeerThatDoesNotAnswerGivesZeroWithinTheBound) {
 
 TEST(RemoteWindows, WindowsOfThisProcessFromAnyThread) {
   ScopedTestHome home;
-  App();
+  SuiteApp();
   int posted = 0;
   RemoteWindowHandler handler;
   handler.onMessage = [&](std::uint32_t message, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
@@ -167,7 +159,7 @@ TEST(RemoteWindows, WindowsOfThisProcessFromAnyThread) {
 
 TEST(RemoteWindows, SocketsAreTheUsersOnly) {
   ScopedTestHome home;
-  App();
+  SuiteApp();
   WindowEndpoint window(Str("Sonvia"), {});
   ASSERT_TRUE(window.IsListening());
   const QStringList sockets = WindowSockets();
