@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suites whose code runs worker threads against the user-interface thread (media,
 # audio, controller, main window) under ThreadSanitizer in build/tsan and runs them; a data race
-# in the project's code fails the run. Not part of the test command: it takes long. CI runs it
-# on the media and audio suites (SONVIA_TSAN_SUITES), whose build stays within its time.
+# in the project's code fails the run. Not part of the test command: its first build is some 23
+# minutes of processor time more. CI runs it on all of them after the test command.
 #
 #   scripts/tsan.sh [ctest arguments...]      e.g. scripts/tsan.sh -R test_media_play
 #   SONVIA_TSAN_SUITES="test_media_scan test_media_play" scripts/tsan.sh
