@@ -7,7 +7,7 @@
 // and list state change.
 //
 // Threading: everything runs on the user-interface thread, except AddLocalFile, its halves
-// ReadLocalFile and FileLocalFile, and MediaData (IScanController), which the scan threads
+// ReadLocalFiles and FileLocalFile, and MediaData (IScanController), which the scan threads
 // call. Worker threads reach the controller only through posted or sent window messages and
 // through CScanHost.
 //
@@ -102,7 +102,7 @@ class CMainDlg : public CDialog, public IScanController {
 
   // ---- Library and lists (MainDlgLibrary.cpp) ----
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
-  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  std::vector<LocalFileRead> ReadLocalFiles(const QStringList& paths, int stampDate) override;
   IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   IMedia* AddUrlSong(const QString& address, const QString& title, const QString& artist, const QString& album,
                      int stampDate);

@@ -40,8 +40,8 @@ IMedia* CMainDlg::AddLocalFile(const QString& path, int noListUpdate, int stampD
   return AddLocalFileToLibrary(m_mediaData, path, noListUpdate, stampDate, this);
 }
 
-LocalFileRead CMainDlg::ReadLocalFile(const QString& path, int stampDate) {
-  return ::ReadLocalFile(m_mediaData, path, stampDate, this);
+std::vector<LocalFileRead> CMainDlg::ReadLocalFiles(const QStringList& paths, int stampDate) {
+  return ::ReadLocalFiles(m_mediaData, paths, stampDate, this);
 }
 
 IMedia* CMainDlg::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {
@@ -88,7 +88,7 @@ LRESULT CMainDlg::OnAddMedia(WPARAM wParam, LPARAM) {
 int CMainDlg::AddMediaToNode(IMedia* media, IVTNode* node) {
   if (!media || !node || !media->GetRecord()) return 0;
   std::lock_guard<CVTMediaData> guard(m_mediaData);
-  IMedia* known = m_mediaData.FindMedia(SongKey(media->GetRecord()->NSrc), 0);
+  IMedia* known = m_mediaData.FindMedia(SongKey(media->GetRecord()->NSrc.Str()), 0);
   if (known == media) {
     node->OfferMedia(media, 0);
     return 1;

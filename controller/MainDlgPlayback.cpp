@@ -66,7 +66,7 @@ IMedia* CMainDlg::PlayListEntry(int index) { return LockedEntry(m_mediaData, m_p
 
 void CMainDlg::ShowCoverOf(IMedia* media) {
   const MusicRecord& record = *media->GetRecord();
-  QString cover = record.PicFile;
+  QString cover = record.Extra().PicFile;
   if (cover.isEmpty() || !QFileInfo(cover).isFile()) cover = CoverImagePath(record);
   if (QFileInfo(cover).isFile()) {
     m_pViews->ShowCover(cover, cover);

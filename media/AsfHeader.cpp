@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,13 +142,30 @@ bool AsfHeaderHoldsWhatItClaims(QByteArrayView bytes, qint64 fileLength) {
   return true;
 }
 
-bool AsfFileHoldsWhatItClaims(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return true;  // nor will TagLib read it
-  const QByteArray start = file.read(kHeaderObjectBytes);
+bool AsfStartHoldsWhatItClaims(const ReadStart& read, const std::function<qint64()>& fileLength) {
+  const QByteArray start = read(kHeaderObjectBytes);
   if (!Span(start).IsGuid(0, kHeader)) return true;
   if (start.size() < kHeaderObjectBytes) return false;
+  const qint64 length = fileLength();
   const quint64 headerSize = Span(start).Number(16, 8);
-  if (headerSize > static_cast<quint64>(std::min(file.size(), kMaxAsfHeaderBytes)) || !file.seek(0)) return false;
-  return AsfHeaderHoldsWhatItClaims(file.read(static_cast<qint64>(headerSize)), file.size());
+  if (headerSize > static_cast<quint64>(std::min(length, kMaxAsfHeaderBytes))) return false;
+  return AsfHeaderHoldsWhatItClaims(read(static_cast<qint64>(headerSize)), length);
+}
+
+bool AsfFileHoldsWhatItClaims(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;  // nor will TagLib read it
+  auto read = [fd](qint64 count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, bytes.data(), static_cast<size_t>(count), 0);
+    bytes.resize(got > 0 ? got : 0);
+    return bytes;
+  };
+  auto length = [fd] {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+  };
+  const bool holds = AsfStartHoldsWhatItClaims(read, length);
+  ::close(fd);
+  return holds;
 }

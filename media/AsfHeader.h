@@ -6,8 +6,10 @@
 // numbers must stay near what real files carry: a header of tens of thousands of small
 // consistent attributes costs TagLib seconds and tens of megabytes. Pure functions; any thread.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // The largest header read for the check (pictures in the tags included).
 inline constexpr qint64 kMaxAsfHeaderBytes = 16 * 1024 * 1024;
@@ -20,3 +22,7 @@ bool AsfHeaderHoldsWhatItClaims(QByteArrayView header, qint64 fileLength);
 // The same for a file: its header is read when it begins like an ASF file. False also when an
 // ASF header cannot be read whole or is larger than kMaxAsfHeaderBytes.
 bool AsfFileHoldsWhatItClaims(const QString& path);
+// The same for a file read through `read` (at most that many bytes from its start) whose length
+// `fileLength` tells (asked only of an ASF file).
+using ReadStart = std::function<QByteArray(qint64 count)>;
+bool AsfStartHoldsWhatItClaims(const ReadStart& read, const std::function<qint64()>& fileLength);

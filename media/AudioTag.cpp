@@ -2,10 +2,11 @@
 
 #include "core/Trace.h"
 #include "media/AsfHeader.h"
+#include "media/TagReadStream.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 #include <taglib/apetag.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -23,6 +24,16 @@ constexpr int kMpegSaveTags = 0xFFFB;
 
 TagLib::String ToTagString(const QString& text) {
   return TagLib::String(text.toUtf8().constData(), TagLib::String::UTF8);
+}
+
+// AsfFileHoldsWhatItClaims for a file open in `stream`.
+bool AsfStreamHoldsWhatItClaims(TagLib::IOStream& stream) {
+  auto read = [&stream](qint64 count) {
+    stream.seek(0);
+    const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(count));
+    return QByteArray(bytes.data(), bytes.size());
+  };
+  return AsfStartHoldsWhatItClaims(read, [&stream] { return static_cast<qint64>(stream.length()); });
 }
 
 TagLib::MPEG::File* MpegFileOf(TagLib::FileRef* ref) {
@@ -92,16 +103,38 @@ CAudioTag::CAudioTag() = default;
 
 CAudioTag::~CAudioTag() { Close(); }
 
-void CAudioTag::Open(const QString& path) {
-  if (path.size() <= 4 || !QFileInfo(path).isFile()) return;
-  if (!AsfFileHoldsWhatItClaims(path)) {
-    TraceW("tags of %ls not read: its ASF header claims more than the file holds or real files carry", qUtf16Printable(path));
-    return;
+bool CAudioTag::Open(const QString& path, Access access) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (path.size() <= 4) return true;
+  if (access == Access::Read) {
+    m_stream = std::make_unique<CTagReadStream>(name);
+    if (!m_stream->isOpen()) {
+      Close();
+      return true;
+    }
+    // The header is checked through the stream TagLib then reads (a scan opens every file).
+    if (!AsfStreamHoldsWhatItClaims(*m_stream)) return RefuseAsf(path);
+    m_stream->seek(0);
+    m_file = std::make_unique<TagLib::FileRef>(m_stream.get(), true, TagLib::AudioProperties::Average);
+    return true;
   }
-  m_file = std::make_unique<TagLib::FileRef>(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+  if (!AsfFileHoldsWhatItClaims(path)) return RefuseAsf(path);
+  m_file = std::make_unique<TagLib::FileRef>(name.constData(), true, TagLib::AudioProperties::Average);
+  return true;
 }
 
-void CAudioTag::Close() { m_file.reset(); }
+bool CAudioTag::RefuseAsf(const QString& path) {
+  Close();
+  TraceW("tags of %ls not read: its ASF header claims more than the file holds or real files carry", qUtf16Printable(path));
+  return true;
+}
+
+void CAudioTag::Close() {
+  m_file.reset();
+  m_stream.reset();
+}
 
 int CAudioTag::GetChannels() { return AudioNumber(m_file.get(), "GetChannels", &TagLib::AudioProperties::channels); }
 int CAudioTag::GetBitrate() { return AudioNumber(m_file.get(), "GetBitrate", &TagLib::AudioProperties::bitrate); }

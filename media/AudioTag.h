@@ -8,6 +8,7 @@
 
 namespace TagLib {
 class FileRef;
+class IOStream;
 class String;
 class Tag;
 namespace APE {
@@ -25,8 +26,12 @@ class CAudioTag {
   // Opens the file when the path names an existing file and is longer than 4 characters;
   // otherwise the object stays closed and every getter answers 0 or empty text. An ASF file
   // whose header claims more than the file holds, or far more objects or attributes than real
-  // files carry (AsfHeader.h), stays closed too, with a trace line.
-  void Open(const QString& path);
+  // files carry (AsfHeader.h), stays closed too, with a trace line. For reading only, the file
+  // is opened read-only: TagLib opens it for writing otherwise, and its close then tells every
+  // watcher of the folder (the player's own among them) that the file was written.
+  // True when the path names an existing file (opened or not).
+  enum class Access { Read, Write };
+  bool Open(const QString& path, Access access = Access::Read);
   void Close();
 
   int GetChannels();
@@ -44,7 +49,7 @@ class CAudioTag {
   // non-empty ID3v1 tag, else the combined tag (the APE tag is created and given back
   // through `apeTag`); other files the combined tag; nullptr when closed or on failure.
   TagLib::Tag* GetInternalTag(TagLib::APE::Tag** apeTag);
-  // Set in memory only; Save writes them.
+  // Set in memory only; Save writes them (a file opened for writing).
   void SetTitle(const QString& text);
   void SetArtist(const QString& text);
   void SetAlbum(const QString& text);
@@ -56,6 +61,10 @@ class CAudioTag {
   void Save();
 
  private:
+  // Closes and traces why; true.
+  bool RefuseAsf(const QString& path);
+
+  std::unique_ptr<TagLib::IOStream> m_stream;  // the read-only file m_file reads (TagReadStream.h)
   std::unique_ptr<TagLib::FileRef> m_file;
 };
 

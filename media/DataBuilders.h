@@ -8,6 +8,7 @@
 // CNetDataBuilder: lists the service fills directly; takes nothing.
 // CRuleDataBuilder, CAdjDataBuilder: rule lists that no tree source creates.
 
+#include "media/DayNumber.h"
 #include "media/IVTDataBuilder.h"
 
 #include <QDate>
@@ -45,7 +46,7 @@ class CLocalDataBuilder : public CKeyedDataBuilder {
  public:
   using TodayFunction = QDate (*)();
   // `today` gives the local date of an offer (tests fix it).
-  explicit CLocalDataBuilder(TodayFunction today = &QDate::currentDate);
+  explicit CLocalDataBuilder(TodayFunction today = &CurrentDate);
   int AddMedia(IMedia* song, MediaList* list, MediaMap* gidMap, int flag) override;
 
  private:

@@ -8,3 +8,8 @@ double DayNumber(const QDate& date);
 
 // The add date to stamp for a song added on `date`.
 inline int AddDateStamp(const QDate& date) { return static_cast<int>(DayNumber(date)); }
+
+// Today's local date, as QDate::currentDate gives it, read again at most once a second: a scan
+// asks for every song and every condition list, and each reading looks at the time zone's file
+// anew. Any thread.
+QDate CurrentDate();

@@ -7,23 +7,28 @@
 
 #include <QList>
 #include <sqlite3.h>
-#include <thread>
 
 namespace {
 
-constexpr auto kHandOver = std::chrono::microseconds(500);
+// The longest a group waits after its commit for the user-interface thread to take the lock:
+// less than a frame, on a busy machine too.
+constexpr auto kMostHandOver = std::chrono::milliseconds(10);
 
 // A group commits without syncing (the pages reach the system, which a killed process does not
-// lose); the journal is synced once the library lock is free. Every other writer keeps the
-// full mode.
+// lose) and without checkpointing (which syncs twice); the journal is synced, and checkpointed
+// when it has grown long, on the batch's sync thread. Every other writer keeps the full mode
+// and the automatic checkpoint.
 std::unique_ptr<CVTTransaction> Begin(CVTSqlite* db) {
   if (!db) return nullptr;
   db->Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+  db->SetAutoCheckpoint(false);
   return std::make_unique<CVTTransaction>(db);
 }
 
 void RestoreFullSync(CVTSqlite* db) {
-  if (db) db->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  if (!db) return;
+  db->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  db->SetAutoCheckpoint(true);
 }
 
 // SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
@@ -35,9 +40,13 @@ int CommitOf(CVTTransaction* transaction) {
 }  // namespace
 
 CLibraryBatch::CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window, SyncJournal sync)
-    : m_data(data), m_window(window), m_sync(sync ? std::move(sync) : SyncJournal(&CVTSqlite::SyncJournal)) {}
+    : m_data(data),
+      m_window(window),
+      m_sync(sync ? std::move(sync) : SyncJournal(&CVTSqlite::SyncJournal), &CVTSqlite::CheckpointJournal) {}
 
 CLibraryBatch::~CLibraryBatch() { Commit(); }
+
+void CLibraryBatch::WaitForDisk() { m_sync.Wait(); }
 
 void CLibraryBatch::Open() {
   if (m_open) return;
@@ -55,7 +64,8 @@ void CLibraryBatch::Note(IMedia* song) {
 }
 
 bool CLibraryBatch::CommitIfDue() {
-  if (!m_open || std::chrono::steady_clock::now() - m_openedAt < m_window) return false;
+  if (!m_open) return false;
+  if (!m_data.UserInterfaceWaits() && std::chrono::steady_clock::now() - m_openedAt < m_window) return false;
   Commit();
   return true;
 }
@@ -85,15 +95,16 @@ void CLibraryBatch::Commit() {
   m_open = false;
   ++m_commits;
   CVTConf* conf = CVTConf::GetInstance();
-  QList<QByteArray> journals;
+  QList<QByteArray> journals, longJournals;
   for (CVTSqlite* db : {conf->GetAllMusicDb(), conf->GetTreeDb()}) {
     if (!db || !db->IsOpen()) continue;
+    if (db->JournalIsLong()) longJournals << db->Path();
     RestoreFullSync(db);
     journals << db->Path();
   }
   m_data.unlock();
-  for (const QByteArray& journal : journals) m_sync(journal);
-  // The lock is not fair: leave it free for a moment, or a thread waiting for it (the
-  // user-interface thread) may not get it before the next group takes it again.
-  std::this_thread::sleep_for(kHandOver);
+  m_sync.Hand(journals, longJournals);
+  // The lock is not fair: the user-interface thread, when it waits for it, may not get it before
+  // the next group takes it again, unless the group waits until it has.
+  m_data.LetUserInterfaceIn(kMostHandOver);
 }

@@ -2,11 +2,14 @@
 // Groups the library writes of a run of additions into transactions of a few milliseconds,
 // so that a scan pays one durable commit per group instead of one per song and per list row.
 // While a group is open its thread holds the library lock, so the user-interface thread waits
-// at most one group's time for the library (a few milliseconds, well within a frame), and the
-// thread must not wait for the user-interface thread (a sent call) until it has committed.
+// at most one group's time for the library (a few milliseconds, well within a frame; a group
+// ends early when that thread waits), and the thread must not wait for the user-interface
+// thread (a sent call) until it has committed.
 // The group's commit only hands its pages to the system under the lock; they are written
-// through to the disk (the journals synced) after the lock is free again, before the next
-// group opens, so that a slow disk never holds up the user-interface thread.
+// through to the disk (the journals synced, and checkpointed when they have grown long) on a
+// thread of the batch's own while the next groups go on, so that a slow disk holds up neither
+// the user-interface thread nor the scan; a batch that ends waits until every group it
+// committed is on the disk.
 //
 // A group is one transaction on the song table and one on the tree's list rows. The songs are
 // committed first and the list rows after them, so that a crash or a failed commit never
@@ -14,6 +17,8 @@
 // commit them as one).
 //
 // Threading: one batch belongs to one thread.
+
+#include "media/JournalSync.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -29,10 +34,11 @@ class CLibraryBatch {
  public:
   // Writes a database's journal (its file path, UTF-8) through to the disk.
   using SyncJournal = std::function<void(const QByteArray& databasePath)>;
-  // `sync` (tests watch it) defaults to CVTSqlite::SyncJournal.
+  // `sync` (tests watch it) defaults to CVTSqlite::SyncJournal; a journal that grew long is then
+  // checkpointed (CVTSqlite::CheckpointJournal).
   explicit CLibraryBatch(CVTMediaData& data, std::chrono::milliseconds window = std::chrono::milliseconds(4),
                          SyncJournal sync = {});
-  // Commits what is open.
+  // Commits what is open and waits until it is on the disk.
   ~CLibraryBatch();
   CLibraryBatch(const CLibraryBatch&) = delete;
   CLibraryBatch& operator=(const CLibraryBatch&) = delete;
@@ -42,13 +48,17 @@ class CLibraryBatch {
   void Open();
   // A song filed during the group: should the commit fail, its row is written again alone.
   void Note(IMedia* song);
-  // Commits once the group has been open for the window; true when it committed.
+  // Commits once the group has been open for the window, or at once when the user-interface
+  // thread waits for the library lock; true when it committed.
   bool CommitIfDue();
   // Commits the open group and releases the lock, leaving it free for a moment. When a song's
   // row could not be written, the group's list rows are rolled back; when the songs' commit
   // fails, both transactions are rolled back and each noted song's row is written again on its
-  // own. Either way list rows are lost, never left without their song.
+  // own. Either way list rows are lost, never left without their song. The group reaches the
+  // disk afterwards (WaitForDisk).
   void Commit();
+  // Returns once every group committed so far is on the disk.
+  void WaitForDisk();
   bool IsOpen() const { return m_open; }
   // How many groups were committed so far.
   int Commits() const { return m_commits; }
@@ -59,7 +69,7 @@ class CLibraryBatch {
  private:
   CVTMediaData& m_data;
   const std::chrono::milliseconds m_window;
-  const SyncJournal m_sync;
+  CJournalSync m_sync;
   bool m_open = false;
   std::chrono::steady_clock::time_point m_openedAt;
   std::unique_ptr<CVTTransaction> m_songs;

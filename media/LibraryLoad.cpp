@@ -4,6 +4,7 @@
 
 #include <future>
 #include <mutex>
+#include <pthread.h>
 
 CLibraryLoad::~CLibraryLoad() { Join(); }
 
@@ -16,6 +17,7 @@ void CLibraryLoad::Start(CVTMediaData& library) {
   std::promise<void> locked;
   std::future<void> lockTaken = locked.get_future();
   m_thread = std::thread([&library, &locked] {
+    pthread_setname_np(pthread_self(), "library load");
     std::lock_guard<CVTMediaData> guard(library);
     locked.set_value();
     library.LoadLibraryTables();

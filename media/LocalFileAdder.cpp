@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 #include <sys/stat.h>
 #include <utility>
 
@@ -40,22 +41,44 @@ LocalFileRead::~LocalFileRead() {
   if (made) made->Release();
 }
 
-LocalFileRead ReadLocalFile(CVTMediaData& data, const QString& path, int stampDate, void* owner) {
-  LocalFileRead read;
-  if (path.isEmpty() || !IsExistingFile(path)) return read;
-  const QString key = SongKey(path);
-  if ((read.known = data.FindMedia(key, 0))) return read;
+namespace {
 
-  read.made = CreateMedia(0);
-  if (!read.made) return read;
+// The new item of a file the library does not hold, with the file's tags.
+IMedia* ReadNewFile(const QString& path, const QString& key, int stampDate, void* owner) {
+  IMedia* made = CreateMedia(0);
+  if (!made) return nullptr;
   auto* record = new MusicRecord;
   record->Gid = key;
   record->LSrc = path;
-  read.made->Attach(record, owner);
+  made->Attach(record, owner);
   FileTagInfo tags;
-  read.made->ReadFileTags(tags);
+  made->ReadFileTags(tags);
   if (record->Song.isEmpty()) record->Song = QFileInfo(path).completeBaseName();
-  if (stampDate) record->AddTime = AddDateStamp(QDate::currentDate());
+  if (stampDate) record->AddTime = AddDateStamp(CurrentDate());
+  return made;
+}
+
+}  // namespace
+
+LocalFileRead ReadLocalFile(CVTMediaData& data, const QString& path, int stampDate, void* owner) {
+  std::vector<LocalFileRead> read = ReadLocalFiles(data, QStringList{path}, stampDate, owner);
+  return std::move(read.front());
+}
+
+std::vector<LocalFileRead> ReadLocalFiles(CVTMediaData& data, const QStringList& paths, int stampDate, void* owner) {
+  std::vector<LocalFileRead> read(static_cast<size_t>(paths.size()));
+  std::vector<QString> keys(read.size());
+  for (qsizetype i = 0; i < paths.size(); ++i)
+    if (!paths[i].isEmpty() && IsExistingFile(paths[i])) keys[static_cast<size_t>(i)] = SongKey(paths[i]);
+  {
+    std::lock_guard<CVTMediaData> hold(data);
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (!keys[i].isEmpty()) read[i].known = data.FindMedia(keys[i], 0);
+  }
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!keys[i].isEmpty() && !read[i].known)
+      read[i].made = ReadNewFile(paths[static_cast<qsizetype>(i)], keys[i], stampDate, owner);
+  }
   return read;
 }
 

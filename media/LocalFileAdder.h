@@ -3,6 +3,8 @@
 // it reads no controller state, so the scan threads and the controller share it.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class CVTMediaData;
 class IMedia;
@@ -34,5 +36,8 @@ class LocalFileRead {
 // Reads the file at `path` (its tags, when the library does not hold it). Any thread; takes
 // the library lock only to look the key up.
 LocalFileRead ReadLocalFile(CVTMediaData& data, const QString& path, int stampDate, void* owner);
+// The same for each of `paths`, in their order, with the library lock taken once for all the
+// lookups (a scan's readers read their files a few at a time).
+std::vector<LocalFileRead> ReadLocalFiles(CVTMediaData& data, const QStringList& paths, int stampDate, void* owner);
 // Files what was read as AddLocalFileToLibrary would: its result.
 IMedia* FileLocalFile(CVTMediaData& data, LocalFileRead& read, int noListUpdate, int stampDate);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<CLibraryLock>;
 
 // The condition lists that take songs by their plays, favourite mark and dates.
 constexpr int kConditionListsFilter = 4;

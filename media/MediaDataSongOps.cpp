@@ -18,7 +18,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<CLibraryLock>;
 
 // Offer filters beyond the node types themselves.
 constexpr int kFilterAnyList = -1;     // condition lists and all-local lists

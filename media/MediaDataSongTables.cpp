@@ -26,7 +26,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<CLibraryLock>;
 
 const QString kAllMusic = QStringLiteral("AllMusic");
 const QString kTempMusic = QStringLiteral("TempMusic");
@@ -56,7 +56,9 @@ struct StoredRow {
 StoredRow ReadStoredRow(const CVTStatement& select, const CVTMediaStore& store, songrow::SharedRowTexts& shared) {
   StoredRow row{std::make_unique<MusicRecord>(), 0, select.Int64(schema::kSongColumnCount), 0};
   row.timeKey = songrow::ReadRow(select, *row.record, row.state, &shared);
-  row.record->ReleaseTimeText = store.ReleaseTimeDisplay(row.record->ReleaseTime);
+  const MusicRecordExtra& extra = row.record->Extra();
+  if (QString display = store.ReleaseTimeDisplay(extra.ReleaseTime); display != extra.ReleaseTimeText)
+    row.record->EditExtra().ReleaseTimeText = std::move(display);
   return row;
 }
 
@@ -136,6 +138,9 @@ class LibraryRows {
  private:
   static constexpr qint64 kRowsPerRange = 5000;
   static constexpr qint64 kMaxRanges = 8;
+  // A range's rowids may be few rows (a table with gaps): what is made ready for them at once
+  // has a bound.
+  static constexpr qint64 kMostRowsReady = 16384;
 
   struct Range {
     qint64 first = 0, last = -1;  // rowids
@@ -147,20 +152,24 @@ class LibraryRows {
   // The C library grows a thread's heap a few pages per mprotect, and threads that grow theirs
   // at once queue on the process's address-space lock: room for a range's songs is made first,
   // in blocks small enough to come from the heap (a freed heap keeps its protection).
-  // A range's rowids may be few rows (a table with gaps): the room has a bound.
   static void MakeRoomForSongs(qint64 rowids) {
-    constexpr qint64 kBytesPerSong = 2048;  // a loaded song takes about 1.7 KB
-    constexpr qint64 kMostSongs = 16384;
+    constexpr qint64 kBytesPerSong = 1024;  // a loaded song takes about 1 KB
     constexpr std::size_t kBlock = 64 * 1024;
-    const qint64 bytes = std::min(rowids, kMostSongs) * kBytesPerSong;
+    const qint64 bytes = std::min(rowids, kMostRowsReady) * kBytesPerSong;
     std::vector<void*> blocks;
     for (qint64 room = 0; room < bytes; room += kBlock) blocks.push_back(std::malloc(kBlock));
     for (void* block : blocks) std::free(block);
   }
 
   static void Read(CVTSqlite* db, const CVTMediaStore& store, Range& range) {
-    MakeRoomForSongs(range.last - range.first + 1);
+    const qint64 rowids = range.last - range.first + 1;
+    MakeRoomForSongs(rowids);
     try {
+      // Room for the range's rows at once: grown step by step, the lists would leave the freed
+      // steps between the songs.
+      const auto expected = static_cast<std::size_t>(std::min(rowids, kMostRowsReady));
+      range.rows.reserve(expected);
+      range.files.reserve(expected);
       CVTStatement select(db, songrow::SelectRangeStatement(kAllMusic));
       select.BindInt64(1, range.first).BindInt64(2, range.last);
       songrow::SharedRowTexts shared;

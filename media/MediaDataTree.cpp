@@ -22,7 +22,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<CLibraryLock>;
 using treekeys::kRootKey;
 using treekeys::ListKey;
 using treekeys::RowKey;

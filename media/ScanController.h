@@ -6,6 +6,8 @@
 #include "media/LocalFileAdder.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <atomic>
 
 class CVTMediaData;
@@ -40,9 +42,10 @@ class IScanController {
   // wait for the user-interface thread.
   virtual IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) = 0;
   // The same in two halves (LocalFileAdder.h), for a scan that reads its files without the
-  // library lock and files them in groups: ReadLocalFile from any thread, FileLocalFile with
-  // what it read (the library lock may be held).
-  virtual LocalFileRead ReadLocalFile(const QString& path, int stampDate) = 0;
+  // library lock and files them in groups: ReadLocalFiles from several threads at once (what
+  // each path read, in their order), FileLocalFile with what was read (the library lock may be
+  // held).
+  virtual std::vector<LocalFileRead> ReadLocalFiles(const QStringList& paths, int stampDate) = 0;
   virtual IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) = 0;
   virtual CVTMediaData& MediaData() = 0;
 

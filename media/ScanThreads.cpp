@@ -2,6 +2,7 @@
 
 #include "core/ControllerTimers.h"
 #include "core/ServiceTaskNumbers.h"
+#include "core/StartupTrace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,13 @@ class LatestNotice {
   const CScanHost& m_host;
   std::shared_ptr<State> m_state;
 };
+
+// The thread's text converters are made before the first group takes the library lock: the
+// first one of a thread costs the code page's tables (a hundred milliseconds and more).
+void PrepareTextConverters() {
+  static const QString sample = QStringLiteral("\u4e50");
+  text::FromAnsi(text::ToAnsi(sample));
+}
 
 void EnsureTreeDb(const CScanHost& host) {
   const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
@@ -273,6 +282,8 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
   IScanController* controller = host.Controller();
   CVTConf* conf = CVTConf::GetInstance();
   const QString dataPath = ConfValue(&CVTConf::m_strDataPath);
+  TraceStartupPhase(scan_phase::kBegun);
+  PrepareTextConverters();
   g_scanExclusions.Load(dataPath + QStringLiteral("filtermap.xml"));
   if (firstRun) {
     std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
@@ -285,6 +296,7 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
   if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
   if (!QFile::exists(dataPath + QStringLiteral("AllMusic2.db"))) controller->MediaData().SaveLibrary();
   if (firstRun && !host.IsExiting()) EnsureTreeDb(host);
+  TraceStartupPhase(scan_phase::kEnded);
   host.Flags().m_bStartupDone = true;
   host.Post([](IScanController& c) {
     c.SetControllerTimer(controller::kTimerLogUpload, controller::kLogUploadMs);
@@ -337,6 +349,7 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
   if (stopped) return stopped;
 
   progress(kAddProgressAdding);
+  PrepareTextConverters();
   if (host.IsExiting()) return -2;
   if (flags.m_bCancelScan) {
     progress(kAddProgressCancelled);
@@ -391,16 +404,19 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
 CScanThreads::~CScanThreads() { Join(); }
 
 void CScanThreads::StartStartupWork() {
-  Start([this] { StartupWorkThreadProc(m_host); });
+  Start("start-up scan", [this] { StartupWorkThreadProc(m_host); });
 }
 
 void CScanThreads::StartScanAllDisks(int mode) {
-  Start([this, mode] { ScanAllDisksThreadProc(m_host, mode); });
+  Start("all-disk scan", [this, mode] { ScanAllDisksThreadProc(m_host, mode); });
 }
 
-void CScanThreads::Start(std::function<void()> work) {
+void CScanThreads::Start(const char* name, std::function<void()> work) {
   std::lock_guard<std::mutex> guard(m_lock);
-  m_threads.emplace_back(std::move(work));
+  m_threads.emplace_back([name, work = std::move(work)] {
+    pthread_setname_np(pthread_self(), name);  // the library lock's trace names its holders
+    work();
+  });
 }
 
 void CScanThreads::Join() {

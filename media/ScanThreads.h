@@ -14,6 +14,13 @@
 #include <thread>
 #include <vector>
 
+// The start-up work's phases in the start-up trace (StartupTrace.h): from its scan's first step
+// to its last save.
+namespace scan_phase {
+inline constexpr char kBegun[] = "start-up scan begun";
+inline constexpr char kEnded[] = "start-up scan ended";
+}  // namespace scan_phase
+
 // The start-up work: service tasks 15 and 17, the exclusion list, the first-search decision,
 // the scan of the configured folders (else of the drives), the adding, and at the end the
 // configuration and library saved when their files are missing, m_bStartupDone set and the
@@ -46,7 +53,8 @@ class CScanThreads {
   void Join();
 
  private:
-  void Start(std::function<void()> work);
+  // `name` (at most 15 characters) names the thread.
+  void Start(const char* name, std::function<void()> work);
 
   const CScanHost& m_host;
   std::mutex m_lock;

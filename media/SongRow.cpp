@@ -9,11 +9,45 @@
 
 #include <QDate>
 #include <iterator>
+#include <utility>
 
 namespace songrow {
 namespace {
 
 using namespace schema;
+
+// The text columns whose fields live in the record's extra block, in table order; `repeats`:
+// a column whose values repeat from row to row, read shared with the row before.
+struct ExtraText {
+  SongColumn column;
+  QString MusicRecordExtra::*field;
+  bool repeats;
+};
+constexpr ExtraText kExtraTexts[] = {
+    {colAlbumID, &MusicRecordExtra::AlbumID, true},         {colReleaseTime, &MusicRecordExtra::ReleaseTime, true},
+    {colDownloadID, &MusicRecordExtra::DownloadID, false},  {colArtistSpell, &MusicRecordExtra::ArtistSpell, true},
+    {colArtistZone, &MusicRecordExtra::ArtistZone, true},   {colAlbumType, &MusicRecordExtra::AlbumType, true},
+    {colAlbumSpell, &MusicRecordExtra::AlbumSpell, true},   {colSongZone, &MusicRecordExtra::SongZone, true},
+    {colSongType, &MusicRecordExtra::SongType, true},       {colSongSort, &MusicRecordExtra::SongSort, true},
+    {colSongNation, &MusicRecordExtra::SongNation, true},   {colSongSpell, &MusicRecordExtra::SongSpell, false},
+    {colSongShort, &MusicRecordExtra::SongShort, false},    {colAlbumShort, &MusicRecordExtra::AlbumShort, true},
+    {colArtistShort, &MusicRecordExtra::ArtistShort, true}, {colTagInfo, &MusicRecordExtra::TagInfo, true},
+    {colTopic, &MusicRecordExtra::Topic, true},             {colPicFile, &MusicRecordExtra::PicFile, false},
+    {colLrcFile, &MusicRecordExtra::LrcFile, false},
+};
+
+// The number columns whose fields live there.
+constexpr std::pair<SongColumn, int MusicRecordExtra::*> kExtraNumbers[] = {
+    {colArtistSex, &MusicRecordExtra::ArtistSex},
+    {SongColumn(colDefault1 + 2), &MusicRecordExtra::Default3},
+    {SongColumn(colDefault1 + 3), &MusicRecordExtra::Default4},
+    {SongColumn(colDefault1 + 4), &MusicRecordExtra::Default5},
+    {SongColumn(colDefault1 + 5), &MusicRecordExtra::Default6},
+    {SongColumn(colDefault1 + 6), &MusicRecordExtra::Default7},
+    {SongColumn(colDefault1 + 7), &MusicRecordExtra::Default8},
+    {SongColumn(colDefault1 + 8), &MusicRecordExtra::Default9},
+    {SongColumn(colDefault1 + 9), &MusicRecordExtra::Default10},
+};
 
 // Columns 2 to 48 in table order, as the statements bind them.
 QStringList ValueColumns() { return SongColumns().mid(colArtistSex); }
@@ -21,28 +55,20 @@ QStringList ValueColumns() { return SongColumns().mid(colArtistSex); }
 // Binds columns 2 to 48 from parameter `first` on.
 void BindValues(CVTStatement& st, IMedia* song, int first) {
   const MusicRecord& r = *song->GetRecord();
+  const MusicRecordExtra& x = r.Extra();
   auto at = [first](SongColumn column) { return first + (column - colArtistSex); };
-  st.Bind(at(colArtistSex), r.ArtistSex).Bind(at(colFrequency), r.Frequency)
+  st.Bind(at(colArtistSex), x.ArtistSex).Bind(at(colFrequency), r.Frequency)
       .Bind(at(colTotleTime), r.TotleTime).Bind(at(colBitRate), r.BitRate)
       .Bind(at(colTrackNum), r.TrackNum).Bind(at(colPlayCount), r.PlayCount)
       .Bind(at(colState), song->GetFlags()).Bind(at(colLrc), r.Lrc).Bind(at(colPic), r.Pic);
-  const int defaults[10] = {r.Default1, r.Default2, r.Default3, r.Default4, r.Default5,
-                            r.Default6, r.Default7, r.Default8, r.Default9, r.Default10};
+  const int defaults[10] = {r.Default1, r.Default2, x.Default3, x.Default4, x.Default5,
+                            x.Default6, x.Default7, x.Default8, x.Default9, x.Default10};
   for (int i = 0; i < 10; ++i) st.Bind(at(SongColumn(colDefault1 + i)), defaults[i]);
-  st.Bind(at(colAlbumID), r.AlbumID).Bind(at(colSong), EscapeApostrophes(r.Song))
-      .Bind(at(colArtist), EscapeApostrophes(r.Artist)).Bind(at(colSysid), r.Sysid)
-      .Bind(at(colCmsID), r.CmsID).Bind(at(colLSrc), EscapeApostrophes(r.LSrc))
+  st.Bind(at(colSong), EscapeApostrophes(r.Song)).Bind(at(colArtist), EscapeApostrophes(r.Artist))
+      .Bind(at(colSysid), r.Sysid).Bind(at(colCmsID), r.CmsID).Bind(at(colLSrc), EscapeApostrophes(r.LSrc))
       .Bind(at(colNSrc), EscapeApostrophes(r.NSrc)).Bind(at(colAlbum), EscapeApostrophes(r.Album))
-      .Bind(at(colGenre), r.Genre).Bind(at(colReleaseTime), r.ReleaseTime)
-      .Bind(at(colDownloadID), r.DownloadID).Bind(at(colStereo), r.Stereo)
-      .Bind(at(colArtistSpell), r.ArtistSpell).Bind(at(colArtistZone), r.ArtistZone)
-      .Bind(at(colAlbumType), r.AlbumType).Bind(at(colAlbumSpell), r.AlbumSpell)
-      .Bind(at(colSongZone), r.SongZone).Bind(at(colSongType), r.SongType)
-      .Bind(at(colSongSort), r.SongSort).Bind(at(colSongNation), r.SongNation)
-      .Bind(at(colSongSpell), r.SongSpell).Bind(at(colSongShort), r.SongShort)
-      .Bind(at(colAlbumShort), r.AlbumShort).Bind(at(colArtistShort), r.ArtistShort)
-      .Bind(at(colTagInfo), r.TagInfo).Bind(at(colTopic), r.Topic)
-      .Bind(at(colPicFile), r.PicFile).Bind(at(colLrcFile), r.LrcFile);
+      .Bind(at(colGenre), r.Genre).Bind(at(colStereo), r.Stereo);
+  for (const ExtraText& extra : kExtraTexts) st.Bind(at(extra.column), x.*extra.field);
 }
 
 }  // namespace
@@ -93,7 +119,6 @@ qint64 ReadRow(const CVTStatement& st, MusicRecord& r, int& state, SharedRowText
   r.Gid = st.Text(colGid);
   const QString stored = st.Text(colAddTime);
   r.AddTime = AddDateFromStoredTime(stored);
-  r.ArtistSex = st.Int(colArtistSex);
   r.Frequency = st.Int(colFrequency);
   r.TotleTime = st.Int(colTotleTime);
   r.BitRate = st.Int(colBitRate);
@@ -102,10 +127,8 @@ qint64 ReadRow(const CVTStatement& st, MusicRecord& r, int& state, SharedRowText
   state = st.Int(colState);
   r.Lrc = st.Int(colLrc);
   r.Pic = st.Int(colPic);
-  int* defaults[10] = {&r.Default1, &r.Default2, &r.Default3, &r.Default4, &r.Default5,
-                       &r.Default6, &r.Default7, &r.Default8, &r.Default9, &r.Default10};
-  for (int i = 0; i < 10; ++i) *defaults[i] = st.Int(colDefault1 + i);
-  r.AlbumID = text(colAlbumID);
+  r.Default1 = st.Int(colDefault1);
+  r.Default2 = st.Int(colDefault1 + 1);
   r.Song = UnescapeApostrophes(st.Text(colSong));
   r.Artist = UnescapeApostrophes(text(colArtist));
   r.Sysid = st.Text(colSysid);
@@ -114,26 +137,19 @@ qint64 ReadRow(const CVTStatement& st, MusicRecord& r, int& state, SharedRowText
   r.NSrc = UnescapeApostrophes(st.Text(colNSrc));
   r.Album = UnescapeApostrophes(text(colAlbum));
   r.Genre = text(colGenre);
-  r.ReleaseTime = text(colReleaseTime);
-  r.ReleaseTimeText = r.ReleaseTime;  // the store has no display form for any release time
-  r.DownloadID = st.Text(colDownloadID);
   r.Stereo = text(colStereo);
-  r.ArtistSpell = text(colArtistSpell);
-  r.ArtistZone = text(colArtistZone);
-  r.AlbumType = text(colAlbumType);
-  r.AlbumSpell = text(colAlbumSpell);
-  r.SongZone = text(colSongZone);
-  r.SongType = text(colSongType);
-  r.SongSort = text(colSongSort);
-  r.SongNation = text(colSongNation);
-  r.SongSpell = st.Text(colSongSpell);
-  r.SongShort = st.Text(colSongShort);
-  r.AlbumShort = text(colAlbumShort);
-  r.ArtistShort = text(colArtistShort);
-  r.TagInfo = text(colTagInfo);
-  r.Topic = text(colTopic);
-  r.PicFile = st.Text(colPicFile);
-  r.LrcFile = st.Text(colLrcFile);
+  // The extra block only for a row that has a value in one of its columns.
+  const MusicRecordExtra defaults;
+  for (const auto& [column, field] : kExtraNumbers) {
+    const int value = st.Int(column);
+    if (value != defaults.*field) r.EditExtra().*field = value;
+  }
+  for (const ExtraText& extra : kExtraTexts) {
+    QString value = extra.repeats ? text(extra.column) : st.Text(extra.column);
+    if (!value.isEmpty()) r.EditExtra().*extra.field = std::move(value);
+  }
+  // The store has no display form for any release time.
+  if (!r.Extra().ReleaseTime.isEmpty()) r.EditExtra().ReleaseTimeText = r.Extra().ReleaseTime;
   return AddTimeKey(stored);
 }
 

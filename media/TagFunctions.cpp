@@ -31,10 +31,10 @@ QString StripQuoteChars(QString& text) {
 }
 
 int TagReadFile(const QString& path, FileTagInfo& tags) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+  if (path.isEmpty()) return 0;
   try {
     CAudioTag tag;
-    tag.Open(path);
+    if (!tag.Open(path)) return 0;
     if (tags.Artist.isEmpty()) tags.Artist = tag.GetArtist();
     if (tags.Title.isEmpty()) tags.Title = tag.GetTitle();
     if (tags.Album.isEmpty()) tags.Album = tag.GetAlbum();
@@ -79,7 +79,7 @@ QString StripBracketTags(const QString& lyrics) {
 void TagWriteFile(const QString& path, const FileTagInfo* tags, const QString* lyrics, const QString* picturePath) {
   try {
     CAudioTag tag;
-    tag.Open(path);
+    tag.Open(path, CAudioTag::Access::Write);
     if (tags) {
       tag.SetArtist(tags->Artist);
       tag.SetTitle(tags->Title);
@@ -97,7 +97,7 @@ void TagWriteCover(const QString& audioPath, const QString& picturePath) {
   if (picturePath.isEmpty() || !QFileInfo(picturePath).isFile()) return;
   try {
     CAudioTag tag;
-    tag.Open(audioPath);
+    tag.Open(audioPath, CAudioTag::Access::Write);
     tag.SetCover(picturePath);
     tag.Save();
     tag.Close();

@@ -5,7 +5,7 @@
 #include "media/NodeTypes.h"
 #include "media/VTMediaStore.h"
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<CLibraryLock>;
 
 CVTMediaData::CVTMediaData() = default;
 

@@ -14,11 +14,13 @@
 // -2 when the operation does not apply, -100 when a failure interrupted a statement; SQLite's
 // result codes pass through unchanged.
 
+#include "media/LibraryLock.h"
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -38,10 +40,16 @@ class CVTMediaData {
   CVTMediaData(const CVTMediaData&) = delete;
   CVTMediaData& operator=(const CVTMediaData&) = delete;
 
-  // The library lock (BasicLockable, recursive).
+  // The library lock (BasicLockable, recursive; LibraryLock.h).
   void lock() { m_lock.lock(); }
   void unlock() { m_lock.unlock(); }
   bool try_lock() { return m_lock.try_lock(); }
+  // Whether the user-interface thread waits for the library lock now. Any thread.
+  bool UserInterfaceWaits() const { return m_lock.UserInterfaceWaits(); }
+  // Between two holds of a thread that takes the lock again and again: waits until the
+  // user-interface thread, when it waits for the lock, has had it, at most `most`
+  // (CLibraryLock::LetUserInterfaceIn).
+  void LetUserInterfaceIn(std::chrono::milliseconds most) { m_lock.LetUserInterfaceIn(most); }
 
   // ---- Node names, top-level nodes, lookup ----
   // 1 when registered; 0 for nullptr or a name registered already. Locked.
@@ -206,7 +214,7 @@ class CVTMediaData {
   // time key is known, so no query is needed to order them.
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
 
-  std::recursive_mutex m_lock;
+  CLibraryLock m_lock;
   std::atomic<int> m_failedSongWrites{0};
   std::function<void(int)> m_cloudListDeleter;
 };

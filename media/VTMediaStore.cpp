@@ -70,7 +70,8 @@ CVTMediaStore::~CVTMediaStore() {
   m_roots.clear();
   delete m_cloudGroupsNode;
   m_cloudGroupsNode = nullptr;
-  m_localMap.clear();
+  m_localMap.Clear();
+  DropRepeatedOwners();
   for (IMedia* song : m_ownedSongs) song->Release();
 }
 
@@ -84,7 +85,7 @@ int CVTMediaStore::AddMedia(IMedia* song) { return File(song, nullptr); }
 MediaList CVTMediaStore::AddMediaBatch(const MediaList& songs) {
   MediaList newFront;
   MediaList refused;
-  m_localMap.reserve(m_localMap.size() + songs.size());
+  m_localMap.Reserve(m_localMap.Size() + songs.size());
   m_serviceKeyMap.reserve(m_serviceKeyMap.size() + songs.size());
   m_ownedSongs.reserve(m_ownedSongs.size() + songs.size());
   for (IMedia* song : songs)
@@ -105,26 +106,39 @@ int CVTMediaStore::File(IMedia* song, MediaList* newFront) {
 
   if ((song->GetFlags() & MEDIA_TEMPORARY) || duplicate) {
     song->SetFlags(MEDIA_TEMPORARY);
-    if (m_temporaryMap.contains(record->Gid)) return 0;
+    if (m_temporaryMap.Contains(record->Gid)) return 0;
     m_temporaryList.push_back(song);
-    m_temporaryMap[record->Gid] = song;
-    m_ownedSongs.insert(song);
+    m_temporaryMap.Insert(song);
+    Own(song);
     return 1;
   }
-  if (m_localMap.contains(record->Gid)) return 0;
+  if (m_localMap.Contains(record->Gid)) return 0;
   if (newFront) newFront->push_back(song);
   else m_localList.insert(m_localList.begin(), song);
-  m_localMap[record->Gid] = song;
+  m_localMap.Insert(song);
   if (const QString& key = FilingKeyOf(song); !key.isEmpty()) m_serviceKeyMap[key] = song;
-  m_ownedSongs.insert(song);
+  Own(song);
   return 1;
+}
+
+void CVTMediaStore::Own(IMedia* song) {
+  m_ownedSongs.push_back(song);
+  // A song filed again (kept after it was dropped, cached at every play) is listed again:
+  // the repeats go whenever the list has doubled since the last time.
+  if (m_ownedSongs.size() >= 2 * m_distinctOwned + 1024) DropRepeatedOwners();
+}
+
+void CVTMediaStore::DropRepeatedOwners() {
+  std::sort(m_ownedSongs.begin(), m_ownedSongs.end());
+  m_ownedSongs.erase(std::unique(m_ownedSongs.begin(), m_ownedSongs.end()), m_ownedSongs.end());
+  m_distinctOwned = m_ownedSongs.size();
 }
 
 IMedia* CVTMediaStore::FindMedia(const QString& key, int mode) {
   if (key.isEmpty()) return nullptr;
   if (mode == 0) {
-    if (IMedia* song = Lookup(m_localMap, key)) return song;
-    return Lookup(m_temporaryMap, key);
+    if (IMedia* song = m_localMap.Find(key)) return song;
+    return m_temporaryMap.Find(key);
   }
   if (mode == 1 || mode == 2) return Lookup(m_serviceKeyMap, key);
   return nullptr;
@@ -133,7 +147,7 @@ IMedia* CVTMediaStore::FindMedia(const QString& key, int mode) {
 int CVTMediaStore::RemoveLocalMedia(IMedia* song) {
   const MusicRecord* record = song ? song->GetRecord(0) : nullptr;
   if (!record) return 0;
-  EraseIfMapsTo(m_localMap, record->Gid, song);
+  m_localMap.Erase(song);
   std::erase(m_localList, song);
   if (song->GetFlags() & MEDIA_SERVICE) EraseIfMapsTo(m_serviceKeyMap, FilingKeyOf(song), song);
   return 0;
@@ -142,19 +156,19 @@ int CVTMediaStore::RemoveLocalMedia(IMedia* song) {
 void CVTMediaStore::RemoveTemporaryMedia(IMedia* song) {
   const MusicRecord* record = song ? song->GetRecord(0) : nullptr;
   if (!record) return;
-  EraseIfMapsTo(m_temporaryMap, record->Gid, song);
+  m_temporaryMap.Erase(song);
   std::erase(m_temporaryList, song);
 }
 
 int CVTMediaStore::AddCachedMedia(IMedia* song) {
   const MusicRecord* record = song ? song->GetRecord(0) : nullptr;
   if (!record) return 0;
-  m_cacheMap[record->Gid] = song;
-  m_ownedSongs.insert(song);
+  m_cacheMap.Insert(song);
+  Own(song);
   return 1;
 }
 
-IMedia* CVTMediaStore::FindCachedMedia(const QString& gid) { return Lookup(m_cacheMap, gid); }
+IMedia* CVTMediaStore::FindCachedMedia(const QString& gid) { return gid.isEmpty() ? nullptr : m_cacheMap.Find(gid); }
 
 MediaList* CVTMediaStore::GetLocalMediaList() { return &m_localList; }
 

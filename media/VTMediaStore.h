@@ -15,11 +15,11 @@
 
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
+#include "media/SongIndex.h"
 
 #include <QString>
 #include <map>
 #include <set>
-#include <unordered_set>
 
 class CVTMediaStore {
  public:
@@ -109,10 +109,10 @@ class CVTMediaStore {
   std::map<QString, QString> m_releaseTimeDisplay;
   NodeList m_roots;
   MediaList m_localList;
-  MediaMap m_localMap;
-  MediaMap m_cacheMap;
+  SongIndex m_localMap;
+  SongIndex m_cacheMap;
   MediaList m_temporaryList;
-  MediaMap m_temporaryMap;
+  SongIndex m_temporaryMap;
   MediaMap m_serviceKeyMap;
   NodeMap m_nodeNameMap;
   NodeMap m_cloudListMap;
@@ -121,6 +121,11 @@ class CVTMediaStore {
   int m_cloudGroupsLoaded = 0;
   int m_cloudGroupsShown = 0;
   IVTNode* m_cloudGroupsNode;
-  // Every song whose reference the store holds.
-  std::unordered_set<IMedia*> m_ownedSongs;
+  // Keeps the song's reference for the whole run.
+  void Own(IMedia* song);
+  void DropRepeatedOwners();
+  // Every song whose reference the store holds, some of them more than once (a list of
+  // pointers takes a sixth of a hashed set's room).
+  MediaList m_ownedSongs;
+  std::size_t m_distinctOwned = 0;
 };

@@ -25,8 +25,18 @@ long CVTMusic::Release() {
   return count;
 }
 
+const CVTMusic::Extra& CVTMusic::Read() const {
+  static const Extra none;
+  return m_extra ? *m_extra : none;
+}
+
+CVTMusic::Extra& CVTMusic::Edit() {
+  if (!m_extra) m_extra = std::make_unique<Extra>();
+  return *m_extra;
+}
+
 int CVTMusic::AttachOwned(QObject* object, MusicRecord* record) {
-  m_ownedObject.reset(object);
+  if (object || m_extra) Edit().ownedObject.reset(object);
   m_record.reset(record);
   m_owner = nullptr;
   return 1;
@@ -40,7 +50,7 @@ int CVTMusic::Attach(MusicRecord* record, void* owner) {
 
 MusicRecord* CVTMusic::GetRecord(int) { return m_record.get(); }
 
-QObject* CVTMusic::GetOwnedObject() { return m_ownedObject.get(); }
+QObject* CVTMusic::GetOwnedObject() { return Read().ownedObject.get(); }
 
 int CVTMusic::ReadFileTags(FileTagInfo& tags) {
   if (!m_record) return 0;
@@ -50,7 +60,7 @@ int CVTMusic::ReadFileTags(FileTagInfo& tags) {
   r.Artist = StripQuoteChars(tags.Artist);
   r.Genre = tags.Genre;
   r.Song = StripQuoteChars(tags.Title);
-  r.ReleaseTimeText.clear();
+  if (!r.Extra().ReleaseTimeText.isEmpty()) r.EditExtra().ReleaseTimeText.clear();
   r.Frequency = tags.SampleRate;
   r.TotleTime = tags.Length;
   r.BitRate = tags.BitRate;
@@ -120,34 +130,38 @@ int CVTMusic::WriteLyricsTo(const QString& path) {
 }
 
 QString CVTMusic::LyricsForWriting() {
-  if (m_lyrics.isEmpty()) LoadLyrics();
-  return m_lyrics;
+  if (Read().lyrics.isEmpty()) LoadLyrics();
+  return Read().lyrics;
 }
 
 int CVTMusic::GetLyricsText(QString& out) {
-  out = m_lyrics;
+  out = Read().lyrics;
   return 1;
 }
 
 int CVTMusic::SetUserData(int value) {
-  m_userData = value;
+  if (value || m_extra) Edit().userData = value;
   return 0;
 }
 
-void CVTMusic::SetLyrics(const QString& lyrics) { m_lyrics = lyrics; }
+void CVTMusic::SetLyrics(const QString& lyrics) {
+  if (!lyrics.isEmpty() || m_extra) Edit().lyrics = lyrics;
+}
 
 QString& CVTMusic::GetLyrics(QString& out) {
-  out = m_lyrics;
+  out = Read().lyrics;
   return out;
 }
 
-int CVTMusic::IsLyricsLoaded() { return m_lyricsLoaded; }
+int CVTMusic::IsLyricsLoaded() { return Read().lyricsLoaded; }
 
-void CVTMusic::SetLyricsLoaded(int loaded) { m_lyricsLoaded = loaded; }
+void CVTMusic::SetLyricsLoaded(int loaded) {
+  if (loaded || m_extra) Edit().lyricsLoaded = loaded;
+}
 
 int CVTMusic::GetUserFlag() { return 0; }
 
-QStringList* CVTMusic::GetAlternateUrls() { return &m_alternateUrls; }
+QStringList* CVTMusic::GetAlternateUrls() { return &Edit().alternateUrls; }
 
 int CVTMusic::GetFlags() { return m_flags; }
 
@@ -159,9 +173,9 @@ int CVTMusic::ClearFlags(int bits) {
 }
 
 int CVTMusic::LoadLyrics() {
-  if (!m_lyrics.isEmpty()) return 1;
+  if (!Read().lyrics.isEmpty()) return 1;
   if (!m_record) return 0;
-  const QString& lrcFile = m_record->LrcFile;
+  const QString& lrcFile = m_record->Extra().LrcFile;
   if (lrcFile.isEmpty()) return LoadLyricsFromDb();
   if (LoadLyricsFromFile(lrcFile)) return 1;
   return lrcFile == kDeletedLyrics ? 1 : 0;

@@ -56,13 +56,22 @@ class CVTMusic : public IMedia {
   // The lyrics text, loaded first when it is empty.
   QString LyricsForWriting();
 
-  std::atomic<long> m_refCount{1};
+  // What few songs have (lyrics, other addresses, an owned object), in a block made at the
+  // first write: a library holds tens of thousands of songs.
+  struct Extra {
+    QStringList alternateUrls;
+    QString lyrics;
+    int lyricsLoaded = 0;
+    int userData = 0;
+    std::unique_ptr<QObject> ownedObject;
+  };
+  const Extra& Read() const;
+  Extra& Edit();
+
+  std::atomic<int> m_refCount{1};
   int m_flags = MEDIA_LIBRARY;
-  QStringList m_alternateUrls;
-  QString m_lyrics;
   void* m_owner = nullptr;
   std::unique_ptr<MusicRecord> m_record;
-  int m_lyricsLoaded = 0;
-  std::unique_ptr<QObject> m_ownedObject;
-  int m_userData = 0;
+  // After the record: an owned object goes before the record does.
+  std::unique_ptr<Extra> m_extra;
 };

@@ -18,6 +18,26 @@ void CVTSqlite::SyncJournal(const QByteArray& path) {
   ::close(fd);
 }
 
+void CVTSqlite::CheckpointJournal(const QByteArray& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void CVTSqlite::SetAutoCheckpoint(bool on) {
+  if (!m_pDb) return;
+  m_journalPages = 0;
+  // The automatic checkpoint is SQLite's own journal hook; without it the pages are counted.
+  if (on) sqlite3_wal_autocheckpoint(m_pDb, kAutoCheckpointPages);
+  else sqlite3_wal_hook(m_pDb, &CountJournalPages, this);
+}
+
+int CVTSqlite::CountJournalPages(void* self, sqlite3*, const char*, int pages) {
+  static_cast<CVTSqlite*>(self)->m_journalPages = pages;
+  return SQLITE_OK;
+}
+
 CVTSqlite::CVTSqlite(const QString& path) : m_szPath(text::ToUtf8(path)), m_openResult(SQLITE_MISUSE) {}
 
 CVTSqlite::~CVTSqlite() { Close(); }
@@ -38,6 +58,9 @@ int CVTSqlite::Open() {
   // sync per commit instead of several, which keeps adding files one by one fast.
   sqlite3_exec(m_pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(m_pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // The connection lives as long as the program: its page cache is bounded below SQLite's 2 MB,
+  // which the start-up's read of a large library would fill and keep for good.
+  sqlite3_exec(m_pDb, "PRAGMA cache_size=-1024", nullptr, nullptr, nullptr);
   return SQLITE_OK;
 }
 

@@ -79,15 +79,28 @@ class CVTSqlite {
   // the disk, as a commit in full synchronous mode does, but without the connection, so that no
   // lock of its users is held meanwhile. Nothing when there is no journal.
   static void SyncJournal(const QByteArray& path);
+  // Copies what the write-ahead journal of the database file at `path` holds into the database,
+  // as far as readers and writers allow without waiting for them, on a connection of its own.
+  static void CheckpointJournal(const QByteArray& path);
+  // Turns the connection's automatic checkpoint off (a committer that checkpoints with
+  // CheckpointJournal once JournalIsLong) or back on with SQLite's default.
+  void SetAutoCheckpoint(bool on);
+  // While the automatic checkpoint is off: whether the journal has grown to where SQLite's
+  // automatic checkpoint would copy it into the database. Under the caller's transaction lock.
+  bool JournalIsLong() const { return m_journalPages >= kAutoCheckpointPages; }
   sqlite3* Handle() const { return m_pDb; }
 
  private:
+  // SQLite's default: a commit checkpoints once the journal holds this many pages.
+  static constexpr int kAutoCheckpointPages = 1000;
+  static int CountJournalPages(void* self, sqlite3*, const char*, int pages);
   int Unavailable() const;
   void FinalizeKept();
 
   sqlite3* m_pDb = nullptr;
   QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
   int m_openResult;
+  int m_journalPages = 0;
   std::mutex m_keptLock;
   QMultiHash<QString, sqlite3_stmt*> m_kept;  // statements given back, by their text
 };

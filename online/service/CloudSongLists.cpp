@@ -34,7 +34,7 @@ IMedia* ReadSong(const TiXmlElement* element, SongListKind kind, int& key) {
   auto record = std::make_unique<MusicRecord>();
   record->Artist = Utf8Child(element, "SingerName");
   record->Song = Utf8Child(element, "SongName");
-  QString& serviceId = kind == SongListKind::Group ? record->CmsID : record->Sysid;
+  CompactText& serviceId = kind == SongListKind::Group ? record->CmsID : record->Sysid;
   serviceId = Utf8Child(element, "SongID");
   if (kind == SongListKind::Random) {
     record->Album = Utf8Child(element, "AlbumName");
@@ -42,7 +42,7 @@ IMedia* ReadSong(const TiXmlElement* element, SongListKind kind, int& key) {
   } else {
     record->NSrc = Utf8Text(address->GetText());
   }
-  if (!record->NSrc.isEmpty()) record->Gid = SongKey(record->NSrc);
+  if (!record->NSrc.isEmpty()) record->Gid = SongKey(record->NSrc.Str());
   record->Default2 = LeadingNumber(ChildText(element, "Star"));
   key = LeadingNumber(serviceId);
 

@@ -1,6 +1,8 @@
 #include "media/AudioTag.h"
 
 #include "media/AsfHeader.h"
+#include "media/FileTagInfo.h"
+#include "media/TagFunctions.h"
 
 #include "AudioFixtures.h"
 #include "common/TestEnv.h"
@@ -17,6 +19,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -256,16 +260,40 @@ TEST(AsfHeader, EveryCountAndSizeMustFitWhatHoldsIt) {
   for (const auto& c : cases) EXPECT_EQ(AsfHeaderHoldsWhatItClaims(c.file, c.file.size()), c.holds) << c.what;
 }
 
+// Also under another name, which TagLib reads by its content when its own reader finds nothing.
 TEST_F(AudioTagTest, AsfFileThatClaimsMoreThanItHoldsIsNotRead) {
   ScopedTestHome home;
   EXPECT_TRUE(AsfFileHoldsWhatItClaims(WmaFile()));
-  const QString path = s_dir->filePath(QStringLiteral("claims.wma"));
-  ASSERT_TRUE(WriteFileBytes(path, AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))})));
-  CAudioTag tag;
-  tag.Open(path);
-  EXPECT_TRUE(tag.GetTitle().isEmpty());
-  EXPECT_EQ(tag.GetFrequency(), 0);
-  EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).contains(QStringLiteral("claims.wma not read: its ASF header claims more")));
+  const struct {
+    const char* name;
+    CAudioTag::Access access;
+  } cases[] = {{"claims.wma", CAudioTag::Access::Write}, {"claims2.wma", CAudioTag::Access::Read},
+               {"claims.mp3", CAudioTag::Access::Read}};
+  for (const auto& c : cases) {
+    const QString path = s_dir->filePath(QString::fromLatin1(c.name));
+    ASSERT_TRUE(WriteFileBytes(path, AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))})));
+    CAudioTag tag;
+    EXPECT_TRUE(tag.Open(path, c.access));
+    EXPECT_TRUE(tag.GetTitle().isEmpty()) << c.name;
+    EXPECT_EQ(tag.GetFrequency(), 0) << c.name;
+    const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathW()));
+    EXPECT_TRUE(trace.contains(QString::fromLatin1(c.name) + QStringLiteral(" not read: its ASF header claims more"))) << c.name;
+  }
+}
+
+// A scan reads every file of the user's folders: reading tags must not look like writing them
+// to whoever watches the folder (the player's own watcher takes each such close as a change).
+TEST_F(AudioTagTest, ReadingTagsLeavesNoTraceOfAWrite) {
+  const QString path = FreshMp3(QStringLiteral("watched.mp3"));
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(s_dir->path()).constData(), IN_CLOSE_WRITE | IN_MODIFY), 0);
+  FileTagInfo tags;
+  EXPECT_EQ(TagReadFile(path, tags), 1);
+  EXPECT_GT(tags.SampleRate, 0);
+  char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0);  // nothing to read
+  ::close(watch);
 }
 
 TEST(TagTextToWide, ChoosesTheReadingByCharacterRange) {

@@ -2,9 +2,11 @@
 
 #include "LibraryTestEnv.h"
 #include "ScanFixtures.h"
+#include "ScanTestController.h"
 
 #include "core/VTConf.h"
 #include "media/LibraryBatch.h"
+#include "media/LibraryLock.h"
 #include "media/LocalFileAdder.h"
 #include "media/VTSqlite.h"
 
@@ -12,7 +14,10 @@
 
 #include <csignal>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,7 +82,7 @@ TEST_F(LibraryBatchTest, GroupEndsWhenItsWindowHasPassed) {
 // A slow disk must not hold up the user-interface thread: a group's commit only hands its
 // pages to the system, and the journals are written through to the disk with the lock free.
 TEST_F(LibraryBatchTest, AGroupReachesTheDiskWithTheLibraryLockFree) {
-  QStringList synced;
+  QStringList synced;  // on the batch's sync thread, read after WaitForDisk
   bool lockFree = true;
   {
     CLibraryBatch batch(Data(), std::chrono::hours(1), [&](const QByteArray& path) {
@@ -86,8 +91,10 @@ TEST_F(LibraryBatchTest, AGroupReachesTheDiskWithTheLibraryLockFree) {
       CVTSqlite::SyncJournal(path);
     });
     ASSERT_NE(AddNew(batch, QStringLiteral("a")), nullptr);
+    batch.WaitForDisk();
     EXPECT_TRUE(synced.isEmpty());
     batch.Commit();
+    batch.WaitForDisk();
     EXPECT_EQ(synced, (QStringList{QStringLiteral("AllMusic2.db"), QStringLiteral("Tree2.db")}));
     EXPECT_TRUE(lockFree);
   }
@@ -101,6 +108,94 @@ TEST_F(LibraryBatchTest, AGroupReachesTheDiskWithTheLibraryLockFree) {
     EXPECT_EQ(mode, QStringLiteral("2"));  // FULL
   }
   EXPECT_EQ(Rows(), 1);
+}
+
+// Nor may it hold up the scan: the next groups go on while a sync is under way, and the batch's
+// end waits until every group is on the disk.
+TEST_F(LibraryBatchTest, GroupsGoOnWhileTheDiskIsBusyAndTheEndWaitsForIt) {
+  std::promise<void> diskReady;
+  const std::shared_future<void> ready = diskReady.get_future().share();
+  std::mutex lock;
+  QStringList synced, syncedWhenEnded;
+  std::future<void> end;
+  {
+    auto batch = std::make_unique<CLibraryBatch>(Data(), std::chrono::hours(1), [&](const QByteArray& path) {
+      ready.wait();
+      CVTSqlite::SyncJournal(path);
+      std::lock_guard<std::mutex> guard(lock);
+      synced << QFileInfo(QString::fromUtf8(path)).fileName();
+    });
+    ASSERT_NE(AddNew(*batch, QStringLiteral("a")), nullptr);
+    batch->Commit();  // its sync waits for the disk
+    ASSERT_NE(AddNew(*batch, QStringLiteral("b")), nullptr);
+    batch->Commit();
+    EXPECT_EQ(Rows(), 2);  // both groups committed meanwhile
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      EXPECT_TRUE(synced.isEmpty());
+    }
+    end = std::async(std::launch::async, [&] {
+      batch.reset();
+      std::lock_guard<std::mutex> guard(lock);
+      syncedWhenEnded = synced;
+    });
+    diskReady.set_value();
+    end.get();
+  }
+  // One sync may cover both groups of a database.
+  EXPECT_TRUE(syncedWhenEnded.contains(QStringLiteral("AllMusic2.db")));
+  EXPECT_TRUE(syncedWhenEnded.contains(QStringLiteral("Tree2.db")));
+}
+
+// The user-interface thread waits for one song's filing, not for a whole group.
+TEST_F(LibraryBatchTest, AGroupEndsAsSoonAsTheUserInterfaceThreadWaitsForTheLibrary) {
+  EnsureCoreApplication();
+  std::promise<void> opened;
+  std::thread scan([&] {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    AddNew(batch, QStringLiteral("a"));
+    opened.set_value();
+    while (!batch.CommitIfDue()) std::this_thread::yield();
+  });
+  opened.get_future().wait();
+  {
+    std::lock_guard<CVTMediaData> hold(Data());
+    EXPECT_EQ(Rows(), 1);  // committed before the lock was left
+  }
+  scan.join();
+}
+
+TEST(LibraryLock, TheUserInterfaceThreadHasItBeforeAWorkerThatWaitsToo) {
+  EnsureCoreApplication();
+  CLibraryLock lock;
+  std::mutex orderLock;
+  QStringList order;
+  std::promise<void> held;
+  std::atomic<bool> letGo{false};
+  std::thread holder([&] {
+    lock.lock();
+    held.set_value();
+    while (!letGo) std::this_thread::yield();
+    lock.lock();  // again, while the user-interface thread waits: at once
+    lock.unlock();
+    lock.unlock();
+  });
+  held.get_future().wait();
+  std::thread worker([&] {
+    while (!lock.UserInterfaceWaits()) std::this_thread::yield();
+    letGo = true;
+    std::lock_guard<CLibraryLock> hold(lock);
+    std::lock_guard<std::mutex> guard(orderLock);
+    order << QStringLiteral("worker");
+  });
+  {
+    std::lock_guard<CLibraryLock> hold(lock);
+    std::lock_guard<std::mutex> guard(orderLock);
+    order << QStringLiteral("user interface");
+  }
+  worker.join();
+  holder.join();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("user interface"), QStringLiteral("worker")}));
 }
 
 TEST_F(LibraryBatchTest, AKillInTheMiddleOfAGroupLeavesNoListRowWithoutItsSong) {

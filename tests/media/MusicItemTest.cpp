@@ -99,7 +99,7 @@ TEST_F(MusicItemTest, ReadFileTagsFillsTheRecord) {
 
   Song song;
   song.record->LSrc = path;
-  song.record->ReleaseTimeText = QStringLiteral("2001");
+  song.record->EditExtra().ReleaseTimeText = QStringLiteral("2001");
   FileTagInfo tags;
   tags.Album = QStringLiteral("Preset & Album");
   EXPECT_EQ(song.media->ReadFileTags(tags), 1);
@@ -109,7 +109,7 @@ TEST_F(MusicItemTest, ReadFileTagsFillsTheRecord) {
   EXPECT_EQ(r.Album, QStringLiteral("Preset  Album"));
   EXPECT_EQ(r.Genre, QStringLiteral("UnKnown"));
   EXPECT_EQ(tags.Year, QStringLiteral("0"));
-  EXPECT_TRUE(r.ReleaseTimeText.isEmpty());
+  EXPECT_TRUE(r.Extra().ReleaseTimeText.isEmpty());
   EXPECT_EQ(r.TrackNum, 7);
   EXPECT_EQ(r.Frequency, 44100);
   EXPECT_EQ(r.TotleTime, 2);
@@ -154,7 +154,7 @@ TEST_F(MusicItemTest, LoadLyricsRules) {
   };
   for (const auto& c : cases) {
     Song song;
-    song.record->LrcFile = c.lrcFile;
+    song.record->EditExtra().LrcFile = c.lrcFile;
     EXPECT_EQ(song.media->LoadLyrics(), c.result) << qPrintable(c.lrcFile);
     QString text;
     song.media->GetLyricsText(text);
@@ -163,7 +163,7 @@ TEST_F(MusicItemTest, LoadLyricsRules) {
   }
   Song preset;
   preset.media->SetLyrics(QStringLiteral("[00:00]x"));
-  preset.record->LrcFile = Path(QStringLiteral("nofile.lrc"));
+  preset.record->EditExtra().LrcFile = Path(QStringLiteral("nofile.lrc"));
   EXPECT_EQ(preset.media->LoadLyrics(), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(MusicItemTest, LongLyricsFileIsReadInPiecesAndConvertedWhole) {
   const QString path = Path(QStringLiteral("long.lrc"));
   ASSERT_TRUE(WriteFileBytes(path, text::ToAnsi(lyrics)));
   Song song;
-  song.record->LrcFile = path;
+  song.record->EditExtra().LrcFile = path;
   ASSERT_EQ(song.media->LoadLyrics(), 1);
   QString text;
   EXPECT_EQ(song.media->GetLyrics(text), lyrics);
@@ -181,7 +181,7 @@ TEST_F(MusicItemTest, LongLyricsFileIsReadInPiecesAndConvertedWhole) {
   const QString withNul = Path(QStringLiteral("nul.lrc"));
   ASSERT_TRUE(WriteFileBytes(withNul, QByteArray("[00:01]a\0junk", 13)));
   Song cut;
-  cut.record->LrcFile = withNul;
+  cut.record->EditExtra().LrcFile = withNul;
   ASSERT_EQ(cut.media->LoadLyrics(), 1);
   EXPECT_EQ(cut.media->GetLyrics(text), QStringLiteral("[00:01]a"));
 }

@@ -10,12 +10,12 @@
 #include <thread>
 
 IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
-  LocalFileRead read = ReadLocalFile(path, stampDate);
+  LocalFileRead read = std::move(ReadLocalFiles(QStringList{path}, stampDate).front());
   return FileLocalFile(read, noListUpdate, stampDate);
 }
 
-LocalFileRead ScanTestController::ReadLocalFile(const QString& path, int stampDate) {
-  return ::ReadLocalFile(m_data(), path, stampDate, this);
+std::vector<LocalFileRead> ScanTestController::ReadLocalFiles(const QStringList& paths, int stampDate) {
+  return ::ReadLocalFiles(m_data(), paths, stampDate, this);
 }
 
 IMedia* ScanTestController::FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) {

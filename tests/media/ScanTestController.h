@@ -20,7 +20,7 @@ class ScanTestController : public IScanController {
   explicit ScanTestController(std::function<CVTMediaData&()> data) : m_data(std::move(data)) {}
 
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
-  LocalFileRead ReadLocalFile(const QString& path, int stampDate) override;
+  std::vector<LocalFileRead> ReadLocalFiles(const QStringList& paths, int stampDate) override;
   // Counts and reports an addition as AddLocalFile does.
   IMedia* FileLocalFile(LocalFileRead& read, int noListUpdate, int stampDate) override;
   CVTMediaData& MediaData() override { return m_data(); }

@@ -11,6 +11,8 @@
 #include "media/LocalFileAdder.h"
 #include "media/MusicRecord.h"
 #include "media/ScanExclusions.h"
+#include "media/ScanFolder.h"
+#include "media/FileFinder.h"
 #include "media/ScanThreads.h"
 #include "media/VTSqlite.h"
 #include "platform/os/Drives.h"
@@ -167,6 +169,29 @@ TEST_F(ScanThreadTest, LaterStartAddsNewFilesWithDatesToTheLists) {
   EXPECT_EQ(added->GetRecord()->Song, QStringLiteral("new"));
   EXPECT_EQ(added->GetRecord()->AddTime, AddDateStamp(QDate::currentDate()));
   EXPECT_TRUE(SongTitles(Child(kMyMusic, kLocalList)).contains(QStringLiteral("new")));
+}
+
+// The files are read by several threads at once and filed in the order they were found, each
+// once, the library's own among them left as it was.
+TEST_F(ScanThreadTest, ManyFilesAreFiledOnceEachInTheOrderFound) {
+  for (int i = 0; i < 300; ++i) Make(QStringLiteral("d%1/s%2.mp3").arg(i % 7).arg(i));
+  IMedia* known = AddLocalFileToLibrary(Data(), Folder() + QStringLiteral("d3/s3.mp3"), 0, 0, nullptr);
+  ASSERT_TRUE(known);
+  CVTConf::GetInstance()->m_nSearch = 2;
+  CFileFinder finder;
+  ScanFolder(finder, Folder(), QString::fromUtf16(kScanMasks), 1, kScanDepth);
+  QStringList found = finder.GetFilePaths();
+  ASSERT_EQ(found.size(), 300);
+
+  EXPECT_EQ(Startup(), 0);
+  EXPECT_EQ(m_controller.adds, 300);
+  // Newest first: the last filed comes first.
+  QStringList listed;
+  for (IMedia* song : *Data().GetLocalMediaList()) listed.prepend(song->GetRecord()->LSrc);
+  found.removeOne(Folder() + QStringLiteral("d3/s3.mp3"));
+  found.prepend(Folder() + QStringLiteral("d3/s3.mp3"));  // in the library before the scan
+  EXPECT_EQ(listed, found);
+  EXPECT_EQ(Data().FindMedia(known->GetRecord()->Gid, 0), known);
 }
 
 TEST_F(ScanThreadTest, NoScanWhenTheUserTurnedItOff) {

@@ -79,13 +79,13 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   EXPECT_EQ(ansi.LSrc, MusicPath() + QStringLiteral("it's.mp3"));
   EXPECT_EQ(ansi.AddTime, 1931);  // 15 March 2011
   EXPECT_EQ(ansi.PlayCount, 0);
-  EXPECT_EQ(ansi.ReleaseTimeText, QStringLiteral("2008"));
-  EXPECT_EQ(ansi.Default3, 3);
-  EXPECT_EQ(ansi.Default10, 10);
-  EXPECT_EQ(ansi.ArtistSex, 2);
+  EXPECT_EQ(ansi.Extra().ReleaseTimeText, QStringLiteral("2008"));
+  EXPECT_EQ(ansi.Extra().Default3, 3);
+  EXPECT_EQ(ansi.Extra().Default10, 10);
+  EXPECT_EQ(ansi.Extra().ArtistSex, 2);
   const MusicRecord& null = *Store().FindMedia(QStringLiteral("g-null"), 0)->GetRecord();
   EXPECT_EQ(null.Song, QString());
-  EXPECT_EQ(null.ArtistSex, 0);
+  EXPECT_EQ(null.Extra().ArtistSex, 0);
   EXPECT_EQ(Store().FindMedia(QStringLiteral("g-null"), 0)->GetFlags(), MEDIA_LIBRARY);
   EXPECT_EQ(Store().FindMedia(QStringLiteral("g-net"), 0)->GetRecord()->NSrc, QStringLiteral("http://h/it's.mp3"));
   EXPECT_EQ(Store().FindMedia(QStringLiteral("g-net"), 0)->GetRecord()->AddTime, 1933);
@@ -236,17 +236,17 @@ TEST_F(SongTablesTest, EveryFieldSurvivesASaveAndALoad) {
   r.NSrc = QStringLiteral("http://h/o'k.mp3");
   r.Sysid = QStringLiteral("sys");
   r.CmsID = QStringLiteral("cms");
-  r.AlbumID = QStringLiteral("alb");
+  r.EditExtra().AlbumID = QStringLiteral("alb");
   r.Genre = QStringLiteral("Pop");
-  r.ReleaseTime = QStringLiteral("2010-01");
-  r.DownloadID = QStringLiteral("dl");
+  r.EditExtra().ReleaseTime = QStringLiteral("2010-01");
+  r.EditExtra().DownloadID = QStringLiteral("dl");
   r.Stereo = QStringLiteral("立体声");
-  r.ArtistSpell = QStringLiteral("as");
-  r.SongZone = QStringLiteral("sz");
-  r.Topic = QStringLiteral("tp");
-  r.PicFile = QStringLiteral("/p.bmp");
-  r.LrcFile = QStringLiteral("deletelrc");
-  r.ArtistSex = 1;
+  r.EditExtra().ArtistSpell = QStringLiteral("as");
+  r.EditExtra().SongZone = QStringLiteral("sz");
+  r.EditExtra().Topic = QStringLiteral("tp");
+  r.EditExtra().PicFile = QStringLiteral("/p.bmp");
+  r.EditExtra().LrcFile = QStringLiteral("deletelrc");
+  r.EditExtra().ArtistSex = 1;
   r.Frequency = 44100;
   r.TotleTime = 245;
   r.BitRate = 320;
@@ -256,8 +256,8 @@ TEST_F(SongTablesTest, EveryFieldSurvivesASaveAndALoad) {
   r.Pic = 1;
   r.Default1 = 1;
   r.Default2 = 4;
-  r.Default5 = 5;
-  r.Default9 = 9;
+  r.EditExtra().Default5 = 5;
+  r.EditExtra().Default9 = 9;
   song->SetFlags(MEDIA_REFRESH);
   ASSERT_EQ(Data().AddMedia(song), 1);
   EXPECT_EQ(Data().SaveLibrary(), SQLITE_OK);
@@ -271,17 +271,19 @@ TEST_F(SongTablesTest, EveryFieldSurvivesASaveAndALoad) {
   const MusicRecord& l = *loaded->GetRecord();
   EXPECT_EQ(loaded->GetFlags(), MEDIA_LIBRARY | MEDIA_REFRESH);
   EXPECT_EQ(l.Song, QStringLiteral("Don't Stop ' 不要停 €😀"));  // a stored "^`^" reads as "'"
+  const MusicRecordExtra& x = l.Extra();
+  const MusicRecordExtra& bx = before.Extra();
   const QString texts[][2] = {{l.Artist, before.Artist}, {l.Album, before.Album}, {l.LSrc, before.LSrc},
                               {l.NSrc, before.NSrc}, {l.Sysid, before.Sysid}, {l.CmsID, before.CmsID},
-                              {l.AlbumID, before.AlbumID}, {l.Genre, before.Genre}, {l.ReleaseTime, before.ReleaseTime},
-                              {l.ReleaseTimeText, before.ReleaseTime}, {l.DownloadID, before.DownloadID},
-                              {l.Stereo, before.Stereo}, {l.ArtistSpell, before.ArtistSpell},
-                              {l.SongZone, before.SongZone}, {l.Topic, before.Topic}, {l.PicFile, before.PicFile},
-                              {l.LrcFile, before.LrcFile}};
+                              {x.AlbumID, bx.AlbumID}, {l.Genre, before.Genre}, {x.ReleaseTime, bx.ReleaseTime},
+                              {x.ReleaseTimeText, bx.ReleaseTime}, {x.DownloadID, bx.DownloadID},
+                              {l.Stereo, before.Stereo}, {x.ArtistSpell, bx.ArtistSpell},
+                              {x.SongZone, bx.SongZone}, {x.Topic, bx.Topic}, {x.PicFile, bx.PicFile},
+                              {x.LrcFile, bx.LrcFile}};
   for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
-  const int numbers[][2] = {{l.ArtistSex, 1}, {l.Frequency, 44100}, {l.TotleTime, 245}, {l.BitRate, 320},
+  const int numbers[][2] = {{x.ArtistSex, 1}, {l.Frequency, 44100}, {l.TotleTime, 245}, {l.BitRate, 320},
                             {l.TrackNum, 7}, {l.PlayCount, 3}, {l.Lrc, 1}, {l.Pic, 1}, {l.Default1, 1},
-                            {l.Default2, 4}, {l.Default5, 5}, {l.Default9, 9}, {l.Default3, 0}};
+                            {l.Default2, 4}, {x.Default5, 5}, {x.Default9, 9}, {x.Default3, 0}};
   for (const auto& [got, want] : numbers) EXPECT_EQ(got, want);
   // The add date comes from the date the database stamped at the insert.
   const QDate stamped = QDate::fromString(RawText(kAllMusic, QStringLiteral("select substr(AddTime, 1, 10) from AllMusic")),

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
   IMedia* song = CreateMedia(0);
   auto* record = new MusicRecord;
-  record->LrcFile = args[0];
+  record->EditExtra().LrcFile = args[0];
   song->Attach(record, nullptr);
   QString text;
   const bool read = song->LoadLyrics() && song->GetLyricsText(text) && !text.isEmpty();

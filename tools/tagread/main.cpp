@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
         << "  Song       " << record->Song << '\n'
         << "  Artist     " << record->Artist << '\n'
         << "  Album      " << record->Album << '\n'
-        << "  Genre      " << record->Genre << '\n'
+        << "  Genre      " << record->Genre.Str() << '\n'
         << "  Year       " << tags.Year << '\n'
         << "  TrackNum   " << record->TrackNum << '\n'
         << "  Frequency  " << record->Frequency << '\n'
         << "  TotleTime  " << record->TotleTime << '\n'
         << "  BitRate    " << record->BitRate << '\n'
-        << "  Stereo     " << record->Stereo << '\n';
+        << "  Stereo     " << record->Stereo.Str() << '\n';
     song->Release();
   }
   return status;

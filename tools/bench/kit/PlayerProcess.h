@@ -51,6 +51,8 @@ class PlayerProcess {
   bool WaitForSongOpens(std::size_t count, int timeoutMs) const;
   std::map<QString, double> Phases() const { return TracedPhases(m_trace); }
   std::vector<double> SongOpens() const { return TracedSongOpens(m_trace); }
+  // The player's narrow trace file ("velotuneA.log"), for other lines.
+  const QString& TracePath() const { return m_trace; }
   // The share of one core the process and its descendants used over `seconds` from now.
   double CpuPercent(int seconds) const;
 

@@ -6,5 +6,5 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 "$root/scripts/deps.sh" mpd || echo "mpd not installed: the comparison will be skipped" >&2
 build="${SONVIA_BENCH_BUILD:-$root/build/bench}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONVIA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${SONVIA_JOBS:-2}" --target bench_scan
+cmake --build "$build" -j "${SONVIA_JOBS:-2}" --target sonviaplayer program_folder bench_scan
 exec "$build/tools/bench/scan/bench_scan" "$@"
