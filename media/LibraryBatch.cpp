@@ -74,16 +74,15 @@ void CLibraryBatch::Commit() {
   if (!m_open) return;
   // Inserts that failed inside the group (its transaction went on without them).
   const int failedInGroup = m_data.FailedSongWrites() - m_failedWritesAtOpen;
+  // A song that was not saved takes the group's list rows with it (they are rolled back); a
+  // failed commit of the list rows is rolled back too.
+  if (failedInGroup == 0) CommitOf(m_listRows.get());
+  m_listRows.reset();
   if (CommitOf(m_songs.get()) == SQLITE_OK) {
     m_unsaved += failedInGroup;
-    // A song that was not saved takes the group's list rows with it (they are rolled back), so
-    // that no list row names it; a failed commit of the list rows is rolled back too.
-    if (failedInGroup == 0) CommitOf(m_listRows.get());
   } else {
-    // The group's rows are gone: its list rows go too (rolled back first), then each song is
-    // written again on its own, as an addition outside a group would have been. Rows that
-    // exist already stay.
-    m_listRows.reset();
+    // The group's song rows are gone: each song is written again on its own, as an addition
+    // outside a group would have been. Rows that exist already stay.
     for (IMedia* song : m_noted) {
       const int rc = m_data.InsertMedia(song);
       if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) ++m_unsaved;

@@ -11,10 +11,10 @@
 // the user-interface thread nor the scan; a batch that ends waits until every group it
 // committed is on the disk.
 //
-// A group is one transaction on the song table and one on the tree's list rows. The songs are
-// committed first and the list rows after them, so that a crash or a failed commit never
-// leaves a list row whose song was not saved (the databases are separate files: SQLite cannot
-// commit them as one).
+// A group is one transaction on the tree's list rows and one on the song table (the databases
+// are separate files: SQLite cannot commit them as one). The list rows are committed first and
+// the songs after them, so that a crash between the two never leaves a saved song outside its
+// lists; what it can leave is a list row whose song was not saved, which the load passes over.
 //
 // Threading: one batch belongs to one thread.
 
@@ -53,9 +53,8 @@ class CLibraryBatch {
   bool CommitIfDue();
   // Commits the open group and releases the lock, leaving it free for a moment. When a song's
   // row could not be written, the group's list rows are rolled back; when the songs' commit
-  // fails, both transactions are rolled back and each noted song's row is written again on its
-  // own. Either way list rows are lost, never left without their song. The group reaches the
-  // disk afterwards (WaitForDisk).
+  // fails, each noted song's row is written again on its own. The group reaches the disk
+  // afterwards (WaitForDisk).
   void Commit();
   // Returns once every group committed so far is on the disk.
   void WaitForDisk();
