@@ -1,0 +1,19 @@
+#pragma once
+// Real MP3 files for a generated library: a short tone made once (ffmpeg), copied to each song's
+// path with the song's tags written into it (TagLib), so that a reference program that reads the
+// files (mpd) finds the same music as the player's library.
+
+#include <QString>
+
+struct SongTags {
+  QString title, artist, album, genre;
+  int track = 0;
+};
+
+// A short tagless tone at `path`; false with a message on stderr when ffmpeg fails.
+bool MakeSongTemplate(const QString& path);
+// `templatePath` copied to `path` (its folder made) with `tags` as an ID3v2 tag.
+bool WriteTaggedSong(const QString& templatePath, const QString& path, const SongTags& tags);
+// Every file of the library of `songs` songs that MakeLibraryFiles made below `musicFolder`
+// written again as a tagged MP3 with the song's tags. False with a message when one cannot be.
+bool MakeLibraryMusic(const QString& musicFolder, int songs);
