@@ -158,6 +158,8 @@ BOOL CMainDlg::OnInitDialog() {
   if (HWND main = m_pViews->MainWindow()) {
     ::ShowWindow(main, SW_SHOW);
     TraceStartupPhase(startup_phase::kMainWindowShown);
+    // Its page views come as soon as the web views' module has loaded.
+    m_webViews.Start();
   }
   // Neither the start nor the first song waits for the decoding module.
   SetTimer(kTimerDecoderLoad, kDecoderLoadMs);

@@ -27,6 +27,7 @@
 #include "media/VTMediaData.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/OnlineMenu.h"
+#include "online/web/WebViewsLoad.h"
 #include "platform/win/Dialog.h"
 
 #include <QObject>
@@ -170,6 +171,7 @@ class CMainDlg : public CDialog, public IScanController {
   std::vector<int> m_arrRandomHistory;  // the last shuffle picks, oldest first, at most 5
   CVTMediaData m_mediaData;
   CLibraryLoad m_libraryLoad;  // the start-up's read, while the windows are made
+  CWebViewsLoad m_webViews;    // the web views' module, loaded once the main window shows
   QString m_strRunId;
   QString m_strGatewayIp;
   QString m_strClientIp;

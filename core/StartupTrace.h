@@ -22,6 +22,8 @@ inline constexpr char kLibraryLoaded[] = "library loaded";
 inline constexpr char kTreeBuilt[] = "tree built";
 inline constexpr char kMainWindowShown[] = "main window shown";
 inline constexpr char kFirstPaint[] = "first paint";
+// After the main window shows: the web views' module loaded and prepared.
+inline constexpr char kWebViewsLoaded[] = "web views loaded";
 }  // namespace startup_phase
 
 // Every song's open, from the request to its first sound ("song opened in 13 ms"): the first
