@@ -158,8 +158,6 @@ BOOL CMainDlg::OnInitDialog() {
   if (HWND main = m_pViews->MainWindow()) {
     ::ShowWindow(main, SW_SHOW);
     TraceStartupPhase(startup_phase::kMainWindowShown);
-    // Its page views come as soon as the web views' module has loaded.
-    m_webViews.Start();
   }
   // Neither the start nor the first song waits for the decoding module.
   SetTimer(kTimerDecoderLoad, kDecoderLoadMs);
@@ -173,6 +171,13 @@ BOOL CMainDlg::OnInitDialog() {
   SetTimer(kTimerConnection, kConnectionMs);
   SetTimer(kTimerAutoUpdate, kAutoUpdateMs);
   return TRUE;
+}
+
+void CMainDlg::OnMainWindowPainted() {
+  if (m_bMainWindowPainted) return;
+  m_bMainWindowPainted = true;
+  // Its page views come as soon as the module has loaded.
+  QMetaObject::invokeMethod(&m_uiContext, [this] { m_webViews.Start(); }, Qt::QueuedConnection);
 }
 
 void CMainDlg::InitSkin() { StartSkin(*CVTSkinEngine::GetInstance(), *CVTConf::GetInstance()); }
