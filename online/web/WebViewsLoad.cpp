@@ -22,6 +22,13 @@ IWebViews* g_views = nullptr;
 bool g_failed = false;
 std::vector<Waiting> g_waiting;
 
+void HandOverViews(IWebViews* views) {
+  g_views = views;
+  std::vector<Waiting> waiting = std::exchange(g_waiting, {});
+  for (Waiting& entry : waiting)
+    if (entry.context) entry.then(*views);
+}
+
 }  // namespace
 
 CWebViewsLoad::~CWebViewsLoad() {
@@ -58,11 +65,8 @@ void CWebViewsLoad::Finish() {
   }
   IWebViews* views = reinterpret_cast<WebViewsEntry>(m_pEntry)();
   views->Prepare();
-  g_views = views;
+  HandOverViews(views);
   TraceStartupPhase(startup_phase::kWebViewsLoaded);
-  std::vector<Waiting> waiting = std::exchange(g_waiting, {});
-  for (Waiting& entry : waiting)
-    if (entry.context) entry.then(*views);
 }
 
 IWebViews* LoadedWebViews() { return g_views; }
@@ -74,3 +78,17 @@ void WhenWebViewsLoaded(QObject* context, std::function<void(IWebViews&)> then) 
     g_waiting.push_back({context, std::move(then)});
   }
 }
+
+namespace web_views::test {
+
+void HandOver(IWebViews* views) {
+  g_failed = false;
+  if (views) {
+    HandOverViews(views);
+  } else {
+    g_views = nullptr;
+    g_waiting.clear();
+  }
+}
+
+}  // namespace web_views::test

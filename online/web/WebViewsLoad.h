@@ -42,3 +42,9 @@ IWebViews* LoadedWebViews();
 // Runs `then` with the views on the user-interface thread once they are prepared (at once if
 // they are), unless `context` is gone by then; never when the module cannot be loaded.
 void WhenWebViewsLoaded(QObject* context, std::function<void(IWebViews&)> then);
+
+namespace web_views::test {
+// Hands `views` on as a load does once it has prepared them; null forgets the views of the
+// process, so that places wait again.
+void HandOver(IWebViews* views);
+}  // namespace web_views::test

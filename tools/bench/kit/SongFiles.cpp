@@ -20,16 +20,13 @@ TagLib::String Wide(const QString& text) { return TagLib::String(text.toStdWStri
 
 }  // namespace
 
-bool MakeSongTemplate(const QString& path) {
-  // Half a second of a tone at 8 kbit/s: under a kilobyte, so that 50,000 of them stay small.
+bool MakeSongTemplate(const QString& path, const ToneFormat& format) {
   QProcess ffmpeg;
   ffmpeg.start(QStringLiteral("ffmpeg"),
                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=0.5"),
-                QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("8000"),
-                QStringLiteral("-b:a"), QStringLiteral("8k"), QStringLiteral("-map_metadata"), QStringLiteral("-1"),
-                QStringLiteral("-id3v2_version"), QStringLiteral("0"), QStringLiteral("-write_xing"), QStringLiteral("0"),
-                path});
+                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(format.seconds),
+                QStringLiteral("-ac"), QString::number(format.channels), QStringLiteral("-ar"), QString::number(format.rate),
+                QStringLiteral("-b:a"), QString::fromLatin1(format.bitrate), path});
   if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
     QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
     return false;
@@ -48,13 +45,15 @@ bool WriteTaggedSong(const QString& templatePath, const QString& path, const Son
   tag->setArtist(Wide(tags.artist));
   tag->setAlbum(Wide(tags.album));
   tag->setGenre(Wide(tags.genre));
+  if (tags.year) tag->setYear(static_cast<unsigned>(tags.year));
   tag->setTrack(static_cast<unsigned>(tags.track));
   return file.save(TagLib::MPEG::File::ID3v2);
 }
 
 bool MakeLibraryMusic(const QString& musicFolder, int songs) {
   const QString templatePath = musicFolder + QStringLiteral(".template.mp3");
-  if (!MakeSongTemplate(templatePath)) return false;
+  // Half a second at 8 kbit/s: about a kilobyte, so that 50,000 of them stay small.
+  if (!MakeSongTemplate(templatePath, {0.5, 1, 8000, "8k"})) return false;
   bool written = true;
   for (int n = 0; written && n < songs; ++n) {
     IMedia* song = MakeLibrarySong(musicFolder, n);

@@ -8,10 +8,17 @@
 struct SongTags {
   QString title, artist, album, genre;
   int track = 0;
+  int year = 0;  // 0: none
 };
 
-// A short tagless tone at `path`; false with a message on stderr when ffmpeg fails.
-bool MakeSongTemplate(const QString& path);
+// A CBR tone of `seconds` at `path` (ffmpeg); false with a message on stderr when ffmpeg fails.
+struct ToneFormat {
+  double seconds;
+  int channels;
+  int rate;
+  const char* bitrate;  // "128k"
+};
+bool MakeSongTemplate(const QString& path, const ToneFormat& format);
 // `templatePath` copied to `path` (its folder made) with `tags` as an ID3v2 tag.
 bool WriteTaggedSong(const QString& templatePath, const QString& path, const SongTags& tags);
 // Every file of the library of `songs` songs that MakeLibraryFiles made below `musicFolder`
