@@ -2,7 +2,7 @@
 // The web views live in a module of their own, "libsonvia-web.so" in the program folder: Qt
 // WebEngine and the libraries behind it are a good part of a start, and the main window shows
 // before it needs a page. The program loads the module on a thread of its own once its main
-// window has shown (CWebViewsLoad) and asks it for its page views and its login dialog through
+// window has painted (CWebViewsLoad) and asks it for its page views and its login dialog through
 // these interfaces; a page view's place in a window (CPageViewPlace) stands in for it until then.
 //
 // The module binds to the program's own classes (the windows, the configuration, the service)

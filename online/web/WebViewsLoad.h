@@ -1,5 +1,5 @@
 #pragma once
-// Loading the web views' module (WebViews.h): once the main window has shown, the module is
+// Loading the web views' module (WebViews.h): once the main window has painted, the module is
 // loaded on a thread of its own, after what the browser draws with is in place (WebGraphics.h);
 // its views are prepared and handed on on the user-interface thread. The module stays loaded
 // until the end; a later load in the same process finds it loaded.
