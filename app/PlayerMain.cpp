@@ -1,7 +1,6 @@
 #include "app/PlayerMain.h"
 
 #include "controller/CloseOnSignal.h"
-#include "online/web/WebPage.h"
 #include "online/web/WebSandbox.h"
 #include "platform/win/WinApp.h"
 #include "windows/PlayerViews.h"
@@ -10,7 +9,6 @@ int PlayerMain(int argc, char** argv) {
   // First of all, so that a stop during the start-up ends it in order too.
   const CStopSignals stopSignals;
   PrepareWebSandbox();
-  RegisterPageLinkScheme();
   RegisterPlayerViews();
   return AfxWinMain(argc, argv);
 }

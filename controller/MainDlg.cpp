@@ -174,6 +174,13 @@ BOOL CMainDlg::OnInitDialog() {
   return TRUE;
 }
 
+void CMainDlg::OnMainWindowPainted() {
+  if (m_bMainWindowPainted) return;
+  m_bMainWindowPainted = true;
+  // Its page views come as soon as the module has loaded.
+  QMetaObject::invokeMethod(&m_uiContext, [this] { m_webViews.Start(); }, Qt::QueuedConnection);
+}
+
 void CMainDlg::InitSkin() { StartSkin(*CVTSkinEngine::GetInstance(), *CVTConf::GetInstance()); }
 
 void CMainDlg::SettleIds() {

@@ -27,6 +27,7 @@
 #include "media/VTMediaData.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/OnlineMenu.h"
+#include "online/web/WebViewsLoad.h"
 #include "platform/win/Dialog.h"
 
 #include <QObject>
@@ -164,12 +165,17 @@ class CMainDlg : public CDialog, public IScanController {
 
   IControllerViews& Views() { return *m_pViews; }
   bool IsExiting() const;
+  // The main window has painted (it says so at every paint): the web views' module is loaded
+  // from then on, once that paint is on the screen, so that the first one never waits for it.
+  void OnMainWindowPainted();
 
   // ---- Members, in the order of their description ----
   CVTServiceClient m_serviceClient;
   std::vector<int> m_arrRandomHistory;  // the last shuffle picks, oldest first, at most 5
   CVTMediaData m_mediaData;
   CLibraryLoad m_libraryLoad;  // the start-up's read, while the windows are made
+  CWebViewsLoad m_webViews;    // the web views' module, loaded once the main window has painted
+  bool m_bMainWindowPainted = false;
   QString m_strRunId;
   QString m_strGatewayIp;
   QString m_strClientIp;

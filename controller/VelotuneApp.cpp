@@ -9,6 +9,7 @@
 #include "controller/MainDlg.h"
 #include "controller/Mp3Association.h"
 #include "controller/SingleInstance.h"
+#include "controller/StartupPreload.h"
 #include "controller/WritableFolders.h"
 #include "platform/os/Folders.h"
 #include "platform/win/WindowClass.h"
@@ -56,6 +57,7 @@ BOOL CVelotuneApp::InitInstance() {
     return FALSE;
   }
 
+  const CStartupPreload preload;
   InitPaths();
   PresentOnDesktop(QCoreApplication::applicationFilePath(), m_strAppPath, kUITextCodePage == 936);
   const QString unwritable = FindUnwritableState(*CVTConf::GetInstance());

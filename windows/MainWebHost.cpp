@@ -3,7 +3,6 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
-#include "online/web/LoginDlg.h"
 #include "platform/win/MessageBox.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"

@@ -5,7 +5,7 @@
 #include "core/ControllerTimers.h"
 #include "controller/MainDlg.h"
 #include "media/IVTNode.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/TrayIcon.h"
 #include "ui/BitmapSlider.h"

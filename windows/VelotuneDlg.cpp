@@ -9,8 +9,7 @@
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
-#include "online/web/CFixedHtmlView.h"
-#include "online/web/LoginDlg.h"
+#include "online/web/PageViewPlace.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/DragDrop.h"
 #include "platform/win/Layered.h"
@@ -195,7 +194,7 @@ CVelotuneDlg::CVelotuneDlg(CMainDlg& controller, CWnd* pParent)
   m_sliderProgress = std::make_unique<CBitmapSlider>();
   m_sliderVolume = std::make_unique<CBitmapSlider>();
   m_pSongList = std::make_unique<CEditList>();
-  m_pPageView = std::make_unique<CFixedHtmlView>();
+  m_pPageView = std::make_unique<CPageViewPlace>();
   for (auto* button : {&m_btnExit, &m_btnMinimize, &m_btnMenu, &m_btnPlay, &m_btnNext, &m_btnPrev, &m_btnListLoop,
                        &m_btnShuffle, &m_btnRepeatOne, &m_btnSearchKind, &m_btnSearchMode, &m_btnSearch})
     *button = std::make_unique<CHoverButtonEx>();
@@ -207,7 +206,7 @@ CVelotuneDlg::CVelotuneDlg(CMainDlg& controller, CWnd* pParent)
   m_viewCover = std::make_unique<CPicView>();
   m_picScanning = std::make_unique<CPictureEx>();
   m_picLoading = std::make_unique<CPictureEx>();
-  m_pAdView = std::make_unique<CFixedHtmlView>();
+  m_pAdView = std::make_unique<CPageViewPlace>();
   for (auto* button : {&m_btnLyrics, &m_btnThemeBlue, &m_btnThemeOrange, &m_btnThemePurple, &m_btnStar1, &m_btnStar2,
                        &m_btnStar3, &m_btnStar4, &m_btnStar5, &m_btnVolumeUp, &m_btnVolumeDown, &m_btnLike})
     *button = std::make_unique<CHoverButtonEx>();
@@ -291,9 +290,9 @@ BOOL CVelotuneDlg::OnInitDialog() {
 
   m_pPageView->SetHost(WebHost());
   render.RenderWindow(this, m_pPageView.get(), kIdPageView);
-  m_pPageView->m_bThemedCss = TRUE;
+  m_pPageView->SetThemedCss(TRUE);
   // Pages come in the theme's style from the first one on, as after a switch to that theme.
-  m_pPageView->m_nTheme = CVTConf::GetInstance()->m_nSkin;
+  m_pPageView->SetThemeIndex(CVTConf::GetInstance()->m_nSkin);
   ::DragAcceptFiles(m_pPageView->m_hWnd, FALSE);
   const CRect pageRect = render.LayoutRect(this, kIdPageView);
   if (m_pSongList->m_hWnd) m_pSongList->MoveWindow(&pageRect);

@@ -38,13 +38,12 @@ class CAutoEdit;
 class CBitmapSlider;
 class CDirectUIItem;
 class CEditList;
-class CFixedHtmlView;
 class CHoverButtonEx;
 class CListInfoWnd;
-class CLoginDlg;
 class CMainDlg;
 class CMainWebHost;
 class CMusicInfoWnd;
+class CPageViewPlace;
 class CPictureEx;
 class CPicView;
 class CSSplitter;
@@ -281,13 +280,13 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // ---- Members, in the order of their description ----
   int m_nAddCount = 0;
   std::unique_ptr<CEditList> m_pSongList;      // 1001; null while a theme change rebuilds it
-  std::unique_ptr<CFixedHtmlView> m_pPageView;  // 1260
+  std::unique_ptr<CPageViewPlace> m_pPageView;  // 1260
   CImageList m_imgList;
   std::unique_ptr<CWndDirectUI> m_wndTree;     // 1067
   std::unique_ptr<CMusicInfoWnd> m_pMusicInfoWnd;  // 130: the lyrics panel
   std::unique_ptr<CListInfoWnd> m_pListInfoWnd;    // 131
   std::unique_ptr<CSettingDlg> m_pSettingDlg;      // 143, hidden until shown
-  std::unique_ptr<CLoginDlg> m_pLoginDlg;          // the last login step's dialog, or null
+  std::unique_ptr<CDialog> m_pLoginDlg;            // the last login step's dialog (CLoginDlg), or null
   CStatic m_stcCaption;     // 1008
   CStatic m_stcStatus;      // 1018, hidden from start-up
   CStatic m_stcElapsed;     // 1027
@@ -319,7 +318,7 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   std::unique_ptr<CPicView> m_viewCover;              // 1091
   std::unique_ptr<CPictureEx> m_picScanning;          // 1162
   std::unique_ptr<CPictureEx> m_picLoading;           // 1163
-  std::unique_ptr<CFixedHtmlView> m_pAdView;          // 1257
+  std::unique_ptr<CPageViewPlace> m_pAdView;          // 1257
   std::unique_ptr<CHoverButtonEx> m_btnLyrics;        // 1432, checked while the panel shows
   std::unique_ptr<CHoverButtonEx> m_btnThemeBlue;     // 1433
   std::unique_ptr<CHoverButtonEx> m_btnThemeOrange;   // 1434

@@ -76,6 +76,7 @@ void CVelotuneDlg::OnPaint() {
   if (IsIconic()) return;
   CDialog::OnPaint();
   TraceStartupPhaseOnce(startup_phase::kFirstPaint);
+  m_controller.OnMainWindowPainted();
 }
 
 void CVelotuneDlg::OnNcPaint() {}  // no frame is ever drawn

@@ -10,7 +10,7 @@
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "online/web/MessageDlg.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/Layered.h"

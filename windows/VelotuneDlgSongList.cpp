@@ -14,7 +14,7 @@
 #include "media/NodeTypes.h"
 #include "media/VTMediaData.h"
 #include "online/service/CloudTasks.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "platform/win/Shell.h"
 #include "ui/AutoEdit.h"
 #include "ui/EditList.h"

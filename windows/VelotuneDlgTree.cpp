@@ -14,8 +14,8 @@
 #include "core/ServiceTaskNumbers.h"
 #include "online/service/ServiceTasks.h"
 #include "online/service/UsageEvents.h"
-#include "online/web/CFixedHtmlView.h"
-#include "online/web/LoginDlg.h"
+#include "online/web/PageViewPlace.h"
+#include "online/web/WebViews.h"
 #include "ui/EditList.h"
 #include "ui/PictureEx.h"
 #include "ui/SSplitter.h"
@@ -60,11 +60,13 @@ QString SessionId() { return CVTConf::GetInstance()->GetSignedInUser().strVuid; 
 bool LoggedIn() { return !SessionId().isEmpty(); }
 
 // The login step: a new login dialog without parent, kept by the main window until the next.
-// While one is open (its page may ask again) it stays the one.
+// While one is open (its page may ask again) it stays the one. It is a page of the web views,
+// which a login asked for before they have loaded waits for; without them there is none.
 void RunLoginDialog(CVelotuneDlg& dlg) {
   if (dlg.m_pLoginDlg && dlg.m_pLoginDlg->m_hWnd) return;
-  dlg.m_pLoginDlg = std::make_unique<CLoginDlg>();
-  dlg.m_pLoginDlg->SetHost(dlg.WebHost());
+  IWebViews* views = dlg.Controller().m_webViews.Wait();
+  if (!views) return;
+  dlg.m_pLoginDlg = views->MakeLoginDialog(dlg.WebHost());
   dlg.m_pLoginDlg->DoModal();
 }
 

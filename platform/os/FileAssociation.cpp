@@ -231,7 +231,11 @@ bool WriteDesktopEntry(const FileTypeEntry& entry) {
                                 DesktopExecFromCommand(entry.command), EscapeValue(DesktopIcon(entry.icon)),
                                 EscapeValue(mimeTypes));
   const QString path = XdgDataHome() + QStringLiteral("/applications/") + entry.id + kDesktopSuffix;
-  return QDir().mkpath(QFileInfo(path).absolutePath()) && WriteFileAtomically(path, text::ToUtf8(text));
+  const QByteArray bytes = text::ToUtf8(text);
+  // Written at every start: an entry that already reads so is not written (and synced) again.
+  QFile existing(path);
+  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
+  return QDir().mkpath(QFileInfo(path).absolutePath()) && WriteFileAtomically(path, bytes);
 }
 
 QString DesktopExecFromCommand(const QString& command) {

@@ -41,8 +41,6 @@ QString AfxGetAppName() { return g_app ? g_app->m_pszAppName : QString(); }
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
-  // An embedded browser draws with the application's graphics contexts.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // Skin pictures are blitted pixel for pixel at positions in pixels: any scale would move
   // the controls away from the pictures drawn for them.
   qunsetenv("QT_SCALE_FACTOR");

@@ -4,7 +4,8 @@
 #include "JourneySteps.h"
 
 #include "StandinServer.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
+#include "online/web/WebViews.h"
 #include "windows/VelotuneDlg.h"
 
 #include <QTest>
@@ -37,9 +38,15 @@ bool Requested(Player& p, const std::string& path) {
   return false;
 }
 
+// The page view's browser, once the web views have loaded.
+QWebEngineView* PageBrowser(Player& p) {
+  IPageView* view = p.Main().m_pPageView->View();
+  return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
+}
+
 // A click in the page view at a point of its page, through Qt's input as the user's mouse.
 void ClickPage(Player& p, QPoint at) {
-  QWebEngineView* browser = p.Main().m_pPageView->GetBrowser();
+  QWebEngineView* browser = PageBrowser(p);
   QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
   QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
@@ -56,9 +63,8 @@ TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
     p.Service().SetFile("/songs/sunny.mp3", sunny.toStdString(), "audio/mpeg");
     p.Service().SetFile("/songs/common.mp3", common.toStdString(), "audio/mpeg");
     co_await DeclineTheWelcome(p);
-    JOURNEY_REQUIRE(p.Main().m_pPageView);
-
-    QWebEnginePage* page = p.Main().m_pPageView->GetPage();
+    co_await p.Until("the page view", [&p] { return PageBrowser(p) != nullptr; });
+    QWebEnginePage* page = PageBrowser(p)->page();
     co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
     co_await p.Until("the page and its frame shown", [&p, page] {
       return page->url().path() == QStringLiteral("/pages/recommend.html") && !page->isLoading() &&
@@ -75,7 +81,7 @@ TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
     });
     // The page stays where it was, and no window opened for the link.
     EXPECT_EQ(page->url().path(), QStringLiteral("/pages/recommend.html"));
-    EXPECT_TRUE(p.Main().m_pPageView->GetBrowser()->findChildren<QWebEngineView*>().isEmpty());
+    EXPECT_TRUE(PageBrowser(p)->findChildren<QWebEngineView*>().isEmpty());
 
     co_await ExitThePlayer(p);
   });

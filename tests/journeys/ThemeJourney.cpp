@@ -6,7 +6,7 @@
 
 #include "common/ThemeHue.h"
 #include "controller/MainDlg.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/win/AfxWin.h"
 #include "ui/HoverButtonEx.h"
@@ -88,7 +88,7 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), theme);
       co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
       co_await p.Until("the recommendation page asked for in the theme's style", [&p, theme] {
-        return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(theme));
+        return p.Main().m_pPageView->LocationUrl().contains(PageStyle(theme));
       });
 
       // The next theme's button: the window goes and comes back in that theme.
@@ -100,7 +100,7 @@ TEST_F(ThemeJourney, EachThemeFromTheStartAndAfterASwitch) {
       });
       ExpectThemed(MenuHighlight(p.Main()), ButtonFace(p.Main().m_btnCancelScan->m_hWnd), next);
       co_await p.Until("the page asked for again in the next theme's style", [&p, next] {
-        return p.Main().m_pPageView->GetLocationURL().contains(PageStyle(next));
+        return p.Main().m_pPageView->LocationUrl().contains(PageStyle(next));
       });
       co_await p.Do("the exit button", [&p] { Player::Click(p.Main().m_btnExit.get()); });
     }));

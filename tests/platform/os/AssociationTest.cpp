@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +123,31 @@ TEST_F(Association, TypeNamesThatAreNoDesktopIdsWriteNoFile) {
   EXPECT_TRUE(QDir(Applications()).isEmpty());
   HKEY unknown = nullptr;
   EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, Str(".nosuchext4711"), 0, KEY_READ, &unknown), ERROR_FILE_NOT_FOUND);
+}
+
+// The start-up writes its desktop entry every time: the same entry leaves the file as it is
+// (the same file, never replaced), another one replaces it.
+TEST_F(Association, AnUnchangedDesktopEntryIsNotWrittenAgain) {
+  FileTypeEntry entry;
+  entry.id = Str("sonvia.Mp3");
+  entry.name = Str("Sonvia");
+  entry.command = Str("/opt/sonvia/sonviaplayer \"%1\"");
+  ASSERT_TRUE(WriteDesktopEntry(entry));
+  const QString path = Applications() + Str("sonvia.Mp3.desktop");
+  const auto inode = [&path] {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+  };
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  EXPECT_TRUE(WriteDesktopEntry(entry));
+  EXPECT_EQ(inode(), first);
+  entry.name = Str("Sonvia 2");
+  EXPECT_TRUE(WriteDesktopEntry(entry));
+  EXPECT_NE(inode(), first);
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains("Name=Sonvia 2\n"));
 }
 
 TEST(DesktopExec, FollowsTheWindowsSplitAndTheDesktopsQuoting) {

@@ -8,7 +8,7 @@
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "online/service/CoverImage.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "StandinServer.h"
 #include "ui/PicView.h"
 #include "media/Lyrics.h"
@@ -48,7 +48,9 @@ class OnlineDefaultsTest : public MainWindowTest {
     conf->m_arrDefaultUrls[5].clear();
     ASSERT_EQ(conf->LoadServerXml(path), 0);
   }
+  // The advertisement view's page, once the web views have loaded.
   QWebEnginePage* AdPage() {
+    PumpUntil([&] { return Main().m_pAdView->View() != nullptr; }, 180000);
     auto* view = Main().m_pAdView->GetWidget()->findChild<QWebEngineView*>();
     return view ? view->page() : nullptr;
   }

@@ -8,7 +8,7 @@
 #include "media/IVTNode.h"
 #include "core/VTMessages.h"
 #include "media/MusicRecord.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/AutoEdit.h"
@@ -238,10 +238,10 @@ TEST_F(SongListTest, LocalSearchWaitsForTheLibraryLock) {
 
 TEST_F(SongListTest, WebSearchSendsTheTextAsTypedAndIgnoresBlanks) {
   Search(QStringLiteral("   "), false);
-  EXPECT_TRUE(Main().m_pPageView->m_strThemedUrl.isEmpty());
+  EXPECT_TRUE(Main().m_pPageView->ThemedUrl().isEmpty());
   Search(QStringLiteral(" a&b "), false);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral(" a&b ")));
-  EXPECT_TRUE(Main().m_pPageView->m_strThemedUrl.endsWith(QStringLiteral("value=%20a%26b%20")));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), SearchPageUrl(QStringLiteral(" a&b ")));
+  EXPECT_TRUE(Main().m_pPageView->ThemedUrl().endsWith(QStringLiteral("value=%20a%26b%20")));
 }
 
 TEST_F(SongListTest, SearchKindMenuShowsAndSetsTheKind) {
@@ -269,12 +269,12 @@ TEST_F(SongListTest, ArtistAndAlbumCellsOpenTheirSearchPage) {
   song->GetRecord()->Album = QStringLiteral("Record");
   Select(1, 0);
   Main().SendMessage(WM_VT_LIST_CELL_ACTION, 0, 2);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Singer")));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), SearchPageUrl(QStringLiteral("Singer")));
   Main().SendMessage(WM_VT_LIST_CELL_ACTION, 0, 3);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Record")));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), SearchPageUrl(QStringLiteral("Record")));
   // A row outside the list opens nothing.
   Main().SendMessage(WM_VT_LIST_CELL_ACTION, 5, 2);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, SearchPageUrl(QStringLiteral("Record")));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), SearchPageUrl(QStringLiteral("Record")));
 }
 
 TEST_F(SongListTest, DeleteKeyRemovesOnlyFromListsThatAllowIt) {

@@ -11,7 +11,7 @@
 #include "media/NodeTypes.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaStore.h"
-#include "online/web/CFixedHtmlView.h"
+#include "online/web/PageViewPlace.h"
 #include "platform/win/ModalScript.h"
 #include "windows/MainListPages.h"
 #include "ui/DirectUIGroup.h"
@@ -153,12 +153,12 @@ TEST_F(TreeDispatchTest, ServicePageNodeOpensItsMenuEntryWithTheSession) {
   Select(0, 0);
   EXPECT_FALSE(Shown(Main().m_pSongList.get()));
   EXPECT_TRUE(Shown(Main().m_pPageView.get()));
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, entry.Url);
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), entry.Url);
 
   CVTConf::GetInstance()->m_strVuid = QStringLiteral("s&1");
   Select(2, 0);
   Select(0, 0);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, entry.Url + QStringLiteral("?id=s%261"));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), entry.Url + QStringLiteral("?id=s%261"));
 }
 
 TEST_F(TreeDispatchTest, MusicSpaceAsksForALoginAndOpensOnlyWithOne) {
@@ -174,12 +174,12 @@ TEST_F(TreeDispatchTest, MusicSpaceAsksForALoginAndOpensOnlyWithOne) {
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(Shown(Main().m_pPageView.get()));
   EXPECT_FALSE(Shown(Main().m_pSongList.get()));
-  EXPECT_TRUE(Main().m_pPageView->m_strThemedUrl.isEmpty());
+  EXPECT_TRUE(Main().m_pPageView->ThemedUrl().isEmpty());
 
   CVTConf::GetInstance()->m_strVuid = QStringLiteral("v1");
   Select(3, -1);
   EXPECT_EQ(logins, 1);
-  EXPECT_EQ(Main().m_pPageView->m_strThemedUrl, MusicSpacePageUrl(QStringLiteral("v1")));
+  EXPECT_EQ(Main().m_pPageView->ThemedUrl(), MusicSpacePageUrl(QStringLiteral("v1")));
 }
 
 TEST_F(TreeDispatchTest, CloudListIsFetchedOnlyWhenBoundIdleAndNotPlaying) {

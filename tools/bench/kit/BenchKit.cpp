@@ -76,8 +76,7 @@ QString BuiltProgramFolder() {
   return chosen.endsWith(u'/') ? chosen : chosen + u'/';
 }
 
-QString MakeProgramFolder(const QString& home) {
-  const QString built = BuiltProgramFolder();
+QString MakeProgramFolder(const QString& home, const QString& built) {
   const QString program = home + QStringLiteral("/program/");
   if (!QDir().mkpath(program + QStringLiteral("data")) || !QDir().mkpath(program + QStringLiteral("lyrics")) ||
       !QDir().mkpath(program + QStringLiteral("coverimage")))
@@ -92,6 +91,12 @@ QString MakeProgramFolder(const QString& home) {
   config.write("<?xml version=\"1.0\" encoding=\"GBK\" ?>\n"
                "<root><config search=\"2\" showsearch=\"0\" volume=\"50\" rolltype=\"1\" /></root>\n");
   return program;
+}
+
+QString LoadAverages() {
+  QFile loads(QStringLiteral("/proc/loadavg"));
+  if (!loads.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromLatin1(loads.readAll()).section(u' ', 0, 2);
 }
 
 void UsePrivateHome(const QString& home) {

@@ -22,11 +22,14 @@ double Median(std::vector<double> values);
 double Max(const std::vector<double>& values);
 
 // The built program folder (SONVIA_PROGRAM_DIR; the environment's SONVIA_BENCH_PROGRAM, when
-// set, names another build's, to measure it with these benchmarks) and a private copy of it below `home`: its
-// data files copied, its skin and resources linked, and a "Config.xml" of a later start (no
-// first-run dialog, no scan at start). Returns the copy's path ending in '/', empty on failure.
+// set, names another build's, to measure it with these benchmarks) and a private copy of it (or
+// of another build's `built` folder) below `home`: its data files copied, its skin and resources
+// linked, and a "Config.xml" of a later start (no first-run dialog, no scan at start). Returns
+// the copy's path ending in '/', empty on failure.
 QString BuiltProgramFolder();
-QString MakeProgramFolder(const QString& home);
+QString MakeProgramFolder(const QString& home, const QString& built = BuiltProgramFolder());
+// The machine's load averages over 1, 5 and 15 minutes, as uptime shows them.
+QString LoadAverages();
 // A private home for a run: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR below it
 // (the player's trace files go to the runtime folder).
 void UsePrivateHome(const QString& home);

@@ -17,6 +17,8 @@ constexpr int kStartTimeoutMs = 20000;
 constexpr int kReplyTimeoutMs = 10000;
 constexpr int kUpdateTimeoutMs = 600000;
 constexpr int kPollMs = 5;
+// While mpd starts: short, since the time to its first answer is the figure.
+constexpr int kConnectPollMs = 1;
 
 // One connection speaking mpd's line protocol.
 class MpdClient {
@@ -26,7 +28,7 @@ class MpdClient {
     while (!deadline.hasExpired()) {
       m_socket.connectToServer(socketPath);
       if (m_socket.waitForConnected(1000)) return ReadLine().startsWith("OK MPD");
-      QThread::msleep(kPollMs);
+      QThread::msleep(kConnectPollMs);
     }
     return false;
   }
@@ -167,6 +169,7 @@ MpdStart StartMpd(const QString& mpd, const QString& workFolder) {
   bool ok = false;
   if (client.Connect(SocketOf(workFolder))) client.Command("status", &ok);
   start.seconds = clock.nsecsElapsed() / 1e9;
+  start.cpuSeconds = ProcessCpuSeconds(daemon.processId());
   start.residentBytes = ResidentBytes(daemon.processId());
   start.ran = ok;
   StopDaemon(daemon);

@@ -15,6 +15,7 @@ struct MpdFigures {
 struct MpdStart {
   bool ran = false;
   double seconds = 0;   // from the start of the process to its first answer
+  double cpuSeconds = 0;  // its CPU time then
   long residentBytes = 0;
 };
 
@@ -25,7 +26,7 @@ QString FindMpd();
 // its whole work on them; the database stays in `workFolder` for StartMpd.
 MpdFigures RunMpd(const QString& mpd, const QStringList& musicFolders, const QString& workFolder);
 // Starts mpd on what RunMpd left in `workFolder` (an empty database when RunMpd did not run):
-// the time to its first answer and its resident memory then.
+// the time to its first answer, and its CPU time and resident memory then.
 MpdStart StartMpd(const QString& mpd, const QString& workFolder);
 
 // Starts mpd on what RunMpd left in `workFolder` (with the music folder holding `song`, a path

@@ -2,7 +2,6 @@
 
 #include "BenchKit.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -34,15 +34,17 @@ bool PollUntil(Done done, int timeoutMs) {
 
 }  // namespace
 
-bool BuiltPlayerFound() {
-  if (QFile::exists(BuiltProgramFolder() + QStringLiteral("sonviaplayer"))) return true;
-  QTextStream(stderr) << "no player at " << BuiltProgramFolder() << " (build the sonviaplayer target)\n";
+bool BuiltPlayerFound(const QString& built) {
+  if (QFile::exists(built + QStringLiteral("sonviaplayer"))) return true;
+  QTextStream(stderr) << "no player at " << built << " (build the sonviaplayer target)\n";
   return false;
 }
 
-bool LinkProgram(const QString& program) {
-  for (const QString& name : {QStringLiteral("sonviaplayer"), QStringLiteral("libsonvia-decoder.so")}) {
-    const QString from = BuiltProgramFolder() + name;
+bool LinkProgram(const QString& program, const QString& built) {
+  QStringList names = QDir(built).entryList({QStringLiteral("*.so")}, QDir::Files);
+  names << QStringLiteral("sonviaplayer");
+  for (const QString& name : names) {
+    const QString from = built + name;
     const QString to = program + name;
     QFile::remove(to);
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
@@ -51,14 +53,23 @@ bool LinkProgram(const QString& program) {
   return true;
 }
 
-// "HH:MM:SS  start-up: <phase> after <ms> ms"
-std::map<QString, double> TracedPhases(const QString& trace) {
-  std::map<QString, double> phases;
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// "HH:MM:SS  start-up: <phase> after <ms> ms, at <seconds> s" (", at ..." in later builds only)
+std::map<QString, TracedPhase> TracedPhases(const QString& trace) {
+  std::map<QString, TracedPhase> phases;
   for (const QByteArray& line : ReadTrace(trace).split('\n')) {
     const qsizetype at = line.indexOf("start-up: ");
     const qsizetype after = line.lastIndexOf(" after ");
     if (at < 0 || after < at) continue;
-    phases[QString::fromUtf8(line.mid(at + 10, after - at - 10))] = line.mid(after + 7).split(' ').first().toDouble();
+    TracedPhase& phase = phases[QString::fromUtf8(line.mid(at + 10, after - at - 10))];
+    phase.ms = line.mid(after + 7).split(' ').first().toDouble();
+    const qsizetype clock = line.indexOf(", at ", after);
+    if (clock >= 0) phase.clock = line.mid(clock + 5).split(' ').first().toDouble();
   }
   return phases;
 }
@@ -90,7 +101,7 @@ PlayerProcess::PlayerProcess(const QString& home, const QString& program, const 
   m_process.setProcessEnvironment(environment);
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_process.setStandardOutputFile(QProcess::nullDevice());
-  m_started = QDateTime::currentMSecsSinceEpoch();
+  m_started = MonotonicSeconds();
   m_process.start(program + QStringLiteral("sonviaplayer"), files);
   m_process.waitForStarted(30000);
 }
@@ -108,7 +119,19 @@ bool PlayerProcess::Hand(const QStringList& files) {
   return ended;
 }
 
-double PlayerProcess::Elapsed() const { return (QDateTime::currentMSecsSinceEpoch() - m_started) / 1000.0; }
+double PlayerProcess::Elapsed() const { return MonotonicSeconds() - m_started; }
+
+std::map<QString, double> PlayerProcess::Phases() const {
+  std::map<QString, double> phases;
+  for (const auto& [name, phase] : TracedPhases(m_trace))
+    phases[name] = phase.clock >= 0 ? (phase.clock - m_started) * 1000 : phase.ms;
+  return phases;
+}
+
+bool PlayerProcess::PhasesFromProcessStart() const {
+  const std::map<QString, TracedPhase> phases = TracedPhases(m_trace);
+  return !phases.empty() && phases.begin()->second.clock >= 0;
+}
 
 bool PlayerProcess::WaitForPhase(const char* phase, int timeoutMs) const {
   const QString name = QString::fromLatin1(phase);

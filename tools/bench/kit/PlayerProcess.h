@@ -2,6 +2,8 @@
 // The built player started as users start it: `sonviaplayer` of a program folder as a process of
 // its own, on a display of the benchmark's choice, read back through its start-up trace.
 
+#include "BenchKit.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,16 +17,25 @@ struct PlayerDisplay {
   QString Name() const { return x11.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("Xvfb + openbox"); }
 };
 
-// Whether the built program folder holds a player; says what to build when it does not.
-bool BuiltPlayerFound();
+// Whether the built program folder (or `built`) holds a player; says what to build when it does not.
+bool BuiltPlayerFound(const QString& built = BuiltProgramFolder());
 
-// The player's binary and its decoding module in the program folder `program` (made by
-// MakeProgramFolder): hard links (the program folder is the binary's own folder, which a
-// symbolic link would not change), else copies.
-bool LinkProgram(const QString& program);
+// The player's binary and its modules (every "*.so" beside it) in the program folder `program`
+// (made by MakeProgramFolder): hard links (the program folder is the binary's own folder, which a
+// symbolic link would not change), else copies; from another build's `built` folder when given.
+bool LinkProgram(const QString& program, const QString& built = BuiltProgramFolder());
 
-// Reads the start-up phases traced so far in `trace`: phase -> milliseconds after the start.
-std::map<QString, double> TracedPhases(const QString& trace);
+// Seconds of the monotonic clock, which the player's start-up trace gives with every phase.
+double MonotonicSeconds();
+
+// A start-up phase as traced: milliseconds after the program's own start (once its libraries
+// are loaded), and the monotonic clock then (-1 in the trace of a build that did not give it).
+struct TracedPhase {
+  double ms = 0;
+  double clock = -1;
+};
+// Reads the start-up phases traced so far in `trace`.
+std::map<QString, TracedPhase> TracedPhases(const QString& trace);
 // The opening times of the songs traced so far, in the order they were played.
 std::vector<double> TracedSongOpens(const QString& trace);
 
@@ -47,9 +58,14 @@ class PlayerProcess {
   double Elapsed() const;
   // Waits until the trace holds `phase`, at most `timeoutMs`; whether it came.
   bool WaitForPhase(const char* phase, int timeoutMs) const;
+  // The phases traced so far, in milliseconds after the start of the process (the clock of the
+  // trace against the moment this object started it), or for a build whose trace gives no clock
+  // after the program's own start.
+  std::map<QString, double> Phases() const;
+  // Whether Phases counts from the start of the process.
+  bool PhasesFromProcessStart() const;
   // Waits until `count` songs have been opened, at most `timeoutMs`.
   bool WaitForSongOpens(std::size_t count, int timeoutMs) const;
-  std::map<QString, double> Phases() const { return TracedPhases(m_trace); }
   std::vector<double> SongOpens() const { return TracedSongOpens(m_trace); }
   // The player's narrow trace file ("velotuneA.log"), for other lines.
   const QString& TracePath() const { return m_trace; }
@@ -60,7 +76,7 @@ class PlayerProcess {
   QString m_trace;
   QString m_program;
   QProcess m_process;
-  qint64 m_started = 0;
+  double m_started = 0;  // MonotonicSeconds
 };
 
 // CPU seconds of process `pid` and of each of its descendants (the web engine's processes among

@@ -1,25 +1,21 @@
 #include "Corpus.h"
 
+#include "SongFiles.h"
+
 #include "media/ScanFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTextStream>
 #include <fcntl.h>
 #include <unistd.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tstring.h>
 
 namespace {
 
 constexpr int kFilesPerAlbum = 20;
 constexpr int kAlbumsPerArtist = 5;
-
-TagLib::String Wide(const QString& text) { return TagLib::String(text.toStdWString()); }
 
 QString MarkerOf(const QString& folder, int count) {
   return folder + QStringLiteral("/.complete-%1").arg(count);
@@ -27,35 +23,17 @@ QString MarkerOf(const QString& folder, int count) {
 
 // One CBR file of 34 seconds (about 544 KB): just above the scans' minimum size.
 bool MakeTemplate(const QString& path) {
-  QProcess ffmpeg;
-  ffmpeg.start(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=34"),
-                QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                QStringLiteral("-b:a"), QStringLiteral("128k"), path});
-  if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
-    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
-    return false;
-  }
+  if (!MakeSongTemplate(path, {34, 2, 44100, "128k"})) return false;
   const qint64 size = QFileInfo(path).size();
   return size >= static_cast<qint64>(kScanMinFileSize) && size <= static_cast<qint64>(kScanMaxFileSize);
 }
 
 bool MakeSong(const QString& templatePath, const QString& path, int index) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile::remove(path);
-  if (!QFile::copy(templatePath, path)) return false;
-  TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-  if (!file.isValid()) return false;
-  TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
   const int album = index / kFilesPerAlbum;
-  tag->setTitle(Wide(QStringLiteral("歌曲 %1").arg(index)));
-  tag->setArtist(Wide(QStringLiteral("歌手 %1").arg(album / kAlbumsPerArtist)));
-  tag->setAlbum(Wide(QStringLiteral("专辑 %1").arg(album)));
-  tag->setGenre(Wide(QStringLiteral("Pop")));
-  tag->setYear(2000 + index % 20);
-  tag->setTrack(static_cast<unsigned>(index % kFilesPerAlbum + 1));
-  return file.save(TagLib::MPEG::File::ID3v2);
+  return WriteTaggedSong(templatePath, path,
+                         {QStringLiteral("歌曲 %1").arg(index), QStringLiteral("歌手 %1").arg(album / kAlbumsPerArtist),
+                          QStringLiteral("专辑 %1").arg(album), QStringLiteral("Pop"), index % kFilesPerAlbum + 1,
+                          2000 + index % 20});
 }
 
 }  // namespace

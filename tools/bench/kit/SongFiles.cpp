@@ -1,0 +1,68 @@
+#include "SongFiles.h"
+
+#include "BenchLibrary.h"
+
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tstring.h>
+
+namespace {
+
+TagLib::String Wide(const QString& text) { return TagLib::String(text.toStdWString()); }
+
+}  // namespace
+
+bool MakeSongTemplate(const QString& path, const ToneFormat& format) {
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(format.seconds),
+                QStringLiteral("-ac"), QString::number(format.channels), QStringLiteral("-ar"), QString::number(format.rate),
+                QStringLiteral("-b:a"), QString::fromLatin1(format.bitrate), path});
+  if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool WriteTaggedSong(const QString& templatePath, const QString& path, const SongTags& tags) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile::remove(path);
+  if (!QFile::copy(templatePath, path)) return false;
+  TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+  if (!file.isValid()) return false;
+  TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+  tag->setTitle(Wide(tags.title));
+  tag->setArtist(Wide(tags.artist));
+  tag->setAlbum(Wide(tags.album));
+  tag->setGenre(Wide(tags.genre));
+  if (tags.year) tag->setYear(static_cast<unsigned>(tags.year));
+  tag->setTrack(static_cast<unsigned>(tags.track));
+  return file.save(TagLib::MPEG::File::ID3v2);
+}
+
+bool MakeLibraryMusic(const QString& musicFolder, int songs) {
+  const QString templatePath = musicFolder + QStringLiteral(".template.mp3");
+  // Half a second at 8 kbit/s: about a kilobyte, so that 50,000 of them stay small.
+  if (!MakeSongTemplate(templatePath, {0.5, 1, 8000, "8k"})) return false;
+  bool written = true;
+  for (int n = 0; written && n < songs; ++n) {
+    IMedia* song = MakeLibrarySong(musicFolder, n);
+    const MusicRecord& record = *song->GetRecord();
+    written = WriteTaggedSong(templatePath, record.LSrc,
+                              {record.Song, record.Artist, record.Album, record.Genre, record.TrackNum});
+    if (!written) QTextStream(stderr) << "could not write " << record.LSrc << '\n';
+    song->Release();
+  }
+  QFile::remove(templatePath);
+  return written;
+}
