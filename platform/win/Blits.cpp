@@ -87,11 +87,41 @@ struct SourceSpec {
   std::optional<COLORREF> key;
 };
 
+// A fill of one colour on a window (a solid brush's pattern copy, blackness, whiteness) goes
+// straight through the window's painter: reading the window's pixels back and writing them one
+// by one, as the other operations need, gives the same pixels at many times the cost, and a
+// list or a skinned window fills dozens of cells in each paint. False when the operation is
+// not such a fill; `region` is where it may draw.
+bool FillWindow(HDC dest, const QRegion& region, DWORD rop) {
+  if (UsesSource(rop) || UsesDest(rop) || StateOf(dest).kind != DcKind::Window) return false;
+  QPainter* painter = DevicePainter(dest);
+  if (!painter || !painter->isActive()) return false;
+  std::uint32_t pattern = 0;
+  if (UsesPattern(rop)) {
+    const DcAttributes& a = StateOf(dest).attributes;
+    const auto& brush = a.brushObject;
+    if (!brush || brush->logBrush.lbStyle == BS_NULL) return true;  // a hollow brush draws nothing
+    if (brush->logBrush.lbStyle == BS_PATTERN && brush->pattern) return false;
+    const COLORREF color = a.brush == GetStockObject(DC_BRUSH) ? a.dcBrushColor : brush->logBrush.lbColor;
+    pattern = static_cast<std::uint32_t>(GetRValue(color)) << 16 | static_cast<std::uint32_t>(GetGValue(color)) << 8 |
+              GetBValue(color);
+  }
+  // A window's pixels are opaque, as the pixel path writes them.
+  const QColor value = QColor::fromRgb(0xFF000000 | (Rop3(rop, pattern, 0, 0) & 0xFFFFFF));
+  painter->save();
+  painter->resetTransform();
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : region) painter->fillRect(r, value);
+  painter->restore();
+  return true;
+}
+
 BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
              bool mirrorX, bool mirrorY) {
   const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
   const QRegion region = DrawableRegion(dest) & target;
   if (region.isEmpty()) return TRUE;
+  if (FillWindow(dest, region, rop)) return TRUE;
   PixelSurface surface = PixelSurface::Of(dest, region.boundingRect());
   if (!surface.IsValid()) return FALSE;
   const Pattern pattern(dest, surface);

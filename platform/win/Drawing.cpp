@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/win/DcState.h"
@@ -172,9 +173,9 @@ int DrawText(HDC dc, const QString& text, int count, RECT* rect, UINT format) {
   const int flags = QtTextFlags(format);
   const QRect box = ToQRect(*rect);
   const QString shown = Elided(fm, whole, format, box.width(), flags);
-  const QRect bounds = fm.boundingRect(box, flags, shown);
-  const int height = (format & DT_SINGLELINE) ? fm.height() : bounds.height();
   if (format & DT_CALCRECT) {
+    const QRect bounds = fm.boundingRect(box, flags, shown);
+    const int height = (format & DT_SINGLELINE) ? fm.height() : bounds.height();
     if ((format & DT_SINGLELINE) || !(format & DT_WORDBREAK)) {
       // The widest line as GetTextExtentPoint32 measures it ('&' of a mnemonic not counted).
       int widest = 0;
@@ -190,18 +191,26 @@ int DrawText(HDC dc, const QString& text, int count, RECT* rect, UINT format) {
     rect->bottom = rect->top + height;
     return height;
   }
+  // Opaque text has its bounds filled first; otherwise the layout that draws the text gives
+  // them (a list lays out each of its cells in every paint: one layout less for each).
+  const bool opaque = BkModeOf(dc) == OPAQUE;
+  std::optional<QRect> bounds;
+  if (opaque) bounds = fm.boundingRect(box, flags, shown);
   {
     ScopedPainter scoped(dc);
     if (QPainter* painter = scoped.painter()) {
       if (!(format & DT_NOCLIP)) painter->setClipRect(box, Qt::IntersectClip);
-      if (BkModeOf(dc) == OPAQUE) painter->fillRect(bounds, ToQColor(BkColorOf(dc)));
+      if (opaque) painter->fillRect(*bounds, ToQColor(BkColorOf(dc)));
       painter->setFont(font);
       painter->setPen(ToQColor(TextColorOf(dc)));
-      painter->drawText(box, flags, shown);
+      QRect drawn;
+      painter->drawText(box, flags, shown, &drawn);
+      if (!bounds) bounds = drawn;
     }
   }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return bounds.bottom() + 1 - box.top();
-  return height;
+  if (!bounds) bounds = fm.boundingRect(box, flags, shown);
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return bounds->bottom() + 1 - box.top();
+  return (format & DT_SINGLELINE) ? fm.height() : bounds->height();
 }
 
 BOOL TextOut(HDC dc, int x, int y, const QString& text, int count) {

@@ -56,6 +56,12 @@ QImage ReadPainterPixels(QPainter* painter, const QRect& rect) {
   // Without the world transform: the painter's own device coordinates.
   const QTransform base = painter->worldTransform().inverted() * painter->deviceTransform();
   const QRect deviceRect = base.mapRect(QRectF(rect)).toAlignedRect();
+  if (image->format() == QImage::Format_ARGB32_Premultiplied && deviceRect.size() == rect.size() &&
+      image->rect().contains(deviceRect)) {
+    // The pixels where they are, not copied: a read-only view copies itself at its first write.
+    const uchar* first = image->constScanLine(deviceRect.y()) + 4 * static_cast<qsizetype>(deviceRect.x());
+    return QImage(first, deviceRect.width(), deviceRect.height(), image->bytesPerLine(), image->format());
+  }
   QImage part = image->copy(deviceRect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (part.size() != rect.size()) part = part.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return part;

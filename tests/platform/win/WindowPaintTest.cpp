@@ -76,6 +76,56 @@ TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
   parent.DestroyWindow();
 }
 
+// Fills on a window inside an L-shaped clip: a solid colour, the context's DC brush,
+// whiteness, and a hollow brush, which draws nothing.
+class FillingWnd : public CWnd {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    CRect rect;
+    GetClientRect(&rect);
+    dc->FillSolidRect(&rect, RGB(0, 0, 0));
+    return TRUE;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRgn clip, foot;
+    clip.CreateRectRgn(0, 0, 20, 10);
+    foot.CreateRectRgn(0, 10, 10, 20);
+    clip.CombineRgn(&clip, &foot, RGN_OR);
+    dc.SelectClipRgn(&clip);
+    dc.FillSolidRect(0, 0, 40, 40, RGB(200, 10, 20));
+    const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+    ::SetDCBrushColor(dc, RGB(1, 2, 3));
+    ::PatBlt(dc, 0, 0, 5, 5, PATCOPY);
+    ::PatBlt(dc, 15, 0, 5, 5, WHITENESS);
+    ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    ::PatBlt(dc, 5, 5, 5, 5, PATCOPY);
+    ::SelectObject(dc, old);
+    dc.SelectClipRgn(nullptr);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FillingWnd, CWnd)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(WindowPaint, FillsKeepToTheClipAndTheBrush) {
+  FillingWnd window;
+  ASSERT_TRUE(window.CreateEx(0, QString(), "fills", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, 0));
+  const QImage shot = window.GetWidget()->grab().toImage();
+  const struct {
+    QPoint at;
+    QColor color;
+  } expected[] = {
+      {{2, 2}, QColor(1, 2, 3)},      {{17, 2}, QColor(255, 255, 255)}, {{7, 7}, QColor(200, 10, 20)},
+      {{5, 15}, QColor(200, 10, 20)}, {{15, 15}, QColor(0, 0, 0)},      {{25, 5}, QColor(0, 0, 0)},
+  };
+  for (const auto& e : expected) EXPECT_EQ(shot.pixelColor(e.at), e.color) << e.at.x() << "," << e.at.y();
+  window.DestroyWindow();
+}
+
 TEST(WindowPaint, RedrawingAPartPaintsThatPartOnly) {
   // A label's new text: the parent redraws the label's rectangle at once (RDW_UPDATENOW).
   FilledWnd parent;
