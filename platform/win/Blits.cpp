@@ -122,7 +122,8 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
   const QRegion region = DrawableRegion(dest) & target;
   if (region.isEmpty()) return TRUE;
   if (FillWindow(dest, region, rop)) return TRUE;
-  PixelSurface surface = PixelSurface::Of(dest, region.boundingRect());
+  PixelSurface surface = UsesDest(rop) ? PixelSurface::Of(dest, region.boundingRect())
+                                       : PixelSurface::ForWriting(dest, region.boundingRect());
   if (!surface.IsValid()) return FALSE;
   const Pattern pattern(dest, surface);
   const PixelSurface* src = source.surface;
@@ -174,6 +175,59 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
     }
     surface.WriteRow(left, dy, count, dests.data());
   };
+  // Stretched or mirrored copies without a colour key or a colour-to-monochrome step (a skin's
+  // nine-slice background): the source column of each target column is worked out once, each
+  // source row is read once, and rows are written at once where all of them has a source.
+  const bool byTable = sourceOp && !byRows && rop == SRCCOPY && !source.key && !(!src->Monochrome() && surface.Monochrome());
+  std::vector<int> columns;  // by target column: its source column, -1 outside the source
+  int sourceLeft = 0, sourceCount = 0;
+  if (byTable) {
+    columns.resize(static_cast<size_t>(target.width()));
+    int lowest = src->Bounds().right() + 1, highest = src->Bounds().left() - 1;
+    for (int i = 0; i < target.width(); ++i) {
+      const int sx = source.rect.x() + SourceIndex(i, target.width(), source.rect.width(), mirrorX);
+      const bool inside = sx >= src->Bounds().left() && sx <= src->Bounds().right();
+      columns[static_cast<size_t>(i)] = inside ? sx : -1;
+      if (!inside) continue;
+      lowest = std::min(lowest, sx);
+      highest = std::max(highest, sx);
+    }
+    sourceLeft = lowest;
+    sourceCount = highest - lowest + 1;
+  }
+  std::vector<std::uint32_t> sourceRow;
+  int sourceRowY = 0;
+  bool sourceRowRead = false;
+  auto tableRow = [&](const QRect& r, int dy, int sy) {
+    if (sourceCount <= 0) return;
+    if (!sourceRowRead || sy != sourceRowY) {  // a taller target repeats source rows
+      sourceRow.resize(static_cast<size_t>(sourceCount));
+      src->ReadRow(sourceLeft, sy, sourceCount, sourceRow.data());
+      sourceRowY = sy;
+      sourceRowRead = true;
+    }
+    const int count = r.width();
+    sources.assign(static_cast<size_t>(count), 0);
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+      const int sx = columns[static_cast<size_t>(r.left() + i - target.x())];
+      if (sx < 0) {
+        whole = false;
+        continue;
+      }
+      std::uint32_t v = sourceRow[static_cast<size_t>(sx - sourceLeft)];
+      if (src->Monochrome() && !surface.Monochrome()) v = v ? destBk : destText;
+      else if (src->Depth() == 32 && surface.Depth() != 32) v &= 0xFFFFFF;
+      sources[static_cast<size_t>(i)] = v & mask;
+    }
+    if (whole) {
+      surface.WriteRow(r.left(), dy, count, sources.data());
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (columns[static_cast<size_t>(r.left() + i - target.x())] >= 0) surface.Write(r.left() + i, dy, sources[static_cast<size_t>(i)]);
+    }
+  };
   for (const QRect& r : region & surface.Bounds()) {
     for (int dy = r.top(); dy <= r.bottom(); ++dy) {
       int sy = 0;
@@ -183,6 +237,10 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
       }
       if (byRows) {
         blitRow(r, dy, sy);
+        continue;
+      }
+      if (byTable) {
+        tableRow(r, dy, sy);
         continue;
       }
       for (int dx = r.left(); dx <= r.right(); ++dx) {

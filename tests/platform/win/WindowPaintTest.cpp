@@ -76,8 +76,8 @@ TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
   parent.DestroyWindow();
 }
 
-// Fills on a window inside an L-shaped clip: a solid colour, the context's DC brush,
-// whiteness, and a hollow brush, which draws nothing.
+// Fills and a copy on a window inside a clip of three rectangles: a solid colour, the
+// context's DC brush, whiteness, a hollow brush, which draws nothing, and a stretched copy.
 class FillingWnd : public CWnd {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* dc) {
@@ -88,10 +88,12 @@ class FillingWnd : public CWnd {
   }
   afx_msg void OnPaint() {
     CPaintDC dc(this);
-    CRgn clip, foot;
+    CRgn clip, foot, base;
     clip.CreateRectRgn(0, 0, 20, 10);
     foot.CreateRectRgn(0, 10, 10, 20);
+    base.CreateRectRgn(0, 20, 20, 40);
     clip.CombineRgn(&clip, &foot, RGN_OR);
+    clip.CombineRgn(&clip, &base, RGN_OR);
     dc.SelectClipRgn(&clip);
     dc.FillSolidRect(0, 0, 40, 40, RGB(200, 10, 20));
     const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
@@ -101,6 +103,11 @@ class FillingWnd : public CWnd {
     ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
     ::PatBlt(dc, 5, 5, 5, 5, PATCOPY);
     ::SelectObject(dc, old);
+    // A stretched copy whose source starts two pixels left of the bitmap: the target's left
+    // half has no source and keeps what was there.
+    painttest::BitmapDc green(4, 4, 24);
+    CDC::FromHandle(green.dc)->FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
+    ::StretchBlt(dc, 0, 20, 20, 20, green.dc, -2, 0, 4, 4, SRCCOPY);
     dc.SelectClipRgn(nullptr);
   }
   DECLARE_MESSAGE_MAP()
@@ -111,7 +118,7 @@ BEGIN_MESSAGE_MAP(FillingWnd, CWnd)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-TEST(WindowPaint, FillsKeepToTheClipAndTheBrush) {
+TEST(WindowPaint, FillsAndCopiesKeepToTheClipTheBrushAndTheSource) {
   FillingWnd window;
   ASSERT_TRUE(window.CreateEx(0, QString(), "fills", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, 0));
   const QImage shot = window.GetWidget()->grab().toImage();
@@ -121,6 +128,8 @@ TEST(WindowPaint, FillsKeepToTheClipAndTheBrush) {
   } expected[] = {
       {{2, 2}, QColor(1, 2, 3)},      {{17, 2}, QColor(255, 255, 255)}, {{7, 7}, QColor(200, 10, 20)},
       {{5, 15}, QColor(200, 10, 20)}, {{15, 15}, QColor(0, 0, 0)},      {{25, 5}, QColor(0, 0, 0)},
+      // The copy: outside the clip, and where it has no source, the window keeps its pixels.
+      {{5, 25}, QColor(200, 10, 20)},  {{15, 25}, QColor(0, 255, 0)},    {{25, 25}, QColor(0, 0, 0)},
   };
   for (const auto& e : expected) EXPECT_EQ(shot.pixelColor(e.at), e.color) << e.at.x() << "," << e.at.y();
   window.DestroyWindow();
