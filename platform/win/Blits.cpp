@@ -116,12 +116,31 @@ bool FillWindow(HDC dest, const QRegion& region, DWORD rop) {
   return true;
 }
 
-BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
-             bool mirrorX, bool mirrorY) {
-  const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
-  const QRegion region = DrawableRegion(dest) & target;
-  if (region.isEmpty()) return TRUE;
-  if (FillWindow(dest, region, rop)) return TRUE;
+// A copy of a 24-bit bitmap onto a window at its own size: Qt draws the bitmap's picture
+// (blue, green, red bytes, as the pixel path reads them) as the opaque pixels the pixel path
+// would write, where the source has pixels. False when the blit is not such a copy.
+bool CopyBitmapToWindow(HDC dest, const QRect& target, const QRegion& region, const SourceSpec& source, DWORD rop,
+                        bool mirrorX, bool mirrorY) {
+  const PixelSurface* src = source.surface;
+  const QImage* picture = src ? src->BitmapPicture() : nullptr;
+  if (rop != SRCCOPY || !picture || src->Depth() != 24 || picture->format() != QImage::Format_BGR888 ||
+      source.key || mirrorX || mirrorY || target.size() != source.rect.size() || StateOf(dest).kind != DcKind::Window)
+    return false;
+  QPainter* painter = DevicePainter(dest);
+  if (!painter || !painter->isActive()) return false;
+  const QPoint shift = source.rect.topLeft() - target.topLeft();
+  const QRegion covered = region & src->Bounds().translated(-shift);
+  painter->save();
+  painter->resetTransform();
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : covered) painter->drawImage(r.topLeft(), *picture, r.translated(shift));
+  painter->restore();
+  return true;
+}
+
+// The blit into `region`, the part of the device rectangle `target` that it may draw.
+BOOL BlitInto(HDC dest, const QRect& target, const QRegion& region, const SourceSpec& source, DWORD rop,
+              bool mirrorX, bool mirrorY) {
   PixelSurface surface = UsesDest(rop) ? PixelSurface::Of(dest, region.boundingRect())
                                        : PixelSurface::ForWriting(dest, region.boundingRect());
   if (!surface.IsValid()) return FALSE;
@@ -270,6 +289,34 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
   }
   surface.Commit();
   return TRUE;
+}
+
+// Whether a region is a few parts that cover less than half of their bounding rectangle.
+bool SpreadOut(const QRegion& region) {
+  constexpr int kMostParts = 16;
+  if (region.rectCount() < 2 || region.rectCount() > kMostParts) return false;
+  qint64 covered = 0;
+  for (const QRect& part : region) covered += qint64(part.width()) * part.height();
+  const QRect bounds = region.boundingRect();
+  return 2 * covered < qint64(bounds.width()) * bounds.height();
+}
+
+BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
+             bool mirrorX, bool mirrorY) {
+  const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
+  const QRegion region = DrawableRegion(dest) & target;
+  if (region.isEmpty()) return TRUE;
+  if (FillWindow(dest, region, rop) || CopyBitmapToWindow(dest, target, region, source, rop, mirrorX, mirrorY)) return TRUE;
+  // A blit onto a window that only writes works on a picture of what it may write: a region of
+  // parts far apart (a background around opaque children) goes part by part, so that the
+  // picture is not of their whole bounding rectangle.
+  if (!UsesDest(rop) && StateOf(dest).kind == DcKind::Window && SpreadOut(region)) {
+    for (const QRect& part : region) {
+      if (!BlitInto(dest, target, QRegion(part), source, rop, mirrorX, mirrorY)) return FALSE;
+    }
+    return TRUE;
+  }
+  return BlitInto(dest, target, region, source, rop, mirrorX, mirrorY);
 }
 
 BOOL BlitFromDc(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,

@@ -51,6 +51,8 @@ class PixelSurface {
 
   // Puts a window copy's pixels back on the window; nothing for the other kinds.
   void Commit();
+  // A bitmap's own picture (its depth is Depth()); null for the other kinds.
+  const QImage* BitmapPicture() const { return m_kind == Kind::Bitmap && !m_ownsImage ? m_image : nullptr; }
 
  private:
   // The pixels: m_own for window copies and stand-alone pictures (so that a copy of the surface

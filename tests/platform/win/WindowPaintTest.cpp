@@ -185,6 +185,15 @@ TEST(WindowPaint, DrawTextMeasuresAndClipsToItsRectangle) {
   }
   EXPECT_TRUE(inside);
   EXPECT_FALSE(outside);
+  // The same text in a box wider than it is drawn whole, though it was elided a moment ago.
+  cdc->FillSolidRect(0, 0, 200, 40, RGB(255, 255, 255));
+  CRect wide(10, 10, 10 + measured.Width() + 4, 10 + height);
+  cdc->DrawText("WWWW", &wide, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  int right = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (cdc->GetPixel(x, y) != RGB(255, 255, 255)) right = std::max(right, x);
+  EXPECT_GT(right, wide.left + measured.Width() * 3 / 4);
   cdc->SelectObject(old);
 }
 
