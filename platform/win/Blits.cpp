@@ -116,15 +116,17 @@ bool FillWindow(HDC dest, const QRegion& region, DWORD rop) {
   return true;
 }
 
-// A copy of a 24-bit bitmap onto a window at its own size: Qt draws the bitmap's picture
-// (blue, green, red bytes, as the pixel path reads them) as the opaque pixels the pixel path
-// would write, where the source has pixels. False when the blit is not such a copy.
+// A copy of a 24- or 32-bit bitmap onto a window at its own size (a double-buffered paint, a
+// skin's tile): Qt draws the bitmap's picture as the opaque pixels the pixel path would write,
+// where the source has pixels. False when the blit is not such a copy.
 bool CopyBitmapToWindow(HDC dest, const QRect& target, const QRegion& region, const SourceSpec& source, DWORD rop,
                         bool mirrorX, bool mirrorY) {
   const PixelSurface* src = source.surface;
   const QImage* picture = src ? src->BitmapPicture() : nullptr;
-  if (rop != SRCCOPY || !picture || src->Depth() != 24 || picture->format() != QImage::Format_BGR888 ||
-      source.key || mirrorX || mirrorY || target.size() != source.rect.size() || StateOf(dest).kind != DcKind::Window)
+  const bool rgb = picture && src->Depth() == 24 && picture->format() == QImage::Format_BGR888;
+  const bool argb = picture && src->Depth() == 32 && picture->format() == QImage::Format_ARGB32_Premultiplied;
+  if (rop != SRCCOPY || !(rgb || argb) || source.key || mirrorX || mirrorY || target.size() != source.rect.size() ||
+      StateOf(dest).kind != DcKind::Window)
     return false;
   QPainter* painter = DevicePainter(dest);
   if (!painter || !painter->isActive()) return false;
@@ -133,7 +135,21 @@ bool CopyBitmapToWindow(HDC dest, const QRect& target, const QRegion& region, co
   painter->save();
   painter->resetTransform();
   painter->setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& r : covered) painter->drawImage(r.topLeft(), *picture, r.translated(shift));
+  for (const QRect& r : covered) {
+    const QRect from = r.translated(shift);
+    if (rgb) {
+      painter->drawImage(r.topLeft(), *picture, from);  // blue, green, red bytes, as the pixel path reads them
+      continue;
+    }
+    // On a window the fourth byte of a 32-bit pixel is no alpha: the pixels are opaque.
+    QImage opaque(from.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < from.height(); ++y) {
+      const auto* in = reinterpret_cast<const quint32*>(picture->constScanLine(from.y() + y)) + from.x();
+      auto* out = reinterpret_cast<quint32*>(opaque.scanLine(y));
+      for (int x = 0; x < from.width(); ++x) out[x] = in[x] | 0xFF000000u;
+    }
+    painter->drawImage(r.topLeft(), opaque);
+  }
   painter->restore();
   return true;
 }

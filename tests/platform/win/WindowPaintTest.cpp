@@ -77,7 +77,8 @@ TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
 }
 
 // Fills and a copy on a window inside a clip of three rectangles: a solid colour, the
-// context's DC brush, whiteness, a hollow brush, which draws nothing, and a stretched copy.
+// context's DC brush, whiteness, a hollow brush, which draws nothing, a stretched copy and a
+// copy of a 32-bit bitmap.
 class FillingWnd : public CWnd {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* dc) {
@@ -108,6 +109,9 @@ class FillingWnd : public CWnd {
     painttest::BitmapDc green(4, 4, 24);
     CDC::FromHandle(green.dc)->FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
     ::StretchBlt(dc, 0, 20, 20, 20, green.dc, -2, 0, 4, 4, SRCCOPY);
+    // A 32-bit bitmap's fourth byte is no alpha on a window.
+    painttest::BitmapDc quarter(2, 1, 32, {0x30, 0x20, 0x10, 0x40, 0x30, 0x20, 0x10, 0x40});
+    ::BitBlt(dc, 10, 6, 2, 1, quarter.dc, 0, 0, SRCCOPY);
     dc.SelectClipRgn(nullptr);
   }
   DECLARE_MESSAGE_MAP()
@@ -130,6 +134,7 @@ TEST(WindowPaint, FillsAndCopiesKeepToTheClipTheBrushAndTheSource) {
       {{5, 15}, QColor(200, 10, 20)}, {{15, 15}, QColor(0, 0, 0)},      {{25, 5}, QColor(0, 0, 0)},
       // The copy: outside the clip, and where it has no source, the window keeps its pixels.
       {{5, 25}, QColor(200, 10, 20)},  {{15, 25}, QColor(0, 255, 0)},    {{25, 25}, QColor(0, 0, 0)},
+      {{11, 6}, QColor(0x10, 0x20, 0x30)},
   };
   for (const auto& e : expected) EXPECT_EQ(shot.pixelColor(e.at), e.color) << e.at.x() << "," << e.at.y();
   window.DestroyWindow();
