@@ -4,11 +4,15 @@
 #include "core/UIText.h"
 #include "platform/win/GdiPlus.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Gdiplus;
 
 namespace {
 
 constexpr REAL kOutlineWidth = 3.0f;
+constexpr int kEdgeMargin = 2;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 
 }  // namespace
@@ -73,6 +77,34 @@ void CLyricPreviewEdit::OnPaint() {
   graphics.MeasureString(text, -1, &measureFont, RectF(0, 0, 0, 0), &format, &bounds);
   if (bounds.Width <= 0 || bounds.Height <= 0) return;
 
+  // The sample is drawn at its true size from the top left. Where that is wider or taller than
+  // the box (the large size in most faces), it is drawn at true size apart and shown scaled
+  // down to fit, keeping its shape, so that the whole sample stays visible.
+  RectF ink, outlineInk;
+  textPath.GetBounds(&ink);
+  outlinePath.GetBounds(&outlineInk);
+  const REAL right = std::max(ink.GetRight(), outlineInk.GetRight() + kOutlineWidth / 2);
+  const REAL bottom = std::max(ink.GetBottom(), outlineInk.GetBottom() + kOutlineWidth / 2);
+  // White pixels beyond the anti-aliased edge, which scaling spreads.
+  const int needWidth = static_cast<int>(std::ceil(right)) + kEdgeMargin;
+  const int needHeight = static_cast<int>(std::ceil(bottom)) + kEdgeMargin;
+  if (needWidth <= client.Width() && needHeight <= client.Height()) {
+    DrawSample(graphics, textPath, outlinePath, bounds, client.Width());
+    return;
+  }
+  Bitmap sample(needWidth, needHeight, PixelFormat32bppARGB);
+  {
+    Graphics sampleGraphics(&sample);
+    DrawSample(sampleGraphics, textPath, outlinePath, bounds, needWidth);
+  }
+  const REAL scale = std::min(static_cast<REAL>(client.Width()) / static_cast<REAL>(needWidth),
+                              static_cast<REAL>(client.Height()) / static_cast<REAL>(needHeight));
+  graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+  graphics.DrawImage(&sample, RectF(0, 0, needWidth * scale, needHeight * scale));
+}
+
+void CLyricPreviewEdit::DrawSample(Graphics& graphics, const GraphicsPath& textPath, const GraphicsPath& outlinePath,
+                                   const RectF& bounds, int areaWidth) const {
   const Pen outline(Color(g_clrLyricOutline), kOutlineWidth);
   graphics.DrawPath(&outline, &outlinePath);
   graphics.SetSmoothingMode(SmoothingModeHighQuality);
@@ -80,7 +112,7 @@ void CLyricPreviewEdit::OnPaint() {
   graphics.FillPath(&unsung, &textPath);
 
   // The sung half: the text filled in the sung gradient on a transparent bitmap, laid over it.
-  const int half = (bounds.Width < client.Width() ? static_cast<int>(bounds.Width) : client.Width()) / 2;
+  const int half = (bounds.Width < areaWidth ? static_cast<int>(bounds.Width) : areaWidth) / 2;
   const int height = static_cast<int>(bounds.Height);
   if (half <= 0 || height <= 0) return;
   Bitmap sung(half, height, PixelFormat32bppARGB);

@@ -1,11 +1,13 @@
 #pragma once
 // The lyrics settings' preview: an edit control that paints the sample text in the chosen face
 // and size as the desktop lyrics draw it, outlined and filled with the text gradient, its left
-// half in the sung colours. Setters repaint nothing; the page invalidates after them.
+// half in the sung colours; a sample larger than the box is scaled down to fit it. Setters
+// repaint nothing; the page invalidates after them.
 //
 // Threading: user-interface thread only.
 
 #include "platform/win/AfxWin.h"
+#include "platform/win/GdiPlus.h"
 
 #include <QString>
 #include <cstdint>
@@ -43,4 +45,10 @@ class CLyricPreviewEdit : public CEdit {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The outlined, gradient-filled sample with its sung half, at true size; `areaWidth` is the
+  // width the half is limited to.
+  void DrawSample(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& textPath,
+                  const Gdiplus::GraphicsPath& outlinePath, const Gdiplus::RectF& bounds, int areaWidth) const;
 };

@@ -1,12 +1,14 @@
 #include "windows/PlayerViews.h"
 
 #include "core/StartupTrace.h"
+#include "core/Trace.h"
 #include "core/VTMessages.h"
 #include "core/ControllerTimers.h"
 #include "controller/MainDlg.h"
 #include "media/IVTNode.h"
 #include "online/web/PageViewPlace.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/PaintCycles.h"
 #include "platform/win/TrayIcon.h"
 #include "ui/BitmapSlider.h"
 #include "ui/DirectUIGroup.h"
@@ -32,6 +34,18 @@ namespace {
 // An opened file's row is scrolled to this far below the list's top.
 constexpr int kRevealOffset = 50;
 
+// With SONVIA_TRACE_PAINTS set, every paint cycle of a window is traced with its times
+// ("paint: Sonvia 3.21 ms, 2.80 ms CPU"), for the benchmarks and for finding a slow paint.
+void TracePaintCyclesWhenAsked() {
+  if (!qEnvironmentVariableIsSet("SONVIA_TRACE_PAINTS")) return;
+  win::ObservePaintCycles([](HWND window, double wallMs, double cpuMs) {
+    QString title;
+    if (CWnd* wnd = CWnd::FromHandle(window)) wnd->GetWindowText(title);
+    TraceA("paint: %s %.2f ms, %.2f ms CPU", qUtf8Printable(title.isEmpty() ? QStringLiteral("-") : title), wallMs,
+           cpuMs);
+  });
+}
+
 }  // namespace
 
 CPlayerViews::CPlayerViews(CMainDlg& controller)
@@ -49,6 +63,7 @@ bool CPlayerViews::CreateWindows(CWnd& controller, const QString& layoutFile) {
   // The skin and the colour theme are set up by the controller before its windows are made.
   CSkinPosManage::GetInstance()->Load(layoutFile);
   TraceStartupPhase(startup_phase::kSkinLoaded);
+  TracePaintCyclesWhenAsked();
   CVTUIRender render;
   render.RenderDialog(&controller, m_pPicture.get(), CViewDlg::IDD);
   render.RenderDialog(&controller, m_pMain.get(), CVelotuneDlg::IDD);

@@ -201,10 +201,15 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
-  if (!rect) return;
-  const HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(m_hDC, rect, brush);
-  ::DeleteObject(brush);
+  if (!rect || ::IsRectEmpty(rect)) return;
+  // With the context's DC brush: no brush is made and deleted for each of the many fills of a
+  // paint.
+  const HGDIOBJ old = ::SelectObject(m_hDC, ::GetStockObject(DC_BRUSH));
+  if (!old) return;
+  const COLORREF before = ::SetDCBrushColor(m_hDC, color);
+  ::PatBlt(m_hDC, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
+  ::SetDCBrushColor(m_hDC, before);
+  ::SelectObject(m_hDC, old);
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {

@@ -87,12 +87,78 @@ struct SourceSpec {
   std::optional<COLORREF> key;
 };
 
-BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
-             bool mirrorX, bool mirrorY) {
-  const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
-  const QRegion region = DrawableRegion(dest) & target;
-  if (region.isEmpty()) return TRUE;
-  PixelSurface surface = PixelSurface::Of(dest, region.boundingRect());
+// A fill of one colour on a window (a solid brush's pattern copy, blackness, whiteness) goes
+// straight through the window's painter: reading the window's pixels back and writing them one
+// by one, as the other operations need, gives the same pixels at many times the cost, and a
+// list or a skinned window fills dozens of cells in each paint. False when the operation is
+// not such a fill; `region` is where it may draw.
+bool FillWindow(HDC dest, const QRegion& region, DWORD rop) {
+  if (UsesSource(rop) || UsesDest(rop) || StateOf(dest).kind != DcKind::Window) return false;
+  QPainter* painter = DevicePainter(dest);
+  if (!painter || !painter->isActive()) return false;
+  std::uint32_t pattern = 0;
+  if (UsesPattern(rop)) {
+    const DcAttributes& a = StateOf(dest).attributes;
+    const auto& brush = a.brushObject;
+    if (!brush || brush->logBrush.lbStyle == BS_NULL) return true;  // a hollow brush draws nothing
+    if (brush->logBrush.lbStyle == BS_PATTERN && brush->pattern) return false;
+    const COLORREF color = a.brush == GetStockObject(DC_BRUSH) ? a.dcBrushColor : brush->logBrush.lbColor;
+    pattern = static_cast<std::uint32_t>(GetRValue(color)) << 16 | static_cast<std::uint32_t>(GetGValue(color)) << 8 |
+              GetBValue(color);
+  }
+  // A window's pixels are opaque, as the pixel path writes them.
+  const QColor value = QColor::fromRgb(0xFF000000 | (Rop3(rop, pattern, 0, 0) & 0xFFFFFF));
+  painter->save();
+  painter->resetTransform();
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : region) painter->fillRect(r, value);
+  painter->restore();
+  return true;
+}
+
+// A copy of a 24- or 32-bit bitmap onto a window at its own size (a double-buffered paint, a
+// skin's tile): Qt draws the bitmap's picture as the opaque pixels the pixel path would write,
+// where the source has pixels. False when the blit is not such a copy.
+bool CopyBitmapToWindow(HDC dest, const QRect& target, const QRegion& region, const SourceSpec& source, DWORD rop,
+                        bool mirrorX, bool mirrorY) {
+  const PixelSurface* src = source.surface;
+  const QImage* picture = src ? src->BitmapPicture() : nullptr;
+  const bool rgb = picture && src->Depth() == 24 && picture->format() == QImage::Format_BGR888;
+  const bool argb = picture && src->Depth() == 32 && picture->format() == QImage::Format_ARGB32_Premultiplied;
+  if (rop != SRCCOPY || !(rgb || argb) || source.key || mirrorX || mirrorY || target.size() != source.rect.size() ||
+      StateOf(dest).kind != DcKind::Window)
+    return false;
+  QPainter* painter = DevicePainter(dest);
+  if (!painter || !painter->isActive()) return false;
+  const QPoint shift = source.rect.topLeft() - target.topLeft();
+  const QRegion covered = region & src->Bounds().translated(-shift);
+  painter->save();
+  painter->resetTransform();
+  painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : covered) {
+    const QRect from = r.translated(shift);
+    if (rgb) {
+      painter->drawImage(r.topLeft(), *picture, from);  // blue, green, red bytes, as the pixel path reads them
+      continue;
+    }
+    // On a window the fourth byte of a 32-bit pixel is no alpha: the pixels are opaque.
+    QImage opaque(from.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < from.height(); ++y) {
+      const auto* in = reinterpret_cast<const quint32*>(picture->constScanLine(from.y() + y)) + from.x();
+      auto* out = reinterpret_cast<quint32*>(opaque.scanLine(y));
+      for (int x = 0; x < from.width(); ++x) out[x] = in[x] | 0xFF000000u;
+    }
+    painter->drawImage(r.topLeft(), opaque);
+  }
+  painter->restore();
+  return true;
+}
+
+// The blit into `region`, the part of the device rectangle `target` that it may draw.
+BOOL BlitInto(HDC dest, const QRect& target, const QRegion& region, const SourceSpec& source, DWORD rop,
+              bool mirrorX, bool mirrorY) {
+  PixelSurface surface = UsesDest(rop) ? PixelSurface::Of(dest, region.boundingRect())
+                                       : PixelSurface::ForWriting(dest, region.boundingRect());
   if (!surface.IsValid()) return FALSE;
   const Pattern pattern(dest, surface);
   const PixelSurface* src = source.surface;
@@ -144,6 +210,59 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
     }
     surface.WriteRow(left, dy, count, dests.data());
   };
+  // Stretched or mirrored copies without a colour key or a colour-to-monochrome step (a skin's
+  // nine-slice background): the source column of each target column is worked out once, each
+  // source row is read once, and rows are written at once where all of them has a source.
+  const bool byTable = sourceOp && !byRows && rop == SRCCOPY && !source.key && !(!src->Monochrome() && surface.Monochrome());
+  std::vector<int> columns;  // by target column: its source column, -1 outside the source
+  int sourceLeft = 0, sourceCount = 0;
+  if (byTable) {
+    columns.resize(static_cast<size_t>(target.width()));
+    int lowest = src->Bounds().right() + 1, highest = src->Bounds().left() - 1;
+    for (int i = 0; i < target.width(); ++i) {
+      const int sx = source.rect.x() + SourceIndex(i, target.width(), source.rect.width(), mirrorX);
+      const bool inside = sx >= src->Bounds().left() && sx <= src->Bounds().right();
+      columns[static_cast<size_t>(i)] = inside ? sx : -1;
+      if (!inside) continue;
+      lowest = std::min(lowest, sx);
+      highest = std::max(highest, sx);
+    }
+    sourceLeft = lowest;
+    sourceCount = highest - lowest + 1;
+  }
+  std::vector<std::uint32_t> sourceRow;
+  int sourceRowY = 0;
+  bool sourceRowRead = false;
+  auto tableRow = [&](const QRect& r, int dy, int sy) {
+    if (sourceCount <= 0) return;
+    if (!sourceRowRead || sy != sourceRowY) {  // a taller target repeats source rows
+      sourceRow.resize(static_cast<size_t>(sourceCount));
+      src->ReadRow(sourceLeft, sy, sourceCount, sourceRow.data());
+      sourceRowY = sy;
+      sourceRowRead = true;
+    }
+    const int count = r.width();
+    sources.assign(static_cast<size_t>(count), 0);
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+      const int sx = columns[static_cast<size_t>(r.left() + i - target.x())];
+      if (sx < 0) {
+        whole = false;
+        continue;
+      }
+      std::uint32_t v = sourceRow[static_cast<size_t>(sx - sourceLeft)];
+      if (src->Monochrome() && !surface.Monochrome()) v = v ? destBk : destText;
+      else if (src->Depth() == 32 && surface.Depth() != 32) v &= 0xFFFFFF;
+      sources[static_cast<size_t>(i)] = v & mask;
+    }
+    if (whole) {
+      surface.WriteRow(r.left(), dy, count, sources.data());
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (columns[static_cast<size_t>(r.left() + i - target.x())] >= 0) surface.Write(r.left() + i, dy, sources[static_cast<size_t>(i)]);
+    }
+  };
   for (const QRect& r : region & surface.Bounds()) {
     for (int dy = r.top(); dy <= r.bottom(); ++dy) {
       int sy = 0;
@@ -153,6 +272,10 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
       }
       if (byRows) {
         blitRow(r, dy, sy);
+        continue;
+      }
+      if (byTable) {
+        tableRow(r, dy, sy);
         continue;
       }
       for (int dx = r.left(); dx <= r.right(); ++dx) {
@@ -182,6 +305,34 @@ BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& so
   }
   surface.Commit();
   return TRUE;
+}
+
+// Whether a region is a few parts that cover less than half of their bounding rectangle.
+bool SpreadOut(const QRegion& region) {
+  constexpr int kMostParts = 16;
+  if (region.rectCount() < 2 || region.rectCount() > kMostParts) return false;
+  qint64 covered = 0;
+  for (const QRect& part : region) covered += qint64(part.width()) * part.height();
+  const QRect bounds = region.boundingRect();
+  return 2 * covered < qint64(bounds.width()) * bounds.height();
+}
+
+BOOL RunBlit(HDC dest, int x, int y, int width, int height, const SourceSpec& source, DWORD rop,
+             bool mirrorX, bool mirrorY) {
+  const QRect target = Normalise(ToDevice(dest, x, y), width, height, mirrorX, mirrorY);
+  const QRegion region = DrawableRegion(dest) & target;
+  if (region.isEmpty()) return TRUE;
+  if (FillWindow(dest, region, rop) || CopyBitmapToWindow(dest, target, region, source, rop, mirrorX, mirrorY)) return TRUE;
+  // A blit onto a window that only writes works on a picture of what it may write: a region of
+  // parts far apart (a background around opaque children) goes part by part, so that the
+  // picture is not of their whole bounding rectangle.
+  if (!UsesDest(rop) && StateOf(dest).kind == DcKind::Window && SpreadOut(region)) {
+    for (const QRect& part : region) {
+      if (!BlitInto(dest, target, QRegion(part), source, rop, mirrorX, mirrorY)) return FALSE;
+    }
+    return TRUE;
+  }
+  return BlitInto(dest, target, region, source, rop, mirrorX, mirrorY);
 }
 
 BOOL BlitFromDc(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,

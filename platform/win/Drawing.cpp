@@ -1,8 +1,10 @@
 // Shapes and text drawn with the context's pen, brush and font through QPainter.
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/win/DcState.h"
@@ -93,16 +95,45 @@ int QtTextFlags(UINT format) {
   return flags;
 }
 
-QString Elided(const QFontMetrics& fm, const QString& text, UINT format, int width, int flags) {
+// What Elided made, by font, text, width and the rest of the format: a list lays out the same
+// cells again at each scroll by a few rows and at each change of its selection, and eliding
+// lays a text out in full.
+struct ElisionKey {
+  QFont font;
+  QString text;
+  UINT format;
+  int width;
+  int flags;
+  bool operator==(const ElisionKey& other) const {
+    return width == other.width && format == other.format && flags == other.flags && text == other.text &&
+           font == other.font;
+  }
+};
+size_t qHash(const ElisionKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.font, key.text, key.format, key.width, key.flags);
+}
+constexpr qsizetype kElisionsKept = 4096;
+
+QString Elided(const QFont& font, const QFontMetrics& fm, const QString& text, UINT format, int width, int flags) {
   Qt::TextElideMode mode = Qt::ElideNone;
   if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) mode = Qt::ElideRight;
   if (format & DT_PATH_ELLIPSIS) mode = Qt::ElideMiddle;
   if (mode == Qt::ElideNone) return text;
+  thread_local QHash<ElisionKey, QString> made;
+  ElisionKey key{font, text, format, width, flags};
+  if (const auto found = made.constFind(key); found != made.cend()) return *found;
   const int lineFlags = flags & Qt::TextShowMnemonic;
-  if (format & DT_SINGLELINE) return fm.elidedText(text, mode, width, lineFlags);
-  QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines) line = fm.elidedText(line, mode, width, lineFlags);
-  return lines.join(QLatin1Char('\n'));
+  QString shown;
+  if (format & DT_SINGLELINE) {
+    shown = fm.elidedText(text, mode, width, lineFlags);
+  } else {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = fm.elidedText(line, mode, width, lineFlags);
+    shown = lines.join(QLatin1Char('\n'));
+  }
+  if (made.size() >= kElisionsKept) made.clear();
+  made.insert(std::move(key), shown);
+  return shown;
 }
 
 }  // namespace
@@ -171,10 +202,10 @@ int DrawText(HDC dc, const QString& text, int count, RECT* rect, UINT format) {
   const QFontMetrics fm(font);
   const int flags = QtTextFlags(format);
   const QRect box = ToQRect(*rect);
-  const QString shown = Elided(fm, whole, format, box.width(), flags);
-  const QRect bounds = fm.boundingRect(box, flags, shown);
-  const int height = (format & DT_SINGLELINE) ? fm.height() : bounds.height();
+  const QString shown = Elided(font, fm, whole, format, box.width(), flags);
   if (format & DT_CALCRECT) {
+    const QRect bounds = fm.boundingRect(box, flags, shown);
+    const int height = (format & DT_SINGLELINE) ? fm.height() : bounds.height();
     if ((format & DT_SINGLELINE) || !(format & DT_WORDBREAK)) {
       // The widest line as GetTextExtentPoint32 measures it ('&' of a mnemonic not counted).
       int widest = 0;
@@ -190,18 +221,26 @@ int DrawText(HDC dc, const QString& text, int count, RECT* rect, UINT format) {
     rect->bottom = rect->top + height;
     return height;
   }
+  // Opaque text has its bounds filled first; otherwise the layout that draws the text gives
+  // them (a list lays out each of its cells in every paint: one layout less for each).
+  const bool opaque = BkModeOf(dc) == OPAQUE;
+  std::optional<QRect> bounds;
+  if (opaque) bounds = fm.boundingRect(box, flags, shown);
   {
     ScopedPainter scoped(dc);
     if (QPainter* painter = scoped.painter()) {
       if (!(format & DT_NOCLIP)) painter->setClipRect(box, Qt::IntersectClip);
-      if (BkModeOf(dc) == OPAQUE) painter->fillRect(bounds, ToQColor(BkColorOf(dc)));
+      if (opaque) painter->fillRect(*bounds, ToQColor(BkColorOf(dc)));
       painter->setFont(font);
       painter->setPen(ToQColor(TextColorOf(dc)));
-      painter->drawText(box, flags, shown);
+      QRect drawn;
+      painter->drawText(box, flags, shown, &drawn);
+      if (!bounds) bounds = drawn;
     }
   }
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return bounds.bottom() + 1 - box.top();
-  return height;
+  if (!bounds) bounds = fm.boundingRect(box, flags, shown);
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) return bounds->bottom() + 1 - box.top();
+  return (format & DT_SINGLELINE) ? fm.height() : bounds->height();
 }
 
 BOOL TextOut(HDC dc, int x, int y, const QString& text, int count) {

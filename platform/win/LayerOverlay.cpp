@@ -251,18 +251,26 @@ void LayerOverlay::paintEvent(QPaintEvent* event) {
   const QImage seen = ReadPainterPixels(&painter, area);
   if (seen.isNull()) return;
   if (m_keep.size() != size()) m_keep = NewMask(size());
-  const QRgb key = qRgb(GetRValue(*m_key), GetGValue(*m_key), GetBValue(*m_key)) & 0xFFFFFF;
+  // A pixel of the key is opaque and of the key's colour; the mask is worked out eight pixels,
+  // one byte, at a time.
+  const QRgb key = qRgb(GetRValue(*m_key), GetGValue(*m_key), GetBValue(*m_key));
   const QRect clipped = area & rect();
   bool changed = false;
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(seen.constScanLine(y - area.top()));
     uchar* keep = m_keep.scanLine(y);
-    for (int x = clipped.left(); x <= clipped.right(); ++x) {
-      const QRgb p = row[x - area.left()];
-      const bool kept = !(qAlpha(p) == 255 && (p & 0xFFFFFF) == key);
-      const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
-      if (((keep[x >> 3] & bit) != 0) == kept) continue;
-      keep[x >> 3] ^= bit;
+    for (int x = clipped.left(); x <= clipped.right();) {
+      const int last = std::min(clipped.right(), x | 7);
+      uchar part = 0, kept = 0;
+      for (; x <= last; ++x) {
+        const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+        part |= bit;
+        if (row[x - area.left()] != key) kept |= bit;
+      }
+      uchar& bits = keep[last >> 3];
+      const uchar next = static_cast<uchar>((bits & ~part) | kept);
+      if (next == bits) continue;
+      bits = next;
       changed = true;
     }
   }

@@ -63,6 +63,7 @@ class ListViewWidget : public ScrollWndWidget<ListArea> {
                      [this](UINT code, int pos) { ReportScroll(WM_HSCROLL, code, pos); }) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FollowBackground();
   }
 
   ScrollBarLogic* WindowScrollBar(int bar) override {
@@ -85,6 +86,9 @@ class ListViewWidget : public ScrollWndWidget<ListArea> {
   void PaintRows(QPaintEvent* e) override;
 
  private:
+  // As in Win32, the list's erase and paint cover its whole client area unless its background
+  // is CLR_NONE: Qt then need not paint the windows below it before each of its paints.
+  void FollowBackground() { viewport()->setAttribute(Qt::WA_OpaquePaintEvent, m_bk != CLR_NONE); }
   bool OwnerData() const { return m_style & LVS_OWNERDATA; }
   int Count() const { return static_cast<int>(m_states.size()); }
   bool ValidRow(int row) const { return row >= 0 && row < Count(); }
@@ -1096,6 +1100,7 @@ LRESULT ListViewWidget::ClassProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETTEXTCOLOR:
     case LVM_SETTEXTBKCOLOR:
       (message == LVM_SETBKCOLOR ? m_bk : message == LVM_SETTEXTCOLOR ? m_text : m_textBk) = static_cast<COLORREF>(lParam);
+      FollowBackground();
       viewport()->update();
       return TRUE;
     default:

@@ -56,6 +56,12 @@ QImage ReadPainterPixels(QPainter* painter, const QRect& rect) {
   // Without the world transform: the painter's own device coordinates.
   const QTransform base = painter->worldTransform().inverted() * painter->deviceTransform();
   const QRect deviceRect = base.mapRect(QRectF(rect)).toAlignedRect();
+  if (image->format() == QImage::Format_ARGB32_Premultiplied && deviceRect.size() == rect.size() &&
+      image->rect().contains(deviceRect)) {
+    // The pixels where they are, not copied: a read-only view copies itself at its first write.
+    const uchar* first = image->constScanLine(deviceRect.y()) + 4 * static_cast<qsizetype>(deviceRect.x());
+    return QImage(first, deviceRect.width(), deviceRect.height(), image->bytesPerLine(), image->format());
+  }
   QImage part = image->copy(deviceRect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (part.size() != rect.size()) part = part.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return part;
@@ -103,6 +109,26 @@ PixelSurface PixelSurface::Of(HDC dc, const QRect& deviceRect) {
     case DcKind::Null:
       break;
   }
+  return surface;
+}
+
+PixelSurface PixelSurface::ForWriting(HDC dc, const QRect& deviceRect) {
+  if (!dc || StateOf(dc).kind != DcKind::Window) return Of(dc, deviceRect);
+  PixelSurface surface;
+  surface.m_text = TextColorOf(dc);
+  surface.m_bk = BkColorOf(dc);
+  QPainter* painter = DevicePainter(dc);
+  const QRect rect = deviceRect & DeviceBounds(dc);
+  if (!painter || rect.isEmpty()) return surface;
+  surface.m_kind = Kind::WindowCopy;
+  surface.m_painter = painter;
+  surface.m_writeOnly = true;
+  // Transparent until written: written pixels are opaque, and only they cover the window.
+  surface.m_own = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+  surface.m_own.fill(0);
+  surface.m_ownsImage = true;
+  surface.m_depth = 24;
+  surface.m_bounds = rect;
   return surface;
 }
 
@@ -260,7 +286,7 @@ void PixelSurface::Commit() {
   if (m_kind != Kind::WindowCopy || !m_painter || m_dirty.isEmpty()) return;
   m_painter->save();
   m_painter->resetTransform();
-  m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+  m_painter->setCompositionMode(m_writeOnly ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
   const QRect dirty = m_dirty & m_bounds;
   m_painter->drawImage(dirty.topLeft(), m_own, dirty.translated(-m_bounds.topLeft()));
   m_painter->restore();

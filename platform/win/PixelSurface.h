@@ -23,6 +23,9 @@ class PixelSurface {
   // The pixels of a context over `deviceRect` (clipped to what it holds); invalid for a null
   // context or nothing to hold.
   static PixelSurface Of(HDC dc, const QRect& deviceRect);
+  // The same for an operation that only writes: a window context's pixels are then not read
+  // back; they start unwritten, and Commit puts only the written ones on the window.
+  static PixelSurface ForWriting(HDC dc, const QRect& deviceRect);
   // A picture that is not in a context (a device-independent bitmap) as a source.
   static PixelSurface OfImage(QImage image, int bitsPerPixel);
 
@@ -48,6 +51,8 @@ class PixelSurface {
 
   // Puts a window copy's pixels back on the window; nothing for the other kinds.
   void Commit();
+  // A bitmap's own picture (its depth is Depth()); null for the other kinds.
+  const QImage* BitmapPicture() const { return m_kind == Kind::Bitmap && !m_ownsImage ? m_image : nullptr; }
 
  private:
   // The pixels: m_own for window copies and stand-alone pictures (so that a copy of the surface
@@ -65,6 +70,7 @@ class PixelSurface {
   COLORREF m_text = 0;
   COLORREF m_bk = 0xFFFFFF;
   QPainter* m_painter = nullptr;           // window copies: where Commit draws
+  bool m_writeOnly = false;                // window copies: not read back (ForWriting)
   QRect m_dirty;
 };
 

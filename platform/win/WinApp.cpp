@@ -9,6 +9,7 @@
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "platform/win/WindowRecord.h"
+#include "platform/win/WindowSystem.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -47,6 +48,12 @@ int AfxWinMain(int argc, char** argv) {
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication qtApp(argc, argv);
+  // A browser view draws into a texture, and a window holding one is composed through OpenGL
+  // at each of its paints, whatever the paint changed. Where OpenGL draws on the processor that
+  // costs more than a frame on a busy machine: the views draw with Qt Quick's software scene
+  // graph instead, and the windows go to the screen as they are painted, the changed part only.
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !win::OpenGLMayUseHardware())
+    qputenv("QT_QUICK_BACKEND", "software");
   // The program's own loops decide when it ends, not its last window.
   QApplication::setQuitOnLastWindowClosed(false);
   const win::CaretBlinkTimeout caretBlink;

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace win {
 namespace {
@@ -34,6 +36,24 @@ bool TranslucencyComposited() {
   const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr), &std::free);
   return owner && owner->owner != XCB_NONE;
+}
+
+bool OpenGLMayUseHardware() {
+  xcb_connection_t* connection = detail::X11Connection();
+  if (!connection) return true;
+  const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+  if (!forced.isEmpty() && forced != "0" && forced.toLower() != "false") return false;
+  // The three questions go out together and cost one round trip.
+  std::vector<xcb_query_extension_cookie_t> asked;
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    asked.push_back(xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(name)), name));
+  }
+  bool direct = false;
+  for (const xcb_query_extension_cookie_t& cookie : asked) {
+    const ReplyPtr<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
+    direct = direct || (reply && reply->present);
+  }
+  return direct;
 }
 
 }  // namespace win

@@ -12,6 +12,12 @@ namespace win {
 // the headless one).
 bool TranslucencyComposited();
 
+// Whether OpenGL on this display may draw in hardware: on X11 only where the server offers
+// direct rendering (DRI3, DRI2 or NVIDIA's GLX) and software drawing is not asked for
+// (LIBGL_ALWAYS_SOFTWARE); without it Mesa draws in software on the processor (Xvfb, a remote
+// display). True on other platforms, which choose for themselves.
+bool OpenGLMayUseHardware();
+
 }  // namespace win
 
 namespace win::test {

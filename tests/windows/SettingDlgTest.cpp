@@ -3,7 +3,9 @@
 #include "DialogTestSupport.h"
 
 #include "core/SharedConstants.h"
+#include "core/UIText.h"
 #include "core/VTConf.h"
+#include "platform/win/GdiPlus.h"
 #include "windows/FirstSearchDlg.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
@@ -367,28 +369,72 @@ std::vector<int> ColumnsWhere(const QImage& image, const std::function<bool(cons
 bool LooksSung(const QColor& c) { return c.red() > 150 && c.blue() < 80; }
 bool LooksUnsung(const QColor& c) { return c.red() < 150 && c.green() > 200 && c.blue() > 150; }
 
-TEST_F(SettingDialog, PreviewShowsTheLeftHalfInTheSungColours) {
+// The bounds of what is drawn in the preview: every pixel that is not its white ground.
+QRect InkOf(const QImage& image) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// The sample's glyphs at their true size, as the preview lays them out from (0, 0).
+QRectF TrueSampleBounds(const QString& face, int size) {
+  const Gdiplus::FontFamily family(face);
+  const Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoFontFallback);
+  Gdiplus::GraphicsPath path;
+  path.AddString(g_UIText.WelcomeText, -1, &family, Gdiplus::FontStyleBold, static_cast<Gdiplus::REAL>(size),
+                 Gdiplus::PointF(0, 0), &format);
+  Gdiplus::RectF bounds;
+  path.GetBounds(&bounds);
+  return QRectF(bounds.X, bounds.Y, bounds.Width, bounds.Height);
+}
+
+TEST_F(SettingDialog, PreviewShowsTheWholeSampleWithItsLeftHalfInTheSungColours) {
   Open();
   m_dialog->m_wndTab.SetCurSel(CSettingDlg::kLyricsTab);
-  // "大" is wider than the preview (the sung part is half the control), "小" narrower (half the text).
-  for (int size : {0, 2}) {
-    SCOPED_TRACE(size);
-    Choose(kSizeCombo, size);
+  constexpr int kNearTrueSize = 2;
+  constexpr int kNearSide = 8;
+  const struct {
+    int entry;
+    int pixels;
+  } sizes[] = {{0, 60}, {1, 48}, {2, 36}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.pixels);
+    Choose(kSizeCombo, size.entry);
     QWidget* preview = Lyrics().GetDlgItem(kPreviewEdit)->GetWidget();
     const QImage shot = preview->grab().toImage();
-    const int half = preview->width() / 2;
+    const QRect ink = InkOf(shot);
+    ASSERT_FALSE(ink.isEmpty());
+    // Nothing is cut at the right or the bottom.
+    EXPECT_LT(ink.right(), shot.width() - 1);
+    EXPECT_LT(ink.bottom(), shot.height() - 1);
+    // The glyphs with their outline: a pen of three pixels around them, one pixel up and left.
+    const QRectF glyphs = TrueSampleBounds(Lyrics().m_edPreview.m_strFace, size.pixels).adjusted(-2.5, -2.5, 0.5, 0.5);
+    if (size.pixels == 36) {
+      // "小" fits: drawn at its true size where the page puts it.
+      ASSERT_LT(glyphs.right(), shot.width());
+      EXPECT_NEAR(ink.left(), glyphs.left(), kNearTrueSize);
+      EXPECT_NEAR(ink.top(), glyphs.top(), kNearTrueSize);
+      EXPECT_NEAR(ink.width(), glyphs.width(), kNearTrueSize);
+      EXPECT_NEAR(ink.height(), glyphs.height(), kNearTrueSize);
+    }
+    if (size.pixels == 60) {
+      // "大" is wider than the box: scaled down to its width, in the same shape (a sample cut
+      // at the right would keep its true height).
+      ASSERT_GT(glyphs.right(), shot.width());
+      EXPECT_LE(ink.left(), kNearSide);
+      EXPECT_GE(ink.right(), shot.width() - kNearSide);
+      EXPECT_NEAR(ink.height(), glyphs.height() * ink.width() / glyphs.width(), 2 * kNearTrueSize);
+    }
+    // About the left half of the sample in the sung colours, the rest not.
     const std::vector<int> sung = ColumnsWhere(shot, LooksSung);
     const std::vector<int> unsung = ColumnsWhere(shot, LooksUnsung);
     ASSERT_FALSE(sung.empty());
     ASSERT_FALSE(unsung.empty());
     EXPECT_LT(sung.back(), unsung.front());
-    EXPECT_LE(sung.back(), half);
-    if (size == 0) {
-      EXPECT_GE(sung.back(), half - 8);
-    } else {
-      EXPECT_LT(sung.back(), half - 8);
-      EXPECT_GE(unsung.back(), 2 * sung.back() - 8);
-    }
+    EXPECT_GT(sung.back(), ink.left() + ink.width() * 3 / 10);
+    EXPECT_LT(sung.back(), ink.left() + ink.width() * 6 / 10);
   }
 }
 

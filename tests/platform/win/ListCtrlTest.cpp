@@ -9,6 +9,10 @@
 
 #include "WinTestApp.h"
 #include "platform/win/AfxWin.h"
+#include "platform/win/MessageRecorder.h"
+
+#include <QWidget>
+#include <QWindow>
 
 namespace wintest {
 namespace {
@@ -228,6 +232,23 @@ TEST_F(ListCtrlTest, CustomDrawLeavesSkippedCellsToTheOwner) {
   const CRect other = Cell(1, 2);
   EXPECT_EQ(shot.pixelColor(own.CenterPoint().x, own.CenterPoint().y), QColor(255, 0, 0));
   EXPECT_NE(shot.pixelColor(other.left + 1, other.top + 1), QColor(255, 0, 0));
+}
+
+TEST_F(ListCtrlTest, ItsRepaintsLeaveTheWindowBelowUnpaintedUnlessItsBackgroundIsNone) {
+  MakeList(LVS_OWNERDATA, 100);
+  QWidget* top = owner.GetWidget();
+  ASSERT_TRUE(PumpUntil([top] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
+  // The list erases and paints all of its client area; without a background it shows what is
+  // below it, which must then be painted first.
+  for (const COLORREF background : {CLR_DEFAULT, CLR_NONE, RGB(10, 20, 30)}) {
+    SCOPED_TRACE(background);
+    list.SetBkColor(background);
+    list.UpdateWindow();
+    win::test::MessageRecorder below(owner.m_hWnd);
+    list.Invalidate();
+    list.UpdateWindow();
+    EXPECT_EQ(below.Count(WM_PAINT) > 0, background == CLR_NONE);
+  }
 }
 
 TEST_F(ListCtrlTest, ItemsOfAListWithoutOwnerData) {

@@ -76,6 +76,70 @@ TEST(WindowPaint, ChildReadsItsParentsPixelsAndBlitsOntoTheWindow) {
   parent.DestroyWindow();
 }
 
+// Fills and a copy on a window inside a clip of three rectangles: a solid colour, the
+// context's DC brush, whiteness, a hollow brush, which draws nothing, a stretched copy and a
+// copy of a 32-bit bitmap.
+class FillingWnd : public CWnd {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    CRect rect;
+    GetClientRect(&rect);
+    dc->FillSolidRect(&rect, RGB(0, 0, 0));
+    return TRUE;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRgn clip, foot, base;
+    clip.CreateRectRgn(0, 0, 20, 10);
+    foot.CreateRectRgn(0, 10, 10, 20);
+    base.CreateRectRgn(0, 20, 20, 40);
+    clip.CombineRgn(&clip, &foot, RGN_OR);
+    clip.CombineRgn(&clip, &base, RGN_OR);
+    dc.SelectClipRgn(&clip);
+    dc.FillSolidRect(0, 0, 40, 40, RGB(200, 10, 20));
+    const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+    ::SetDCBrushColor(dc, RGB(1, 2, 3));
+    ::PatBlt(dc, 0, 0, 5, 5, PATCOPY);
+    ::PatBlt(dc, 15, 0, 5, 5, WHITENESS);
+    ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    ::PatBlt(dc, 5, 5, 5, 5, PATCOPY);
+    ::SelectObject(dc, old);
+    // A stretched copy whose source starts two pixels left of the bitmap: the target's left
+    // half has no source and keeps what was there.
+    painttest::BitmapDc green(4, 4, 24);
+    CDC::FromHandle(green.dc)->FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
+    ::StretchBlt(dc, 0, 20, 20, 20, green.dc, -2, 0, 4, 4, SRCCOPY);
+    // A 32-bit bitmap's fourth byte is no alpha on a window.
+    painttest::BitmapDc quarter(2, 1, 32, {0x30, 0x20, 0x10, 0x40, 0x30, 0x20, 0x10, 0x40});
+    ::BitBlt(dc, 10, 6, 2, 1, quarter.dc, 0, 0, SRCCOPY);
+    dc.SelectClipRgn(nullptr);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FillingWnd, CWnd)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(WindowPaint, FillsAndCopiesKeepToTheClipTheBrushAndTheSource) {
+  FillingWnd window;
+  ASSERT_TRUE(window.CreateEx(0, QString(), "fills", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, 0));
+  const QImage shot = window.GetWidget()->grab().toImage();
+  const struct {
+    QPoint at;
+    QColor color;
+  } expected[] = {
+      {{2, 2}, QColor(1, 2, 3)},      {{17, 2}, QColor(255, 255, 255)}, {{7, 7}, QColor(200, 10, 20)},
+      {{5, 15}, QColor(200, 10, 20)}, {{15, 15}, QColor(0, 0, 0)},      {{25, 5}, QColor(0, 0, 0)},
+      // The copy: outside the clip, and where it has no source, the window keeps its pixels.
+      {{5, 25}, QColor(200, 10, 20)},  {{15, 25}, QColor(0, 255, 0)},    {{25, 25}, QColor(0, 0, 0)},
+      {{11, 6}, QColor(0x10, 0x20, 0x30)},
+  };
+  for (const auto& e : expected) EXPECT_EQ(shot.pixelColor(e.at), e.color) << e.at.x() << "," << e.at.y();
+  window.DestroyWindow();
+}
+
 TEST(WindowPaint, RedrawingAPartPaintsThatPartOnly) {
   // A label's new text: the parent redraws the label's rectangle at once (RDW_UPDATENOW).
   FilledWnd parent;
@@ -126,6 +190,15 @@ TEST(WindowPaint, DrawTextMeasuresAndClipsToItsRectangle) {
   }
   EXPECT_TRUE(inside);
   EXPECT_FALSE(outside);
+  // The same text in a box wider than it is drawn whole, though it was elided a moment ago.
+  cdc->FillSolidRect(0, 0, 200, 40, RGB(255, 255, 255));
+  CRect wide(10, 10, 10 + measured.Width() + 4, 10 + height);
+  cdc->DrawText("WWWW", &wide, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  int right = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (cdc->GetPixel(x, y) != RGB(255, 255, 255)) right = std::max(right, x);
+  EXPECT_GT(right, wide.left + measured.Width() * 3 / 4);
   cdc->SelectObject(old);
 }
 

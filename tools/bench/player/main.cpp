@@ -1,4 +1,4 @@
-// bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb]: the player's
+// bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb [--shots DIR]]: the player's
 // controller with its real windows in this process, in a private program folder (display:
 // QT_QPA_PLATFORM, offscreen unless set, or with --xvfb an Xvfb with openbox that the benchmark
 // starts, the web engine with its GL as on a desktop; audio: SDL_AUDIODRIVER, dummy unless set).
@@ -9,13 +9,19 @@
 //         R rounds (default 1) of the three interleaved, medians; beside the audio engine alone
 //         playing the same file, measured before and after the player (goal: within 3x of the
 //         engine, under 1 % hidden in the tray)
-//   list  the song list showing a library of N songs (default 100,000) paged from top to
-//         bottom, every paint timed: the longest and the median paint (goal: none over 16 ms)
+//   list  the song list showing a library of N songs (default 100,000), every paint timed: the
+//         longest and the median paint (goal: none over 16 ms). Offscreen, the controller in
+//         this process pages it from top to bottom; with --xvfb, `sonviaplayer` runs as a process
+//         as users start it and is driven by the window system's input (xdotool): showing the
+//         list, selecting, paging, the wheel, the ends and selecting all, each paint cycle of its
+//         main window (its painting and the copy to the screen) read from its trace; --shots
+//         puts pictures of the screen into DIR as the steps pass (ImageMagick's import).
 //
-// Both parts run without the change watch of every drive (PlayerRun.cpp says why).
+// The parts in this process run without the change watch of every drive (PlayerRun.cpp says why).
 
 #include "BenchKit.h"
 #include "BenchLibrary.h"
+#include "ListOnDesktop.h"
 #include "PlayerRun.h"
 #include "XDisplay.h"
 
@@ -206,6 +212,7 @@ int main(int argc, char** argv) {
 
   bool cpu = false, list = false;
   int seconds = 30, rounds = 1, rows = 100000;
+  QString shots;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("cpu")) cpu = true;
@@ -214,8 +221,9 @@ int main(int argc, char** argv) {
     else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
     else if (args[i] == QStringLiteral("--rows") && i + 1 < args.size()) rows = args[++i].toInt();
     else if (args[i] == QStringLiteral("--xvfb")) continue;
+    else if (args[i] == QStringLiteral("--shots") && i + 1 < args.size()) shots = QDir(args[++i]).absolutePath();
     else {
-      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb]\n");
+      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb [--shots DIR]]\n");
       return 2;
     }
   }
@@ -223,6 +231,9 @@ int main(int argc, char** argv) {
   if (seconds <= 0 || rounds <= 0 || rows <= 0) return 2;
   int result = 0;
   if (cpu) result |= RunCpu(work.path() + QStringLiteral("/home/cpu"), seconds, rounds);
-  if (list) result |= RunList(work.path() + QStringLiteral("/home/list"), rows);
+  if (list) {
+    result |= desktop ? RunListOnDesktop(work.path() + QStringLiteral("/home"), work.path(), rows, *desktop, shots)
+                      : RunList(work.path() + QStringLiteral("/home/list"), rows);
+  }
   return result;
 }
