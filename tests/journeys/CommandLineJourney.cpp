@@ -32,7 +32,7 @@ TEST_F(CommandLineJourney, RelativeNamesAreOpenedAndHandedOverAsFullPaths) {
 
   RunPlayer(
       [&](Player& p) -> Journey {
-        co_await DeclineTheWelcome(p);
+        co_await DeclineTheWelcomeIfAsked(p);
         // The song named here plays; the text file is refused, as the add command refuses it.
         co_await p.Until("the named song playing", [&p] { return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("First"); });
         EXPECT_EQ(LibraryPaths(p, MusicFolder()), QStringList{first});

@@ -50,7 +50,7 @@ TEST_F(FoldersJourney, AHandOverOfNoSongLeavesThePlayingSongAlone) {
 
   RunPlayer(
       [&](Player& p) -> Journey {
-        co_await DeclineTheWelcome(p);
+        co_await DeclineTheWelcomeIfAsked(p);
         co_await p.Until("the song playing", [&p] { return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("Playing"); });
         IMedia* playing = SongTitled(p, QStringLiteral("Playing"));
         JOURNEY_REQUIRE(playing != nullptr);

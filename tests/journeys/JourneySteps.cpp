@@ -28,9 +28,9 @@ IMedia* SongTitled(Player& p, const QString& title) {
   return nullptr;
 }
 
-Journey DeclineTheWelcome(Player& p) {
-  co_await p.Until("the player's main window", [&p] { return p.Started(); });
-  co_await p.Until("the welcome dialog", [] { return Player::Window(kWelcome) != nullptr; });
+namespace {
+
+Journey DeclineTheShownWelcome(Player& p) {
   const HWND welcome = Player::Window(kWelcome);
   co_await p.Do([welcome] { Player::Click(Player::Item(welcome, IDCANCEL)); });
   co_await p.Until("the welcome dialog closed", [] { return Player::Window(kWelcome) == nullptr; });
@@ -39,6 +39,24 @@ Journey DeclineTheWelcome(Player& p) {
   // Nothing was scanned: the scanning picture is not on the screen.
   EXPECT_FALSE(p.Main().m_picScanning->GetWidget()->isVisible());
   co_await WaitForRecommendations(p);
+}
+
+}  // namespace
+
+Journey DeclineTheWelcome(Player& p) {
+  co_await p.Until("the player's main window", [&p] { return p.Started(); });
+  co_await p.Until("the welcome dialog", [] { return Player::Window(kWelcome) != nullptr; });
+  co_await DeclineTheShownWelcome(p);
+}
+
+Journey DeclineTheWelcomeIfAsked(Player& p) {
+  co_await p.Until("the player's main window", [&p] { return p.Started(); });
+  // The dialog holds the start-up work until it closes: one of the two comes.
+  co_await p.Until("the welcome dialog or the start-up work done without it", [&p] {
+    return Player::Window(kWelcome) != nullptr || p.Controller().m_scanFlags.m_bStartupDone.load();
+  });
+  if (Player::Window(kWelcome)) co_await DeclineTheShownWelcome(p);
+  else co_await WaitForRecommendations(p);
 }
 
 Journey WaitForRecommendations(Player& p) {

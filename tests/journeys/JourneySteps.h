@@ -16,6 +16,10 @@ IMedia* SongTitled(Player& p, const QString& title);
 // The player up with its main window, the welcome dialog of a first start declined (no scan),
 // and the recommendations shown.
 Journey DeclineTheWelcome(Player& p);
+// The same for a first start given songs on its command line: they join the library on the
+// user-interface thread while the start-up work decides on its own thread whether the library
+// is empty, so the welcome dialog comes only when the decision came first; declined when it does.
+Journey DeclineTheWelcomeIfAsked(Player& p);
 // The service's recommendations arrived and shown (their arrival selects their list, so a
 // journey that selects a list waits for them first).
 Journey WaitForRecommendations(Player& p);

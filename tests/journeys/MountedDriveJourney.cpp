@@ -28,7 +28,7 @@ TEST_F(MountedDriveJourney, TheSongsOfADriveThatIsAwayKeepTheirRowsAndPlays) {
   // Opened from the drive: it joins the library and plays once.
   RunPlayer(
       [&](Player& p) -> Journey {
-        co_await DeclineTheWelcome(p);
+        co_await DeclineTheWelcomeIfAsked(p);
         co_await p.Until("the song playing", [&p] { return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("Away"); });
         co_await ExitThePlayer(p);
       },

@@ -191,8 +191,7 @@ TEST_F(PageLinkNavigationTest, APageOfAnotherHostHandsNothingOver) {
     SCOPED_TRACE(how);
     const std::string path = std::string("/pages/") + how + ".html";
     m_foreign.SetFile(path, PageGoingTo(how, LinkTo(how)), "text/html; charset=utf-8");
-    m_view->Navigate2(ForeignUrl(path));
-    ASSERT_TRUE(WaitForLoad());
+    ASSERT_TRUE(Open(ForeignUrl(path)));
     m_host.calls.clear();
     const int before = RefusedLinks();
     m_view->GetPage()->runJavaScript(QStringLiteral("go()"));

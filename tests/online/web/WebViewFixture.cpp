@@ -102,7 +102,10 @@ void WebViewTest::SetUp() {
   m_view->SetHost(&m_host);
   const RECT rect {0, 0, 600, 400};
   ASSERT_TRUE(m_view->Create(QString(), QString(), WS_CHILD | WS_VISIBLE, rect, &m_parent, 1260));
-  QObject::connect(m_view->GetPage(), &QWebEnginePage::loadFinished, m_view->GetPage(), [this](bool) { ++m_loads; });
+  QObject::connect(m_view->GetPage(), &QWebEnginePage::loadFinished, m_view->GetPage(), [this](bool) {
+    ++m_loads;
+    m_loadedUrl = m_view->GetPage()->url().toString();
+  });
 }
 
 void WebViewTest::TearDown() {
@@ -120,9 +123,16 @@ bool WebViewTest::WaitForLoad() {
 
 bool WebViewTest::ShowPage(const std::string& path, const std::string& html) {
   m_server.SetFile(path, html, "text/html; charset=utf-8");
+  return Open(PageUrl(path));
+}
+
+bool WebViewTest::Open(const QString& url) {
+  // The end of an earlier page's load (one a refused link stopped) can come after this
+  // navigation has begun: only the end of this page's load counts.
   const int before = m_loads;
-  m_view->Navigate2(PageUrl(path));
-  return webtest::PumpUntil([&] { return m_loads > before; }) && WaitInPage(QStringLiteral("document.readyState === 'complete'"));
+  m_view->Navigate2(url);
+  return webtest::PumpUntil([&] { return m_loads > before && m_loadedUrl == url; }) &&
+         WaitInPage(QStringLiteral("document.readyState === 'complete' && location.href === '%1'").arg(url));
 }
 
 QVariant WebViewTest::Eval(const QString& expression) {

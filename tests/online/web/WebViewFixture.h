@@ -95,6 +95,9 @@ class WebViewTest : public ServiceTest {
   QString PageUrl(const std::string& path) const;
   // Waits until the next page has loaded (after a navigation the test started).
   bool WaitForLoad();
+  // Goes to `url` and waits until that page, not one whose load ends late, has loaded and run
+  // its scripts.
+  bool Open(const QString& url);
   // The value of a script expression in the shown page; a promise is waited for.
   QVariant Eval(const QString& expression);
   // Waits until a script expression holds in the page.
@@ -106,4 +109,5 @@ class WebViewTest : public ServiceTest {
   CMessageSink m_parent;
   std::unique_ptr<CFixedHtmlView> m_view;
   int m_loads = 0;
+  QString m_loadedUrl;  // the page's address at the last load's end
 };
