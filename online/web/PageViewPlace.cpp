@@ -26,8 +26,9 @@ int CPageViewPlace::OnCreate(LPCREATESTRUCT) {
   QWidget* client = GetClientWidget();
   if (!client) return -1;
   // A window takes the drawing of what it holds when it is made; one with an OpenGL child is
-  // made for OpenGL. The child stays hidden and never draws.
-  if (WebGraphicsReady()) {
+  // made for OpenGL. The child stays hidden and never draws. Views that draw on the processor
+  // need no such window, which would compose every paint through OpenGL.
+  if (WebGraphicsReady() && WebViewsDrawThroughOpenGL()) {
     auto* marker = new QOpenGLWidget(client);
     marker->setGeometry(0, 0, 1, 1);
     marker->hide();

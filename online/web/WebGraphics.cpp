@@ -63,3 +63,5 @@ bool WebGraphicsReady() {
   const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
   return shared && shared->isValid();
 }
+
+bool WebViewsDrawThroughOpenGL() { return qgetenv("QT_QUICK_BACKEND") != "software"; }

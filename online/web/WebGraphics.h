@@ -15,3 +15,7 @@ void StartWebGraphics();
 // shared context: whether the display draws with OpenGL. Joins the thread, which whoever
 // started it does at the latest before the application goes.
 bool WebGraphicsReady();
+// Whether the views hand their pictures to the windows through OpenGL: not where Qt Quick
+// draws with its software scene graph (QT_QUICK_BACKEND=software, which the window layer sets on
+// a display whose OpenGL draws on the processor).
+bool WebViewsDrawThroughOpenGL();
