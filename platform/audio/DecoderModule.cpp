@@ -35,7 +35,18 @@ MakeDecoder LoadedModule() {
 
 }  // namespace
 
-void Decoder::Preload() { LoadedModule(); }
+void Decoder::Preload() {
+  if (!LoadedModule()) return;
+  // The module's first MP3 sets up what every later one finds ready: done here, on the
+  // preload's thread, rather than inside the user's first song.
+  using WarmUp = bool (*)();
+  static std::once_flag warmed;
+  std::call_once(warmed, [] {
+    QString failure;
+    if (void* entry = os::LoadProgramModuleEntry(kModuleName, "SonviaWarmUpDecoder", &failure))
+      reinterpret_cast<WarmUp>(entry)();
+  });
+}
 
 std::unique_ptr<Decoder> Decoder::Make(std::unique_ptr<ByteSource> source) {
   const MakeDecoder make = LoadedModule();

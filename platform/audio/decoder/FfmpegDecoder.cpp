@@ -373,14 +373,18 @@ bool FfmpegDecoder::Seek(std::int64_t frame) {
   return true;
 }
 
-}  // namespace audio
-
-// The module's one entry (DecoderModule.cpp looks it up): a decoder owning `source`.
-extern "C" __attribute__((visibility("default"))) audio::Decoder* SonviaMakeDecoder(audio::ByteSource* source) {
+void QuietenFfmpeg() {
   static const bool quiet = [] {
     av_log_set_level(AV_LOG_ERROR);
     return true;
   }();
   (void)quiet;
+}
+
+}  // namespace audio
+
+// The module's entry (DecoderModule.cpp looks it up): a decoder owning `source`.
+extern "C" __attribute__((visibility("default"))) audio::Decoder* SonviaMakeDecoder(audio::ByteSource* source) {
+  audio::QuietenFfmpeg();
   return new audio::FfmpegDecoder(std::unique_ptr<audio::ByteSource>(source));
 }

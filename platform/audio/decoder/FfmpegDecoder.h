@@ -89,4 +89,7 @@ class FfmpegDecoder final : public Decoder {
   std::atomic<std::int64_t> m_fileOffset{0};
 };
 
+// FFmpeg's own messages down to errors, once for the module.
+void QuietenFfmpeg();
+
 }  // namespace audio
