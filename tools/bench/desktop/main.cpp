@@ -9,6 +9,12 @@
 //                  main window
 //   stopped        the player started with nothing to play
 //
+// and on Xvfb, in the player that plays, through the display's own input (xdotool, as a user's
+// clicks on the skin's buttons), the song with lyrics that follow it:
+//
+//   picture mode   the picture window with the desktop lyrics
+//   tray           back to the main window, then minimised: hidden in the tray
+//
 // The song is a 320 kbit/s MP3 of music-like sound (noise and chords), as a real song costs to
 // decode. The stand-in service answers the player's pages. CPU is the process's with its descendants (the web engine's processes), per core.
 // Then the first song's open (the request to the first sound), a few seconds after the start,
@@ -21,6 +27,8 @@
 #include "PlayerProcess.h"
 #include "ServiceStandin.h"
 #include "XDisplay.h"
+#include "XInput.h"
+#include "BenchLibrary.h"
 
 #include "core/StartupTrace.h"
 
@@ -43,6 +51,13 @@ constexpr double kStoppedGoalPercent = 0.5;
 constexpr double kFirstSongGoalFactor = 2;  // at most 2x a later song's open
 constexpr int kSettleSeconds = 5;           // the start-up's own work, before measuring
 constexpr int kShortSongSeconds = 4;
+constexpr double kTrayGoalPercent = 1;
+// The windows and buttons clicked, by their ids in the skin's layout.
+constexpr int kMainWindow = 102;
+constexpr int kPictureModeButton = 1165;
+constexpr int kMinimiseButton = 1024;
+constexpr int kPictureWindow = 132;
+constexpr int kMainViewButton = 2194;
 
 // A song of `seconds` seconds at 320 kbit/s: pink noise under a chord, tagged.
 bool MakeSong(const QString& path, int seconds, const QString& title) {
@@ -84,8 +99,39 @@ double EnginePercent(const QString& song, int seconds) {
 }
 
 struct Figures {
-  std::vector<double> engine, playing, stopped, firstOpen, laterOpen;
+  std::vector<double> engine, playing, stopped, firstOpen, laterOpen, picture, tray;
 };
+
+// In the running `player`: picture mode with the desktop lyrics, then hidden in the tray, each
+// reached by a click on the skin's button and measured for `seconds`.
+void PictureModeAndTray(const PlayerProcess& player, const QString& program, const PlayerDisplay& display, int seconds,
+                        Figures& figures) {
+  const QString layout = program + QStringLiteral("skin/pos.xml");
+  QPoint pictureMode, minimise, mainView;
+  QSize mainSize, pictureSize;
+  if (!SkinControlCentre(layout, kMainWindow, kPictureModeButton, &pictureMode, &mainSize) ||
+      !SkinControlCentre(layout, kMainWindow, kMinimiseButton, &minimise) ||
+      !SkinControlCentre(layout, kPictureWindow, kMainViewButton, &mainView, &pictureSize)) {
+    QTextStream(stderr) << "the skin's layout " << layout << " does not place the buttons\n";
+    return;
+  }
+  XInput input(display.x11);
+  const qint64 pid = player.Pid();
+  if (!input.FindWindow(pid, QStringLiteral("Sonvia")) || !input.Click(pictureMode) ||
+      !input.WaitForWindowOfSize(pid, pictureSize, kTimeoutMs)) {
+    QTextStream(stderr) << "the picture window did not show\n";
+    return;
+  }
+  QThread::sleep(kSettleSeconds);
+  figures.picture.push_back(player.CpuPercent(seconds));
+  if (!input.Click(mainView) || !input.FindWindow(pid, QStringLiteral("Sonvia")) || !input.Click(minimise) ||
+      !input.WaitUntilNoWindowOfSize(pid, mainSize, kTimeoutMs)) {
+    QTextStream(stderr) << "the player did not go to the tray\n";
+    return;
+  }
+  QThread::sleep(kSettleSeconds);
+  figures.tray.push_back(player.CpuPercent(seconds));
+}
 
 void Round(const QString& home, const QString& program, const QStringList& songs, const PlayerDisplay& display,
            int seconds, Figures& figures) {
@@ -100,6 +146,7 @@ void Round(const QString& home, const QString& program, const QStringList& songs
         QThread::sleep(kSettleSeconds);
         const double percent = player.CpuPercent(seconds);
         if (percent >= 0) figures.playing.push_back(percent);
+        if (!display.x11.isEmpty()) PictureModeAndTray(player, program, display, seconds, figures);
       } else {
         QTextStream(stderr) << "the player did not play the song (" << display.Name() << ")\n";
       }
@@ -156,7 +203,7 @@ int main(int argc, char** argv) {
   if (!service.Ready()) out << "the stand-in service did not start: the pages stay empty\n";
   const QString music = home + QStringLiteral("/Music/Bench Ensemble/2024 - Desktop Session/");
   QDir().mkpath(music);
-  const int length = seconds + kSettleSeconds + 60;
+  const int length = 3 * (seconds + kSettleSeconds) + 60;
   const QStringList songs{music + QStringLiteral("01 - Long Song.mp3"), music + QStringLiteral("02 - Short One.mp3"),
                           music + QStringLiteral("03 - Short Two.mp3")};
   out << "making the songs (320 kbit/s) ..." << Qt::endl;
@@ -164,6 +211,8 @@ int main(int argc, char** argv) {
       !MakeSong(songs[1], kShortSongSeconds, QStringLiteral("Short One")) ||
       !MakeSong(songs[2], kShortSongSeconds, QStringLiteral("Short Two")))
     return 1;
+  // The long song's lyrics, a line every two seconds, where the player looks for them first.
+  if (!StoreLyrics(program, songs[0], ToneLyrics(length))) return 1;
 
   std::unique_ptr<XDisplay> desktop;
   std::vector<PlayerDisplay> displays;
@@ -220,6 +269,16 @@ int main(int argc, char** argv) {
                .arg(first, 6, 'f', 0).arg(later, 0, 'f', 0)
                .arg(mpdFirst >= 0 ? QString::number(mpdFirst, 'f', 0) + QStringLiteral(" ms") : QStringLiteral("not measured"))
                .arg(kFirstSongGoalFactor).arg(Verdict(later > 0 && first <= kFirstSongGoalFactor * later));
+    if (displays[d].x11.isEmpty()) continue;
+    failed = failed || f.picture.empty() || f.tray.empty();
+    const double picture = Median(f.picture);
+    const double tray = Median(f.tray);
+    out << QStringLiteral("  picture mode with the desktop lyrics:  %1 %  (%2x the engine; goal at most %3x: %4)\n")
+               .arg(picture, 6, 'f', 2).arg(engine > 0 ? picture / engine : 0.0, 0, 'f', 1).arg(kPlayingGoalFactor)
+               .arg(Verdict(engine > 0 && !f.picture.empty() && picture <= kPlayingGoalFactor * engine));
+    out << QStringLiteral("  hidden in the tray, playing:           %1 %  (goal under %2 %: %3)\n")
+               .arg(tray, 6, 'f', 2).arg(kTrayGoalPercent).arg(Verdict(!f.tray.empty() && tray < kTrayGoalPercent));
   }
+  out << "\nload average (1, 5, 15 min) at the end: " << LoadAverages() << "\n";
   return failed ? 1 : 0;
 }

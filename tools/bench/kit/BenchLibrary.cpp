@@ -1,10 +1,12 @@
 #include "BenchLibrary.h"
 
+#include "core/MD5Checksum.h"
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
+#include "media/VTStatement.h"
 
 #include <QDate>
 #include <QDir>
@@ -75,4 +77,14 @@ bool MakeLibraryFiles(const QString& dataPath, const QString& musicFolder, int s
   data->SaveTree();
   conf->CloseDatabases();
   return saved;
+}
+
+bool StoreLyrics(const QString& program, const QString& path, const QString& lyrics) {
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->InitFolders(program);
+  conf->OpenLyricDb();
+  CVTStatement insert(conf->GetLyricDb(), QStringLiteral("insert or replace into Lyrics (Gid, Lrc) values (?, ?)"));
+  const bool stored = insert.Bind(1, SongKey(path)).Bind(2, lyrics).Run() == 0;
+  conf->CloseDatabases();
+  return stored;
 }

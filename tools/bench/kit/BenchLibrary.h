@@ -14,3 +14,6 @@ IMedia* MakeLibrarySong(const QString& musicFolder, int n);
 // as a later start finds them. The configuration's data folder is pointed at it and its
 // databases are closed again. False when the save failed.
 bool MakeLibraryFiles(const QString& dataPath, const QString& musicFolder, int songs);
+// Stores `lyrics` (LRC) as the lyrics of the song at `path` in the lyrics table of the program
+// folder `program`, where the player looks first. The configuration is pointed at that folder.
+bool StoreLyrics(const QString& program, const QString& path, const QString& lyrics);

@@ -5,14 +5,13 @@
 #include "BenchLibrary.h"
 #include "PlayerProcess.h"
 #include "XDisplay.h"
+#include "XInput.h"
 
 #include "core/StartupTrace.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -31,7 +30,6 @@ constexpr int kQuietMs = 250;        // no further paint for this long: the acti
 constexpr int kFirstPaintMs = 5000;  // an action that paints nothing in this time painted nothing
 constexpr int kLongestActionMs = 5000;  // paints later than this are not the action's
 constexpr int kSettleMs = 3000;      // the start-up's own work, before measuring
-constexpr int kClickGapMs = 800;     // two clicks closer than the double-click time play a song
 
 // Places in the main window of the default skin at its start size (window coordinates): the
 // tree's "本地音乐" entry, and rows of the song list that shows in the right pane, in its empty
@@ -75,70 +73,6 @@ class PaintTrace {
   QString m_path;
   QString m_window;
   qint64 m_offset = 0;
-};
-
-// xdotool on the benchmark's display: the window system's own input, as a user's.
-class Input {
- public:
-  explicit Input(QString display) : m_display(std::move(display)) {}
-
-  bool Run(const QStringList& arguments, QString* out = nullptr) const {
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(kTimeoutMs) || xdotool.exitCode() != 0) return false;
-    if (out) *out = QString::fromUtf8(xdotool.readAllStandardOutput());
-    return true;
-  }
-  // The shown window of `pid` titled `title`, activated; its top left on the screen.
-  bool FindWindow(qint64 pid, const QString& title) {
-    QString ids;
-    if (!Run({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-              QString::number(pid), QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)},
-             &ids))
-      return false;
-    m_window = ids.split(u'\n', Qt::SkipEmptyParts).value(0);
-    QString geometry;
-    if (m_window.isEmpty() || !Run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window}) ||
-        !Run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window}, &geometry))
-      return false;
-    for (const QString& field : geometry.split(u'\n')) {
-      if (field.startsWith(QStringLiteral("X="))) m_origin.setX(field.mid(2).toInt());
-      if (field.startsWith(QStringLiteral("Y="))) m_origin.setY(field.mid(2).toInt());
-    }
-    return true;
-  }
-  bool Click(QPoint at, const QString& modifiers = QString()) const {
-    QThread::msleep(kClickGapMs);
-    const QPoint screen = m_origin + at;
-    QStringList arguments{QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())};
-    if (!modifiers.isEmpty()) arguments << QStringLiteral("keydown") << modifiers;
-    arguments << QStringLiteral("click") << QStringLiteral("1");
-    if (!modifiers.isEmpty()) arguments << QStringLiteral("keyup") << modifiers;
-    return Run(arguments);
-  }
-  bool Wheel(QPoint at, bool down) const {
-    const QPoint screen = m_origin + at;
-    return Run({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()), QStringLiteral("click"),
-                down ? QStringLiteral("5") : QStringLiteral("4")});
-  }
-  bool Key(const QString& keys) const { return Run({QStringLiteral("key"), keys}); }
-  // The screen into `file` (ImageMagick's import), to look at.
-  bool Shot(const QString& file) const {
-    QProcess import;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    import.setProcessEnvironment(environment);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    return import.waitForFinished(kTimeoutMs) && import.exitCode() == 0;
-  }
-
- private:
-  QString m_display;
-  QString m_window;
-  QPoint m_origin;
 };
 
 // Waits for the paints an action caused: the first within kFirstPaintMs, then until none
@@ -213,7 +147,7 @@ int RunListOnDesktop(const QString& home, const QString& work, int rows, const X
     std::fprintf(stderr, "bench_player: the player did not show its window\n");
     return 1;
   }
-  Input input(desktop.Display());
+  XInput input(desktop.Display());
   const QString title = QStringLiteral("Sonvia");
   if (!input.FindWindow(player.Pid(), title)) {
     std::fprintf(stderr, "bench_player: the main window was not found on the display\n");

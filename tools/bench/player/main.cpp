@@ -26,11 +26,7 @@
 #include "XDisplay.h"
 
 #include "controller/MainDlg.h"
-#include "core/MD5Checksum.h"
 #include "core/UIText.h"
-#include "core/VTConf.h"
-#include "media/VTSqlite.h"
-#include "media/VTStatement.h"
 #include "platform/audio/Bass.h"
 #include "ui/EditList.h"
 #include "windows/PlayerViews.h"
@@ -79,24 +75,13 @@ double EnginePercent(const QString& song, int seconds) {
   return percent;
 }
 
-// The tone's lyrics in the lyrics table, so that both lyric displays follow it.
-bool StoreLyrics(const QString& song, int seconds) {
-  CVTConf* conf = CVTConf::GetInstance();
-  conf->OpenLyricDb();
-  CVTStatement insert(conf->GetLyricDb(), QStringLiteral("insert or replace into Lyrics (Gid, Lrc) values (?, ?)"));
-  const bool stored = insert.Bind(1, SongKey(song)).Bind(2, ToneLyrics(seconds)).Run() == 0;
-  conf->CloseDatabases();
-  return stored;
-}
-
 int RunCpu(const QString& home, int seconds, int rounds) {
   const QString program = MakeProgramFolder(home);
   const QString song = home + QStringLiteral("/music/tone.mp3");
   const int length = seconds * (3 * rounds + 1) + 30;
   QDir().mkpath(home + QStringLiteral("/music"));
   if (program.isEmpty() || !MakeTone(song, length)) return 1;
-  CVTConf::GetInstance()->InitFolders(program);
-  if (!StoreLyrics(song, length)) return 1;
+  if (!StoreLyrics(program, song, ToneLyrics(length))) return 1;
 
   std::printf("audio engine alone, %d s ...\n", seconds);
   std::fflush(stdout);
