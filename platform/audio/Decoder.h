@@ -13,8 +13,8 @@ namespace audio {
 // Decodes one audio stream into the output format (OutputFormat.h).
 //
 // The decoding lives in a module of its own (FFmpeg and the many libraries behind it), loaded
-// at the first stream: loading them is a good part of a start, and the player starts without
-// playing.
+// by Preload ahead of the first stream, else at it: loading them is a good part of a start, and
+// the player starts without playing.
 //
 // Opening, Read and Seek run on one thread at a time (the thread creating the stream, then
 // the stream's decode thread); Interrupt, FileOffset and Source from any thread.
@@ -23,7 +23,9 @@ class Decoder : public Interruptible {
   // A decoder over `source`, or (without one) over a network address for OpenNetwork; null
   // when the decoding module cannot be loaded. Any thread.
   static std::unique_ptr<Decoder> Make(std::unique_ptr<ByteSource> source = nullptr);
-  // Loads the decoding module now (once; later calls return at once). Any thread.
+  // Loads the decoding module now and has it decode a short silent song once, so that the first
+  // real stream finds FFmpeg set up (once; later calls return at once). Any thread; it takes
+  // some milliseconds, so the engine runs it on a thread of its own.
   static void Preload();
 
   // Opens MP3 data (and ASF/WMA when allowWma) from the source; `nameHint` (a path or an

@@ -1,5 +1,5 @@
-// Decoder::Make: the decoding module, loaded once at the first stream and kept until the end
-// (decoders of it may live as long as the engine).
+// Decoder::Make and Preload: the decoding module, loaded once (by the preload, else at the first
+// stream) and kept until the end (decoders of it may live as long as the engine).
 
 #include "platform/audio/Decoder.h"
 
