@@ -12,7 +12,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-we
   fonts-wqy-microhei ffmpeg
   libssl-dev openssl  # the tests' own TLS server and certificates
   libgif-dev  # the skin generator writes the busy animations
-  clang libclang-rt-14-dev)  # the libFuzzer target of the lyrics reader
+  clang libclang-rt-14-dev  # the libFuzzer target of the lyrics reader
+  ccache)  # keeps rebuilds of a fresh clone short
 PACKAGES+=("$@")
 
 missing=()

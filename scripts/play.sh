@@ -9,7 +9,7 @@ build="${SONVIA_PLAY_BUILD:-$root/build/play}"
 # A compiler cache, where one is installed, keeps rebuilds of a fresh clone short; paths are
 # taken relative to the checkout so that clones in other folders share it.
 if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root"
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}"

@@ -9,9 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SONVIA_TEST_BUILD:-$root/build/test}"
 "$root/scripts/check-build-folder.sh" "$build"
 # A compiler cache, where one is installed, keeps rebuilds of a fresh clone short; paths are
-# taken relative to the checkout so that clones in other folders share it.
+# taken relative to the checkout, and the build folder left out of the hash, so that clones in
+# other folders share it.
 if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root"
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 jobs="${SONVIA_JOBS:-$(nproc)}"
 
