@@ -62,7 +62,7 @@ struct MusicRecord {
   CompactText Sysid;        // the service's song id
   CompactText CmsID;        // the service's content id
   QString LSrc;             // full path of the local file
-  CompactText NSrc;         // network address ("http://", "mms://"); empty for local files
+  CompactText NSrc;         // network address ("http://", "https://", "mms://"); empty for local files
   PooledText Genre;
   PooledText Stereo;        // channel text of the file
   int AddTime = 0;          // add date as a day number (DayNumber.h)

@@ -1,11 +1,11 @@
 #pragma once
 // The playback core: plays one song at a time through the audio engine, from a local file,
-// from an "http://" address with fallback addresses, or from an "mms://" address.
+// from an "http://" or "https://" address with fallback addresses, or from an "mms://" address.
 //
 // Every play request opens its stream on a worker thread of its own and reports to the
 // notify window with WM_VT_PLAYSTATUS (posted; wParam the status, lParam 0 unless said):
 //   0 a network request begins to connect
-//   1 a pre-buffering round of an HTTP stream; lParam the percent buffered (0..2)
+//   1 a pre-buffering round of an HTTP(S) stream; lParam the percent buffered (0..2)
 //   2 the stream has started
 //   3 no stream could be opened (from the address, any fallback, or the local file)
 //   4 the server gave no length for an HTTP stream; the request ends without playing
@@ -16,6 +16,7 @@
 // serialised by g_playLock; the state, the stream and the generation change under the core's
 // own lock, so a state query never sees a request between its open and its start.
 
+#include "media/PlaySource.h"
 #include "platform/audio/Bass.h"
 #include "platform/win/WinTypes.h"
 
@@ -60,9 +61,9 @@ class CVTPlayCore {
   // failure shows g_UIText.DeviceInitFailed on `notifyWnd` and returns 0 (every later open
   // then fails).
   int Init(HWND notifyWnd);
-  // Starts a request for `source` (a path, or an "http://" or "mms://" address; the scheme
-  // is matched case-sensitively, anything else is a path). `fallbacks` are tried in order
-  // when an HTTP source fails. 1 when a request was started; 0 when the core was playing:
+  // Starts a request for `source` (a path, or an address: PlaySourceOf). `fallbacks` are tried
+  // in order when an HTTP source fails; a server that is not trusted over TLS is traced as the
+  // service calls trace it. 1 when a request was started; 0 when the core was playing:
   // then it only stops.
   int Play(const QString& source, const QStringList& fallbacks);
   // Stops and releases the stream, and makes a request still opening stale. The engine's

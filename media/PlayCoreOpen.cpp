@@ -1,7 +1,9 @@
-// The open step of a play request: local files, HTTP addresses with fallbacks and
+// The open step of a play request: local files, HTTP and HTTPS addresses with fallbacks and
 // pre-buffering, MMS addresses. Runs on the request's worker under g_playLock.
 
 #include "media/PlayCore.h"
+
+#include "core/Trace.h"
 #include "media/PlayStatus.h"
 #include "platform/audio/BassFx.h"
 
@@ -18,8 +20,11 @@ constexpr QWORD kPreBufferPercent = 2;
 constexpr float kBandCentres[] = {80, 170, 320, 600, 1000, 3000, 6000, 12000, 14000, 16000};
 
 HSTREAM CreateUrlStream(const QString& address) {
-  return BASS_StreamCreateURL(address.toUtf8().constData(), 0, BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE,
-                              nullptr, nullptr);
+  const HSTREAM stream = BASS_StreamCreateURL(address.toUtf8().constData(), 0,
+                                              BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE, nullptr, nullptr);
+  // Refused like a service call to that server, with the same line.
+  if (!stream && BASS_ErrorGetCode() == BASS_ERROR_SSL) TraceW("%s", BASS_ErrorGetText());
+  return stream;
 }
 
 }  // namespace
@@ -30,8 +35,11 @@ int CVTPlayCore::OpenSource(const QString& source, const QStringList& fallbacks,
   if (const HSTREAM current = m_stream) BASS_StreamFree(current);
   BASS_OpenTicket();  // before the check: a withdrawal after it still aborts the open
   if (!IsSlotActive(generation)) return 0;
-  if (source.startsWith(QLatin1String("http://"))) return OpenHttp(source, fallbacks, generation, started);
-  if (source.startsWith(QLatin1String("mms://"))) return OpenMms(source, generation, started);
+  switch (PlaySourceOf(source)) {
+    case PlaySource::Http: return OpenHttp(source, fallbacks, generation, started);
+    case PlaySource::Mms: return OpenMms(source, generation, started);
+    case PlaySource::LocalFile: break;
+  }
   return OpenLocalFile(source, generation, started);
 }
 

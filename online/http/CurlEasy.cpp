@@ -2,9 +2,8 @@
 
 #include "core/Trace.h"
 #include "online/http/HttpLimits.h"
-#include "online/http/HttpTrust.h"
+#include "platform/net/HttpTrust.h"
 
-#include <QFile>
 #include <mutex>
 
 namespace {
@@ -15,26 +14,6 @@ void EnsureGlobalInit() {
 }
 
 int AbortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TransfersAborted() ? 1 : 0; }
-
-// The handshake failed, or the server's certificate was not accepted.
-bool IsTlsFailure(CURLcode result) {
-  switch (result) {
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED: return true;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -54,15 +33,7 @@ bool CurlEasy::Prepare(const HttpAddress& address, int totalTimeoutMs) {
   const HttpLimits limits = GetHttpLimits();
   bool ok = curl_easy_setopt(m_handle, CURLOPT_URL, HttpRequestUrl(address).constData()) == CURLE_OK;
   ok = ok && curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, address.secure ? "https" : "http,https") == CURLE_OK;
-  // What went over TLS never comes back as plain HTTP.
-  ok = ok && curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, address.secure ? "https" : "http,https") == CURLE_OK;
-  ok = ok && curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-  if (const QString caFile = HttpTrustedCaFile(); !caFile.isEmpty()) {
-    ok = ok && curl_easy_setopt(m_handle, CURLOPT_CAINFO, QFile::encodeName(caFile).constData()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(m_handle, CURLOPT_CAPATH, nullptr) == CURLE_OK;
-  }
+  ok = ok && ApplyHttpTrust(m_handle, address.secure);
   ok = ok && curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error) == CURLE_OK;
   ok = ok && curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs)) == CURLE_OK;
   ok = ok && curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs)) == CURLE_OK;
@@ -85,8 +56,7 @@ CURLcode CurlEasy::Perform() {
   m_error[0] = '\0';
   const CURLcode result = curl_easy_perform(m_handle);
   if (m_address.secure && IsTlsFailure(result)) {
-    TraceW("HTTPS %ls:%u: no trusted TLS connection: %s", qUtf16Printable(m_address.host),
-           static_cast<unsigned>(m_address.port), m_error[0] ? m_error : curl_easy_strerror(result));
+    TraceW("%s", TlsFailureText(m_handle, result, m_error).c_str());
   }
   return result;
 }

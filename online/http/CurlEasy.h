@@ -1,9 +1,7 @@
 #pragma once
 // Inside the HTTP layer only: one libcurl easy handle with the options every call shares
-// (no signals, connect and total time-outs, the abort switch of HttpLimits.h). An "https://"
-// address goes over TLS with the certificate and the host name checked (HttpTrust.h), and its
-// redirects stay on TLS; a plain one may be redirected to either. One object per call, used by
-// one thread.
+// (no signals, connect and total time-outs, the abort switch of HttpLimits.h) and the TLS
+// rules of platform/net/HttpTrust.h. One object per call, used by one thread.
 
 #include "online/http/HttpUrl.h"
 

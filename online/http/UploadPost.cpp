@@ -3,6 +3,7 @@
 #include "online/http/CurlEasy.h"
 #include "online/http/HttpLimits.h"
 #include "online/http/HttpUrl.h"
+#include "platform/net/HttpTrust.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,6 +82,8 @@ UploadPostResult PostUploadRequest(const HttpAddress& address, const QByteArray&
   const CURLcode result = request.Perform();
   if (transfer.cancelled) return UploadPostResult::Cancelled;
   if (result != CURLE_OK) {
+    // A server not trusted over TLS is not reached: nothing was sent to it.
+    if (IsTlsFailure(result)) return UploadPostResult::NoConnection;
     curl_off_t connectTime = 0;
     curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
     if (connectTime == 0 && result != CURLE_ABORTED_BY_CALLBACK) return UploadPostResult::NoConnection;

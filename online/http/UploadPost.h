@@ -17,7 +17,7 @@ enum class UploadPostResult {
   Answered,      // a reply with a status below 400 arrived; `answer` holds its first bytes
   NoSession,     // no request handle could be made
   NotOpened,     // the request could not be set up
-  NoConnection,  // the server could not be reached
+  NoConnection,  // the server could not be reached, or not over a trusted TLS connection
   NotStarted,    // the transfer failed before any body byte was handed over
   BrokenOff,     // the transfer failed later, or the reply did not arrive whole
   Refused,       // the server answered with a status of 400 or more

@@ -79,9 +79,9 @@ long CFixedHtmlView::UploadMusic(long index, const QString& uploadUrl) {
     TraceW("window.external: UploadMusic without the user's input refused");
     return -1;
   }
-  // The song and the session go to the service only.
+  // The song and the session go to the service only, over HTTP or HTTPS.
   const QUrl target(uploadUrl, QUrl::TolerantMode);
-  if (target.scheme() != QLatin1String("http") || !IsServicePage(target)) {
+  if (!IsServicePage(target)) {
     TraceW("window.external: upload to %ls refused", qUtf16Printable(uploadUrl));
     return -1;
   }

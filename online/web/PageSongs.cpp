@@ -1,5 +1,7 @@
 #include "online/web/PageSongs.h"
 
+#include "media/PlaySource.h"
+
 #include <QUrl>
 #include <algorithm>
 #include <climits>
@@ -89,7 +91,5 @@ PageSongFields ParsePageSongText(const QString& text) {
 
 bool IsPageSongAddress(const QString& url) {
   const QUrl parsed(url, QUrl::TolerantMode);
-  const QString scheme = parsed.scheme().toLower();
-  return parsed.isValid() && !parsed.host().isEmpty() &&
-         (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mms"));
+  return parsed.isValid() && !parsed.host().isEmpty() && PlaySourceOf(url) != PlaySource::LocalFile;
 }

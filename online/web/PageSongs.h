@@ -54,7 +54,9 @@ PageLink ParsePageLink(const QString& address);
 // The fields of MPlay's song text: pairs joined by "^", taken as they are.
 PageSongFields ParsePageSongText(const QString& text);
 
-// Whether a page's song address may become a song's network address: an http, https or mms
-// address with a host. Anything else (local files, other schemes) never reaches the library.
+// Whether a page's song address may become a song's network address: an address with a host
+// that the playback core plays from the network ("http://", "https://" or "mms://", in small
+// letters: PlaySourceOf). Anything else (local files, other schemes, a scheme in capitals that
+// the core would take for a path) never reaches the library.
 bool IsPageSongAddress(const QString& url);
 

@@ -40,14 +40,16 @@ int AnswerNumber(const QByteArray& answer) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-// Host, port and object (path with query) of a plain-HTTP address; false when it is none.
-bool SplitUploadAddress(const QString& address, QString& host, quint16& port, QString& object) {
+// The server and object (path with query) of an HTTP or HTTPS address; false when it is none.
+bool SplitUploadAddress(const QString& address, HttpAddress& split) {
   const QUrl url(address, QUrl::TolerantMode);
-  if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() || !url.userInfo().isEmpty()) {
+  const QString scheme = url.scheme();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty() ||
+      !url.userInfo().isEmpty()) {
     return false;
   }
-  SplitHttpUrl(address, host, port, object);
-  return !host.isEmpty() && port != 0;
+  split = SplitHttpAddress(address);
+  return !split.host.isEmpty() && split.port != 0;
 }
 
 int CodeOf(UploadPostResult result) {
@@ -64,14 +66,16 @@ int CodeOf(UploadPostResult result) {
   return kUploadNoAnswer;
 }
 
-// The free space the service reports for the session, or the default when it does not answer
-// with a short number. A stop request ends the query at once.
-int FreeCapacity(const QString& host, quint16 port, const QString& vuid, const std::function<bool()>& stopped) {
-  const QString object = QStringLiteral("/up/getTempCapacity.do?orgin=2&vuid=") + UrlEncodeValue(vuid);
+// The free space the service at `server` (the upload's server) reports for the session, or
+// the default when it does not answer with a short number. A stop request ends the query at
+// once.
+int FreeCapacity(const HttpAddress& server, const QString& vuid, const std::function<bool()>& stopped) {
+  HttpAddress query = server;
+  query.object = QStringLiteral("/up/getTempCapacity.do?orgin=2&vuid=") + UrlEncodeValue(vuid);
   UploadBody none;
   none.cancelled = stopped;
   QByteArray answer;
-  if (PostUploadRequest(HttpAddress {false, host, port, object}, kAgent, none, answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
+  if (PostUploadRequest(query, kAgent, none, answer, kMaxAnswerBytes) != UploadPostResult::Answered) {
     return kDefaultCapacity;
   }
   return answer.size() < kCapacityAnswerLimit ? AnswerNumber(answer) : kDefaultCapacity;
@@ -81,12 +85,10 @@ int FreeCapacity(const QString& host, quint16 port, const QString& vuid, const s
 // `progress` runs whenever the whole-number percentage has risen (task.nProgress holds it).
 int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>& progress) {
   const std::function<bool()> stopped = [&task] { return task.bCancel != 0 || CVTServiceHost::IsExiting(); };
-  QString host;
-  QString object;
-  quint16 port = 80;
-  if (!SplitUploadAddress(task.strUploadUrl, host, port, object)) return kUploadBadAddress;
+  HttpAddress address;
+  if (!SplitUploadAddress(task.strUploadUrl, address)) return kUploadBadAddress;
 
-  const int capacity = FreeCapacity(host, port, vuid, stopped);
+  const int capacity = FreeCapacity(address, vuid, stopped);
   if (stopped()) return kUploadCancelled;
 
   QFile file(task.strLocalPath);
@@ -116,7 +118,7 @@ int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>
     }
   };
   QByteArray answer;
-  const UploadPostResult result = PostUploadRequest(HttpAddress {false, host, port, object}, kAgent, body, answer, kMaxAnswerBytes);
+  const UploadPostResult result = PostUploadRequest(address, kAgent, body, answer, kMaxAnswerBytes);
   if (result != UploadPostResult::Answered) return CodeOf(result);
   if (stopped()) return kUploadCancelled;
   return AnswerNumber(answer);

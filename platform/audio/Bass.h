@@ -35,6 +35,7 @@ typedef DWORD HPLUGIN;  // a loaded plug-in
 #define BASS_ERROR_FORMAT 6     // the output format is not supported
 #define BASS_ERROR_POSITION 7   // the position is beyond the stream
 #define BASS_ERROR_INIT 8       // BASS_Init has not succeeded
+#define BASS_ERROR_SSL 10       // no trusted TLS connection to an "https://" server
 #define BASS_ERROR_ALREADY 14   // already initialised, paused or loaded
 #define BASS_ERROR_ILLTYPE 19   // unknown effect or attribute type
 #define BASS_ERROR_ILLPARAM 20  // an argument is not valid
@@ -92,6 +93,9 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* clsid
 BOOL BASS_Free();
 // The calling thread's last error; 0 when its last call succeeded.
 int BASS_ErrorGetCode();
+// What the calling thread's last error was about, for the trace; empty unless the error was
+// BASS_ERROR_SSL: then the line says which server refused and why (an addition of this engine).
+const char* BASS_ErrorGetText();
 
 // Network timeouts (BASS_CONFIG_NET_*), in milliseconds. They apply to streams created
 // afterwards. FALSE / -1: BASS_ERROR_ILLTYPE, BASS_ERROR_ILLPARAM (0 is not a timeout).
@@ -112,10 +116,14 @@ BOOL BASS_PluginFree(HPLUGIN handle);
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
 // A stream from an "http://" or "https://" address, downloaded whole into memory on a thread
 // of its own while it plays, or from an "mms://" address (with the WMA plug-in). Blocks until
-// the server answered and the format is known, within the network timeouts.
+// the server answered and the format is known, within the network timeouts. An "https://"
+// address goes over TLS by the rules of every transfer of the programs
+// (platform/net/HttpTrust.h): a server whose certificate is not trusted for its name fails
+// with BASS_ERROR_SSL before any request is sent.
 // offset: 0; flags: BASS_STREAM_STATUS and BASS_STREAM_AUTOFREE; proc: none.
-// 0: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN, BASS_ERROR_TIMEOUT, BASS_ERROR_FILEFORM,
-// BASS_ERROR_CODEC, BASS_ERROR_NOTAVAIL, BASS_ERROR_ILLPARAM, BASS_ERROR_ABORTED.
+// 0: BASS_ERROR_INIT, BASS_ERROR_FILEOPEN, BASS_ERROR_SSL, BASS_ERROR_TIMEOUT,
+// BASS_ERROR_FILEFORM, BASS_ERROR_CODEC, BASS_ERROR_NOTAVAIL, BASS_ERROR_ILLPARAM,
+// BASS_ERROR_ABORTED.
 HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
 // Abandoning opens (an addition of this engine). Opening a stream blocks until the file or
 // the server has answered, up to the network timeouts. BASS_AbortOpens (any thread) makes

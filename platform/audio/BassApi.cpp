@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 using audio::Channel;
 using audio::Engine;
@@ -14,6 +16,7 @@ using audio::Engine;
 namespace {
 
 thread_local int t_lastError = BASS_OK;
+thread_local std::string t_lastText;
 
 constexpr QWORD kFailedQword = static_cast<QWORD>(-1);
 
@@ -21,6 +24,7 @@ constexpr QWORD kFailedQword = static_cast<QWORD>(-1);
 template <typename T>
 T Answer(int error, T result, T failure) {
   t_lastError = error;
+  t_lastText.clear();
   return error == BASS_OK ? result : failure;
 }
 
@@ -42,6 +46,8 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* /*win*/, const void* /
 BOOL BASS_Free() { return Answer(Engine::Instance().Free()); }
 
 int BASS_ErrorGetCode() { return t_lastError; }
+
+const char* BASS_ErrorGetText() { return t_lastText.c_str(); }
 
 BOOL BASS_SetConfig(DWORD option, DWORD value) {
   if (option == BASS_CONFIG_IDLE_CLOSE) {
@@ -93,8 +99,11 @@ HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOA
     return Answer<HSTREAM>(BASS_ERROR_ILLPARAM, 0, 0);
   }
   HSTREAM stream = 0;
-  const int error = Engine::Instance().CreateUrl(url, flags, &stream);
-  return Answer<HSTREAM>(error, stream, 0);
+  std::string failure;
+  const int error = Engine::Instance().CreateUrl(url, flags, &stream, &failure);
+  const HSTREAM answer = Answer<HSTREAM>(error, stream, 0);
+  t_lastText = std::move(failure);
+  return answer;
 }
 
 BOOL BASS_OpenTicket() {

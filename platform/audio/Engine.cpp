@@ -281,7 +281,7 @@ int Engine::CreateFile(const std::string& path, DWORD flags, HSTREAM* stream) {
   return Register(std::move(decoder), flags, scope.Epoch(), stream);
 }
 
-int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
+int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream, std::string* failure) {
   OpenScope scope(*this);
   int error = scope.Begin();
   if (error != BASS_OK) return error;
@@ -291,6 +291,7 @@ int Engine::CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream) {
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
     auto download = std::make_unique<HttpDownload>(url, timeouts);
     error = scope.Guard(download.get(), [&] { return download->WaitForAnswer(); });
+    if (error == BASS_ERROR_SSL) *failure = download->FailureText();
     if (error != BASS_OK) return error;
     decoder = Decoder::Make(std::move(download));
     if (!decoder) return BASS_ERROR_CODEC;

@@ -40,7 +40,8 @@ class Engine {
   void AbortOpens();
 
   int CreateFile(const std::string& path, DWORD flags, HSTREAM* stream);
-  int CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream);
+  // `failure` receives the trace text of a BASS_ERROR_SSL.
+  int CreateUrl(const std::string& url, DWORD flags, HSTREAM* stream, std::string* failure);
   // The stream of `handle`, null when it is not (or no longer) one.
   std::shared_ptr<Channel> Find(DWORD handle);
   int FreeStream(DWORD handle);

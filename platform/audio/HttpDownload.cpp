@@ -1,10 +1,12 @@
 #include "platform/audio/HttpDownload.h"
 
 #include "platform/audio/Bass.h"
+#include "platform/net/HttpTrust.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <strings.h>
 #include <curl/curl.h>
 
 namespace audio {
@@ -27,6 +29,7 @@ constexpr int kPollMs = 100;
 
 HttpDownload::HttpDownload(const std::string& url, const NetTimeouts& timeouts)
     : m_url(url), m_timeouts(timeouts) {
+  static_assert(sizeof m_curlError >= CURL_ERROR_SIZE);
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
@@ -39,8 +42,8 @@ HttpDownload::HttpDownload(const std::string& url, const NetTimeouts& timeouts)
   }
   curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  ApplyHttpTrust(easy, strncasecmp(m_url.c_str(), "https://", 8) == 0);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlError);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
@@ -108,9 +111,19 @@ void HttpDownload::Run() {
   while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
     if (msg->msg == CURLMSG_DONE) result = msg->data.result;
   }
-  if (result == CURLE_OK) Finish(Phase::Complete, BASS_OK);
-  else if (result == CURLE_OPERATION_TIMEDOUT) Finish(Phase::Failed, BASS_ERROR_TIMEOUT);
-  else Finish(Phase::Failed, BASS_ERROR_FILEOPEN);
+  if (result == CURLE_OK) {
+    Finish(Phase::Complete, BASS_OK);
+  } else if (result == CURLE_OPERATION_TIMEDOUT) {
+    Finish(Phase::Failed, BASS_ERROR_TIMEOUT);
+  } else if (IsTlsFailure(result)) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_failure = TlsFailureText(static_cast<CURL*>(m_easy), result, m_curlError);
+    }
+    Finish(Phase::Failed, BASS_ERROR_SSL);
+  } else {
+    Finish(Phase::Failed, BASS_ERROR_FILEOPEN);
+  }
 }
 
 void HttpDownload::Finish(Phase phase, int error) {
@@ -181,6 +194,11 @@ int HttpDownload::ReadAt(std::int64_t offset, std::uint8_t* buffer, int size) {
     if (m_contentLength >= 0 && offset >= m_contentLength) return 0;
     m_changed.wait(lock);
   }
+}
+
+std::string HttpDownload::FailureText() const {
+  std::lock_guard lock(m_mutex);
+  return m_failure;
 }
 
 std::int64_t HttpDownload::Size() const {

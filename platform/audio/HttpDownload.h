@@ -16,7 +16,8 @@ namespace audio {
 
 class HttpDownload final : public ByteSource {
  public:
-  // Starts the transfer of `url` (http or https; redirects only to those).
+  // Starts the transfer of `url` (http or https, by the TLS rules of platform/net/HttpTrust.h;
+  // redirects only to those).
   HttpDownload(const std::string& url, const NetTimeouts& timeouts);
   // Interrupts the transfer and joins its thread.
   ~HttpDownload() override;
@@ -25,8 +26,11 @@ class HttpDownload final : public ByteSource {
 
   // Blocks until the server's answer has begun (its headers arrived with a success status),
   // the transfer failed, or Interrupt was called. BASS_OK, or BASS_ERROR_FILEOPEN (refused,
-  // unknown host, an error status), BASS_ERROR_TIMEOUT, BASS_ERROR_UNKNOWN (interrupted).
+  // unknown host, an error status), BASS_ERROR_SSL (no trusted TLS connection),
+  // BASS_ERROR_TIMEOUT, BASS_ERROR_UNKNOWN (interrupted).
   int WaitForAnswer();
+  // After BASS_ERROR_SSL: the trace line saying which server and why (TlsFailureText).
+  std::string FailureText() const;
 
   int ReadAt(std::int64_t offset, std::uint8_t* buffer, int size) override;
   // The length the server gave, -1 when it gave none.
@@ -60,6 +64,8 @@ class HttpDownload final : public ByteSource {
   Phase m_phase = Phase::Connecting;
   bool m_answered = false;  // success headers seen
   int m_error = 0;          // BASS code of a failure
+  std::string m_failure;    // the text of a TLS failure
+  char m_curlError[256] = {};  // libcurl's reason (CURL_ERROR_SIZE); the download thread's
   bool m_interrupted = false;
   std::thread m_thread;     // last member: started once everything above exists
 };

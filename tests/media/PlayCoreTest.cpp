@@ -96,13 +96,14 @@ TEST_F(PlayCoreTest, AFileThatCannotBeOpenedReportsAFailedOpen) {
   }
 }
 
-// Only "http://" and "mms://", in small letters, are addresses: anything else is a path.
+// Only "http://", "https://" and "mms://", in small letters, are addresses: anything else is a
+// path.
 TEST_F(PlayCoreTest, OtherSchemesAreLocalPaths) {
   QTemporaryDir folder;
   const QString savedCurrent = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
   for (const QString& source : {QStringLiteral("HTTP://127.0.0.1/tone.mp3"), QStringLiteral("Mms://127.0.0.1/tone.mp3"),
-                                QStringLiteral("https://127.0.0.1/tone.mp3")}) {
+                                QStringLiteral("HTTPS://127.0.0.1/tone.mp3")}) {
     // The address read as a relative path: "<scheme>:", "127.0.0.1", "tone.mp3".
     const QString path = QDir::cleanPath(source);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));

@@ -7,7 +7,7 @@
 #include "core/Trace.h"
 #include "online/http/CVTCINet.h"
 #include "online/http/HttpFileGet.h"
-#include "online/http/HttpTrust.h"
+#include "platform/net/HttpTrust.h"
 #include "StandinServer.h"
 
 #include <QFile>

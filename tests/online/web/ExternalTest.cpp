@@ -1,9 +1,11 @@
 #include "WebViewFixture.h"
 
+#include "common/TlsFront.h"
 #include "core/MD5Checksum.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "online/web/ExternalChannel.h"
+#include "platform/net/HttpTrust.h"
 
 #include <atomic>
 #include <thread>
@@ -214,6 +216,43 @@ function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state
   EXPECT_EQ(uploads[0].target, "/up/upload.do?orgin=2&song=It%27s&singer=O%27Neil&uploadkey=g0&phone=13800138000"
                                "&filename=first%20song%2Emp3&vuid=V7&album=Al%27bum");
   EXPECT_EQ(uploads[0].body, std::string(5000, 'x'));
+}
+
+TEST_F(ExternalTest, AnUploadToTheServiceAtItsHttpsAddressGoesOverTls) {
+  TestCertificates certificates;
+  ASSERT_TRUE(certificates.Error().isEmpty()) << qPrintable(certificates.Error());
+  TlsFront front(certificates.ServerCertificate(), certificates.ServerKey(), m_server.Port());
+  ASSERT_GT(front.Port(), 0);
+  // The service's host at its HTTPS address, whose certificate the test's authority signed.
+  struct SecureHost {
+    SecureHost(const QString& host, const QString& caFile) {
+      CVTConf::GetInstance()->m_arrDefaultUrls[0] = QStringList {host};
+      SetHttpTrustedCaFile(caFile);
+    }
+    ~SecureHost() {
+      CVTConf::GetInstance()->m_arrDefaultUrls[0].clear();
+      SetHttpTrustedCaFile(QString());
+    }
+  } secure(QStringLiteral("localhost:%1").arg(front.Port()), certificates.CaFile());
+
+  ASSERT_TRUE(WriteFileBytes(m_host.shown[0]->GetRecord()->LSrc, QByteArray(3000, 'y')));
+  ASSERT_TRUE(ShowPage("/pages/upload.html", R"(<!DOCTYPE html><html><body><script>
+window.states = [];
+function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state + ',' + value); }
+</script></body></html>)"));
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_strVuid = QStringLiteral("V8");
+  conf->m_strUserId = QStringLiteral("13800138000");
+  m_view->RefreshExternal();
+  ClickInView();
+  EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(0, 'https://localhost:%1/up/upload.do')").arg(front.Port())).toInt(),
+            0);
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.states.indexOf('g0,0,0') >= 0")));
+  std::vector<standin::RecordedRequest> uploads;
+  for (const auto& request : m_server.Requests())
+    if (request.path == standin::kUploadPath) uploads.push_back(request);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].body, std::string(3000, 'y'));
 }
 
 TEST_F(ExternalTest, UploadStateReachesThePage) {

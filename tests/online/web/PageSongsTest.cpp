@@ -49,10 +49,13 @@ TEST(PageSongTextTest, PairsAsTheyAre) {
   EXPECT_EQ(fields.pageSize, -2);
 }
 
+// Only what the playback core plays from the network: a scheme in capitals it would take for
+// a path, so such a song would be accepted and never play.
 TEST(PageSongTextTest, OnlyNetworkAddressesMakeSongs) {
-  for (const char* good : {"http://a/b.mp3", "HTTPS://a/b", "mms://media.example/x.wma"})
+  for (const char* good : {"http://a/b.mp3", "https://a/b", "https://a:8443/b.mp3?x=1", "mms://media.example/x.wma"})
     EXPECT_TRUE(IsPageSongAddress(QString::fromLatin1(good))) << good;
-  for (const char* bad : {"file:///home/u/a.mp3", "/home/u/a.mp3", "ftp://a/b", "javascript:alert(1)", "http://"})
+  for (const char* bad : {"file:///home/u/a.mp3", "/home/u/a.mp3", "ftp://a/b", "javascript:alert(1)", "http://",
+                          "HTTPS://a/b", "HTTP://a/b.mp3", "Mms://media.example/x.wma"})
     EXPECT_FALSE(IsPageSongAddress(QString::fromLatin1(bad))) << bad;
 }
 

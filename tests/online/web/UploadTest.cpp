@@ -1,9 +1,13 @@
 #include "WebTestEnv.h"
 #include "online/service/ServiceTestEnv.h"
 
+#include "common/TlsFront.h"
+#include "core/Trace.h"
+
 #include "core/VTMessages.h"
 #include "online/web/CVTUploadManager.h"
 #include "online/web/UrlEncodeValue.h"
+#include "platform/net/HttpTrust.h"
 #include "platform/win/AfxWin.h"
 
 #include <condition_variable>
@@ -294,6 +298,47 @@ TEST_F(UploadTest, DestroyingTheQueueStopsItsUploads) {
     EXPECT_EQ(RequestsTo(standin::kUploadPath).size(), held == standin::kUploadPath ? 2u : 0u);
     EXPECT_EQ(m_owner.reports.size(), before);
   }
+}
+
+TEST_F(UploadTest, AnHttpsServiceIsUploadedToOverTrustedTlsOnly) {
+  TestCertificates certificates;
+  ASSERT_TRUE(certificates.Error().isEmpty()) << qPrintable(certificates.Error());
+  TlsFront trusted(certificates.ServerCertificate(), certificates.ServerKey(), m_server.Port());
+  TlsFront stranger(certificates.StrangerCertificate(), certificates.StrangerKey(), m_server.Port());
+  ASSERT_GT(trusted.Port(), 0);
+  ASSERT_GT(stranger.Port(), 0);
+  struct TrustedCa {
+    explicit TrustedCa(const QString& file) { SetHttpTrustedCaFile(file); }
+    ~TrustedCa() { SetHttpTrustedCaFile(QString()); }
+  } trust(certificates.CaFile());
+  AnswerOn(standin::kCapacityPath, "209715200");
+  AnswerOn(standin::kUploadPath, "0");
+  const QString path = MakeFile(QStringLiteral("tls.mp3"), 5000);
+  const auto upload = [&](const QString& gid, int port) {
+    UploadTask* task = Task(gid, path);
+    task->strUploadUrl =
+        QStringLiteral("https://localhost:%1").arg(port) + QLatin1String(standin::kUploadPath) + QStringLiteral("?uploadkey=") + gid;
+    m_queue->Enqueue(task);
+    EXPECT_TRUE(webtest::PumpUntil([&] { return m_owner.ResultOf(gid) != -100; }, 20000)) << gid.toStdString();
+    return m_owner.ResultOf(gid);
+  };
+
+  EXPECT_EQ(upload(QStringLiteral("t1"), trusted.Port()), kUploadDone);
+  const auto capacity = RequestsTo(standin::kCapacityPath);
+  ASSERT_EQ(capacity.size(), 1u);
+  EXPECT_EQ(capacity[0].target, "/up/getTempCapacity.do?orgin=2&vuid=V1");
+  const auto uploads = RequestsTo(standin::kUploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].target, "/up/upload.do?uploadkey=t1");
+  EXPECT_EQ(QByteArray::fromStdString(uploads[0].body), ReadFileBytes(path));
+
+  // Neither the session nor the song goes to a server that is not trusted for its name.
+  m_server.ClearRequests();
+  EXPECT_EQ(upload(QStringLiteral("t2"), stranger.Port()), kUploadNoConnection);
+  EXPECT_TRUE(m_server.Requests().empty());
+  const QString refused =
+      QStringLiteral("HTTPS localhost:%1: no trusted TLS connection: SSL certificate problem").arg(stranger.Port());
+  EXPECT_EQ(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(refused), 2);  // the free space, the upload
 }
 
 TEST(UrlEncodeValueTest, EncodesTheAnsiBytes) {

@@ -83,6 +83,11 @@ LoopbackServer::LoopbackServer(std::string body, std::size_t gateBytes)
     });
   });
   m_server.Get("/missing", [](const Request&, Response& res) { res.status = 404; });
+  m_server.Get("/moved", [this](const Request&, Response& res) { res.set_redirect(Url("/file")); });
+  m_server.set_logger([this](const Request& req, const Response&) {
+    std::lock_guard lock(m_mutex);
+    ++m_requests[req.path];
+  });
   m_port = m_server.bind_to_any_port("127.0.0.1");
   if (m_port <= 0) throw std::runtime_error("the loopback server cannot bind");
   m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -109,6 +114,12 @@ void LoopbackServer::OpenGate() {
   std::lock_guard lock(m_mutex);
   m_gateOpen = true;
   m_gateChanged.notify_all();
+}
+
+int LoopbackServer::RequestsFor(const std::string& path) const {
+  std::lock_guard lock(m_mutex);
+  const auto it = m_requests.find(path);
+  return it == m_requests.end() ? 0 : it->second;
 }
 
 int LoopbackServer::GatedRequests() const {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <httplib.h>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,10 +22,14 @@ class LoopbackServer {
   //   /broken    the length of the body, but only its first half, then the connection closes
   //   /short     the length of 50 bodies, but only the body, then the connection closes
   //   /missing   404
+  //   /moved     a redirect to this server's /file
   explicit LoopbackServer(std::string body, std::size_t gateBytes = 0);
   ~LoopbackServer();
 
   std::string Url(const std::string& path) const;
+  int Port() const { return m_port; }
+  // How many requests for `path` were answered.
+  int RequestsFor(const std::string& path) const;
   void OpenGate();
   // How many requests reached /gated.
   int GatedRequests() const;
@@ -45,6 +50,7 @@ class LoopbackServer {
   bool m_stopping = false;
   int m_gatedRequests = 0;
   int m_gatedAbandoned = 0;
+  std::map<std::string, int> m_requests;
   std::thread m_thread;
 };
 
