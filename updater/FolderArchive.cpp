@@ -1,54 +1,69 @@
 #include "updater/FolderArchive.h"
 
-#include "platform/os/SafeWrite.h"
 #include "platform/text/AnsiText.h"
-#include "updater/FolderTree.h"
+#include "updater/StagedFile.h"
 #include "updater/UpdatePaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
 enum : char { kEnterFolder = 0, kFile = 1, kLeaveFolder = 2 };
 constexpr qint64 kCopyBlockBytes = 50000;
 
-bool ReadInt32(QFile& archive, std::int32_t& value) {
-  unsigned char bytes[4];
-  if (archive.read(reinterpret_cast<char*>(bytes), 4) != 4) return false;
-  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                    static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                    static_cast<std::uint32_t>(bytes[3]) << 24);
-  return true;
-}
+// Reads the archive's bytes from the front; every read fails once they run out.
+class ArchiveReader {
+ public:
+  explicit ArchiveReader(const QByteArray& bytes) : m_bytes(bytes) {}
+  qsizetype Position() const { return m_at; }
+  bool AtEnd() const { return m_at >= m_bytes.size(); }
+  qsizetype Left() const { return m_bytes.size() - m_at; }
 
-bool ReadName(QFile& archive, QString& name) {
-  std::int32_t length = 0;
-  if (!ReadInt32(archive, length) || length < 0 || length > CFolderArchive::kMaxNameBytes) return false;
-  const QByteArray bytes = archive.read(length);
-  if (bytes.size() != length) return false;
-  name = text::FromAnsi(bytes);
-  return IsContainedPath(name);
-}
-
-// A file record's data into `path`: kUnpacked, kRefused for a record cut short, kNotWritten.
-int CopyFileRecord(QFile& archive, const QString& path) {
-  std::int32_t size = 0;
-  if (!ReadInt32(archive, size) || size < 0 || size > archive.size() - archive.pos()) return CFolderArchive::kRefused;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return CFolderArchive::kNotWritten;
-  qint64 left = size;
-  while (left > 0) {
-    const QByteArray block = archive.read(qMin(left, kCopyBlockBytes));
-    if (block.isEmpty() || file.write(block) != block.size()) return CFolderArchive::kNotWritten;
-    left -= block.size();
+  bool Byte(char& value) {
+    if (AtEnd()) return false;
+    value = m_bytes[m_at++];
+    return true;
   }
-  if (!os::CommitWhole(file)) return CFolderArchive::kNotWritten;
-  KeepProgramImageRunnable(path);
-  return CFolderArchive::kUnpacked;
+  bool Int32(std::int32_t& value) {
+    if (Left() < 4) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.constData() + m_at);
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                      static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                      static_cast<std::uint32_t>(bytes[3]) << 24);
+    m_at += 4;
+    return true;
+  }
+  // A name record's name: contained in the current folder.
+  bool Name(QString& name) {
+    std::int32_t length = 0;
+    if (!Int32(length) || length < 0 || length > CFolderArchive::kMaxNameBytes || length > Left()) return false;
+    name = text::FromAnsi(m_bytes.mid(m_at, length));
+    m_at += length;
+    return IsContainedPath(name);
+  }
+  bool Skip(qsizetype count) {
+    if (count < 0 || count > Left()) return false;
+    m_at += count;
+    return true;
+  }
+
+ private:
+  const QByteArray& m_bytes;
+  qsizetype m_at = 0;
+};
+
+// Writes a file record's data to the staged file in blocks, as the archive holds them.
+bool WriteData(CStagedFile& file, const char* data, qsizetype size) {
+  for (qsizetype done = 0; done < size;) {
+    const qsizetype block = qMin<qsizetype>(size - done, kCopyBlockBytes);
+    if (!file.Write(data + done, block)) return false;
+    done += block;
+  }
+  return true;
 }
 
 void AppendInt32(QByteArray& out, std::uint32_t value) {
@@ -88,30 +103,36 @@ bool PackFolder(const QString& folder, QByteArray& out) {
 
 }  // namespace
 
-int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFolder) {
-  if (!QFileInfo::exists(targetFolder) && !QDir().mkdir(targetFolder)) return kNotWritten;
+int CFolderArchive::Load(const QString& archivePath) {
+  m_bytes.clear();
+  m_records.clear();
   QFile archive(archivePath);
   if (!archive.open(QIODevice::ReadOnly)) return kNotWritten;
+  m_bytes = archive.readAll();
+  if (archive.error() != QFileDevice::NoError || m_bytes.size() != archive.size()) return kNotWritten;
 
-  QString current = targetFolder;
+  ArchiveReader reader(m_bytes);
+  QString current;  // under the target
   int depth = 0;
   bool targetClosed = false;
-  char tag = 0;
-  while (archive.read(&tag, 1) == 1) {
+  std::vector<Record> records;
+  for (char tag = 0; reader.Byte(tag);) {
     // The record that closes the target is the last one: anything after it would land above.
     if (targetClosed) return kRefused;
     QString name;
     switch (tag) {
       case kEnterFolder:
-        if (!ReadName(archive, name)) return kRefused;
+        if (!reader.Name(name)) return kRefused;
         current += u'/' + name;
-        QDir().mkdir(current);
+        records.push_back({true, current, 0, 0});
         ++depth;
         break;
       case kFile: {
-        if (!ReadName(archive, name)) return kRefused;
-        const int copied = CopyFileRecord(archive, current + u'/' + name);
-        if (copied != kUnpacked) return copied;
+        std::int32_t size = 0;
+        if (!reader.Name(name) || !reader.Int32(size)) return kRefused;
+        const qsizetype offset = reader.Position();
+        if (!reader.Skip(size)) return kRefused;
+        records.push_back({false, current + u'/' + name, offset, size});
         break;
       }
       case kLeaveFolder:
@@ -126,7 +147,37 @@ int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFold
         return kRefused;
     }
   }
-  return archive.atEnd() ? kUnpacked : kNotWritten;
+  m_records = std::move(records);
+  return kUnpacked;
+}
+
+int CFolderArchive::WriteInto(const QString& targetFolder) const {
+  if (!QFileInfo::exists(targetFolder) && !QDir().mkdir(targetFolder)) return kNotWritten;
+  std::vector<CStagedFile> files;
+  for (const Record& record : m_records) {
+    const QString path = targetFolder + record.path;
+    if (record.folder) {
+      QDir().mkdir(path);  // an existing folder is fine; a file in its way fails its contents
+      continue;
+    }
+    // A folder where the file goes would take the name only after the others had theirs.
+    if (QFileInfo(path).isDir()) return kNotWritten;
+    CStagedFile& file = files.emplace_back(path);
+    // A replaced file keeps its mode.
+    if (!file.Open(path) || !WriteData(file, m_bytes.constData() + record.offset, record.size) || !file.Finish()) {
+      return kNotWritten;
+    }
+  }
+  for (CStagedFile& file : files) {
+    if (!file.Place()) return kNotWritten;
+  }
+  return kUnpacked;
+}
+
+int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFolder) {
+  CFolderArchive archive;
+  const int loaded = archive.Load(archivePath);
+  return loaded == kUnpacked ? archive.WriteInto(targetFolder) : loaded;
 }
 
 bool CFolderArchive::Pack(const QString& folder, QByteArray& archive) {

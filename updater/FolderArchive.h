@@ -7,25 +7,46 @@
 //   2  leave a folder:  nothing
 // The end of the file where a tag would begin ends the archive. An archive closes each folder
 // after its contents, the top one included; nothing may follow that last leave record.
-// Worker thread (any thread).
+// An archive installs whole or not at all: it is read and checked to its end before anything
+// of it is written, and its files take their names only once every one of them is written.
+// Worker thread (any thread); one object per unpack.
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 class CFolderArchive {
  public:
   static constexpr qsizetype kMaxNameBytes = 259;
   enum : int { kUnpacked = 1, kNotWritten = 0, kRefused = -1 };
 
-  // Unpacks `archivePath` into `targetFolder` (made, one level only, when missing). Files are
-  // created or replaced whole. kUnpacked; kRefused for an archive that is no good: an unknown
-  // tag, a name that leaves the current folder (absolute, a drive letter, a ".." component), a
-  // record after the one that closes the target, a record cut short; kNotWritten when the
-  // archive cannot be read or a folder or file cannot be written (trying again may help).
+  // Reads the whole archive and checks every record; nothing is written. kUnpacked when it is
+  // good; kRefused for an archive that is no good: an unknown tag, a name that leaves the
+  // current folder (absolute, a drive letter, a ".." component), a record after the one that
+  // closes the target, a record cut short; kNotWritten when it cannot be read.
+  int Load(const QString& archivePath);
+  // Writes the loaded archive into `targetFolder` (made, one level only, when missing): its
+  // folders are made, each file is written whole beside its place (CStagedFile), and once all
+  // are, they replace what was there. kUnpacked; kNotWritten when a folder or file cannot be
+  // written (nothing then replaced an old file, unless a file could not take its name after
+  // the others were all written; trying again may help).
+  int WriteInto(const QString& targetFolder) const;
+  // Load, then WriteInto.
   static int Unpack(const QString& archivePath, const QString& targetFolder);
 
   // The archive of `folder`'s files and subfolders (links are not followed), for the
   // publisher's packer and the stand-in service. False when something cannot be read or a
   // name is too long.
   static bool Pack(const QString& folder, QByteArray& archive);
+
+ private:
+  struct Record {
+    bool folder = false;
+    QString path;  // under the target, starting with '/'
+    qsizetype offset = 0;  // a file's data in m_bytes
+    qsizetype size = 0;
+  };
+
+  QByteArray m_bytes;
+  std::vector<Record> m_records;
 };

@@ -14,15 +14,15 @@ bool CreateFolderTree(const QString& path) {
   return QDir().mkdir(folder);
 }
 
-void KeepProgramImageRunnable(const QString& path) {
+bool KeepProgramImageRunnable(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = file.read(4);
   file.close();
-  if (!head.startsWith("\x7f" "ELF") && !head.startsWith("#!")) return;
+  if (!head.startsWith("\x7f" "ELF") && !head.startsWith("#!")) return true;
   QFileDevice::Permissions mode = file.permissions();
   if (mode & QFileDevice::ReadOwner) mode |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
   if (mode & QFileDevice::ReadGroup) mode |= QFileDevice::ExeGroup;
   if (mode & QFileDevice::ReadOther) mode |= QFileDevice::ExeOther;
-  file.setPermissions(mode);
+  return file.setPermissions(mode);
 }

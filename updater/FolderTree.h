@@ -9,4 +9,6 @@ bool CreateFolderTree(const QString& path);
 
 // A program image the update brings (an ELF file or a script starting "#!") is made executable
 // for whoever may read it, since files arrive without their mode. Other files are left alone.
-void KeepProgramImageRunnable(const QString& path);
+// Called on a new file before it takes its place, never after. False when a program image
+// could not be made executable (or the file could not be read).
+bool KeepProgramImageRunnable(const QString& path);

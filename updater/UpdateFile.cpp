@@ -4,11 +4,13 @@
 #include "platform/text/AnsiText.h"
 #include "updater/FolderArchive.h"
 #include "updater/FolderTree.h"
+#include "updater/StagedFile.h"
 #include "updater/UpdatePaths.h"
 #include "updater/UpdatePrompt.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
@@ -17,6 +19,26 @@ namespace {
 
 bool Retry(const UpdateSite& site, const QString& text) {
   return site.prompt->Ask(text, PromptButtons::RetryCancel) == PromptAnswer::Retry;
+}
+
+constexpr qint64 kCopyBlockBytes = 50000;
+
+// The download copied beside the target and renamed over it, for a target on another file
+// system than the downloads' folder (where no rename reaches). The download is consumed.
+bool CopyIntoPlace(const QString& downloadPath, const QString& target) {
+  QFile download(downloadPath);
+  if (!download.open(QIODevice::ReadOnly)) return false;
+  CStagedFile copy(target);
+  if (!copy.Open(downloadPath)) return false;
+  for (;;) {
+    const QByteArray block = download.read(kCopyBlockBytes);
+    if (block.isEmpty()) break;
+    if (!copy.Write(block.constData(), block.size())) return false;
+  }
+  if (download.error() != QFileDevice::NoError || !copy.Finish() || !copy.Place()) return false;
+  download.close();
+  QFile::remove(downloadPath);
+  return true;
 }
 
 }  // namespace
@@ -58,14 +80,20 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
   const QString folder = GetTargetFolder(site);
   if (!QFileInfo::exists(folder) && !CreateFolderTree(folder)) return 0;
   const QString target = GetTargetPath(site);
+  // The new file is runnable before it takes its name: never is a program there that cannot run.
+  if (!KeepProgramImageRunnable(downloadPath)) return -1;
   // One rename puts the new file in the old one's place: at no moment is there none.
   while (std::rename(QFile::encodeName(downloadPath).constData(), QFile::encodeName(target).constData()) != 0) {
+    // No rename crosses file systems, however often it is tried: the file goes over as a copy.
+    if (errno == EXDEV) {
+      if (!CopyIntoPlace(downloadPath, target)) return -1;
+      break;
+    }
     if (!QFileInfo::exists(downloadPath) || !QFileInfo::exists(target)) return -1;
     if (!Retry(site, QStringLiteral(u"安装过程出现错误!文件%1可能正在使用.\n请先关闭相关程序再次重试!").arg(m_strName))) {
       return 0;
     }
   }
-  KeepProgramImageRunnable(target);
   if (m_nType == kCopyAndRegister && !RegisterServer(target)) {
     site.prompt->Ask(QStringLiteral(u"注册控件失败!"), PromptButtons::Ok);
     return 0;
@@ -74,9 +102,12 @@ int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
 }
 
 int CUpdateFile::UnpackArchive(const QString& downloadPath, const UpdateSite& site) {
+  // Nothing is made for an archive that is refused, not even its folder.
+  CFolderArchive archive;
+  if (const int loaded = archive.Load(downloadPath); loaded != CFolderArchive::kUnpacked) return loaded;
   const QString folder = GetTargetFolder(site);
   CreateFolderTree(folder);
-  const int unpacked = CFolderArchive::Unpack(downloadPath, folder);
+  const int unpacked = archive.WriteInto(folder);
   if (unpacked == 1) QFile::remove(downloadPath);
   return unpacked;
 }

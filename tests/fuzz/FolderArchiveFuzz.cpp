@@ -4,6 +4,7 @@
 #include "updater/FolderArchive.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,7 +22,10 @@ int FuzzFolderArchive(const uint8_t* data, size_t size) {
   QDir(outer).removeRecursively();
   QDir().mkpath(inner);
   const QString archive = fuzz::WriteInput(QStringLiteral("outer/inner/archive"), data, size);
-  CFolderArchive::Unpack(archive, target);
+  const int unpacked = CFolderArchive::Unpack(archive, target);
+  if (unpacked == CFolderArchive::kRefused) {
+    fuzz::Require(!QFileInfo::exists(target), "a refused archive writes nothing");
+  }
   fuzz::Require(Entries(outer) == QStringList{QStringLiteral("inner")}, "nothing is unpacked above the target");
   QStringList beside = Entries(inner);
   beside.removeAll(QStringLiteral("target"));

@@ -106,6 +106,33 @@ TEST_F(FolderArchiveTest, RecordsThatLeaveTheTargetOrBreakOffAreRefused) {
   }
 }
 
+TEST_F(FolderArchiveTest, AnArchiveWhoseLastRecordIsBadWritesNothing) {
+  const Records good = Records().File("f", "new").Enter("a").File("g", "1").Leave();
+  const struct {
+    const char* name;
+    QByteArray archive;
+  } cases[] = {
+      {"unknown tag", Records(good).Raw("\3").bytes},
+      {"file cut short", Records(good).Raw("\1").Int(1).Raw("h").Int(10).Raw("abc").bytes},
+      {"'..' name", Records(good).File("..\\x", "1").bytes},
+      {"record after the target's closing one", Records(good).Leave().File("x", "1").bytes},
+  };
+  for (const auto& c : cases) {
+    QDir(Path(QStringLiteral("top"))).removeRecursively();
+    // A target that holds an old file, and one that does not exist yet.
+    ASSERT_TRUE(WriteFileBytes(Path(QStringLiteral("top/target/f")), "old"));
+    EXPECT_EQ(Unpack(c.archive), CFolderArchive::kRefused) << c.name;
+    EXPECT_EQ(QDir(Path(QStringLiteral("top/target"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("f")})
+        << c.name;
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("top/target/f"))), QByteArray("old")) << c.name;
+
+    QDir(Path(QStringLiteral("top/target"))).removeRecursively();
+    EXPECT_EQ(Unpack(c.archive), CFolderArchive::kRefused) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("top/target")))) << c.name;
+  }
+}
+
 TEST_F(FolderArchiveTest, TheClosingRecordOfTheTargetMayEndTheArchive) {
   QDir().mkpath(Path(QStringLiteral("top")));
   ASSERT_EQ(Unpack(Records().Enter("a").File("f", "1").Leave().File("g", "2").Leave().bytes), 1);

@@ -1,12 +1,13 @@
+#include "FolderWatch.h"
 #include "UpdateTestSite.h"
+#include "updater/FolderArchive.h"
 #include "updater/UpdateEngine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -143,28 +144,80 @@ TEST_F(UpdateInstallTest, AnInstalledFileReplacesTheOldOneInOneStep) {
   Download(package);
   // What happens in the target folder while it is installed: the old file is never deleted
   // first, so a crash at any moment leaves the old file or the new one.
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(m_site.Path(QStringLiteral("lib"))).constData(),
-                              IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE),
-            0);
+  FolderWatch watch(m_site.Path(QStringLiteral("lib")));
+  ASSERT_TRUE(watch.Watching());
   ASSERT_EQ(m_engine.InstallAll(), 1);
-  QStringList events;
-  alignas(inotify_event) char buffer[4096];
-  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
-    for (char* p = buffer; p < buffer + n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(p);
-      const QString name = QString::fromUtf8(event->name);
-      if (event->mask & IN_DELETE) events.append(QStringLiteral("deleted ") + name);
-      if (event->mask & IN_MOVED_FROM) events.append(QStringLiteral("moved away ") + name);
-      if (event->mask & IN_MOVED_TO) events.append(QStringLiteral("moved in ") + name);
-      if (event->mask & IN_CREATE) events.append(QStringLiteral("created ") + name);
-      p += sizeof(inotify_event) + event->len;
-    }
-  }
-  close(watch);
+  const QStringList events = watch.Take();
   EXPECT_EQ(events, QStringList {QStringLiteral("moved in core.so")});
   EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("lib/core.so"))), "new");
+}
+
+// A program the update brings takes its name already runnable: at no moment does the name
+// hold the new program without its mode, whether it comes as a file or out of an archive.
+TEST_F(UpdateInstallTest, AProgramIsRunnableFromItsFirstMomentInPlace) {
+  const std::string program = "#!/bin/sh\necho new\n";
+  QByteArray archive;
+  {
+    QTemporaryDir packed;
+    ASSERT_TRUE(WriteFileBytes(packed.filePath(QStringLiteral("tool")), QByteArray::fromStdString(program)));
+    ASSERT_TRUE(CFolderArchive::Pack(packed.path(), archive));
+  }
+  const struct {
+    const char* name;
+    standin::UpdateEntry entry;
+    const char* placed;  // the program's name in "bin"
+  } cases[] = {
+      {"a program file", Entry(0, "run.sh", "bin", program), "run.sh"},
+      {"a program in an archive", Entry(2, "bin.pack", "bin", archive.toStdString()), "tool"},
+  };
+  for (const auto& c : cases) {
+    // The old program is there, as an installed file is: readable, not runnable.
+    const QString placed = m_site.Path(QStringLiteral("bin/") + QLatin1String(c.placed));
+    ASSERT_TRUE(WriteFileBytes(placed, "old"));
+    ASSERT_TRUE(QFile::setPermissions(placed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    standin::UpdatePackage package;
+    package.entries.push_back(c.entry);
+    Download(package);
+    FolderWatch watch(m_site.Path(QStringLiteral("bin")));
+    ASSERT_TRUE(watch.Watching());
+    ASSERT_EQ(m_engine.InstallAll(), 1) << c.name;
+    EXPECT_EQ(FileBytes(placed), program) << c.name;
+    EXPECT_TRUE(QFileInfo(placed).isExecutable()) << c.name;
+    // Under its own name the new file only ever arrived whole; its mode never changed there.
+    QStringList underItsName;
+    for (const QString& event : watch.Take())
+      if (event.endsWith(u' ' + QLatin1String(c.placed))) underItsName << event;
+    EXPECT_EQ(underItsName, QStringList {QStringLiteral("moved in ") + QLatin1String(c.placed)}) << c.name;
+    EXPECT_TRUE(m_prompt.Asked().isEmpty()) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, AnArchiveWhoseLastRecordIsBadInstallsNothing) {
+  WriteFileBytes(m_site.Path(QStringLiteral("data/kept.txt")), "old");
+  QByteArray archive;
+  {
+    QTemporaryDir packed;
+    ASSERT_TRUE(WriteFileBytes(packed.filePath(QStringLiteral("kept.txt")), "new"));
+    ASSERT_TRUE(WriteFileBytes(packed.filePath(QStringLiteral("deep/added.txt")), "added"));
+    ASSERT_TRUE(CFolderArchive::Pack(packed.path(), archive));
+  }
+  archive.append('\3');  // an unknown tag after the target's closing record
+  const struct {
+    const char* name;
+    const char* folder;
+  } cases[] = {{"into a folder that exists", "data"}, {"into a folder that does not", "skin/new"}};
+  for (const auto& c : cases) {
+    standin::UpdatePackage package;
+    package.entries.push_back(Entry(2, "data.pack", c.folder, archive.toStdString()));
+    Download(package);
+    EXPECT_EQ(m_engine.InstallAll(), 0) << c.name;
+    EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"升级文件data.pack的内容无效,已拒绝安装!")) << c.name;
+  }
+  EXPECT_EQ(FileBytes(m_site.Path(QStringLiteral("data/kept.txt"))), "old");
+  EXPECT_EQ(QDir(m_site.Path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList {QStringLiteral("kept.txt")});
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("skin"))));
 }
 
 TEST_F(UpdateInstallTest, ASharedLibraryIsRegisteredWhereItWasInstalled) {
