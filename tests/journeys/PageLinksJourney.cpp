@@ -4,6 +4,8 @@
 #include "JourneySteps.h"
 
 #include "StandinServer.h"
+#include "common/TlsFront.h"
+#include "platform/net/HttpTrust.h"
 #include "online/web/PageViewPlace.h"
 #include "online/web/WebViews.h"
 #include "windows/VelotuneDlg.h"
@@ -83,6 +85,40 @@ TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
     EXPECT_EQ(page->url().path(), QStringLiteral("/pages/recommend.html"));
     EXPECT_TRUE(PageBrowser(p)->findChildren<QWebEngineView*>().isEmpty());
 
+    co_await ExitThePlayer(p);
+  });
+}
+
+// A song the service's page plays from an "https://" address: over TLS, from a server the
+// player trusts (the test's authority stands in for the system's).
+TEST_F(PageLinksJourney, APageSongAtAnHttpsAddressPlaysOverTls) {
+  const QByteArray secure = ReadFileBytes(MakeSong({QStringLiteral("secure.mp3"), {}, {}, {}, false, 20}));
+  TestCertificates certificates;
+  ASSERT_TRUE(certificates.Error().isEmpty()) << qPrintable(certificates.Error());
+
+  RunPlayer([&](Player& p) -> Journey {
+    TlsFront front(certificates.ServerCertificate(), certificates.ServerKey(), p.Service().Port());
+    EXPECT_GT(front.Port(), 0);
+    SetHttpTrustedCaFile(certificates.CaFile());
+    const std::string song = "https://localhost:" + std::to_string(front.Port()) + "/songs/secure.mp3";
+    p.Service().SetFile("/songs/secure.mp3", secure.toStdString(), "audio/mpeg");
+    p.Service().SetFile("/pages/recommend.html",
+                        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">"
+                        "<button style=\"width:300px;height:100px\" onclick=\"location.href = "
+                        "'selfopt://{play^song|安全^artist|测试歌手^url|" + song + "}'\">播放</button></body></html>",
+                        "text/html; charset=utf-8");
+    co_await DeclineTheWelcome(p);
+    co_await p.Until("the page view", [&p] { return PageBrowser(p) != nullptr; });
+    QWebEnginePage* page = PageBrowser(p)->page();
+    co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
+    co_await p.Until("the page shown", [page] {
+      return page->url().path() == QStringLiteral("/pages/recommend.html") && !page->isLoading();
+    });
+    co_await p.Do([&p] { ClickPage(p, QPoint(150, 50)); });
+    co_await p.Until("the page's song playing", [&p] {
+      return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("安全");
+    });
+    EXPECT_TRUE(Requested(p, "/songs/secure.mp3"));
     co_await ExitThePlayer(p);
   });
 }

@@ -71,7 +71,7 @@ TEST(CrossDeviceInstall, AProgramFolderOnAnotherFileSystemThanItsDownloadsInstal
   QStringList underItsName;
   for (const QString& event : watch.Take())
     if (event.endsWith(QStringLiteral(" run.sh"))) underItsName << event;
-  EXPECT_EQ(underItsName, QStringList {QStringLiteral("moved in run.sh")});
+  EXPECT_EQ(underItsName.join(u"; ").toStdString(), "moved in run.sh");
   EXPECT_EQ(Entries(folder), (QStringList {QStringLiteral("Info.ini"), QStringLiteral("Update.log"), QStringLiteral("bin"),
                                            QStringLiteral("new.txt"), QStringLiteral("old.txt"), QStringLiteral("skin"),
                                            QStringLiteral("update")}));

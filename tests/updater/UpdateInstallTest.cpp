@@ -188,7 +188,7 @@ TEST_F(UpdateInstallTest, AProgramIsRunnableFromItsFirstMomentInPlace) {
     QStringList underItsName;
     for (const QString& event : watch.Take())
       if (event.endsWith(u' ' + QLatin1String(c.placed))) underItsName << event;
-    EXPECT_EQ(underItsName, QStringList {QStringLiteral("moved in ") + QLatin1String(c.placed)}) << c.name;
+    EXPECT_EQ(underItsName.join(u"; ").toStdString(), std::string("moved in ") + c.placed) << c.name;
     EXPECT_TRUE(m_prompt.Asked().isEmpty()) << c.name;
   }
 }
