@@ -37,10 +37,12 @@ class CUpdateFile {
   // signature check. 1 done; 0 stop the installation (a refused path, signature or archive, a
   // target that stays locked, a folder that cannot be made, a server that does not register);
   // -1 the download could not be moved into place (the user may skip the entry). A file
-  // replaces the old one in one rename.
+  // replaces the old one in one rename, already runnable when it is a program; on another file
+  // system than the download it is copied beside the old one first.
   int Install(const QString& downloadPath, const UpdateSite& site);
   // Unpacks a folder archive into the target folder; 1 done (the download is deleted), 0 not
-  // written (a retry may help), -1 the archive is refused (CFolderArchive::Unpack).
+  // written (a retry may help), -1 the archive is refused: then nothing was made, not even the
+  // folder (CFolderArchive).
   int UnpackArchive(const QString& downloadPath, const UpdateSite& site);
   // The program folder, the subfolder and the name.
   QString GetTargetPath(const UpdateSite& site) const;
