@@ -160,7 +160,7 @@ int CFolderArchive::WriteInto(const QString& targetFolder) const {
       QDir().mkdir(path);  // an existing folder is fine; a file in its way fails its contents
       continue;
     }
-    // A folder where the file goes would take the name only after the others had theirs.
+    // A folder in the file's place would stop it only once others had taken their names.
     if (QFileInfo(path).isDir()) return kNotWritten;
     CStagedFile& file = files.emplace_back(path);
     // A replaced file keeps its mode.
