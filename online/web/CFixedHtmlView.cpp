@@ -158,10 +158,6 @@ void CFixedHtmlView::OnDocumentComplete(const QString& url) {
 
 void CFixedHtmlView::ShowViewMessage(const QString& text) { m_pHost->ShowMessageBox(text); }
 
-void CFixedHtmlView::OnPageDialogAnswered() {
-  if (m_pInput) m_pInput->NoteUserInput();
-}
-
 BOOL CFixedHtmlView::OnMouseWheel(UINT, short, CPoint) { return TRUE; }
 
 // ---- Uploads and the mirror ---------------------------------------------------------------

@@ -83,7 +83,6 @@ class CFixedHtmlView : public CKexHtmlView {
   void OnBeforeScriptCall() override { RefreshExternal(); }
   void ShowViewMessage(const QString& text) override;
   bool OnPageNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) override;
-  void OnPageDialogAnswered() override;
 
   afx_msg LRESULT OnUploadState(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);

@@ -1,6 +1,7 @@
 #include "online/web/CKexHtmlView.h"
 
 #include "core/Trace.h"
+#include "online/web/PageWindow.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -163,7 +164,7 @@ void CKexHtmlView::Navigate2(const QString& url, DWORD flags, const QString&, co
                              const QByteArray& postData) {
   if (!m_pPage) return;
   if (flags & navOpenInNewWindow) {
-    if (QWebEnginePage* page = OnPageNewWindow()) page->load(MakeRequest(url, headers, postData));
+    if (m_pBrowser) OpenPageWindow(m_pBrowser, false)->load(MakeRequest(url, headers, postData));
     return;
   }
   m_pPage->load(MakeRequest(url, headers, postData));
@@ -181,22 +182,4 @@ bool CKexHtmlView::OnPageNavigation(const QUrl& url, QWebEnginePage::NavigationT
   BOOL cancel = FALSE;
   OnBeforeNavigate2(url.toString(QUrl::FullyEncoded), 0, QString(), QByteArray(), QString(), &cancel);
   return !cancel;
-}
-
-QWebEnginePage* CKexHtmlView::OnPageNewWindow() {
-  if (!m_pBrowser) return nullptr;
-  // A window of its own, owned by the browser so that it never outlives the view.
-  auto* window = new QWebEngineView(m_pBrowser);
-  window->setWindowFlags(Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  auto* page = new CWebPage(nullptr, window);
-  window->setPage(page);
-  QObject::connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
-  QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
-  window->resize(800, 600);
-  // Shown once a page loads in it: a window whose first navigation is refused never shows.
-  QObject::connect(page, &QWebEnginePage::loadStarted, window, [window] {
-    if (!window->isVisible()) window->show();
-  });
-  return page;
 }

@@ -54,7 +54,7 @@ class CKexHtmlView : public CWnd, protected IWebPageClient {
   BOOL CallScript3(const QString& name, const QString& first, const QString& second, const QString& third,
                    ScriptResult onResult = nullptr);
 
-  // Loads a page; navOpenInNewWindow shows it in a window of its own. Headers are
+  // Loads a page; navOpenInNewWindow shows it in a window of its own (PageWindow.h). Headers are
   // "name: value" lines; post data makes the request a POST. The target frame names nothing
   // here and is ignored.
   void Navigate2(const QString& url, DWORD flags = 0, const QString& targetFrame = QString(),
@@ -83,8 +83,6 @@ class CKexHtmlView : public CWnd, protected IWebPageClient {
 
   // IWebPageClient
   bool OnPageNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) override;
-  QWebEnginePage* OnPageNewWindow() override;
-  void OnPageDialogAnswered() override {}
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);

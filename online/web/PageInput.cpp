@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-CPageInputFilter::CPageInputFilter(QWidget* browser) : QObject(browser) {
+CPageInputFilter::CPageInputFilter(QWidget* browser) : QObject(browser), m_pBrowser(browser) {
   Watch(browser);
   for (QWidget* child : browser->findChildren<QWidget*>()) Watch(child);
 }
@@ -36,21 +36,30 @@ void CPageInputFilter::Watch(QObject* object) {
   object->installEventFilter(this);
 }
 
+bool CPageInputFilter::OnThePage(QObject* object) const {
+  if (!object->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(object);
+  // isAncestorOf stops at windows.
+  return widget == m_pBrowser || m_pBrowser->isAncestorOf(widget);
+}
+
 bool CPageInputFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType()) Watch(child);
+    return QObject::eventFilter(watched, event);
+  }
+  if (!OnThePage(watched)) return QObject::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::ChildAdded:
-      if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType()) Watch(child);
-      break;
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (!KeyReachesPage(key->key(), key->modifiers())) return true;
-      NoteUserInput();
+      m_lastInput.start();
       break;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
-      NoteUserInput();
+      m_lastInput.start();
       break;
     default:
       break;

@@ -1,9 +1,10 @@
 #pragma once
 // The keyboard filter of a web view and its record of the user's input. The page gets typing,
 // Tab, Enter, Esc, the function keys and the clipboard and undo keys; other Ctrl shortcuts never
-// reach the browser. The last mouse press, key press or touch in the view is remembered, so
-// that what a page may only do on the user's word (an upload, a removal) is refused when the
-// user has not just acted in it.
+// reach the browser. The last mouse press, key press or touch on the page itself is remembered,
+// so that what a page may only do on the user's word (an upload, a removal) is refused when the
+// user has not just acted in it. Windows of the browser's own (the page's dialogs, the windows it
+// opened) are not the page: what the user does there is no word of theirs to the page.
 //
 // Threading: user-interface thread only.
 
@@ -21,16 +22,18 @@ class CPageInputFilter : public QObject {
   // Whether a key press reaches the page.
   static bool KeyReachesPage(int key, Qt::KeyboardModifiers modifiers);
 
-  // The user pressed a key, a mouse button or touched the view (or answered one of the page's
-  // dialogs) within the last `withinMs` milliseconds.
+  // The user pressed a key, a mouse button or touched the page within the last `withinMs`
+  // milliseconds.
   bool UserActedWithin(qint64 withinMs) const;
-  void NoteUserInput() { m_lastInput.start(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Watch(QObject* object);
+  // `object` is the browser or one of its widgets in the browser's own window.
+  bool OnThePage(QObject* object) const;
 
+  QWidget* m_pBrowser;
   QElapsedTimer m_lastInput;
 };

@@ -2,14 +2,21 @@
 
 #include "core/Trace.h"
 
+#include "online/web/PageWindow.h"
+
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace {
 
@@ -27,6 +34,11 @@ class CPageLinkRefusal : public QWebEngineUrlSchemeHandler {
 // An address as the browser hands it over; one it cannot hold (a page link's text after "//"
 // is no host) is named by what was left of it.
 QString BrowserForm(const QUrl& url) { return url.isValid() ? url.toString() : url.errorString(); }
+
+// The title of a script dialog: its kind and the origin of the document that asked.
+QString DialogTitle(const char* kind, const QUrl& securityOrigin) {
+  return QStringLiteral("Javascript %1 - %2").arg(QLatin1String(kind), securityOrigin.toString());
+}
 
 }  // namespace
 
@@ -59,6 +71,8 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent)
   options->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   options->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   options->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
+                   [this](QWebEngineNewWindowRequest& request) { OpenWindow(request); });
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -77,32 +91,55 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     m_bNavigated = true;
   } else if (!m_pClient && !m_bNavigated) {
     // A new window with nothing to show: it goes, once this answer is given.
-    QTimer::singleShot(0, this, [this] { triggerAction(QWebEnginePage::RequestClose); });
+    const QWidget* window = QWebEngineView::forPage(this);
+    if (!window || !window->isVisible())
+      QTimer::singleShot(0, this, [this] { triggerAction(QWebEnginePage::RequestClose); });
   }
   return accepted;
 }
 
-QWebEnginePage* CWebPage::createWindow(WebWindowType) { return m_pClient ? m_pClient->OnPageNewWindow() : nullptr; }
+void CWebPage::OpenWindow(QWebEngineNewWindowRequest& request) {
+  const QUrl target = request.requestedUrl();
+  QWidget* owner = QWebEngineView::forPage(this);
+  if (!owner) {
+    TraceW("new window refused: %ls (of %ls, which shows in no view)", qUtf16Printable(target.toString()),
+           qUtf16Printable(url().toString()));
+    return;
+  }
+  // Chromium names a window asked for without an address "about:blank#blocked".
+  const bool blank = target.isEmpty() || (target.scheme() == QLatin1String("about") && target.path() == QLatin1String("blank"));
+  request.openIn(OpenPageWindow(owner, blank));
+}
+
+QWidget* CWebPage::DialogParent() const { return QWebEngineView::forPage(this); }
 
 void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                         const QString& source) {
   TraceW("page: %ls (%ls:%d)", qUtf16Printable(message), qUtf16Printable(source), line);
 }
 
-void CWebPage::javaScriptAlert(const QUrl& origin, const QString& message) {
-  QWebEnginePage::javaScriptAlert(origin, message);
-  if (m_pClient) m_pClient->OnPageDialogAnswered();
+void CWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message) {
+  QMessageBox box(QMessageBox::Information, DialogTitle("Alert", securityOrigin), message, QMessageBox::Ok,
+                  DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
-bool CWebPage::javaScriptConfirm(const QUrl& origin, const QString& message) {
-  const bool answer = QWebEnginePage::javaScriptConfirm(origin, message);
-  if (m_pClient) m_pClient->OnPageDialogAnswered();
-  return answer;
+bool CWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& message) {
+  QMessageBox box(QMessageBox::Information, DialogTitle("Confirm", securityOrigin), message,
+                  QMessageBox::Ok | QMessageBox::Cancel, DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  return box.exec() == QMessageBox::Ok;
 }
 
-bool CWebPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+bool CWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
                                 QString* result) {
-  const bool answer = QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
-  if (m_pClient) m_pClient->OnPageDialogAnswered();
-  return answer;
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(DialogTitle("Prompt", securityOrigin));
+  dialog.setLabelText(message);
+  dialog.setTextValue(defaultValue);
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (result) *result = dialog.textValue();
+  return true;
 }

@@ -83,10 +83,19 @@ if (config.origins.indexOf(location.origin) >= 0 && window === window.top) {
 
   var handLinkOver = function (address) { send('OpenLink', [address]); };
   catchPageLinks(handLinkOver);
-  // The page links of frames, from frames of service origins only.
+  // A frame of this page, however deep (a window that holds this one, or one it opened, is none).
+  var frameOfThisPage = function (source) {
+    for (var w = source; w && w !== w.parent; w = w.parent) {
+      if (w.parent === window) return true;
+    }
+    return false;
+  };
+  // The page links of frames, from frames of service origins only (each frame checks that the
+  // documents above it are the service's too: framelinks.js).
   window.addEventListener('message', function (event) {
     var data = event.data;
     if (config.origins.indexOf(event.origin) < 0 || !data || typeof data !== 'object') return;
+    if (!frameOfThisPage(event.source)) return;
     if (isPageLink(data[config.linkKey])) handLinkOver(data[config.linkKey]);
   });
 

@@ -59,7 +59,7 @@ int TestPartCount() { return testing::UnitTest::GetInstance()->current_test_info
 
 // The player's process: the journey in the player as its program starts it. The exit status.
 int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& program, const QStringList& arguments,
-                       const QString& workingFolder) {
+                       const QString& workingFolder, const std::function<void(standin::StandinServer&)>& serve) {
   const int firstPart = TestPartCount();
   if (::chdir(QFile::encodeName(workingFolder).constData()) != 0) {
     ADD_FAILURE() << "cannot enter " << qPrintable(workingFolder);
@@ -71,6 +71,7 @@ int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& prog
     ADD_FAILURE() << "the stand-in service cannot listen";
     return 2;
   }
+  if (serve) serve(service);
   PointAt(program + QStringLiteral("data/server.xml"), port);
   PointAt(program + QStringLiteral("Info.ini"), port);
   // The program folder is the executable's; this one runs from the test's.
@@ -156,7 +157,7 @@ bool JourneyTest::RunPlayer(const JourneyBody& journey, const QStringList& argum
   if (pid == 0) {
     // A group of its own, so that a run that hangs goes with the processes it started.
     ::setpgid(0, 0);
-    const int status = RunInPlayerProcess(journey, m_program, arguments, folder);
+    const int status = RunInPlayerProcess(journey, m_program, arguments, folder, m_serveBeforeStart);
     std::fflush(nullptr);
     std::exit(status);
   }

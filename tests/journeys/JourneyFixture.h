@@ -21,6 +21,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace standin {
+class StandinServer;
+}
+
 struct TaggedSong {
   QString file;  // the file name in the music folder
   QString title = {}, artist = {}, album = {};
@@ -55,4 +59,7 @@ class JourneyTest : public ::testing::Test {
 
   ScopedTestHome m_home;
   QString m_program;
+  // Runs in each run's process once the stand-in listens, before the player starts: what the
+  // service serves from the first request on.
+  std::function<void(standin::StandinServer&)> m_serveBeforeStart;
 };

@@ -72,6 +72,18 @@ QString TraceText() { return QString::fromUtf8(ReadFileBytes(TraceFilePathW()));
 
 int RefusedLinks() { return static_cast<int>(TraceText().count(QStringLiteral("page link refused: "))); }
 
+// A service page that goes to `link` as it loads: by a meta refresh or by script.
+std::string ServicePageGoingTo(const std::string& how, const std::string& link) {
+  const std::string refresh = how == "meta refresh" ? "<meta http-equiv=\"refresh\" content=\"0;url=" + link + "\">" : "";
+  const std::string script = how == "script" ? "<script>location.href = '" + link + "';</script>" : "";
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + refresh + "</head><body>" + script + "</body></html>";
+}
+
+std::string PageWithFrame(const std::string& frameUrl) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><iframe src=\"" + frameUrl +
+         "\"></iframe><script>function sentinel() { location.href = '" + LinkTo("sentinel") + "'; }</script></body></html>";
+}
+
 class PageLinkNavigationTest : public WebViewTest {
  protected:
   void SetUp() override {
@@ -97,6 +109,9 @@ class PageLinkNavigationTest : public WebViewTest {
     m_view->GetPage()->runJavaScript(QStringLiteral("sentinel()"));
     ASSERT_TRUE(WaitForCalls(before.size() + 3)) << qPrintable(m_host.calls.join(u','));
     EXPECT_EQ(Text(m_host.calls), Text(before + PlayCalls("sentinel")));
+  }
+  static int RefusedFrameLinks() {
+    return static_cast<int>(TraceText().count(QStringLiteral("page link of a frame below another origin refused: ")));
   }
   int Popups() const { return m_view->GetBrowser()->findChildren<QWebEngineView*>().size(); }
 
@@ -153,6 +168,37 @@ TEST_F(PageLinkNavigationTest, AForeignFrameOfAServicePageHandsNothingOver) {
     m_view->GetPage()->runJavaScript(QStringLiteral("go()"));
     ASSERT_TRUE(WaitForRefusals(before, 1));
     ExpectOnlySentinelAfter({});
+  }
+}
+
+// A third-party page that frames a service page does not make the player follow that page's
+// links: not when it is the top document, nor when it is itself a frame of a service page.
+TEST_F(PageLinkNavigationTest, AServicePageUnderAnotherOriginHandsNothingOver) {
+  for (const char* how : {"meta refresh", "script"}) {
+    for (const bool underServiceTop : {true, false}) {
+      SCOPED_TRACE(std::string(how) + (underServiceTop ? ", the third party framed by a service page" : ", the third party on top"));
+      m_server.SetFile("/pages/framed.html", ServicePageGoingTo(how, LinkTo("framed")), "text/html; charset=utf-8");
+      m_foreign.SetFile("/pages/third.html", PageWithFrame(PageUrl("/pages/framed.html").toStdString()),
+                        "text/html; charset=utf-8");
+      m_host.calls.clear();
+      const int refusedBefore = RefusedLinks();
+      const int framesBefore = RefusedFrameLinks();
+      if (underServiceTop) {
+        ASSERT_TRUE(ShowPage("/pages/top.html", PageWithFrame(ForeignUrl("/pages/third.html").toStdString())));
+      } else {
+        ASSERT_TRUE(Open(ForeignUrl("/pages/third.html")));
+      }
+      // The framed page's link is dealt with: refused by the frame's script or by the browser,
+      // or (wrongly) handed over.
+      ASSERT_TRUE(webtest::PumpUntil([&] {
+        return !m_host.calls.isEmpty() || RefusedLinks() > refusedBefore || RefusedFrameLinks() > framesBefore;
+      }));
+      if (underServiceTop) {
+        ExpectOnlySentinelAfter({});
+      } else {
+        EXPECT_TRUE(m_host.calls.isEmpty()) << qPrintable(m_host.calls.join(u','));
+      }
+    }
   }
 }
 

@@ -1,0 +1,162 @@
+// Every way a page makes a new window, from a service page's own document and from a frame of
+// another origin in it: the view goes on, and the window shows what the page wrote or loaded.
+
+#include "WebViewFixture.h"
+
+#include "StandinServer.h"
+#include "online/web/WebPage.h"
+
+#include <QApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A way of making a window: the markup it needs, and the script that makes it and puts `MARK`
+// into it (the window's own page at /pages/MARK.html shows the mark too).
+struct WindowWay {
+  const char* name;
+  const char* markup;
+  const char* script;
+};
+
+const WindowWay kWays[] = {
+    {"open('') and write", "", "var w = window.open(''); w.document.write('<p>MARK</p>'); w.document.close();"},
+    {"open('about:blank') and innerHTML", "",
+     "var w = window.open('about:blank'); w.document.body.innerHTML = '<p>MARK</p>';"},
+    {"a named window, written twice", "",
+     "var w = window.open('', 'named'); w.document.write('<p>first</p>'); w.document.close();"
+     "w = window.open('', 'named'); w.document.open(); w.document.write('<p>MARK</p>'); w.document.close();"},
+    {"open(address)", "", "window.open('/pages/MARK.html');"},
+    {"open(address, name)", "", "window.open('/pages/MARK.html', 'other');"},
+    {"a target=_blank link", "<a id=\"l\" target=\"_blank\" href=\"/pages/MARK.html\">l</a>",
+     "document.getElementById('l').click();"},
+    {"a target=_blank form", "<form id=\"f\" target=\"_blank\" action=\"/pages/MARK.html\"></form>",
+     "document.getElementById('f').submit();"},
+    {"written before its address loads", "",
+     "var w = window.open('/pages/plain.html'); w.document.write('<p>MARK</p>');"},
+    {"written again once it shows", "",
+     "var w = window.open(''); w.document.write('<p>first</p>'); w.document.close();"
+     "setTimeout(function () { w.document.body.innerHTML = '<p>MARK</p>'; }, 200);"},
+    {"written after its address loaded", "",
+     "var w = window.open('/pages/plain.html');"
+     "w.addEventListener('load', function () { w.document.body.innerHTML = '<p>MARK</p>'; });"},
+};
+
+std::string WithMark(std::string text, const std::string& mark) {
+  for (size_t at = text.find("MARK"); at != std::string::npos; at = text.find("MARK", at)) text.replace(at, 4, mark);
+  return text;
+}
+
+// A document that makes its window with `way` once it has loaded.
+std::string Opener(const WindowWay& way, const std::string& mark, const std::string& frame = {}) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>opener" + WithMark(way.markup, mark) + frame +
+         "<script>window.addEventListener('load', function () { " + WithMark(way.script, mark) + " });</script></body></html>";
+}
+
+class NewWindowTest : public WebViewTest {
+ protected:
+  void SetUp() override {
+    WebViewTest::SetUp();
+    ASSERT_GT(m_foreign.Start(), 0);
+    for (standin::StandinServer* server : {&m_server, &m_foreign})
+      server->SetFile("/pages/plain.html", "<!DOCTYPE html><html><body>plain</body></html>", "text/html");
+  }
+  void TearDown() override {
+    CloseWindows();
+    m_foreign.Stop();
+    WebViewTest::TearDown();
+  }
+
+  // The page's windows: every top-level browser but the view's.
+  std::vector<QWebEngineView*> PageWindows() const {
+    std::vector<QWebEngineView*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<QWebEngineView*>(widget); window && window != m_view->GetBrowser())
+        windows.push_back(window);
+    return windows;
+  }
+
+  // Waits until a shown window of the page shows `text`.
+  bool WaitForWindowShowing(const QString& text) {
+    // The answers may come after the wait: they go into what they share with it.
+    auto shown = std::make_shared<std::map<quintptr, QString>>();
+    return webtest::PumpUntil([&] {
+      bool found = false;
+      for (QWebEngineView* window : PageWindows()) {
+        if (!window->isVisible()) continue;
+        const quintptr key = reinterpret_cast<quintptr>(window);
+        if ((*shown)[key].contains(text)) found = true;
+        window->page()->toPlainText([shown, key](const QString& plain) { (*shown)[key] = plain; });
+      }
+      return found;
+    });
+  }
+  // Resizes the page's shown windows, as the user does, and waits until their pages have the new
+  // width.
+  bool ResizeWindows(int width) {
+    auto widths = std::make_shared<std::map<quintptr, int>>();
+    for (QWebEngineView* window : PageWindows())
+      if (window->isVisible()) window->resize(width, 400);
+    return webtest::PumpUntil([&] {
+      bool all = true;
+      for (QWebEngineView* window : PageWindows()) {
+        if (!window->isVisible()) continue;
+        const quintptr key = reinterpret_cast<quintptr>(window);
+        all = all && (*widths)[key] == width;
+        window->page()->runJavaScript(QStringLiteral("window.innerWidth"),
+                                      [widths, key](const QVariant& value) { (*widths)[key] = value.toInt(); });
+      }
+      return all;
+    });
+  }
+  // Closes the page's windows and waits until they have gone.
+  void CloseWindows() {
+    for (QWebEngineView* window : PageWindows()) {
+      // One that never showed holds no page yet: closing it would make it one.
+      if (window->isVisible()) window->close();
+      else window->deleteLater();
+    }
+    EXPECT_TRUE(webtest::PumpUntil([&] { return PageWindows().empty(); }));
+  }
+
+  standin::StandinServer m_foreign;
+};
+
+}  // namespace
+
+TEST_F(NewWindowTest, EveryWayOfMakingAWindowShowsWhatThePageWrote) {
+  for (const WindowWay& way : kWays) {
+    for (const bool inForeignFrame : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (inForeignFrame ? ", from a frame of another origin" : ", from the page"));
+      const std::string mark = std::string(inForeignFrame ? "framewindow" : "pagewindow") + std::to_string(&way - kWays);
+      standin::StandinServer& origin = inForeignFrame ? m_foreign : m_server;
+      origin.SetFile("/pages/" + mark + ".html", "<!DOCTYPE html><html><body>" + mark + "</body></html>", "text/html");
+      std::string page;
+      if (inForeignFrame) {
+        m_foreign.SetFile("/pages/opener.html", Opener(way, mark), "text/html; charset=utf-8");
+        page = Opener({"", "", ""}, mark, "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/opener.html\"></iframe>");
+      } else {
+        page = Opener(way, mark);
+      }
+      ASSERT_TRUE(ShowPage("/pages/service.html", page));
+      EXPECT_TRUE(WaitForWindowShowing(QString::fromStdString(mark)));
+      EXPECT_TRUE(ResizeWindows(520));
+      // Each window's page is set up as the view's is.
+      for (QWebEngineView* window : PageWindows()) {
+        if (!window->isVisible()) continue;
+        EXPECT_NE(dynamic_cast<CWebPage*>(window->page()), nullptr);
+        EXPECT_EQ(window->page()->profile(), PlayerWebProfile());
+        EXPECT_FALSE(window->page()->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+        EXPECT_EQ(window->page()->settings()->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+      }
+      // The view stays on its page.
+      EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/service.html")));
+      CloseWindows();
+    }
+  }
+}
+
