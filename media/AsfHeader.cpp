@@ -171,7 +171,8 @@ bool AsfStartHoldsWhatItClaims(const ReadStart& read, const std::function<qint64
   if (start.size() < kHeaderObjectBytes) return false;
   const qint64 length = fileLength();
   const quint64 headerSize = Span(start).Number(16, 8);
-  if (headerSize > static_cast<quint64>(std::min(length, kMaxAsfHeaderBytes))) return false;
+  // A size below the header object's own would read too little to be seen as ASF at all.
+  if (headerSize < kHeaderObjectBytes || headerSize > static_cast<quint64>(std::min(length, kMaxAsfHeaderBytes))) return false;
   return AsfHeaderHoldsWhatItClaims(read(static_cast<qint64>(headerSize)), length);
 }
 

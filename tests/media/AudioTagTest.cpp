@@ -358,10 +358,12 @@ TEST_F(AudioTagTest, AsfFileThatClaimsMoreThanItHoldsIsNotRead) {
     CAudioTag::Access access;
   } cases[] = {{"claims.wma", CAudioTag::Access::Write}, {"claims2.wma", CAudioTag::Access::Read},
                {"claims.mp3", CAudioTag::Access::Read}};
-  // A count beyond what the header holds, and an object holding more than its fields.
+  // A count beyond what the header holds, an object holding more than its fields, and a header
+  // whose size is less than its own first fields (what was read of it was too short to be ASF).
   const QByteArray files[] = {AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))}),
-                              AsfHeader({AsfObject(kContentDescription, QByteArray(10, '\0') + HiddenDescriptors())})};
-  for (int f = 0; f < 2; ++f) {
+                              AsfHeader({AsfObject(kContentDescription, QByteArray(10, '\0') + HiddenDescriptors())}),
+                              AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))}).replace(16, 8, Little(2, 8))};
+  for (int f = 0; f < 3; ++f) {
     for (const auto& c : cases) {
       const QString name = QStringLiteral("%1-%2").arg(f).arg(QString::fromLatin1(c.name));
       const QString path = s_dir->filePath(name);

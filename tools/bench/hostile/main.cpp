@@ -78,7 +78,8 @@ void Tags(int repeats) {
   std::printf("tag reads: CPU per read and memory beyond the process's\n");
   std::printf("reproducer                                  bytes   with bounds ms   MB   TagLib alone ms   MB\n");
   for (const char* name : {"tags/repro_asf_65535_descriptors.wma", "tags/repro_asf_65535_records.wma",
-                           "tags/repro_asf_object_tail.wma", "tags/repro_asf_long_number.wma", "tags/tone.wma"}) {
+                           "tags/repro_asf_object_tail.wma", "tags/repro_asf_long_number.wma",
+                           "tags/repro_asf_header_size_2.wma", "tags/tone.wma"}) {
     const QByteArray bytes = Reproducer(QString::fromLatin1(name));
     const QString path = dir.filePath(QStringLiteral("song.wma"));
     QFile out(path);
