@@ -75,7 +75,13 @@ Cost CostInChild(int repeats, const std::function<void()>& run) {
 
 void Tags(int repeats) {
   QTemporaryDir dir;
-  std::printf("tag reads: CPU per read and memory beyond the process's\n");
+  // What a child costs that does nothing (its start after the fork): taken off every figure.
+  const Cost idle = CostInChild(repeats, [] {});
+  auto less = [&idle](Cost cost) {
+    return Cost{std::max(0.0, cost.cpuMs - idle.cpuMs), std::max(0.0, cost.peakMb - idle.peakMb)};
+  };
+  std::printf("tag reads: CPU per read and memory beyond the process's (less an empty child's %.2f ms, %.1f MB)\n",
+              idle.cpuMs, idle.peakMb);
   std::printf("reproducer                                  bytes   with bounds ms   MB   TagLib alone ms   MB\n");
   for (const char* name : {"tags/repro_asf_65535_descriptors.wma", "tags/repro_asf_65535_records.wma",
                            "tags/repro_asf_object_tail.wma", "tags/repro_asf_long_number.wma",
@@ -88,16 +94,16 @@ void Tags(int repeats) {
       continue;
     }
     out.close();
-    const Cost bounded = CostInChild(repeats, [&] {
+    const Cost bounded = less(CostInChild(repeats, [&] {
       CAudioTag tag;
       tag.Open(path);
       tag.GetTitle();
       tag.GetTotalTime();
-    });
-    const Cost alone = CostInChild(repeats, [&] {
+    }));
+    const Cost alone = less(CostInChild(repeats, [&] {
       TagLib::FileRef file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
       if (file.tag()) file.tag()->title();
-    });
+    }));
     std::printf("%-42s %6lld %16.2f %5.1f %17.2f %5.1f\n", name, static_cast<long long>(bytes.size()), bounded.cpuMs,
                 bounded.peakMb, alone.cpuMs, alone.peakMb);
   }
@@ -144,12 +150,14 @@ void RunEvents(int ms) {
   loop.exec();
 }
 
-// The CPU this process takes per second while the animation shows, and the frames it went through.
-void ShowPicture(const char* what, const QByteArray& gif, int seconds) {
+// The CPU this process takes while the animation shows (percent of a core), beside `idle` (the
+// same without a picture), and the frames it went through per second. An empty `gif` shows an
+// empty window: the idle figure.
+double ShowPicture(const char* what, const QByteArray& gif, int seconds, double idle) {
   PictureWindow window(gif);
-  if (!window.loaded) {
-    std::printf("%-44s not loaded\n", what);
-    return;
+  if (!gif.isEmpty() && !window.loaded) {
+    std::printf("%-40s not loaded\n", what);
+    return 0;
   }
   window.picture.StartDrawing();
   RunEvents(1000);  // the first paints
@@ -159,7 +167,7 @@ void ShowPicture(const char* what, const QByteArray& gif, int seconds) {
     if (window.picture.GetCurrentFrame() != last) ++frames;
     last = window.picture.GetCurrentFrame();
   });
-  counter.start(5);
+  counter.start(10);
   const double cpuBefore = ProcessCpuSeconds();
   QElapsedTimer wall;
   wall.start();
@@ -168,7 +176,10 @@ void ShowPicture(const char* what, const QByteArray& gif, int seconds) {
   const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
   counter.stop();
   window.picture.StopAnimation();
-  std::printf("%-44s %8.1f %% of a core %8.1f frames/s\n", what, 100.0 * cpu / elapsed, frames / elapsed);
+  const double percent = 100.0 * cpu / elapsed;
+  std::printf("%-40s %7.1f %%  %7.1f %% beyond idle  %6.1f frames/s\n", what, percent, std::max(0.0, percent - idle),
+              frames / elapsed);
+  return percent;
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -183,10 +194,11 @@ void Pictures(int seconds) {
   for (int i = 0; i < 1024; ++i) tiles.push_back({(i * 64) % 1984, (i / 31 * 64) % 1984, 64, 64, i % 4, true, 0, 1});
   std::vector<controlstest::GifFrameSpec> screens;
   for (int i = 0; i < 4; ++i) screens.push_back({0, 0, 2048, 2048, i % 4, true, 5, 1});
-  std::printf("\nanimated pictures while they show (%d s each, colour theme 1, offscreen)\n", seconds);
-  ShowPicture("stock skin: loading.gif, 16 x 16", FileBytes(kSource + QStringLiteral("assets/skin/loading.gif")), seconds);
-  ShowPicture("2048 x 2048, 1024 frames of 64 x 64", controlstest::MakeGif(2048, 2048, palette, tiles), seconds);
-  ShowPicture("2048 x 2048, 4 frames of 2048 x 2048", controlstest::MakeGif(2048, 2048, palette, screens), seconds);
+  std::printf("\nanimated pictures while they show (%d s each, colour theme 1, offscreen): CPU of a core\n", seconds);
+  const double idle = ShowPicture("no picture (idle)", QByteArray(), seconds, 0);
+  ShowPicture("stock skin: loading.gif, 16 x 16", FileBytes(kSource + QStringLiteral("assets/skin/loading.gif")), seconds, idle);
+  ShowPicture("2048 x 2048, 1024 frames of 64 x 64", controlstest::MakeGif(2048, 2048, palette, tiles), seconds, idle);
+  ShowPicture("2048 x 2048, 4 frames of 2048 x 2048", controlstest::MakeGif(2048, 2048, palette, screens), seconds, idle);
 }
 
 }  // namespace
