@@ -118,7 +118,7 @@ struct CPictureEx::Animation {
   // What a paint copies to the window: the surface itself while recolouring is off, else its
   // copy in the theme `target` (CVTSkinEngine::GetRecolorTarget), brought up to date where the
   // surface changed since (all of it after a change of theme). So a frame is recoloured once,
-  // and only where it drew. Null when the copy cannot be made.
+  // and only where it drew. Null when the copy cannot be brought up to date.
   HDC Themed(DWORD target) {
     if (target == 0) return surfaceDC;
     if (!themedDC) {
@@ -134,7 +134,17 @@ struct CPictureEx::Animation {
     }
     if (::IsRectEmpty(&stale)) return themedDC;
     const int w = stale.right - stale.left, h = stale.bottom - stale.top;
+    if (w == width && h == height) {
+      // All of it: recoloured in place.
+      ::BitBlt(themedDC, 0, 0, w, h, surfaceDC, 0, 0, SRCCOPY);
+      ::SelectObject(themedDC, oldThemed);
+      CVTSkinEngine::GetInstance()->RecolorBitmap(themed);
+      ::SelectObject(themedDC, themed);
+      stale = RECT{};
+      return themedDC;
+    }
     HBITMAP piece = ::CreateCompatibleBitmap(surfaceDC, w, h);
+    if (!piece) return nullptr;
     HDC pieceDC = ::CreateCompatibleDC(surfaceDC);
     HGDIOBJ old = ::SelectObject(pieceDC, piece);
     ::BitBlt(pieceDC, 0, 0, w, h, surfaceDC, stale.left, stale.top, SRCCOPY);
@@ -260,8 +270,8 @@ DWORD CPictureEx::PacedFrameWaitMs(int delay, long long costPixels) {
 
 namespace {
 
-// What showing frame `index` costs: its own pixels, and for the first frame the whole picture's,
-// cleared and painted again before it.
+// What showing frame `index` costs: the pixels it changes twice, drawn and then recoloured and
+// painted; the first frame of a round changes the whole picture too, cleared before it.
 long long FrameCost(const CPictureEx::Animation& animation, int index) {
   const FramePicture& frame = animation.frames[static_cast<size_t>(index)];
   RECT covered{};
@@ -270,7 +280,7 @@ long long FrameCost(const CPictureEx::Animation& animation, int index) {
   const long long own = ::IntersectRect(&covered, &area, &whole)
                             ? 1LL * (covered.right - covered.left) * (covered.bottom - covered.top)
                             : 0;
-  return own + (index == 0 ? 1LL * animation.width * animation.height : 0);
+  return 2 * (own + (index == 0 ? 1LL * animation.width * animation.height : 0));
 }
 
 DWORD WaitAfter(const CPictureEx::Animation& animation, int index) {

@@ -51,9 +51,9 @@ class CPictureEx : public CStatic {
   // The frame's delay in hundredths of a second (-1: none) and the wait it gives in ms.
   int GetFrameDelay(int frame) const;
   static DWORD FrameWaitMs(int delay);
-  // The pixels an animation may draw and paint in a second. A frame costs what it covers: it is
-  // drawn onto the surface, recoloured and painted there alone; the first frame of a round costs
-  // the whole picture too, as it follows the clearing of the picture after the last frame. Small
+  // The pixels an animation may draw and paint in a second. A frame costs what it covers, twice:
+  // it is drawn onto the surface, then recoloured and painted there alone; the first frame of a
+  // round costs the whole picture too, as it follows the clearing of the picture. Small
   // skin animations keep their frame delays; a large or fast one is slowed until it keeps to
   // this, so that it costs about what they do.
   static constexpr long long kMaxAnimationPixelsPerSecond = 2'000'000;

@@ -121,10 +121,10 @@ TEST(PictureEx, AnAnimationCostsNoMoreThanTheBoundPerSecondItShows) {
     long long pixels = 0, waitedMs = 0;
     bool delaysKept = true;
     for (int i = 0; i < p.picture.GetFrameCount(); ++i) {
-      // A frame costs what it covers; the first of a round also the whole picture, cleared
-      // before it.
+      // A frame costs what it covers (drawn, then painted); the first of a round also the whole
+      // picture, cleared before it.
       const GifFrameSpec& frame = c.frames[static_cast<size_t>(i)];
-      EXPECT_LE(p.picture.GetFrameCostPixels(i), 1LL * frame.width * frame.height + (i == 0 ? 1LL * c.width * c.height : 0));
+      EXPECT_LE(p.picture.GetFrameCostPixels(i), 2 * (1LL * frame.width * frame.height + (i == 0 ? 1LL * c.width * c.height : 0)));
       if (i == 0) {
         EXPECT_GE(p.picture.GetFrameCostPixels(i), 1LL * c.width * c.height);
       }
