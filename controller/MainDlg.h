@@ -183,6 +183,7 @@ class CMainDlg : public CDialog, public IScanController {
   ScanFlags m_scanFlags;
   std::unique_ptr<CLyrics> m_pLyrics;
   IMedia* m_pCurMedia = nullptr;  // one reference held while set
+  int m_nStatedLength = 0;        // the current song's length when it began to play (0: none)
   MediaList* m_pPlayList = nullptr;
   MediaList* m_pShowList = nullptr;
   MediaList m_tempList;  // newest first; holds the references handed in

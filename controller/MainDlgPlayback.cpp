@@ -94,6 +94,7 @@ int CMainDlg::PlayMedia(IMedia* media) {
     m_pViews->ShowSongRating(record->Default2);
     m_dwOpenTick = GetTickCount();
     m_dwStartTick = 0;
+    m_nStatedLength = record->TotleTime;  // before the engine's length may fill a missing one
     m_pPlayCore->Play(SourceOf(*record), *media->GetAlternateUrls());
     StartMediaTask(kMediaTaskLyrics, media);
     if (!m_mediaData.FindMedia(record->Gid, 0)) {
@@ -299,9 +300,10 @@ void CMainDlg::MonitorPlayback() {
         SetTimer(kTimerMonitor, kMonitorMs);
         return;
       }
-      // A local song that ended was decoded whole: its exact length replaces one that was false.
+      // A local song decoded to the real end of its file: its exact length replaces one that was
+      // false or missing. One that stopped early (a read error) has none and keeps its own.
       if (!m_pCurMedia->GetRecord()->LSrc.isEmpty() && m_pPlayCore)
-        KeepDecodedLength(m_mediaData, m_pCurMedia, m_pPlayCore->GetLength());
+        KeepDecodedLength(m_mediaData, m_pCurMedia, m_pPlayCore->GetDecodedLength(), m_nStatedLength);
       StopPlay();
       if (m_pPlayList == &m_tempList) {
         PlayNext();

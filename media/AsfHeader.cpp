@@ -55,12 +55,32 @@ struct Budget {
   }
 };
 
+// TagLib reads the objects that carry tags field by field from where it stands, not by their
+// sizes, and goes on with the next object from where it stopped: an object that holds more than
+// its fields (or less) makes TagLib read what follows as objects and attributes that were never
+// checked here, with counts from anywhere in the file and, past its end, attributes made of
+// nothing, 65535 of them per object. So each such object must end exactly where its fields do.
+
+// The bytes TagLib reads for an attribute's value of `type` whose length says `stated`: numbers
+// and booleans have their own widths (a boolean 4 bytes in a descriptor, 2 in a metadata record),
+// texts, byte arrays and GUIDs the stated length, a type it does not know nothing.
+quint64 ValueBytesRead(quint64 type, quint64 stated, bool descriptor) {
+  switch (type) {
+    case 0: case 1: case 6: return stated;  // text, bytes, GUID
+    case 2: return descriptor ? 4 : 2;       // boolean
+    case 3: return 4;                        // double word
+    case 4: return 8;                        // quad word
+    case 5: return 2;                        // word
+    default: return 0;
+  }
+}
+
 // Title, author, copyright, description and rating: five lengths, then the texts.
 bool ContentDescriptionFits(const Span& body) {
   if (!body.Has(0, 10)) return false;
   qint64 texts = 0;
   for (int i = 0; i < 5; ++i) texts += static_cast<qint64>(body.Number(2 * i, 2));
-  return body.Has(10, texts);
+  return body.Size() == 10 + texts;
 }
 
 // A count, then descriptors of a name length, the name, a type, a value length and the value.
@@ -71,26 +91,29 @@ bool DescriptorsFit(const Span& body, Budget& budget) {
     if (!body.Has(at, 2)) return false;
     at += 2 + static_cast<qint64>(body.Number(at, 2));
     if (!body.Has(at, 4)) return false;
-    at += 4 + static_cast<qint64>(body.Number(at + 2, 2));
+    const quint64 value = body.Number(at + 2, 2);
+    if (ValueBytesRead(body.Number(at, 2), value, true) != value) return false;
+    at += 4 + static_cast<qint64>(value);
     if (!body.Has(0, at)) return false;
   }
-  return true;
+  return at == body.Size();
 }
 
-// A count, then records of 12 bytes (the name length at 4, the data length at 8), the name and
-// the data.
+// A count, then records of 12 bytes (the type at 6, the name length at 4, the data length at 8),
+// the name and the data.
 bool RecordsFit(const Span& body, Budget& budget) {
   if (!body.Has(0, 2) || !budget.Take(body.Number(0, 2))) return false;
   qint64 at = 2;
   for (quint64 left = body.Number(0, 2); left > 0; --left) {
     if (!body.Has(at, kRecordBytes)) return false;
     const qint64 name = static_cast<qint64>(body.Number(at + 4, 2));
-    const qint64 data = static_cast<qint64>(body.Number(at + 8, 4));
+    const quint64 data = body.Number(at + 8, 4);
+    if (ValueBytesRead(body.Number(at + 6, 2), data, false) != data) return false;
     at += kRecordBytes;
-    if (!body.Has(at, name) || !body.Has(at + name, data)) return false;
-    at += name + data;
+    if (!body.Has(at, name) || !body.Has(at + name, static_cast<qint64>(data))) return false;
+    at += name + static_cast<qint64>(data);
   }
-  return true;
+  return at == body.Size();
 }
 
 // Objects that fill `span` exactly; the metadata objects among them checked inside.
@@ -107,11 +130,11 @@ bool ObjectsFill(const Span& span, Budget& budget) {
   return true;
 }
 
-// 18 reserved bytes, the length of the objects that follow, the objects.
+// 18 reserved bytes, the length of the objects that follow, the objects, and nothing after them.
 bool HeaderExtensionFits(const Span& body, Budget& budget) {
   if (!body.Has(0, 22)) return false;
   const qint64 length = static_cast<qint64>(body.Number(18, 4));
-  return body.Has(22, length) && ObjectsFill(body.Sub(22, length), budget);
+  return body.Size() == 22 + length && ObjectsFill(body.Sub(22, length), budget);
 }
 
 }  // namespace
@@ -148,7 +171,8 @@ bool AsfStartHoldsWhatItClaims(const ReadStart& read, const std::function<qint64
   if (start.size() < kHeaderObjectBytes) return false;
   const qint64 length = fileLength();
   const quint64 headerSize = Span(start).Number(16, 8);
-  if (headerSize > static_cast<quint64>(std::min(length, kMaxAsfHeaderBytes))) return false;
+  // A size below the header object's own would read too little to be seen as ASF at all.
+  if (headerSize < kHeaderObjectBytes || headerSize > static_cast<quint64>(std::min(length, kMaxAsfHeaderBytes))) return false;
   return AsfHeaderHoldsWhatItClaims(read(static_cast<qint64>(headerSize)), length);
 }
 

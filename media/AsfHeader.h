@@ -4,7 +4,11 @@
 // tags as they stand and loops by them, so a small file that claims more than it holds keeps
 // it busy for seconds. Here each of them must fit into the bytes that are there, and their
 // numbers must stay near what real files carry: a header of tens of thousands of small
-// consistent attributes costs TagLib seconds and tens of megabytes. Pure functions; any thread.
+// consistent attributes costs TagLib seconds and tens of megabytes. TagLib reads the objects
+// that carry tags field by field and goes on from where their fields end, not by their sizes,
+// so each of those must end where its fields do (what lay beyond would be read as objects that
+// were never checked, and past the file's end as attributes made of nothing). Pure functions;
+// any thread.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -17,7 +21,9 @@ inline constexpr qint64 kMaxAsfHeaderBytes = 16 * 1024 * 1024;
 // True for bytes that do not begin like an ASF file, and for an ASF header (the file's first
 // bytes; `fileLength` the whole file's) whose objects, descriptors and metadata records fit,
 // each into the one that holds it, and the header into the file, with at most 256 objects in
-// the header and in its extension and at most 1024 attributes in all.
+// the header and in its extension and at most 1024 attributes in all; the content description,
+// the descriptors, the metadata records and the header extension filling their objects exactly,
+// and each attribute's value of the length its type has.
 bool AsfHeaderHoldsWhatItClaims(QByteArrayView header, qint64 fileLength);
 // The same for a file: its header is read when it begins like an ASF file. False also when an
 // ASF header cannot be read whole or is larger than kMaxAsfHeaderBytes.

@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "media/AsfHeader.h"
+#include "media/SongLength.h"
 #include "media/TagReadStream.h"
 #include "platform/text/AnsiText.h"
 
@@ -138,7 +139,12 @@ void CAudioTag::Close() {
 
 int CAudioTag::GetChannels() { return AudioNumber(m_file.get(), "GetChannels", &TagLib::AudioProperties::channels); }
 int CAudioTag::GetBitrate() { return AudioNumber(m_file.get(), "GetBitrate", &TagLib::AudioProperties::bitrate); }
-int CAudioTag::GetTotalTime() { return AudioNumber(m_file.get(), "GetTotalTime", &TagLib::AudioProperties::lengthInSeconds); }
+// From the milliseconds: a song shorter than a second is one of 1 s, not one of unknown length;
+// a length TagLib makes negative (an ASF duration shorter than its preroll, or beyond an int
+// of milliseconds) is unknown.
+int CAudioTag::GetTotalTime() {
+  return LengthSeconds(AudioNumber(m_file.get(), "GetTotalTime", &TagLib::AudioProperties::lengthInMilliseconds));
+}
 int CAudioTag::GetFrequency() { return AudioNumber(m_file.get(), "GetFrequency", &TagLib::AudioProperties::sampleRate); }
 int CAudioTag::GetTrack() { return TagNumber(m_file.get(), "GetTrack", &TagLib::Tag::track); }
 int CAudioTag::GetReleasetime() { return TagNumber(m_file.get(), "GetReleasetime", &TagLib::Tag::year); }

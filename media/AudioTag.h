@@ -36,7 +36,7 @@ class CAudioTag {
 
   int GetChannels();
   int GetBitrate();    // kbit/s
-  int GetTotalTime();  // seconds
+  int GetTotalTime();  // seconds: 1 for a song shorter than one, never negative
   int GetFrequency();  // sample rate, Hz
   int GetTrack();
   int GetReleasetime();  // the year

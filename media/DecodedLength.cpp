@@ -15,23 +15,18 @@ constexpr int kToleratedFifths = 1;  // of the longer length
 
 }  // namespace
 
-int LengthSeconds(long long milliseconds) {
-  if (milliseconds > 0 && milliseconds < 1000) milliseconds += 1000;
-  return static_cast<int>(milliseconds / 1000);
-}
-
-bool KeepDecodedLength(CVTMediaData& data, IMedia* song, long long decodedMs) {
+bool KeepDecodedLength(CVTMediaData& data, IMedia* song, long long decodedMs, int statedSeconds) {
   if (!song || decodedMs <= 0) return false;
   const int decoded = LengthSeconds(decodedMs);
-  {
-    std::lock_guard<CVTMediaData> guard(data);
-    MusicRecord* record = song->GetRecord();
-    if (!record || record->TotleTime <= 0) return false;
-    const int difference = std::abs(record->TotleTime - decoded);
-    const int longer = std::max(record->TotleTime, decoded);
+  if (statedSeconds > 0) {
+    const int difference = std::abs(statedSeconds - decoded);
+    const int longer = std::max(statedSeconds, decoded);
     if (difference <= kToleratedSeconds || difference * 5 <= longer * kToleratedFifths) return false;
-    record->TotleTime = decoded;
-    data.SaveMedia(song);
   }
+  std::lock_guard<CVTMediaData> guard(data);
+  MusicRecord* record = song->GetRecord();
+  if (!record) return false;
+  record->TotleTime = decoded;
+  data.SaveMedia(song);
   return true;
 }

@@ -24,6 +24,15 @@ int TruncateMilliseconds(float ms) {
   return static_cast<int>(ms);
 }
 
+// A length in bytes the engine just gave for `stream` in whole milliseconds; 0 when that call
+// or the conversion failed.
+long long LengthMilliseconds(HSTREAM stream, QWORD bytes) {
+  if (BASS_ErrorGetCode() != BASS_OK) return 0;
+  const double seconds = BASS_ChannelBytes2Seconds(stream, bytes);
+  if (BASS_ErrorGetCode() != BASS_OK) return 0;
+  return static_cast<long long>(seconds * 1000);
+}
+
 }  // namespace
 
 void TracePlayError(const char* text) { TraceA("playcore %s\t(code:%d)", text, BASS_ErrorGetCode()); }
@@ -140,11 +149,13 @@ int CVTPlayCore::SetPosition(int ms) {
 long long CVTPlayCore::GetLength() {
   const HSTREAM stream = m_stream;
   if (!stream) return 0;
-  const QWORD bytes = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
-  if (BASS_ErrorGetCode() != BASS_OK) return 0;
-  const double seconds = BASS_ChannelBytes2Seconds(stream, bytes);
-  if (BASS_ErrorGetCode() != BASS_OK) return 0;
-  return static_cast<long long>(seconds * 1000);
+  return LengthMilliseconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+}
+
+long long CVTPlayCore::GetDecodedLength() {
+  const HSTREAM stream = m_stream;
+  if (!stream) return 0;
+  return LengthMilliseconds(stream, BASS_ChannelGetDecodedLength(stream));
 }
 
 void CVTPlayCore::SetVolume(float volume) { BASS_ChannelSetAttribute(m_stream, BASS_ATTRIB_VOL, volume); }

@@ -82,6 +82,10 @@ class CVTPlayCore {
   int SetPosition(int ms);
   // The stream's length in whole milliseconds; 0 without a stream or on any engine error.
   long long GetLength();
+  // The length that decoding found, in whole milliseconds: known once the stream was decoded
+  // from its start to the real end of its file; 0 before, without a stream, and when decoding
+  // stopped early (a read error, a drive pulled or a share that gave up in the middle).
+  long long GetDecodedLength();
   // 0.0 (silent) to 1.0.
   void SetVolume(float volume);
   // The share of the stream downloaded so far, in percent.

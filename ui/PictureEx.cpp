@@ -8,13 +8,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/win/SysColors.h"
 #include "platform/win/WinThread.h"
 #include "ui/BitmapPixels.h"
 #include "ui/GifFile.h"
-#include "ui/ThemedDCBitmap.h"
 #include "ui/VTSkinEngine.h"
 
 namespace {
@@ -75,13 +75,92 @@ struct CPictureEx::Animation {
       ::DeleteDC(surfaceDC);
     }
     if (surface) ::DeleteObject(surface);
+    if (themedDC) {
+      ::SelectObject(themedDC, oldThemed);
+      ::DeleteDC(themedDC);
+    }
+    if (themed) ::DeleteObject(themed);
   }
 
+  RECT Whole() const { return RECT{0, 0, width, height}; }
+  static void Add(RECT& area, const RECT& rect) {
+    if (::IsRectEmpty(&area)) area = rect;
+    else ::UnionRect(&area, &area, &rect);
+  }
+  static RECT AreaOf(const FramePicture& frame) {
+    return RECT{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+  }
+
+  // `rect` of the surface has changed: the window is to show it again, and its recoloured copy
+  // there is out of date.
+  void Changed(const RECT& rect) {
+    RECT inside{};
+    const RECT whole = Whole();
+    if (!::IntersectRect(&inside, &rect, &whole)) return;
+    Add(unpainted, inside);
+    Add(stale, inside);
+  }
+  // Where the surface changed since the last call.
+  RECT TakeUnpainted() { return std::exchange(unpainted, RECT{}); }
+
   // Fills the whole surface, or the frame's rectangle, with the background colour.
-  void Clear(const RECT& rect) const { FillColour(surfaceDC, rect, background); }
+  void Clear(const RECT& rect) {
+    FillColour(surfaceDC, rect, background);
+    Changed(rect);
+  }
+
+  BOOL Draw(const FramePicture& frame) {
+    const BOOL drawn = DrawPicture(surfaceDC, frame.picture, frame.left, frame.top, frame.width, frame.height);
+    Changed(AreaOf(frame));
+    return drawn;
+  }
+
+  // What a paint copies to the window: the surface itself while recolouring is off, else its
+  // copy in the theme `target` (CVTSkinEngine::GetRecolorTarget), brought up to date where the
+  // surface changed since (all of it after a change of theme). So a frame is recoloured once,
+  // and only where it drew. Null when the copy cannot be brought up to date.
+  HDC Themed(DWORD target) {
+    if (target == 0) return surfaceDC;
+    if (!themedDC) {
+      themed = ::CreateCompatibleBitmap(surfaceDC, width, height);
+      if (!themed) return nullptr;
+      themedDC = ::CreateCompatibleDC(surfaceDC);
+      oldThemed = ::SelectObject(themedDC, themed);
+      themedFor = 0;
+    }
+    if (target != themedFor) {
+      stale = Whole();
+      themedFor = target;
+    }
+    if (::IsRectEmpty(&stale)) return themedDC;
+    const int w = stale.right - stale.left, h = stale.bottom - stale.top;
+    if (w == width && h == height) {
+      // All of it: recoloured in place.
+      ::BitBlt(themedDC, 0, 0, w, h, surfaceDC, 0, 0, SRCCOPY);
+      ::SelectObject(themedDC, oldThemed);
+      CVTSkinEngine::GetInstance()->RecolorBitmap(themed);
+      ::SelectObject(themedDC, themed);
+      stale = RECT{};
+      return themedDC;
+    }
+    HBITMAP piece = ::CreateCompatibleBitmap(surfaceDC, w, h);
+    if (!piece) return nullptr;
+    HDC pieceDC = ::CreateCompatibleDC(surfaceDC);
+    HGDIOBJ old = ::SelectObject(pieceDC, piece);
+    ::BitBlt(pieceDC, 0, 0, w, h, surfaceDC, stale.left, stale.top, SRCCOPY);
+    ::SelectObject(pieceDC, old);
+    CVTSkinEngine::GetInstance()->RecolorBitmap(piece);
+    old = ::SelectObject(pieceDC, piece);
+    ::BitBlt(themedDC, stale.left, stale.top, w, h, pieceDC, 0, 0, SRCCOPY);
+    ::SelectObject(pieceDC, old);
+    ::DeleteDC(pieceDC);
+    ::DeleteObject(piece);
+    stale = RECT{};
+    return themedDC;
+  }
 
   void Dispose(const FramePicture& frame) {
-    const RECT area{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+    const RECT area = AreaOf(frame);
     if (frame.disposal == 2) {
       Clear(area);
     } else if (frame.disposal == 3 && saved) {
@@ -92,6 +171,7 @@ struct CPictureEx::Animation {
       ::DeleteDC(savedDC);
       ::DeleteObject(saved);
       saved = nullptr;
+      Changed(area);
     }
   }
 
@@ -105,10 +185,16 @@ struct CPictureEx::Animation {
     ::DeleteDC(savedDC);
   }
 
-  std::mutex lock;  // the surface and the saved area
+  std::mutex lock;  // the surface, its recoloured copy and the saved area
   HDC surfaceDC = nullptr;
   HBITMAP surface = nullptr;
   HGDIOBJ oldSurface = nullptr;
+  HDC themedDC = nullptr;  // the surface recoloured, once a theme recolours
+  HBITMAP themed = nullptr;
+  HGDIOBJ oldThemed = nullptr;
+  DWORD themedFor = 0;  // the theme the copy is in
+  RECT stale{};         // where the surface changed since the copy was brought up to date
+  RECT unpainted{};     // where it changed since the window was last asked to show it
   HBITMAP saved = nullptr;
   COLORREF background = 0xFFFFFF;
   int width = 0, height = 0;
@@ -175,18 +261,30 @@ DWORD CPictureEx::FrameWaitMs(int delay) {
   return unsignedDelay < 5 ? 100 : unsignedDelay * 10;
 }
 
-DWORD CPictureEx::PacedFrameWaitMs(int delay, long long framePixels, long long picturePixels) {
+DWORD CPictureEx::PacedFrameWaitMs(int delay, long long costPixels) {
   const DWORD wait = FrameWaitMs(delay);
-  const long long cost = std::max(0LL, framePixels) + std::max(0LL, picturePixels);
+  const long long cost = std::max(0LL, costPixels);
   const long long pacedMs = (cost * 1000 + kMaxAnimationPixelsPerSecond - 1) / kMaxAnimationPixelsPerSecond;
   return static_cast<DWORD>(std::max<long long>(wait, pacedMs));
 }
 
 namespace {
 
-DWORD WaitAfter(const FramePicture& frame, int pictureWidth, int pictureHeight) {
-  return CPictureEx::PacedFrameWaitMs(frame.delay, 1LL * frame.width * frame.height,
-                                      1LL * pictureWidth * pictureHeight);
+// What showing frame `index` costs: the pixels it changes twice, drawn and then recoloured and
+// painted; the first frame of a round changes the whole picture too, cleared before it.
+long long FrameCost(const CPictureEx::Animation& animation, int index) {
+  const FramePicture& frame = animation.frames[static_cast<size_t>(index)];
+  RECT covered{};
+  const RECT area = CPictureEx::Animation::AreaOf(frame);
+  const RECT whole = animation.Whole();
+  const long long own = ::IntersectRect(&covered, &area, &whole)
+                            ? 1LL * (covered.right - covered.left) * (covered.bottom - covered.top)
+                            : 0;
+  return 2 * (own + (index == 0 ? 1LL * animation.width * animation.height : 0));
+}
+
+DWORD WaitAfter(const CPictureEx::Animation& animation, int index) {
+  return CPictureEx::PacedFrameWaitMs(animation.frames[static_cast<size_t>(index)].delay, FrameCost(animation, index));
 }
 
 UINT AnimationThread(LPVOID param) {
@@ -207,17 +305,17 @@ UINT AnimationThread(LPVOID param) {
       {
         std::lock_guard guard(animation.lock);
         if (frame.disposal == 3) animation.SaveArea(frame);
-        drawn = DrawPicture(animation.surfaceDC, frame.picture, frame.left, frame.top, frame.width, frame.height);
+        drawn = animation.Draw(frame);
       }
       if (drawn) ::PostMessage(job->hwnd, WM_PICTUREEX_FRAME, 0, 0);
-      if (run->WaitWhileHidden() || run->WaitForExit(WaitAfter(frame, animation.width, animation.height))) break;
+      if (run->WaitWhileHidden() || run->WaitForExit(WaitAfter(animation, index))) break;
       std::lock_guard guard(animation.lock);
       animation.Dispose(frame);
     }
     index = index + 1 < count ? index + 1 : 0;
     if (index == 0) {
       std::lock_guard guard(animation.lock);
-      animation.Clear(RECT{0, 0, animation.width, animation.height});
+      animation.Clear(animation.Whole());
     }
     animation.current = index;
   }
@@ -302,8 +400,9 @@ BOOL CPictureEx::CreateSurface() {
   if (!animation.surfaceDC || !animation.surface) return FALSE;
   animation.oldSurface = ::SelectObject(animation.surfaceDC, animation.surface);
   animation.background = GetSkinColor(kThemeBackgroundColor);
-  const RECT whole{0, 0, m_nPictureWidth, m_nPictureHeight};
+  const RECT whole = animation.Whole();
   ::FillRect(animation.surfaceDC, &whole, ::GetSysColorBrush(COLOR_MENU));
+  animation.Changed(whole);
   return TRUE;
 }
 
@@ -322,13 +421,12 @@ int CPictureEx::GetFrameDelay(int frame) const {
 
 DWORD CPictureEx::GetFrameWaitMs(int frame) const {
   if (!m_animation || frame < 0 || frame >= GetFrameCount()) return 0;
-  return WaitAfter(m_animation->frames[static_cast<size_t>(frame)], m_nPictureWidth, m_nPictureHeight);
+  return WaitAfter(*m_animation, frame);
 }
 
 long long CPictureEx::GetFrameCostPixels(int frame) const {
   if (!m_animation || frame < 0 || frame >= GetFrameCount()) return 0;
-  const FramePicture& picture = m_animation->frames[static_cast<size_t>(frame)];
-  return 1LL * picture.width * picture.height + 1LL * m_nPictureWidth * m_nPictureHeight;
+  return FrameCost(*m_animation, frame);
 }
 
 BOOL CPictureEx::StartDrawing() {
@@ -338,6 +436,7 @@ BOOL CPictureEx::StartDrawing() {
     {
       std::lock_guard guard(m_animation->lock);
       drawn = DrawPicture(m_animation->surfaceDC, m_animation->still, 0, 0, m_nPictureWidth, m_nPictureHeight);
+      m_animation->Changed(m_animation->Whole());
     }
     Invalidate(FALSE);
     return drawn;
@@ -396,8 +495,17 @@ bool CPictureEx::OnScreen() const {
 LRESULT CPictureEx::OnFrameDrawn(WPARAM, LPARAM) {
   // A frame nobody can see holds the animation; the next paint, once the control or its
   // window shows again, lets it go on.
-  if (m_run && !OnScreen()) m_run->SetShown(false);
-  else Invalidate(FALSE);
+  if (m_run && !OnScreen()) {
+    m_run->SetShown(false);
+    return 0;
+  }
+  // Only what the frames drew since the last paint is painted again.
+  RECT changed{};
+  if (m_animation) {
+    std::lock_guard guard(m_animation->lock);
+    changed = m_animation->TakeUnpainted();
+  }
+  if (!::IsRectEmpty(&changed)) InvalidateRect(&changed, FALSE);
   return 0;
 }
 
@@ -406,9 +514,14 @@ void CPictureEx::OnPaint() {
   if (m_run) m_run->SetShown(true);
   if (!m_animation || !m_animation->surfaceDC) return;
   std::lock_guard guard(m_animation->lock);
-  // Painted through a copy recoloured for the theme.
-  ThemedDCBitmap themed(m_animation->surfaceDC);
-  dc.BitBlt(0, 0, m_nPictureWidth, m_nPictureHeight, CDC::FromHandle(m_animation->surfaceDC), 0, 0, SRCCOPY);
+  // Painted from the copy recoloured for the theme, and only where the window is to be painted.
+  HDC source = m_animation->Themed(CVTSkinEngine::GetInstance()->GetRecolorTarget());
+  if (!source) return;
+  RECT area{};
+  const RECT whole = m_animation->Whole();
+  if (!::IntersectRect(&area, &dc.m_ps.rcPaint, &whole)) return;
+  dc.BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, CDC::FromHandle(source), area.left,
+            area.top, SRCCOPY);
 }
 
 void CPictureEx::OnDestroy() {

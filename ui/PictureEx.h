@@ -6,10 +6,11 @@
 //
 // Threads: the calls belong to the user-interface thread. The animation thread draws only into
 // the drawing surface (under its lock, which the paint takes too) and posts to the window to
-// have it repainted, at most at the pace kMaxAnimationPixelsPerSecond allows; StopAnimation
-// signals it and waits for it (5 s at most). While the
+// have what it drew repainted, at most at the pace kMaxAnimationPixelsPerSecond allows;
+// StopAnimation signals it and waits for it (5 s at most). While the
 // control is not on the screen (hidden, or its window hidden) the animation holds its frame:
-// nobody sees it, and it costs nothing.
+// nobody sees it, and it costs nothing. A paint recolours only what changed since the last one
+// (all of it after a change of theme) and copies only the area it is asked to paint.
 
 #include <QByteArray>
 #include <QString>
@@ -50,17 +51,18 @@ class CPictureEx : public CStatic {
   // The frame's delay in hundredths of a second (-1: none) and the wait it gives in ms.
   int GetFrameDelay(int frame) const;
   static DWORD FrameWaitMs(int delay);
-  // The pixels an animation may draw and paint in a second: a frame drawn onto the surface,
-  // then the whole picture recoloured and painted, so a frame costs its own area and the
-  // picture's. Small skin animations keep their frame delays; a large or fast one is slowed
-  // until it keeps to this, so that it costs about what they do.
+  // The pixels an animation may draw and paint in a second. A frame costs what it covers, twice:
+  // it is drawn onto the surface, then recoloured and painted there alone; the first frame of a
+  // round costs the whole picture too, as it follows the clearing of the picture. Small
+  // skin animations keep their frame delays; a large or fast one is slowed until it keeps to
+  // this, so that it costs about what they do.
   static constexpr long long kMaxAnimationPixelsPerSecond = 2'000'000;
-  // The wait after a frame of `framePixels` in a picture of `picturePixels` with that delay:
-  // at least the delay's wait, and long enough to keep to the bound.
-  static DWORD PacedFrameWaitMs(int delay, long long framePixels, long long picturePixels);
+  // The wait after a frame that costs `costPixels` with that delay: at least the delay's wait,
+  // and long enough to keep to the bound.
+  static DWORD PacedFrameWaitMs(int delay, long long costPixels);
   // The wait the loaded animation takes after that frame (0 for no such frame).
   DWORD GetFrameWaitMs(int frame) const;
-  // The pixels that frame costs when it is shown: its own and the whole picture's.
+  // The pixels that frame costs when it is shown (0 for no such frame).
   long long GetFrameCostPixels(int frame) const;
   // A copy of the drawing surface as it is now (not recoloured); null before a load.
   HBITMAP CopySurface() const;

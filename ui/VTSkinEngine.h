@@ -58,6 +58,9 @@ class CVTSkinEngine {
   // A bitmap shifted into the current theme in place; 1 when recolouring is off, else
   // RecolorBitmapBits' result.
   BOOL RecolorBitmap(HBITMAP bitmap) const;
+  // What RecolorBitmap does now, for those who keep recoloured copies: 0 while recolouring is
+  // off (bitmaps pass unchanged), else a value of its own for each theme it shifts into.
+  DWORD GetRecolorTarget() const { return m_bRecolorOff ? 0 : 0x80000000u | m_dwThemeHsv; }
   // LoadImage of a bitmap (callers pass a file path, size 0 x 0 and LR_LOADFROMFILE), recoloured
   // for the current theme where its depth allows (16, 24, 32 bits; others come back as they
   // are). NULL, with a trace line, when it is missing, broken or beyond the picture bounds: the

@@ -162,9 +162,15 @@ BOOL BASS_ChannelStop(DWORD handle);
 // BASS_ACTIVE_*; BASS_ACTIVE_STOPPED also for an invalid handle (BASS_ERROR_HANDLE).
 DWORD BASS_ChannelIsActive(DWORD handle);
 // In bytes (mode BASS_POS_BYTE). The length is estimated from the file until the decoder
-// reaches the end, then exact. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL (unknown length),
+// reaches the file's real end, then exact; a decoder that stopped early (a read of the file
+// failed) leaves the estimate. -1: BASS_ERROR_HANDLE, BASS_ERROR_NOTAVAIL (unknown length),
 // BASS_ERROR_ILLPARAM.
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
+// The length in bytes that decoding found (an addition of this engine): known once the decoder
+// has read the file from its first frame to its real end. -1: BASS_ERROR_NOTAVAIL until then,
+// and for good when decoding stopped early (a read that failed, as on a pulled drive or a share
+// that gave up, a file cut while it played), BASS_ERROR_HANDLE.
+QWORD BASS_ChannelGetDecodedLength(DWORD handle);
 // The byte of the stream being played. -1: BASS_ERROR_HANDLE, BASS_ERROR_ILLPARAM.
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 // Moves the play position (rounded down to a sample frame); the decoder follows on its own

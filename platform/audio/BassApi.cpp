@@ -152,6 +152,12 @@ QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode) {
   return Answer(error, length, kFailedQword);
 }
 
+QWORD BASS_ChannelGetDecodedLength(DWORD handle) {
+  QWORD length = 0;
+  const int error = OnChannel(handle, [&](Channel& c) { return c.DecodedLength(&length); });
+  return Answer(error, length, kFailedQword);
+}
+
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
   if (mode != BASS_POS_BYTE) return Answer(BASS_ERROR_ILLPARAM, QWORD(0), kFailedQword);
   QWORD position = 0;

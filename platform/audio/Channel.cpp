@@ -67,7 +67,9 @@ void Channel::DecodeLoop() {
       PushLocked(block.data(), frames);
     } else {
       m_decodeEnded = true;
-      if (m_decoder->Linear()) m_exactFrames = m_decoder->NextFrame();
+      // Only a decoder that read the file to its real end knows its length: one that stopped at
+      // a failed read has decoded less than there is.
+      if (m_decoder->Linear() && m_decoder->ReachedEnd()) m_exactFrames = m_decoder->NextFrame();
     }
   }
 }
@@ -170,6 +172,14 @@ int Channel::Length(QWORD* bytes) {
   const std::int64_t length = LengthFramesLocked();
   if (length < 0) return BASS_ERROR_NOTAVAIL;
   *bytes = static_cast<QWORD>(length) * kBytesPerFrame;
+  return BASS_OK;
+}
+
+int Channel::DecodedLength(QWORD* bytes) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed) return BASS_ERROR_HANDLE;
+  if (m_exactFrames < 0) return BASS_ERROR_NOTAVAIL;
+  *bytes = static_cast<QWORD>(m_exactFrames) * kBytesPerFrame;
   return BASS_OK;
 }
 

@@ -50,6 +50,8 @@ class Channel {
   int Position(QWORD* bytes);
   int SetPosition(QWORD bytes);
   int Length(QWORD* bytes);
+  // The length decoding found, once it read the file to its real end; BASS_ERROR_NOTAVAIL before.
+  int DecodedLength(QWORD* bytes);
   int FilePosition(DWORD mode, QWORD* bytes);
   int SetVolume(float volume);
   int AddEffect(std::shared_ptr<PeakEq> effect, int priority);
@@ -86,7 +88,7 @@ class Channel {
   bool m_stalled = false;
   bool m_ended = false;            // played to the end
   bool m_decodeEnded = false;      // the decoder has nothing more
-  std::int64_t m_exactFrames = -1; // the length, once decoding reached the end
+  std::int64_t m_exactFrames = -1; // the length, once decoding reached the file's real end
   std::int64_t m_position = 0;     // frames handed to the output
   std::int64_t m_seekTarget = -1;  // a seek the decode thread has still to make
   std::uint64_t m_seekGeneration = 0;

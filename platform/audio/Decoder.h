@@ -54,6 +54,12 @@ class Decoder : public Interruptible {
   // True when decoding ran from the first frame without a seek elsewhere, so that
   // NextFrame at the end is the exact length.
   virtual bool Linear() const = 0;
+  // True once Read has ended because the data did: the format's reader reached the end of the
+  // file with every read of it answered, and the decoder gave out all it held. False before,
+  // and when Read ended early: a read of the source failed (a drive pulled, a share that gave
+  // up, a file that shrank while it played), an interruption, a decoder that failed. What was
+  // decoded then is not the stream's length.
+  virtual bool ReachedEnd() const = 0;
   virtual bool Seekable() const = 0;
   // The file offset of the data decoded next; -1 when unknown.
   virtual std::int64_t FileOffset() const = 0;

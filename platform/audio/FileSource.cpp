@@ -26,10 +26,13 @@ FileSource::~FileSource() { ::close(m_fd); }
 
 int FileSource::ReadAt(std::int64_t offset, std::uint8_t* buffer, int size) {
   if (m_interrupted) return -1;
-  if (offset >= m_size) return 0;
+  if (offset >= m_size || size <= 0) return 0;
   for (;;) {
     const ssize_t n = ::pread(m_fd, buffer, static_cast<size_t>(size), offset);
-    if (n >= 0) return static_cast<int>(n);
+    // A file that ends before the size it had when it was opened was cut while it played (or
+    // replaced in place): its end is not where the song ends.
+    if (n == 0) return -1;
+    if (n > 0) return static_cast<int>(n);
     if (errno != EINTR) return -1;
   }
 }

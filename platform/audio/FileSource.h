@@ -16,6 +16,8 @@ class FileSource final : public ByteSource {
   static std::unique_ptr<FileSource> Open(const std::string& path, int* error);
   ~FileSource() override;
 
+  // 0 only at or past the size the file had when it was opened; a file that has become shorter
+  // meanwhile fails (-1) before it, as does a read the system refuses.
   int ReadAt(std::int64_t offset, std::uint8_t* buffer, int size) override;
   std::int64_t Size() const override { return m_size; }
   std::int64_t Available() const override { return m_size; }

@@ -11,6 +11,7 @@
 #include "media/MusicRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -276,6 +277,44 @@ TEST_F(PlaybackTest, ASongThatEndsFarBeforeItsStatedLengthKeepsTheDecodedLength)
               QStringList{QString::number(decoded)})
         << qPrintable(c.path);
   }
+}
+
+// A song whose row holds no length (a song shorter than a second was filed with 0 before) keeps
+// the decoded one once it has played to its end; without that it showed 0 at every start.
+TEST_F(PlaybackTest, ASongWithoutALengthKeepsTheDecodedOne) {
+  CVTConf::GetInstance()->m_nRollType = 0;
+  IMedia* song = m_list[0];
+  song->GetRecord()->TotleTime = 0;
+  m_controller->m_mediaData.SaveMedia(song);
+  const QString row = QStringLiteral("select TotleTime from AllMusic where Gid = '%1'").arg(song->GetRecord()->Gid);
+  ASSERT_EQ(QueryColumn(DataFolder() + QStringLiteral("AllMusic2.db"), row), QStringList{QStringLiteral("0")});
+  m_controller->PlayMedia(song);
+  ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_STOPPED) > 0; }, 30000));
+  EXPECT_EQ(song->GetRecord()->TotleTime, 2);
+  EXPECT_EQ(QueryColumn(DataFolder() + QStringLiteral("AllMusic2.db"), row), QStringList{QStringLiteral("2")});
+}
+
+// A song whose file is cut while it plays (as a read error ends it: a drive pulled, a share that
+// gave up) stops there, and keeps the length its file stated: it did not end, it broke off.
+TEST_F(PlaybackTest, ASongThatBreaksOffWhilePlayingKeepsItsLength) {
+  CVTConf::GetInstance()->m_nRollType = 0;
+  const QString path = MusicFolder() + QStringLiteral("long.mp3");
+  ASSERT_TRUE(MakeAudioFile(path, 2, {}, 40));
+  IMedia* song = AddSong(path);
+  ASSERT_NE(song, nullptr);
+  ASSERT_EQ(song->GetRecord()->TotleTime, 40);
+  m_controller->PlayMedia(song);
+  ASSERT_TRUE(WaitForStarts(1));
+  ASSERT_TRUE(PumpUntil([&] {
+    qint64 position = 0;
+    return m_controller->GetPlayPosition(position) && position > 500;
+  }, 30000));
+  ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 20));  // its first 2 s
+  ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_STOPPED) > 0; }, 30000));
+  EXPECT_EQ(song->GetRecord()->TotleTime, 40);
+  EXPECT_EQ(QueryColumn(DataFolder() + QStringLiteral("AllMusic2.db"),
+                        QStringLiteral("select TotleTime from AllMusic where Gid = '%1'").arg(song->GetRecord()->Gid)),
+            QStringList{QStringLiteral("40")});
 }
 
 }  // namespace

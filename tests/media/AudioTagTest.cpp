@@ -156,6 +156,37 @@ TEST_F(AudioTagTest, WmaTagsAndProperties) {
   EXPECT_GT(tag.GetBitrate(), 0);
 }
 
+// The WMA of the suite with its file properties' play duration and preroll (in 100 ns and in
+// ms) replaced.
+QByteArray WmaWithDuration(const QString& wma, quint64 duration, quint64 preroll);
+
+// A song shorter than a second lasts 1 s, not an unknown 0. A length TagLib makes negative (an ASF
+// play duration shorter than its preroll, or one beyond an int of milliseconds, which showed as
+// -2147483 s) is unknown: 0, never below.
+TEST_F(AudioTagTest, ASubSecondSongLastsOneSecondAndNoLengthIsNegative) {
+  const QString shortMp3 = s_dir->filePath(QStringLiteral("short.mp3"));
+  const QString shortWma = s_dir->filePath(QStringLiteral("short.wma"));
+  ASSERT_TRUE(MakeAudioFile(shortMp3, 1, {QStringLiteral("-t"), QStringLiteral("0.5")}));
+  ASSERT_TRUE(MakeAudioFile(shortWma, 1, {QStringLiteral("-t"), QStringLiteral("0.5")}));
+  const QString endless = s_dir->filePath(QStringLiteral("endless.wma"));
+  const QString prerolled = s_dir->filePath(QStringLiteral("prerolled.wma"));
+  ASSERT_TRUE(WriteFileBytes(endless, WmaWithDuration(WmaFile(), 0x7FFFFFFFFFFFFFFFull, 0)));
+  ASSERT_TRUE(WriteFileBytes(prerolled, WmaWithDuration(WmaFile(), 10000000, 3000)));
+  const struct {
+    QString path;
+    int seconds;
+  } cases[] = {{shortMp3, 1}, {shortWma, 1}, {endless, 0}, {prerolled, 0}, {WmaFile(), 2}};
+  for (const auto& c : cases) {
+    CAudioTag tag;
+    ASSERT_TRUE(tag.Open(c.path)) << qPrintable(c.path);
+    EXPECT_GT(tag.GetFrequency(), 0) << qPrintable(c.path);  // read, not refused
+    EXPECT_EQ(tag.GetTotalTime(), c.seconds) << qPrintable(c.path);
+    FileTagInfo tags;
+    ASSERT_EQ(TagReadFile(c.path, tags), 1);
+    EXPECT_EQ(tags.Length, c.seconds) << qPrintable(c.path);
+  }
+}
+
 TEST_F(AudioTagTest, UnopenedOrClosedAnswersNothingWithoutTrace) {
   ScopedTestHome home;
   const QString previous = QDir::currentPath();
@@ -188,6 +219,15 @@ TEST_F(AudioTagTest, UnopenedOrClosedAnswersNothingWithoutTrace) {
 QByteArray Little(quint64 value, int width) {
   QByteArray bytes;
   for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+QByteArray WmaWithDuration(const QString& wma, quint64 duration, quint64 preroll) {
+  QByteArray bytes = ReadFileBytes(wma);
+  const qsizetype at = bytes.indexOf(QByteArray::fromHex("A1DCAB8C47A9CF118EE400C00C205365"));
+  if (at < 0) return QByteArray();
+  bytes.replace(at + 24 + 40, 8, Little(duration, 8));
+  bytes.replace(at + 24 + 56, 8, Little(preroll, 8));
   return bytes;
 }
 
@@ -260,6 +300,55 @@ TEST(AsfHeader, EveryCountAndSizeMustFitWhatHoldsIt) {
   for (const auto& c : cases) EXPECT_EQ(AsfHeaderHoldsWhatItClaims(c.file, c.file.size()), c.holds) << c.what;
 }
 
+// The start of an extended content description of 65535 descriptors, as TagLib would read it
+// wherever it stands: past the file's end it makes each of them out of nothing.
+QByteArray HiddenDescriptors() { return QByteArray::fromHex(kExtendedContentDescription) + Little(26, 8) + Little(65535, 2); }
+
+// A descriptor of `type` whose value is `value`.
+QByteArray Descriptor(int type, const QByteArray& value) {
+  return Little(4, 2) + QByteArray("A\0\0\0", 4) + Little(type, 2) + Little(value.size(), 2) + value;
+}
+// A metadata record of `type` whose data is `data`.
+QByteArray Record(int type, const QByteArray& data) {
+  return Little(0, 2) + Little(0, 2) + Little(2, 2) + Little(type, 2) + Little(data.size(), 4) + QByteArray("A\0", 2) + data;
+}
+
+// TagLib reads the objects that carry tags field by field and goes on with the next object where
+// their fields end, whatever their sizes say: an object holding more than its fields has TagLib
+// read what lies beyond as objects never checked (a few bytes made it read 65535 attributes out
+// of nothing past the end, half a second and 60 MB). Each such object must end where its fields
+// do, and each value must be as long as TagLib reads a value of its type.
+TEST(AsfHeader, ObjectsThatCarryTagsEndWhereTheirFieldsDo) {
+  const char* kMetadata = "EACBF8C5AF5B77488467AA8C44FA4CCA";
+  auto descriptors = [](const QList<QByteArray>& list) {
+    return AsfObject(kExtendedContentDescription, Little(list.size(), 2) + list.join());
+  };
+  auto records = [&](const QList<QByteArray>& list) { return AsfObject(kMetadata, Little(list.size(), 2) + list.join()); };
+  const QByteArray noTexts = QByteArray(10, '\0');
+  const struct {
+    const char* what;
+    QByteArray file;
+    bool holds;
+  } cases[] = {
+      {"numbers and booleans of their own widths",
+       AsfHeader({descriptors({Descriptor(2, Little(1, 4)), Descriptor(3, Little(7, 4)), Descriptor(4, Little(7, 8)),
+                               Descriptor(5, Little(7, 2)), Descriptor(1, "bytes"), Descriptor(6, QByteArray(16, 'g'))}),
+                  HeaderExtension(records({Record(2, Little(1, 2)), Record(3, Little(7, 4)), Record(0, QByteArray("T\0", 2))}))}),
+       true},
+      {"a content description holding more than its texts", AsfHeader({AsfObject(kContentDescription, noTexts + HiddenDescriptors())}), false},
+      {"a content description holding less than its texts", AsfHeader({AsfObject(kContentDescription, Little(4, 2) + Little(0, 8) + "T")}), false},
+      {"descriptors followed by more", AsfHeader({AsfObject(kExtendedContentDescription, Little(0, 2) + HiddenDescriptors())}), false},
+      {"a double word eight bytes long", AsfHeader({descriptors({Descriptor(3, Little(7, 4) + HiddenDescriptors().left(4))})}), false},
+      {"a boolean of two bytes among descriptors", AsfHeader({descriptors({Descriptor(2, Little(1, 2))})}), false},
+      {"a boolean of four bytes among metadata records", AsfHeader({HeaderExtension(records({Record(2, Little(1, 4))}))}), false},
+      {"a value of an unknown type", AsfHeader({descriptors({Descriptor(9, "xy")})}), false},
+      {"metadata records followed by more", AsfHeader({HeaderExtension(AsfObject(kMetadata, Little(0, 2) + HiddenDescriptors()))}), false},
+      {"a header extension holding more than its objects",
+       AsfHeader({AsfObject("B503BF5F2EA9CF118EE300C00C205365", QByteArray(18, '\0') + Little(0, 4) + HiddenDescriptors())}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AsfHeaderHoldsWhatItClaims(c.file, c.file.size()), c.holds) << c.what;
+}
+
 // Also under another name, which TagLib reads by its content when its own reader finds nothing.
 TEST_F(AudioTagTest, AsfFileThatClaimsMoreThanItHoldsIsNotRead) {
   ScopedTestHome home;
@@ -269,15 +358,23 @@ TEST_F(AudioTagTest, AsfFileThatClaimsMoreThanItHoldsIsNotRead) {
     CAudioTag::Access access;
   } cases[] = {{"claims.wma", CAudioTag::Access::Write}, {"claims2.wma", CAudioTag::Access::Read},
                {"claims.mp3", CAudioTag::Access::Read}};
-  for (const auto& c : cases) {
-    const QString path = s_dir->filePath(QString::fromLatin1(c.name));
-    ASSERT_TRUE(WriteFileBytes(path, AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))})));
-    CAudioTag tag;
-    EXPECT_TRUE(tag.Open(path, c.access));
-    EXPECT_TRUE(tag.GetTitle().isEmpty()) << c.name;
-    EXPECT_EQ(tag.GetFrequency(), 0) << c.name;
-    const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathW()));
-    EXPECT_TRUE(trace.contains(QString::fromLatin1(c.name) + QStringLiteral(" not read: its ASF header claims more"))) << c.name;
+  // A count beyond what the header holds, an object holding more than its fields, and a header
+  // whose size is less than its own first fields (what was read of it was too short to be ASF).
+  const QByteArray files[] = {AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))}),
+                              AsfHeader({AsfObject(kContentDescription, QByteArray(10, '\0') + HiddenDescriptors())}),
+                              AsfHeader({AsfObject(kExtendedContentDescription, Little(65535, 2))}).replace(16, 8, Little(2, 8))};
+  for (int f = 0; f < 3; ++f) {
+    for (const auto& c : cases) {
+      const QString name = QStringLiteral("%1-%2").arg(f).arg(QString::fromLatin1(c.name));
+      const QString path = s_dir->filePath(name);
+      ASSERT_TRUE(WriteFileBytes(path, files[f]));
+      CAudioTag tag;
+      EXPECT_TRUE(tag.Open(path, c.access));
+      EXPECT_TRUE(tag.GetTitle().isEmpty()) << qPrintable(name);
+      EXPECT_EQ(tag.GetFrequency(), 0) << qPrintable(name);
+      const QString trace = QString::fromUtf8(ReadFileBytes(TraceFilePathW()));
+      EXPECT_TRUE(trace.contains(name + QStringLiteral(" not read: its ASF header claims more"))) << qPrintable(name);
+    }
   }
 }
 

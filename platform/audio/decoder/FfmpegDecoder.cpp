@@ -81,7 +81,11 @@ void FfmpegDecoder::ArmDeadline(std::int64_t ms) {
 int FfmpegDecoder::ReadIo(void* opaque, std::uint8_t* buffer, int size) {
   auto* me = static_cast<FfmpegDecoder*>(opaque);
   const int n = me->m_source->ReadAt(me->m_ioOffset, buffer, size);
-  if (n < 0) return AVERROR(EIO);
+  if (n < 0) {
+    // Some readers take a failed read for the end of the data; it is remembered here.
+    me->m_readFailed = true;
+    return AVERROR(EIO);
+  }
   if (n == 0) return AVERROR_EOF;
   me->m_ioOffset += n;
   return n;
@@ -255,11 +259,13 @@ bool FfmpegDecoder::DecodeMore() {
     if (received != AVERROR(EAGAIN)) {  // drained, or the decoder failed
       FlushResampler();
       m_ended = true;
+      m_reachedEnd = received == AVERROR_EOF && m_dataEnded && !m_readFailed && !m_interrupted;
       break;
     }
     ArmDeadline(m_timeouts.readMs);
-    if (av_read_frame(m_format, m_packet) < 0) {
-      avcodec_send_packet(m_codec, nullptr);  // the end: drain what the decoder holds
+    if (const int read = av_read_frame(m_format, m_packet); read < 0) {
+      m_dataEnded = read == AVERROR_EOF;
+      avcodec_send_packet(m_codec, nullptr);  // the end, or a failure: drain what the decoder holds
       continue;
     }
     if (m_packet->stream_index == m_stream) {
@@ -366,6 +372,9 @@ bool FfmpegDecoder::Seek(std::int64_t frame) {
   m_pending.clear();
   m_pendingPos = 0;
   m_ended = false;
+  m_readFailed = false;
+  m_dataEnded = false;
+  m_reachedEnd = false;
   m_alignPending = true;
   m_dropUntil = frame;
   m_nextFrame = from;

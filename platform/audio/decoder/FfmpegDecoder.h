@@ -34,6 +34,7 @@ class FfmpegDecoder final : public Decoder {
   std::int64_t LengthFrames() const override { return m_lengthFrames; }
   std::int64_t NextFrame() const override { return m_nextFrame; }
   bool Linear() const override { return m_linear; }
+  bool ReachedEnd() const override { return m_reachedEnd; }
   bool Seekable() const override;
   std::int64_t FileOffset() const override { return m_fileOffset.load(); }
   ByteSource* Source() const override { return m_source.get(); }
@@ -81,6 +82,9 @@ class FfmpegDecoder final : public Decoder {
   bool m_ptsLeadKnown = false;
   bool m_ended = false;
   bool m_linear = true;
+  bool m_readFailed = false;   // a read of the source failed since the open or the last seek
+  bool m_dataEnded = false;    // the format's reader reported the end of the data
+  bool m_reachedEnd = false;   // ReachedEnd
 
   bool m_network = false;
   NetTimeouts m_timeouts;

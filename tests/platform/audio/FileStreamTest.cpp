@@ -3,8 +3,14 @@
 
 #include "EngineFixture.h"
 #include "LoopbackServer.h"
+#include "common/PulledDrive.h"
+#include "common/TestPrivileges.h"
 #include "platform/audio/Bass.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,12 +33,53 @@ TEST_F(FileStream, LengthMatchesTheFileAndBecomesExactAtTheEnd) {
   EXPECT_EQ(stated % 4, 0u);
   EXPECT_NEAR(double(stated), double(exact), double(kMp3FrameBytes));
   EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), 0u);
+  EXPECT_EQ(BASS_ChannelGetDecodedLength(stream), kFailed);  // nothing decoded to the end yet
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
 
   ASSERT_TRUE(PlayToEnd(stream));
   EXPECT_EQ(BASS_ChannelGetLength(stream, BASS_POS_BYTE), exact);
+  EXPECT_EQ(BASS_ChannelGetDecodedLength(stream), exact);
   EXPECT_EQ(BASS_ChannelGetPosition(stream, BASS_POS_BYTE), exact);
   EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(stream, exact), testaudio::kToneSeconds);
   EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
+// Plays the long song at `path` past its first seconds, has `fault` happen to its file while it
+// is paused (the decoder a second ahead, waiting), and plays on until the stream stops: a read of
+// the file fails on the way, and the stream ends there. What it decoded is not the song's
+// length: the length stays the file's, and no decoded length is known.
+void PlayThroughAFault(const std::string& path, const std::function<bool()>& fault) {
+  const HSTREAM stream = Open(path);
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  const QWORD stated = BASS_ChannelGetLength(stream, BASS_POS_BYTE);
+  ASSERT_NEAR(BASS_ChannelBytes2Seconds(stream, stated), testaudio::kLongSeconds, 0.05);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 2 * kBytesPerSecond; }));
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  ASSERT_TRUE(fault());
+  ASSERT_TRUE(PlayToEnd(stream));
+  const QWORD reached = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+  EXPECT_LT(reached, stated / 2);  // it did end early
+  EXPECT_EQ(BASS_ChannelGetLength(stream, BASS_POS_BYTE), stated);
+  EXPECT_EQ(BASS_ChannelGetDecodedLength(stream), kFailed);
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+  EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
+TEST_F(FileStream, AFileCutWhileItPlaysIsNotTakenForASongThatShort) {
+  const std::string path = testaudio::WriteTempFile("cut.mp3", testaudio::ReadAll(testaudio::LongMp3()));
+  const qint64 size = QFile(QString::fromStdString(path)).size();
+  PlayThroughAFault(path, [&] { return QFile::resize(QString::fromStdString(path), size / 4); });
+}
+
+// A real read error of the system, from a disk that went away under a mounted file system.
+TEST_F(FileStream, ADrivePulledWhileItPlaysIsNotTakenForTheSongsEnd) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  QTemporaryDir contents;
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(testaudio::LongMp3()), contents.filePath(QStringLiteral("long.mp3"))));
+  PulledDrive drive(contents.path());
+  SKIP_WITHOUT_PULLED_DRIVE(drive);
+  PlayThroughAFault((drive.Path() + QStringLiteral("long.mp3")).toStdString(), [&] { return drive.Pull(); });
 }
 
 TEST_F(FileStream, BytesSecondsAndMillisecondsConvertInTheOutputFormat) {

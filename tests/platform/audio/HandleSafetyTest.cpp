@@ -33,6 +33,7 @@ bool EveryCallRefuses(HSTREAM stream, HFX fx) {
   check(BASS_ChannelIsActive(stream) == BASS_ACTIVE_STOPPED);
   check(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) == kFailed);
   check(BASS_ChannelGetLength(stream, BASS_POS_BYTE) == kFailed);
+  check(BASS_ChannelGetDecodedLength(stream) == kFailed);
   check(!BASS_ChannelSetPosition(stream, 0, BASS_POS_BYTE));
   check(BASS_ChannelBytes2Seconds(stream, 4) < 0);
   check(BASS_ChannelSeconds2Bytes(stream, 1) == kFailed);
@@ -51,6 +52,7 @@ void Hammer(HSTREAM stream, HFX fx, std::atomic<bool>& sawItGo) {
     BASS_ChannelPlay(stream, FALSE);
     BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
     BASS_ChannelGetLength(stream, BASS_POS_BYTE);
+    BASS_ChannelGetDecodedLength(stream);
     BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER);
     BASS_ChannelSetAttribute(stream, BASS_ATTRIB_VOL, 0.7f);
     BASS_FXSetParameters(fx, &band);

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QWidget>
 
 #include "ControlsTestSupport.h"
 #include "GifBuilder.h"
@@ -119,7 +121,13 @@ TEST(PictureEx, AnAnimationCostsNoMoreThanTheBoundPerSecondItShows) {
     long long pixels = 0, waitedMs = 0;
     bool delaysKept = true;
     for (int i = 0; i < p.picture.GetFrameCount(); ++i) {
-      EXPECT_GE(p.picture.GetFrameCostPixels(i), 1LL * c.width * c.height);
+      // A frame costs what it covers (drawn, then painted); the first of a round also the whole
+      // picture, cleared before it.
+      const GifFrameSpec& frame = c.frames[static_cast<size_t>(i)];
+      EXPECT_LE(p.picture.GetFrameCostPixels(i), 2 * (1LL * frame.width * frame.height + (i == 0 ? 1LL * c.width * c.height : 0)));
+      if (i == 0) {
+        EXPECT_GE(p.picture.GetFrameCostPixels(i), 1LL * c.width * c.height);
+      }
       pixels += p.picture.GetFrameCostPixels(i);
       waitedMs += p.picture.GetFrameWaitMs(i);
       delaysKept = delaysKept && p.picture.GetFrameWaitMs(i) == CPictureEx::FrameWaitMs(p.picture.GetFrameDelay(i));
@@ -127,6 +135,72 @@ TEST(PictureEx, AnAnimationCostsNoMoreThanTheBoundPerSecondItShows) {
     EXPECT_LE(pixels * 1000, CPictureEx::kMaxAnimationPixelsPerSecond * waitedMs);
     EXPECT_EQ(delaysKept, c.keepsItsDelays);
   }
+}
+
+// Records the areas a widget is asked to paint.
+class PaintAreas : public QObject {
+ public:
+  explicit PaintAreas(QWidget* widget) { widget->installEventFilter(this); }
+  std::vector<QRect> areas;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+    return false;
+  }
+};
+
+// A frame is recoloured and painted where it draws, not over the whole picture (a picture at the
+// bounds, 2048 x 2048, made the player use several times the CPU of the stock skin while it
+// showed, whatever its frames covered); what is painted is in the theme, and follows a change of
+// theme.
+TEST(PictureEx, AFramePaintsWhatItCoversInTheTheme) {
+  CVTSkinEngine* engine = CVTSkinEngine::GetInstance();
+  engine->ApplyTheme(1);
+  HostWnd host;
+  Picture p(host);
+  // Frame 0 fills the screen red and shows a second; frames 1 and 2 are small squares, the last
+  // stays until stopped.
+  ASSERT_TRUE(p.Load(MakeGif(64, 64, kPalette, {{0, 0, 64, 64, 0, true, 100, 1}, {10, 10, 4, 4, 2, true, 50, 1}, {40, 40, 4, 4, 1, false}})));
+  PaintAreas painted(p.picture.GetWidget());
+  ASSERT_TRUE(p.picture.StartDrawing());
+  const QRect whole(0, 0, 64, 64);
+  // The window shows the last frame once a paint after the last one of the whole picture has
+  // covered it.
+  auto lastWhole = [&] {
+    size_t last = 0;
+    for (size_t i = 0; i < painted.areas.size(); ++i)
+      if (painted.areas[i].contains(whole)) last = i + 1;
+    return last;
+  };
+  auto shownAfterWholePaint = [&] {
+    if (Surface(p.picture).at(40 * 64 + 40) != kGreen) return false;
+    for (size_t i = lastWhole(); i < painted.areas.size(); ++i)
+      if (painted.areas[i].contains(QRect(40, 40, 4, 4))) return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(shownAfterWholePaint));
+  ASSERT_GT(lastWhole(), 0u);  // frame 0 was painted whole
+  for (size_t i = lastWhole(); i < painted.areas.size(); ++i) {
+    const QRect area = painted.areas[i];
+    const bool inAFrame = QRect(10, 10, 4, 4).united(QRect(40, 40, 4, 4)).contains(area);
+    EXPECT_TRUE(inAFrame) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+  }
+  p.picture.StopAnimation();
+  auto themed = [engine](unsigned rgb) {
+    COLORREF colour = RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    engine->ShiftColor(&colour);
+    return RgbOf(colour);
+  };
+  const QImage inTheme = Shot(host);
+  EXPECT_EQ(Rgb(inTheme, 30 + 41, 40 + 41), themed(kGreen));
+  EXPECT_EQ(Rgb(inTheme, 30 + 11, 40 + 11), themed(kBlue));
+  EXPECT_EQ(Rgb(inTheme, 30 + 1, 40 + 1), themed(kRed));
+  EXPECT_NE(themed(kRed), kRed);
+  engine->ResetTheme();
+  const QImage plain = Shot(host);
+  EXPECT_EQ(Rgb(plain, 30 + 41, 40 + 41), kGreen);
+  EXPECT_EQ(Rgb(plain, 30 + 1, 40 + 1), kRed);
 }
 
 TEST(PictureEx, StillPicturesAreDrawnWithoutAThread) {
