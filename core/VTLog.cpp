@@ -1,9 +1,11 @@
 #include "core/VTLog.h"
 
 #include "core/VTConf.h"
+#include "platform/os/SafeWrite.h"
 #include "platform/text/AnsiText.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -88,9 +90,26 @@ void CVTLog::AddLog(int dialogId, int code, int kind, const OperationSong* song,
 
 bool CVTLog::Flush() {
   std::lock_guard lock(m_lock);
-  if (m_queue.isEmpty()) return true;
+  const bool fileQueued = m_fileLinesEnd >= 0;
+  if (m_queue.isEmpty()) {
+    if (fileQueued) {
+      // The left-over file's lines were all sent.
+      const QString path = FilePath(m_conf);
+      if (QFile::exists(path) && !QFile::remove(path)) return false;
+      m_fileLinesEnd = -1;
+    }
+    return true;
+  }
   QByteArray bytes;
   for (const QString& line : m_queue) bytes += text::ToAnsi(line);
+  if (fileQueued) {
+    // The queue holds what is left of the file: it takes the file's place whole, or the file
+    // stays as it was.
+    if (!os::WriteFileAtomically(FilePath(m_conf), bytes)) return false;
+    m_queue.clear();
+    m_fileLinesEnd = -1;
+    return true;
+  }
   QFile file(FilePath(m_conf));
   const bool existed = file.exists();
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
@@ -106,17 +125,39 @@ bool CVTLog::Flush() {
   return false;
 }
 
+bool CVTLog::TakeLeftOverFile() {
+  std::lock_guard lock(m_lock);
+  QFile file(FilePath(m_conf));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  qsizetype start = 0;
+  for (qsizetype end = bytes.indexOf("\r\n", start); end >= 0; end = bytes.indexOf("\r\n", start)) {
+    m_queue.append(text::FromAnsi(bytes.mid(start, end + 2 - start)));
+    start = end + 2;
+  }
+  m_fileLinesEnd = m_queue.size();
+  return true;
+}
+
+void CVTLog::LinesSent() {
+  std::lock_guard lock(m_lock);
+  if (m_fileLinesEnd == 0 && QFile::remove(FilePath(m_conf))) m_fileLinesEnd = -1;
+}
+
 QStringList CVTLog::TakeFront(int maxLines) {
   std::lock_guard lock(m_lock);
   const qsizetype count = std::clamp<qsizetype>(maxLines, 0, m_queue.size());
   QStringList taken = m_queue.mid(0, count);
   m_queue.remove(0, count);
+  if (m_fileLinesEnd > 0) m_fileLinesEnd = std::max<qsizetype>(0, m_fileLinesEnd - count);
   return taken;
 }
 
 void CVTLog::PutBackFront(const QStringList& lines) {
   std::lock_guard lock(m_lock);
   m_queue = lines + m_queue;
+  if (m_fileLinesEnd >= 0) m_fileLinesEnd += lines.size();
 }
 
 void CVTLog::Append(const QStringList& lines) {

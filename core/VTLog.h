@@ -64,6 +64,14 @@ class CVTLog {
   // written (a full disk, a file that cannot be opened): the file is then left as it was, with
   // no piece of a line added, and every line stays queued.
   bool Flush();
+  // Queues the whole lines of a left-over log file (a last piece without its line break is
+  // dropped) at the end. The file stays as it is until its lines have been sent (LinesSent) or
+  // a flush has written the queue in its place, so that a run that cannot save them (a full
+  // disk, a kill) loses none. Once a run (the start-up upload). True when a file was read.
+  bool TakeLeftOverFile();
+  // The upload has sent the lines it took last: a left-over file none of whose lines is
+  // queued any more goes.
+  void LinesSent();
 
   // The queue, for the upload tasks.
   QStringList TakeFront(int maxLines);         // removes and returns up to maxLines, oldest first
@@ -83,5 +91,8 @@ class CVTLog {
   CVTConf& m_conf;
   QString m_strRunId;
   QStringList m_queue;  // oldest first
+  // While the lines of a left-over file are queued: how many lines at the queue's front end
+  // with the file's last one; -1 while no left-over file is queued.
+  qsizetype m_fileLinesEnd = -1;
   std::recursive_mutex m_lock;
 };

@@ -1,12 +1,20 @@
 #include "media/LibraryBatch.h"
 
 #include "core/VTConf.h"
+#include "media/IMedia.h"
+#include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "media/VTSqlite.h"
 #include "media/VTTransaction.h"
 
+#include "core/Trace.h"
+
 #include <QList>
+#include <QStringList>
+#include <atomic>
+#include <cstdlib>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -35,6 +43,21 @@ void RestoreFullSync(CVTSqlite* db) {
 int CommitOf(CVTTransaction* transaction) {
   if (!transaction) return SQLITE_OK;
   return transaction->Began() == SQLITE_OK ? transaction->Commit() : transaction->Began();
+}
+
+// Tests that end the process between the two commits of a group name the group (counted from 1
+// over the whole process) in SONVIA_TEST_HOLD_BETWEEN_COMMITS: its thread traces that it holds
+// there and goes no further.
+void HoldBetweenCommitsIfAsked() {
+  static const int held = [] {
+    const char* value = std::getenv("SONVIA_TEST_HOLD_BETWEEN_COMMITS");
+    return value ? std::atoi(value) : 0;
+  }();
+  if (held <= 0) return;
+  static std::atomic<int> groups{0};
+  if (++groups != held) return;
+  TraceA("library batch: held between the commits of group %d", held);
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 }  // namespace
@@ -78,15 +101,20 @@ void CLibraryBatch::Commit() {
   // failed commit of the list rows is rolled back too.
   if (failedInGroup == 0) CommitOf(m_listRows.get());
   m_listRows.reset();
+  HoldBetweenCommitsIfAsked();
   if (CommitOf(m_songs.get()) == SQLITE_OK) {
     m_unsaved += failedInGroup;
   } else {
     // The group's song rows are gone: each song is written again on its own, as an addition
-    // outside a group would have been. Rows that exist already stay.
+    // outside a group would have been. Rows that exist already stay. A song that still cannot
+    // be saved takes its list rows, committed before, with it.
+    QStringList unsaved;
     for (IMedia* song : m_noted) {
       const int rc = m_data.InsertMedia(song);
-      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) ++m_unsaved;
+      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) unsaved << song->GetRecord()->Gid;
     }
+    m_unsaved += static_cast<int>(unsaved.size());
+    CVTMediaData::DeleteRowsByGid(CVTConf::GetInstance()->GetTreeDb(), QStringLiteral("TreeList"), unsaved);
   }
   m_listRows.reset();
   m_songs.reset();

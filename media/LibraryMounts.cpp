@@ -63,6 +63,17 @@ bool LibraryMounts::Remember(const QStringList& songPaths) {
     const QString holder = HolderOf(folder);
     if (!holder.isEmpty() && holder != u"/" && !holders.contains(holder)) holders << holder;
   }
+  return Write(holders);
+}
+
+bool LibraryMounts::Add(const QString& songPath) {
+  if (m_recordFile.isEmpty()) return true;
+  const QString holder = HolderOf(songPath.left(songPath.lastIndexOf(u'/')));
+  if (holder.isEmpty() || holder == u"/" || m_remembered.contains(holder)) return true;
+  return Write(m_remembered + QStringList{holder});
+}
+
+bool LibraryMounts::Write(QStringList holders) {
   std::sort(holders.begin(), holders.end());
   if (holders == m_remembered) return true;
   if (holders.isEmpty() && !QFile::exists(m_recordFile)) return true;

@@ -26,10 +26,16 @@ class LibraryMounts {
   // Keeps in the record the mount folders (but "/") that hold any of these files; writes it
   // only when that changes. False when it cannot be written.
   bool Remember(const QStringList& songPaths);
+  // Adds to the record the mount folder (but "/") that holds this file, when it is not there
+  // yet, so that a song filed during a run is known at the next start even when its drive goes
+  // before the exit. False when the record cannot be written.
+  bool Add(const QString& songPath);
 
  private:
   // The innermost mount folder, mounted or known, that `path` lies in.
   QString HolderOf(const QString& path) const;
+  // Writes `holders` (sorted) as the record unless it holds them already.
+  bool Write(QStringList holders);
 
   QStringList m_mounted;
   QStringList m_known;

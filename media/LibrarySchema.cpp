@@ -56,7 +56,13 @@ QStringList TreeTables() {
   return {QStringLiteral(
               "create table IF NOT EXISTS TreeNode (Key nvchar(128) not NULL, Id nvchar(64), "
               "Name nvchar(128), Condition nvchar(128), Edit interger, Type interger, IconId interger)"),
-          QStringLiteral("create table IF NOT EXISTS TreeList (Key nvchar(40) not NULL, Gid nvchar(128))")};
+          QStringLiteral("create table IF NOT EXISTS TreeList (Key nvchar(40) not NULL, Gid nvchar(128))"),
+          // A song stands in a list once. A tree saved before the index came may hold a pair
+          // twice (an addition written again after a crash): the copies go, once, before it is
+          // made.
+          QStringLiteral("delete from TreeList where not exists (select 1 from sqlite_master where type = 'index' "
+                         "and name = 'TreeListEntry') and rowid not in (select min(rowid) from TreeList group by Key, Gid)"),
+          QStringLiteral("create unique index IF NOT EXISTS TreeListEntry on TreeList (Key, Gid)")};
 }
 
 QStringList LyricTables() {

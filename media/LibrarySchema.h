@@ -13,6 +13,8 @@ inline const QString kAllMusicFile = QStringLiteral("AllMusic2.db");
 inline const QString kTempMusicFile = QStringLiteral("TempMusic2.db");
 inline const QString kTreeFile = QStringLiteral("Tree2.db");
 inline const QString kLyricFile = QStringLiteral("Lyric2.db");
+// A song database the start could not read, kept for the user.
+inline const QString kUnreadableLibraryFile = QStringLiteral("AllMusic2.db.damaged");
 
 // The creation statements of each file, in the order they run.
 QStringList MusicOptTables();

@@ -31,7 +31,10 @@ constexpr int kPlaylistIcon = 4;
 int CVTMediaData::AddMedia(IMedia* song) {
   Guard guard(m_lock);
   const int filed = Store()->AddMedia(song);
-  if (filed) InsertMedia(song);
+  if (filed) {
+    InsertMedia(song);
+    RememberSongDrive(song);
+  }
   return filed;
 }
 

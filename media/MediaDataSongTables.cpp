@@ -13,6 +13,7 @@
 #include "media/VTTransaction.h"
 #include "platform/os/FileProbe.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -198,7 +199,43 @@ class LibraryRows {
   std::vector<Range> m_ranges;  // newest first
 };
 
+// The songs a load dropped leave their play statistics and their list rows with them, but for
+// those the cache of played songs keeps (its songs count plays and stand in lists too).
+void ForgetDroppedSongs(const QStringList& dropped) {
+  CVTConf* conf = CVTConf::GetInstance();
+  QStringList gone;
+  {
+    CVTStatement cached(conf->GetTempMusicDb(), QStringLiteral("select 1 from TempMusic where Gid = ?"));
+    for (const QString& gid : dropped) {
+      cached.Reset();
+      if (cached.Bind(1, gid).Step() != SQLITE_ROW) gone << gid;
+    }
+  }
+  CVTMediaData::DeleteRowsByGid(conf->GetMusicOptDb(), QStringLiteral("MusicOpt"), gone);
+  CVTMediaData::DeleteRowsByGid(conf->GetTreeDb(), QStringLiteral("TreeList"), gone);
+}
+
+// Whether the database file holds the song table: false for an empty file (a save that never
+// happened), one that is not a database, or one SQLite cannot read.
+bool HoldsSongTable(const QString& file) {
+  CVTSqlite db(file);
+  if (db.Open() != SQLITE_OK) return false;
+  CVTStatement table(&db, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'AllMusic'"));
+  return table.Step() == SQLITE_ROW && table.Int(0) == 1;
+}
+
 }  // namespace
+
+void CVTMediaData::DeleteRowsByGid(CVTSqlite* db, const QString& table, const QStringList& gids) {
+  if (!db || !db->IsOpen() || gids.isEmpty()) return;
+  CVTTransaction transaction(db);
+  CVTStatement remove(db, QStringLiteral("delete from %1 where Gid = ?").arg(table));
+  for (const QString& gid : gids) {
+    remove.Reset();
+    remove.Bind(1, gid).Run();
+  }
+  transaction.Commit();
+}
 
 int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
   if (!song || !song->GetRecord() || !db) return -1;
@@ -276,7 +313,19 @@ int CVTMediaData::LoadLibrary() {
 
 bool CVTMediaData::OpenLibraryDatabases() {
   CVTConf* conf = CVTConf::GetInstance();
-  if (!QFileInfo::exists(conf->m_strDataPath + schema::kAllMusicFile)) return false;
+  const QString file = conf->m_strDataPath + schema::kAllMusicFile;
+  if (!QFileInfo::exists(file)) return false;
+  if (!HoldsSongTable(file)) {
+    // Opened as it is, it would be taken for an empty library from now on: it is kept aside
+    // for the user, and the library starts anew beside it.
+    m_libraryUnreadable = true;
+    const QString aside = conf->m_strDataPath + schema::kUnreadableLibraryFile;
+    for (const char* journal : {"", "-wal"}) {
+      QFile::remove(aside + QLatin1String(journal));
+      QFile::rename(file + QLatin1String(journal), aside + QLatin1String(journal));
+    }
+    QFile::remove(file + QStringLiteral("-shm"));
+  }
   conf->OpenDatabases();
   return true;
 }
@@ -326,6 +375,7 @@ int CVTMediaData::LoadLibraryTable() {
       remove.Bind(1, gid).Run();
     }
     transaction.Commit();
+    ForgetDroppedSongs(droppedGids);
   }
   return result;
 }
@@ -338,6 +388,15 @@ void CVTMediaData::RememberSongDrives() {
       if (song->GetRecord()->NSrc.isEmpty() && !song->GetRecord()->LSrc.isEmpty()) files << song->GetRecord()->LSrc;
   }
   LibraryMounts::Current(CVTConf::GetInstance()->m_strDataPath).Remember(files);
+}
+
+void CVTMediaData::RememberSongDrive(IMedia* song) {
+  const MusicRecord* record = song->GetRecord();
+  if (!record || !record->NSrc.isEmpty() || record->LSrc.isEmpty()) return;
+  const QString file = record->LSrc;
+  const QString folder = file.left(file.lastIndexOf(u'/'));
+  if (m_songFoldersRecorded.contains(folder)) return;
+  if (LibraryMounts::Current(CVTConf::GetInstance()->m_strDataPath).Add(file)) m_songFoldersRecorded.insert(folder);
 }
 
 int CVTMediaData::LoadCachedMedia() {

@@ -33,6 +33,9 @@ const QString kLocalMusicName = QStringLiteral("本地音乐");
 const QString kSelectNodeRows =
     QStringLiteral("select Key, Id, Name, Condition, Edit, Type, IconId from TreeNode where Key = ?");
 
+// A song's row in a list; a row that stands already stays as the only one.
+const QString kInsertListRow = QStringLiteral("insert or ignore into TreeList (Key, Gid) values (?, ?)");
+
 enum class TreeSource { Xml, Database };
 
 IVTDataBuilder* TopLevelBuilder(int type) {
@@ -104,7 +107,7 @@ void WriteListSongs(CVTSqlite* db, IVTNode* node) {
   for (const auto& [gid, song] : *node->GetMediaMap())
     if (!stored.contains(gid) && !(song->GetFlags() & MEDIA_TEMPORARY)) gids << gid;
   gids.sort();
-  CVTStatement insert(db, QStringLiteral("insert into TreeList (Key, Gid) values (?, ?)"));
+  CVTStatement insert(db, kInsertListRow);
   for (const QString& gid : gids) {
     insert.Reset();
     insert.Bind(1, key).Bind(2, gid).Run();
@@ -250,7 +253,8 @@ int CVTMediaData::LoadNodeSongs(IVTNode* node) {
   if (!db) return -1;
   if (!node) return 0;
   CVTMediaStore* store = Store();
-  CVTStatement select(db, QStringLiteral("select Gid from TreeList where Key = ?"));
+  // In the order the songs were put in the list.
+  CVTStatement select(db, QStringLiteral("select Gid from TreeList where Key = ? order by rowid"));
   select.Bind(1, ListKey(node));
   while (select.Step() == SQLITE_ROW) {
     const QString gid = select.Text(0);
@@ -336,7 +340,7 @@ int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
   Guard guard(m_lock);
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
-  CVTStatement statement(db, add ? QStringLiteral("insert into TreeList (Key, Gid) values (?, ?)")
+  CVTStatement statement(db, add ? kInsertListRow
                                  : QStringLiteral("delete from TreeList where Key = ? and Gid = ?"),
                          CVTStatement::Reuse::Kept);
   return statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();

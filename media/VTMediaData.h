@@ -18,7 +18,9 @@
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -91,8 +93,13 @@ class CVTMediaData {
   // AllMusic then TempMusic. Always 0.
   int LoadLibrary();
   // LoadLibrary in two steps: the databases opened (false on a first start, nothing opened),
-  // then the two tables read (CLibraryLoad runs the read on a thread of its own).
+  // then the two tables read (CLibraryLoad runs the read on a thread of its own). An
+  // "AllMusic2.db" without its song table (empty, or not a database SQLite can read) is renamed
+  // kUnreadableLibraryFile and a new one made (LibraryUnreadable).
   bool OpenLibraryDatabases();
+  // Whether this start found the song database damaged, its songs lost to this run's library:
+  // what the library holds then says nothing of what the lists held. After the load.
+  bool LibraryUnreadable() const { return m_libraryUnreadable; }
   void LoadLibraryTables();
   // -1 at the end (also without database), 2 when an exception ended it.
   int LoadLibraryTable();
@@ -155,8 +162,9 @@ class CVTMediaData {
   int DeleteNodeRows(IVTNode* node);
 
   // ---- Song operations ----
-  // Files the song in the store and, when filed, inserts it into AllMusic: the store's answer
-  // (1 filed, 0 its Gid is there already). Locked.
+  // Files the song in the store and, when filed, inserts it into AllMusic and keeps the mount
+  // folder that holds a local song's file in the record of drives (LibraryMounts.h): the
+  // store's answer (1 filed, 0 its Gid is there already). Locked.
   int AddMedia(IMedia* song);
   // Makes a temporary or missing song a library song: library bit set, temporary and missing
   // bits cleared, filed in the local list, its AllMusic row written (inserted when missing).
@@ -198,6 +206,9 @@ class CVTMediaData {
 
   // Inserts the node's TreeNode row with `name` as the stored name: SQLite's result.
   static int WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name);
+  // Deletes the rows of these Gids from `table` (one of the library's own tables) of `db`, in
+  // one transaction; nothing when `db` is not open.
+  static void DeleteRowsByGid(CVTSqlite* db, const QString& table, const QStringList& gids);
 
  private:
   CVTMediaStore* Store() const;
@@ -213,8 +224,12 @@ class CVTMediaData {
   // Files library songs read in reverse rowid order newest AddTime first; `regularTimes`: every
   // time key is known, so no query is needed to order them.
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
+  // Keeps the mount folder of a filed song's local file in the record, once per song folder.
+  void RememberSongDrive(IMedia* song);
 
   CLibraryLock m_lock;
   std::atomic<int> m_failedSongWrites{0};
   std::function<void(int)> m_cloudListDeleter;
+  bool m_libraryUnreadable = false;
+  QSet<QString> m_songFoldersRecorded;  // song folders whose mount folder is in the record
 };

@@ -200,4 +200,51 @@ TEST(VTLog, FlushOnAFullDiskKeepsTheFilesLinesWholeAndTheQueue) {
   }
 }
 
+// The lines a start took from the file of an earlier run stay on the disk until they are sent
+// or the exit's save has written them again: a save that fails on a full disk loses none.
+TEST(VTLog, ALeftOverFileStaysUntilItsLinesAreSentOrSavedAgain) {
+  FullDisk disk;
+  SKIP_WITHOUT_FULL_DISK(disk);
+  ConfTestProgram p;
+  auto conf = LogConf(p);
+  conf->m_strDataPath = disk.Path();
+  const QString path = CVTLog::FilePath(*conf);
+  const QByteArray leftOver = "one\r\ntwo\r\ncut short";
+  ASSERT_TRUE(WriteFileBytes(path, leftOver));
+  {
+    CVTLog log(*conf);
+    ASSERT_TRUE(log.TakeLeftOverFile());
+    EXPECT_EQ(log.QueuedCount(), 2);
+    EXPECT_EQ(ReadFileBytes(path), leftOver);
+    // An upload that failed puts its lines back.
+    log.PutBackFront(log.TakeFront(100));
+    log.LinesSent();
+    EXPECT_EQ(ReadFileBytes(path), leftOver);
+    log.AddLog(102, 971, kOperationCommand, nullptr, 1016);
+
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(log.Flush());
+    EXPECT_EQ(ReadFileBytes(path), leftOver);
+    EXPECT_EQ(log.QueuedCount(), 3);
+    disk.Free();
+    ASSERT_TRUE(log.Flush());
+  }
+  const QByteArray saved = ReadFileBytes(path);
+  EXPECT_TRUE(saved.startsWith("one\r\ntwo\r\n"));
+  EXPECT_EQ(saved.count("\r\n"), 3);  // each line once
+
+  // The next run: the file goes once the last of its lines is sent, not before.
+  CVTLog next(*conf);
+  ASSERT_TRUE(next.TakeLeftOverFile());
+  next.AddLog(102, 834, kOperationCommand, nullptr, 1761);
+  next.TakeFront(2);
+  next.LinesSent();
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  next.TakeFront(1);
+  next.LinesSent();
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_TRUE(next.Flush());
+  EXPECT_EQ(ReadFileBytes(path).count("\r\n"), 1);  // the line logged in this run
+}
+
 }  // namespace

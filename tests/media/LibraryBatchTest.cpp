@@ -11,6 +11,7 @@
 #include "media/VTSqlite.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <future>
@@ -226,6 +227,25 @@ TEST_F(LibraryBatchTest, AKillInTheMiddleOfAGroupLeavesNoListRowWithoutItsSong) 
   EXPECT_EQ(SongGids(), before);
   const QStringList songs = SongGids();
   for (const QString& gid : ListRowGids()) EXPECT_TRUE(songs.contains(gid)) << "a list row of a song never saved: " << qPrintable(gid);
+}
+
+// The songs' commit fails after the list rows' (a full disk that still had room for the tree's
+// journal): the songs that cannot be saved on their own either take their list rows with them.
+TEST_F(LibraryBatchTest, AFailedCommitOfTheSongsLeavesNoListRowWithoutItsSong) {
+  sqlite3* songs = CVTConf::GetInstance()->GetAllMusicDb()->Handle();
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("refused%1").arg(i)), nullptr);
+    // The commit fails, and so does every write after it.
+    sqlite3_commit_hook(songs, [](void*) { return 1; }, nullptr);
+    ASSERT_EQ(sqlite3_exec(songs, "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    batch.Commit();
+    EXPECT_EQ(batch.UnsavedSongs(), 3);
+  }
+  sqlite3_commit_hook(songs, nullptr, nullptr);
+  ASSERT_EQ(sqlite3_exec(songs, "PRAGMA query_only = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_TRUE(SongGids().isEmpty());
+  EXPECT_TRUE(ListRowGids().isEmpty());
 }
 
 }  // namespace

@@ -48,4 +48,22 @@ TEST(LibraryMountsTest, TheRecordKeepsTheMountsThatHoldSongsForTheStartsWithoutT
   EXPECT_FALSE(LibraryMounts({Str("/")}, {}, record).IsAway(Str("/media/me/STICK/c")));
 }
 
+// A song filed during a run puts its drive in the record at once: the drive may go before the
+// exit, and the next start must know it as a drive that is away.
+TEST(LibraryMountsTest, AFiledSongPutsItsDriveInTheRecordAtOnce) {
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  const QString record = data.path() + u'/' + kLibraryMountsFile;
+  ASSERT_TRUE(WriteFileBytes(record, "/srv/nas\n"));
+  {
+    LibraryMounts now({Str("/"), Str("/media/me/STICK"), Str("/srv/nas")}, {}, record);
+    EXPECT_TRUE(now.Add(Str("/home/me/a.mp3")));  // on "/": nothing to keep
+    EXPECT_EQ(ReadFileBytes(record), QByteArray("/srv/nas\n"));
+    EXPECT_TRUE(now.Add(Str("/media/me/STICK/b/c.mp3")));
+    EXPECT_TRUE(now.Add(Str("/media/me/STICK/d.mp3")));
+  }
+  EXPECT_EQ(ReadFileBytes(record), QByteArray("/media/me/STICK\n/srv/nas\n"));
+  EXPECT_TRUE(LibraryMounts({Str("/")}, {}, record).IsAway(Str("/media/me/STICK/b")));
+}
+
 }  // namespace

@@ -102,8 +102,8 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   EXPECT_EQ(RawColumn(kAllMusic, QStringLiteral("select Gid from AllMusic order by Gid")),
             (QStringList{QStringLiteral("g-ansi"), QStringLiteral("g-baddate"), QStringLiteral("g-localtemp"),
                          QStringLiteral("g-net"), QStringLiteral("g-null")}));
-  // Only the song row goes; its statistics stay.
-  EXPECT_EQ(RawText(QStringLiteral("MusicOperate2.db"), QStringLiteral("select count(*) from MusicOpt")), QStringLiteral("1"));
+  // The statistics of a song that goes go with it.
+  EXPECT_EQ(RawText(QStringLiteral("MusicOperate2.db"), QStringLiteral("select count(*) from MusicOpt")), QStringLiteral("0"));
 
   IMedia* cached = Store().FindCachedMedia(QStringLiteral("t-1"));
   ASSERT_NE(cached, nullptr);

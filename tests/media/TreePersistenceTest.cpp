@@ -213,3 +213,49 @@ TEST_F(TreePersistenceTest, WithoutTheTreeDatabaseTheTreeOperationsGiveUp) {
 }
 
 }  // namespace
+
+TEST_F(TreePersistenceTest, ASongStandsInAListOnceAndCopiesOfAnOlderTreeGo) {
+  InstallDefaultTree();
+  StartUp();
+  IVTNode* userList = Child(QStringLiteral("我的列表"), QStringLiteral("默认列表"));
+  IMedia* song = AddSong(QStringLiteral("twice"));
+  Put(userList, song);
+  // The same addition written again (a scan that files a song whose row a kill lost).
+  EXPECT_EQ(Data().SetNodeSong(userList, song, 1), 0);
+  const QStringList once{QStringLiteral("默认列表+我的列表|gid-twice")};
+  EXPECT_EQ(ListRows(), once);
+
+  // A tree saved by an earlier version, where a pair could stand twice.
+  Shutdown();
+  RawExec(kTree, QStringLiteral("drop index if exists TreeListEntry"));
+  for (int i = 0; i < 2; ++i) RawExec(kTree, QStringLiteral("insert into TreeList values ('默认列表+我的列表', 'gid-twice')"));
+  StartUp();
+  EXPECT_EQ(ListRows(), once);
+  EXPECT_EQ(SongTitles(Child(QStringLiteral("我的列表"), QStringLiteral("默认列表"))), QStringList{QStringLiteral("twice")});
+  Restart();
+  EXPECT_EQ(ListRows(), once);
+}
+
+// A song whose file is gone leaves the library at a start, and its list rows and its play
+// statistics with it: nothing of it is left for a song of that key later.
+TEST_F(TreePersistenceTest, ASongThatLeavesTheLibraryTakesItsListRowsAndPlays) {
+  InstallDefaultTree();
+  StartUp();
+  IVTNode* userList = Child(QStringLiteral("我的列表"), QStringLiteral("默认列表"));
+  IMedia* gone = AddSong(QStringLiteral("gone"));
+  IMedia* kept = AddSong(QStringLiteral("kept"));
+  for (IMedia* song : {gone, kept}) {
+    Put(userList, song);
+    ASSERT_EQ(Data().RecordPlay(song), 0);
+  }
+  ASSERT_TRUE(QFile::remove(gone->GetRecord()->LSrc));
+  const QStringList rows = ListRows();
+  ASSERT_TRUE(rows.contains(QStringLiteral("默认列表+我的列表|gid-gone")));
+  Restart();
+  QStringList left = rows;
+  left.removeIf([](const QString& row) { return row.endsWith(QStringLiteral("|gid-gone")); });
+  EXPECT_EQ(ListRows(), left);
+  EXPECT_TRUE(left.contains(QStringLiteral("默认列表+我的列表|gid-kept")));
+  EXPECT_EQ(RawColumn(QStringLiteral("MusicOperate2.db"), QStringLiteral("select Gid from MusicOpt")),
+            QStringList{QStringLiteral("gid-kept")});
+}

@@ -162,8 +162,9 @@ TEST_F(VTSqliteTest, SchemaCreatesTheExactTables) {
   EXPECT_EQ(names.size(), 49);
   EXPECT_EQ(names.at(schema::colSong), QStringLiteral("Song"));
   EXPECT_EQ(names.at(schema::colLrcFile), QStringLiteral("LrcFile"));
-  EXPECT_EQ(Scalar(db, QStringLiteral("select count(*) from sqlite_master where type='index' and sql is not null")),
-            QStringLiteral("0"));
+  // The one index made beside the keys: a song stands in a list once.
+  EXPECT_EQ(Scalar(db, QStringLiteral("select group_concat(sql) from sqlite_master where type='index' and sql is not null")),
+            QStringLiteral("CREATE UNIQUE INDEX TreeListEntry on TreeList (Key, Gid)"));
 }
 
 TEST(ApostropheEscapeTest, EscapesEveryApostropheAndUnescapesTheMarker) {
