@@ -312,6 +312,12 @@ void CMainDlg::ReportUnsavedSettings() {
                            TaskBoxButtons::Ok);
 }
 
+void CMainDlg::ReportUnreadableLibrary() {
+  if (m_bShutDown) return;
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, g_UIText.LibraryUnreadable.Str(), g_UIText.NoticeCaption.Str(),
+                           TaskBoxButtons::Ok);
+}
+
 void CMainDlg::OnShowFirstSearch() {
   m_scanFlags.m_bBusy = true;
   m_pViews->RunFirstSearchDialog();

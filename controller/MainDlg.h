@@ -150,6 +150,8 @@ class CMainDlg : public CDialog, public IScanController {
   // The settings could not be saved: the user is told (the exit's failed save included), on the
   // user-interface thread; the configuration tells once for a run of failed saves.
   void ReportUnsavedSettings();
+  // Tells the user that the start found the song database damaged (CVTMediaData::LibraryUnreadable).
+  void ReportUnreadableLibrary();
   IMedia* GetCurMedia() override { return m_pCurMedia; }
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.

@@ -20,6 +20,7 @@
 #include "online/service/LiveNode.h"
 #include "online/service/OnlineSongs.h"
 #include "online/service/ServiceTasks.h"
+#include "platform/os/QueuedCall.h"
 
 #include <QDate>
 #include <QFile>
@@ -164,6 +165,8 @@ void CMainDlg::SelectTreeNode(int group, int item, int subItem, const QString& n
 int CMainDlg::LoadLibraryAndTree() {
   m_libraryLoad.Join();
   TraceStartupPhase(startup_phase::kLibraryLoaded);
+  // Told once the start-up is done, so that the box holds up nothing of it.
+  if (m_mediaData.LibraryUnreadable()) os::QueueCall(&m_uiContext, [this] { ReportUnreadableLibrary(); });
   LoadTree();
   if (HWND main = m_pViews->MainWindow()) ::SendMessage(main, WM_VT_TREE_LOADED, 0, 0);
   TraceStartupPhase(startup_phase::kTreeBuilt);

@@ -154,6 +154,7 @@ struct UITextTable {
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
   UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved
   UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
+  UITextSlot LibraryUnreadable;  // the program's own: the song database could not be read at the start
 };
 
 extern UITextTable g_UIText;

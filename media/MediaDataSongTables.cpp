@@ -219,7 +219,7 @@ void ForgetDroppedSongs(const QStringList& dropped) {
 // happened), one that is not a database, or one SQLite cannot read.
 bool HoldsSongTable(const QString& file) {
   CVTSqlite db(file);
-  if (db.Open() != SQLITE_OK) return false;
+  if (db.OpenForReading() != SQLITE_OK) return false;  // read only: a damaged file stays as it is
   CVTStatement table(&db, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'AllMusic'"));
   return table.Step() == SQLITE_ROW && table.Int(0) == 1;
 }

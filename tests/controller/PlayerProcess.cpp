@@ -44,11 +44,14 @@ bool PlayerProcess::WaitForLine(const QString& line, int timeoutMs) {
 }
 
 bool PlayerProcess::WaitForStartupPhase(const char* phase, int timeoutMs) {
-  const QByteArray line = QByteArray("start-up: ") + phase + " after ";
+  return WaitForTrace(QByteArray("start-up: ") + phase + " after ", timeoutMs);
+}
+
+bool PlayerProcess::WaitForTrace(const QByteArray& text, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   for (;;) {
     QFile trace(TraceFilePathA());
-    if (trace.open(QIODevice::ReadOnly) && trace.readAll().contains(line)) return true;
+    if (trace.open(QIODevice::ReadOnly) && trace.readAll().contains(text)) return true;
     if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
     m_process.waitForFinished(20);
   }

@@ -25,6 +25,8 @@ class PlayerProcess {
   // Waits until its trace shows the start-up phase `phase` (true), or `timeoutMs` has passed
   // or it has ended.
   bool WaitForStartupPhase(const char* phase, int timeoutMs = 30000);
+  // The same for any text of its narrow trace.
+  bool WaitForTrace(const QByteArray& text, int timeoutMs = 30000);
   // Waits for its end: the exit code, or -1 when it did not end in time or crashed.
   int WaitForExit(int timeoutMs = 30000);
   // Asks it to stop as a signal does, then waits for its end.

@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "controller/SingleInstance.h"
 #include "media/ScanFixtures.h"
+#include "media/ScanThreads.h"
 #include "platform/os/Folders.h"
 
 #include <QDeadlineTimer>
@@ -200,6 +201,95 @@ TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
     qsizetype missing = 0;
     for (const QString& gid : songs) missing += rows.contains(gid) ? 0 : 1;
     EXPECT_EQ(missing, 0) << (kill ? "kill: " : "stop: ") << songs.size() << " songs saved";
+  }
+}
+
+// A kill between the commit of a group's list rows and that of its songs, at one group and
+// another of a later start's scan, then a start that scans again: every list row has its song,
+// no song stands twice in a list, and every saved song is in the list of songs added lately.
+TEST_F(PlayerProcessTest, AKillBetweenTheCommitsOfAGroupLeavesTheListsExact) {
+  WriteConfig(2, 1, true);
+  const QString tree = Data() + QStringLiteral("Tree2.db");
+  constexpr int kFilesPerRound = 300;
+  qsizetype files = 0;
+  for (const int group : {1, 2, 5}) {
+    SCOPED_TRACE(group);
+    for (int i = 0; i < kFilesPerRound; ++i) MakeScanFile(QStringLiteral("g%1-%2").arg(group).arg(i));
+    files += kFilesPerRound;
+    QFile::remove(TraceFilePathA());
+    {
+      PlayerProcess killed(m_program, {}, {{QStringLiteral("SONVIA_TEST_HOLD_BETWEEN_COMMITS"), QString::number(group)}});
+      ASSERT_TRUE(killed.WaitForTrace("library batch: held between the commits of group " + QByteArray::number(group)))
+          << ReadFileBytes(TraceFilePathA()).constData();
+      killed.Kill();
+    }
+    QFile::remove(TraceFilePathA());
+    PlayerProcess again(m_program, {});
+    ASSERT_TRUE(again.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
+    StopCleanly(again);
+
+    // The scan files join the list of songs added lately, the only list with saved rows here.
+    const QStringList saved = LibraryKeys();
+    EXPECT_EQ(saved.size(), files);
+    const QStringList rowGids = QueryColumn(tree, QStringLiteral("select Gid from TreeList"));
+    for (const QString& gid : rowGids) EXPECT_TRUE(saved.contains(gid)) << "a list row without its song: " << qPrintable(gid);
+    EXPECT_EQ(QueryColumn(tree, QStringLiteral("select Gid from TreeList group by Key, Gid having count(*) > 1")).size(), 0);
+    qsizetype outside = 0;
+    for (const QString& gid : saved) outside += rowGids.contains(gid) ? 0 : 1;
+    EXPECT_EQ(outside, 0) << saved.size() << " songs saved";
+  }
+}
+
+// A song database that cannot be read at a start: the user is told with a box, the damaged file
+// is kept aside, and the lists keep their rows, so that the songs return to them as the scan
+// brings them back; no later start finds the tree emptied.
+TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
+  WriteConfig(2, 1, true);
+  MakeScanFile(QStringLiteral("a"));
+  MakeScanFile(QStringLiteral("b"));
+  auto startAndStop = [this](PlayerProcess& player) {
+    ASSERT_TRUE(player.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
+    StopCleanly(player);
+  };
+  auto boxes = [](const PlayerProcess& player) {
+    qsizetype count = 0;
+    for (const QString& line : player.Lines())
+      count += line.startsWith(QStringLiteral("MessageBox ")) && line.contains(QStringLiteral("AllMusic2.db.damaged"));
+    return count;
+  };
+  {
+    PlayerProcess first(m_program, {});
+    startAndStop(first);
+  }
+  const QString tree = Data() + QStringLiteral("Tree2.db");
+  const QString listRows = QStringLiteral("select Key || '|' || Gid from TreeList order by Key, Gid");
+  const QStringList rows = QueryColumn(tree, listRows);
+  ASSERT_EQ(rows.size(), 2);
+
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } damages[] = {{"empty", QByteArray()}, {"not a database", QByteArray(8192, 'x')}};
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    ASSERT_TRUE(WriteFileBytes(Data() + QStringLiteral("AllMusic2.db"), damage.bytes));
+    QFile::remove(TraceFilePathA());
+    {
+      PlayerProcess damaged(m_program, {});
+      QDeadlineTimer deadline(60000);
+      while (boxes(damaged) == 0 && !deadline.hasExpired()) damaged.WaitForLine(QStringLiteral("no such line"), 50);
+      startAndStop(damaged);
+      EXPECT_EQ(boxes(damaged), 1) << qPrintable(damaged.Lines().join(u'\n'));
+    }
+    EXPECT_EQ(ReadFileBytes(Data() + QStringLiteral("AllMusic2.db.damaged")), damage.bytes);
+    EXPECT_EQ(QueryColumn(tree, listRows), rows);
+
+    QFile::remove(TraceFilePathA());
+    PlayerProcess later(m_program, {});
+    startAndStop(later);
+    EXPECT_EQ(boxes(later), 0);
+    EXPECT_EQ(LibraryKeys().size(), 2);
+    EXPECT_EQ(QueryColumn(tree, listRows), rows);
   }
 }
 
