@@ -27,6 +27,7 @@ int UploadOperationLines(CVTLog& log, CVTCINet& net, const QString& url) {
   text.replace(QStringLiteral("ssPostTime"), LogTimeText(QDateTime::currentDateTime()));
   const QString body = QStringLiteral("m=optlog&r=") + EncodedForm(text::ToAnsi(text));
   if (PostToLogAddress(net, url, body) == 0) log.PutBackFront(lines);
+  else log.LinesSent();
   return 0;
 }
 
@@ -55,24 +56,7 @@ int CVTServiceClient::SendOperationLog() {
 }
 
 int CVTServiceClient::SendOperationLogFile() {
-  CVTLog& log = *CVTLog::GetInstance();
-  QFile file(CVTLog::FilePath(*CVTConf::GetInstance()));
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    const bool readWhole = file.error() == QFileDevice::NoError;
-    file.close();
-    if (readWhole) {
-      // Only whole lines count: a last piece without its line break is dropped.
-      QStringList lines;
-      qsizetype start = 0;
-      for (qsizetype end = bytes.indexOf("\r\n", start); end >= 0; end = bytes.indexOf("\r\n", start)) {
-        lines.append(text::FromAnsi(bytes.mid(start, end + 2 - start)));
-        start = end + 2;
-      }
-      log.Append(lines);
-      file.remove();
-    }
-  }
+  CVTLog::GetInstance()->TakeLeftOverFile();
   SendOperationLog();
   return 0;
 }

@@ -14,27 +14,34 @@ TestDrive::TestDrive(QString contents, QString mountFolder)
 }
 
 TestDrive::~TestDrive() {
-  if (m_mounted) ::umount2(QFile::encodeName(m_mountFolder).constData(), MNT_DETACH);
+  if (IsMounted()) ::umount2(QFile::encodeName(m_mountFolder).constData(), MNT_DETACH);
+}
+
+bool TestDrive::IsMounted() const {
+  QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+  if (!mounts.open(QIODevice::ReadOnly)) return false;
+  const QByteArray folder = QFile::encodeName(m_mountFolder);
+  for (const QByteArray& line : mounts.readAll().split('\n'))
+    if (line.split(' ').value(4) == folder) return true;
+  return false;
 }
 
 bool TestDrive::Mount() {
-  if (m_mounted) return true;
+  if (IsMounted()) return true;
   if (::mount(QFile::encodeName(m_contents).constData(), QFile::encodeName(m_mountFolder).constData(), nullptr, MS_BIND,
               nullptr) != 0) {
     ADD_FAILURE() << "cannot mount " << qPrintable(m_contents) << " on " << qPrintable(m_mountFolder) << ": "
                   << std::strerror(errno);
     return false;
   }
-  m_mounted = true;
   return true;
 }
 
-bool TestDrive::Unmount() {
-  if (!m_mounted) return true;
-  if (::umount2(QFile::encodeName(m_mountFolder).constData(), 0) != 0) {
+bool TestDrive::Unmount(bool whileInUse) {
+  if (!IsMounted()) return true;
+  if (::umount2(QFile::encodeName(m_mountFolder).constData(), whileInUse ? MNT_DETACH : 0) != 0) {
     ADD_FAILURE() << "cannot unmount " << qPrintable(m_mountFolder) << ": " << std::strerror(errno);
     return false;
   }
-  m_mounted = false;
   return true;
 }

@@ -16,12 +16,15 @@ class TestDrive {
 
   // False (with the reason as a test failure) when it cannot be done.
   bool Mount();
-  bool Unmount();
+  // `whileInUse`: at once, even while files of it are open (a stick pulled out while it plays).
+  bool Unmount(bool whileInUse = false);
+  // Whether it is mounted now, by whichever process of the test did it (a player's start is a
+  // process of its own).
+  bool IsMounted() const;
   // The mount folder, with a trailing '/'.
   QString Path() const { return m_mountFolder + u'/'; }
 
  private:
   QString m_contents;
   QString m_mountFolder;
-  bool m_mounted = false;
 };

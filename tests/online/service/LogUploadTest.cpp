@@ -114,6 +114,25 @@ TEST_F(LogUploadTest, LeftOverFileIsQueuedSentAndDeleted) {
   EXPECT_EQ(Log().QueuedCount(), 0);
 }
 
+// Lines the start took from the file are on the disk only there: it stays while they are not
+// sent, and the exit's save writes them again in its place, each line once.
+TEST_F(LogUploadTest, LeftOverFileStaysUntilItsLinesAreSent) {
+  const QString path = CVTLog::FilePath(*CVTConf::GetInstance());
+  const QByteArray file = "one\r\ntwo\r\n";
+  ASSERT_TRUE(WriteFileBytes(path, file));
+  m_server.SetFault(standin::kLogPath, standin::Fault::Status(503));
+  EXPECT_EQ(CVTServiceClient::SendOperationLogFile(), 0);
+  EXPECT_EQ(Log().QueuedCount(), 2);
+  EXPECT_EQ(ReadFileBytes(path), file);
+  m_server.ClearFaults();
+
+  QueueLines(1);
+  ASSERT_TRUE(Log().Flush());
+  const QByteArray saved = ReadFileBytes(path);
+  EXPECT_TRUE(saved.startsWith(file));
+  EXPECT_EQ(saved.count("\r\n"), 3);
+}
+
 TEST_F(LogUploadTest, LeftOverLinesBeyondOneRoundWaitForTheTimer) {
   QByteArray file;
   for (int i = 0; i < 120; ++i) file += "line " + QByteArray::number(i) + "\r\n";
