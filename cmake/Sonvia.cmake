@@ -40,11 +40,12 @@ endfunction()
 set(SONVIA_TEST_TIMEOUT 600 CACHE STRING "Seconds a test suite may run")
 
 # sonvia_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# One GoogleTest executable, run by CTest in the headless environment.
+# One GoogleTest executable, run by CTest in the headless environment; it writes down its tests
+# that did not run (tests/common/NotRunRecord.cpp).
 function(sonvia_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main sonvia_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main sonvia_options test_not_run_record)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   sonvia_precompiled(${name} TEST)
