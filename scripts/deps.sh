@@ -11,6 +11,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-we
   libsqlite3-dev libtinyxml-dev libtag1-dev libsodium-dev libcpp-httplib-dev libgtest-dev
   fonts-wqy-microhei ffmpeg
   libssl-dev openssl  # the tests' own TLS server and certificates
+  e2fsprogs  # mkfs.ext2: the tests' drives on loop devices
   libgif-dev  # the skin generator writes the busy animations
   clang libclang-rt-14-dev  # the libFuzzer target of the lyrics reader
   ccache)  # keeps rebuilds of a fresh clone short

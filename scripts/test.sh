@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test suite in a headless environment, as the user who runs it.
+# and runs every test suite in a headless environment, as the user who runs it; the tests that
+# did not run are listed last, with why.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -13,6 +14,8 @@ build="${SONVIA_TEST_BUILD:-$root/build/test}"
 # other folders share it.
 if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # Files compiled with a precompiled header are cached only so (cmake/PrecompiledHeaders.cmake).
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
 fi
 jobs="${SONVIA_JOBS:-$(nproc)}"
 
@@ -24,4 +27,10 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSONVIA_WERROR=ON -DSONVIA_SANITIZE=ON -DSONVIA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# The suites write down their tests that did not run; they are listed last.
+export SONVIA_NOT_RUN_FILE="$build/not-run.txt"
+: > "$SONVIA_NOT_RUN_FILE"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
+"$root/scripts/not-run.sh" "$SONVIA_NOT_RUN_FILE" || status=1
+exit "$status"

@@ -15,6 +15,8 @@ jobs="${SONVIA_JOBS:-$(nproc)}"
 # A compiler cache, where one is installed, as the test command uses it.
 if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # Files compiled with a precompiled header are cached only so (cmake/PrecompiledHeaders.cmake).
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
 fi
 all_suites="test_media test_media_db test_media_scan test_media_play test_platform_audio
   test_controller test_windows_main test_windows_main_lists"
@@ -38,4 +40,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSONVIA_WERROR=O
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DSONVIA_TEST_TIMEOUT=3600 >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 regex=$(IFS='|'; echo "^(${suites[*]})\$")
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -R "$regex" "$@"
+export SONVIA_NOT_RUN_FILE="$build/not-run.txt"
+: > "$SONVIA_NOT_RUN_FILE"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -R "$regex" "$@" || status=$?
+"$root/scripts/not-run.sh" "$SONVIA_NOT_RUN_FILE" || status=1
+exit "$status"

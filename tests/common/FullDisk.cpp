@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -19,17 +20,19 @@ constexpr char kFillerName[] = ".full/filler";
 
 FullDisk::FullDisk(int megabytes) {
   if (::geteuid() != 0) {
-    m_unavailable = QStringLiteral("not run: mounting a small tmpfs to fill needs root (RUN_TEST_AS(TestPrivilege::Root))");
+    // Mounting needs root: without RUN_TEST_AS the test would run only where root runs it.
+    m_unavailable = QStringLiteral("mounting a small tmpfs to fill needs root");
+    ADD_FAILURE() << "a full-disk test starts with RUN_TEST_AS(TestPrivilege::Root), which runs it as root for any user";
     return;
   }
   if (!m_dir.isValid()) {
-    m_unavailable = QStringLiteral("skipped: no temporary folder to mount on");
+    m_unavailable = QStringLiteral("no temporary folder to mount on");
     return;
   }
   const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
   if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
               options.constData()) != 0) {
-    m_unavailable = QStringLiteral("skipped: cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    m_unavailable = QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return;
   }
   m_mounted = true;

@@ -1,5 +1,7 @@
 #include "common/PulledDrive.h"
 
+#include "common/NotRun.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,7 +22,7 @@ namespace {
 constexpr qint64 kBlockBytes = 4096;
 
 QString Reason(const char* what) {
-  return QStringLiteral("skipped: %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+  return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // The size of a file system that holds `contents` with room for its own records.
@@ -37,12 +39,13 @@ qint64 ImageBytes(const QString& contents) {
 
 PulledDrive::PulledDrive(const QString& contents) {
   if (::geteuid() != 0) {
-    m_unavailable = QStringLiteral("not run: a loop device needs root (RUN_TEST_AS(TestPrivilege::OwnMounts))");
+    m_unavailable = QStringLiteral("a loop device needs root");
+    ADD_FAILURE() << "a pulled-drive test starts with RUN_TEST_AS(TestPrivilege::OwnMounts)";
     return;
   }
   const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
   if (mkfs.isEmpty() || !m_dir.isValid()) {
-    m_unavailable = QStringLiteral("skipped: no mkfs.ext2 (Debian e2fsprogs) or no temporary folder");
+    m_unavailable = QStringLiteral("no mkfs.ext2 (Debian e2fsprogs) or no temporary folder");
     return;
   }
   m_image = m_dir.filePath(QStringLiteral("disk.ext2"));
@@ -50,12 +53,17 @@ PulledDrive::PulledDrive(const QString& contents) {
   make.start(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"), QString::number(kBlockBytes),
                     QStringLiteral("-d"), contents, m_image, QString::number(ImageBytes(contents) / 1024) + u'k'});
   if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) {
-    m_unavailable = QStringLiteral("skipped: mkfs.ext2 failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError()));
+    m_unavailable = QStringLiteral("mkfs.ext2 failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError()));
     return;
   }
   const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+  if (control < 0 && errno == ENOENT) {
+    m_unavailable = QLatin1String(kMachineLacks) + QStringLiteral("loop devices (no /dev/loop-control)");
+    return;
+  }
   if (control < 0) {
-    m_unavailable = Reason("no loop devices (/dev/loop-control)");
+    // Root of a user namespace (a normal user's run) may not take the machine's loop devices.
+    m_unavailable = Reason("loop devices need root of the machine (/dev/loop-control)");
     return;
   }
   const int image = ::open(QFile::encodeName(m_image).constData(), O_RDONLY | O_CLOEXEC);

@@ -3,10 +3,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -28,8 +26,10 @@ namespace {
 
 // Set in the child: the privilege it was started with.
 constexpr char kChildMark[] = "SONVIA_TEST_PRIVILEGE";
-// A child that could not take the privilege ends with this, its reason on the error output.
+// A child that could not take the privilege ends with this, its reason written to kReasonFd
+// (and the error output).
 constexpr int kCannotTake = 77;
+constexpr int kReasonFd = 3;
 
 const char* Name(TestPrivilege privilege) {
   switch (privilege) {
@@ -54,6 +54,9 @@ bool Has(TestPrivilege privilege) { return privilege == TestPrivilege::NormalUse
   (void)!::write(2, ": ", 2);
   (void)!::write(2, reason, std::strlen(reason));
   (void)!::write(2, "\n", 1);
+  (void)!::write(kReasonFd, step, std::strlen(step));
+  (void)!::write(kReasonFd, ": ", 2);
+  (void)!::write(kReasonFd, reason, std::strlen(reason));
   ::_exit(kCannotTake);
 }
 
@@ -77,8 +80,12 @@ void IdMap(char* out, unsigned id) {
   std::strcpy(out, " 1");
 }
 
-// The child's side, after fork: takes the privilege, then runs the test program again.
-[[noreturn]] void BecomeAndRun(TestPrivilege privilege, unsigned uid, unsigned gid, char* const argv[], char* const envp[]) {
+// The child's side, after fork: takes the privilege, then runs the test program again. `reason`
+// is the pipe its reason goes into when it cannot (closed by the run).
+[[noreturn]] void BecomeAndRun(TestPrivilege privilege, unsigned uid, unsigned gid, char* const argv[], char* const envp[],
+                               int reason) {
+  if (::dup2(reason, kReasonFd) < 0) ::_exit(kCannotTake);
+  ::fcntl(kReasonFd, F_SETFD, FD_CLOEXEC);
   if (privilege == TestPrivilege::NormalUser) {
     if (::setgroups(0, nullptr) != 0) Fail("drop the groups");
     if (::setgid(kNobodyId) != 0) Fail("take the group nobody");
@@ -106,18 +113,48 @@ void IdMap(char* out, unsigned id) {
   Fail("run the test program");
 }
 
-// The test's result as the child's gtest output gives it: "COMPLETED", "SKIPPED" or empty.
-QString ResultOf(const QString& jsonFile, const QString& suite, const QString& name) {
-  QFile file(jsonFile);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-  for (const QJsonValue& group : root.value(QStringLiteral("testsuites")).toArray()) {
-    if (group.toObject().value(QStringLiteral("name")).toString() != suite) continue;
-    for (const QJsonValue& test : group.toObject().value(QStringLiteral("testsuite")).toArray())
-      if (test.toObject().value(QStringLiteral("name")).toString() == name)
-        return test.toObject().value(QStringLiteral("result")).toString();
+// The test's outcome as the child's gtest report gives it.
+struct ChildResult {
+  bool ran = false;
+  bool skipped = false;
+  QString skipReason;
+};
+
+ChildResult ResultOf(const QString& xmlFile, const QString& suite, const QString& name) {
+  ChildResult result;
+  QFile file(xmlFile);
+  if (!file.open(QIODevice::ReadOnly)) return result;
+  QXmlStreamReader xml(&file);
+  bool inTest = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && xml.name() == QLatin1String("testcase")) inTest = false;
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("testcase")) {
+      const QXmlStreamAttributes a = xml.attributes();
+      inTest = a.value(QLatin1String("classname")) == suite && a.value(QLatin1String("name")) == name;
+      if (inTest) {
+        result.ran = a.value(QLatin1String("status")) == QLatin1String("run");
+        result.skipped = a.value(QLatin1String("result")) == QLatin1String("skipped");
+      }
+    } else if (inTest && xml.name() == QLatin1String("skipped")) {
+      // "file:line", then the reason.
+      result.skipReason = xml.attributes().value(QLatin1String("message")).toString().section(u'\n', 1).trimmed();
+    }
   }
-  return QString();
+  return result;
+}
+
+// What the pipe's other end wrote before it was closed.
+QByteArray ReadAll(int fd) {
+  QByteArray text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<qsizetype>(n));
+  }
+  return text;
 }
 
 // Runs the current test in a child with the privilege and records its outcome here.
@@ -131,7 +168,7 @@ void RunInChild(TestPrivilege privilege) {
     ADD_FAILURE() << "no temporary folder for the test's child";
     return;
   }
-  const QString output = folder.path() + QStringLiteral("/result.json");
+  const QString output = folder.path() + QStringLiteral("/result.xml");
   const bool dropping = privilege == TestPrivilege::NormalUser;
   if (dropping && ::chown(QFile::encodeName(folder.path()).constData(), kNobodyId, kNobodyId) != 0) {
     ADD_FAILURE() << "cannot give the child's folder to nobody";
@@ -146,14 +183,15 @@ void RunInChild(TestPrivilege privilege) {
   }
   program[length] = '\0';
   std::vector<QByteArray> words{program, "--gtest_filter=" + (suite + u'.' + name).toUtf8(),
-                                "--gtest_output=json:" + QFile::encodeName(output)};
+                                "--gtest_output=xml:" + QFile::encodeName(output)};
 
   const QByteArray mine = QFile::encodeName(folder.path());
   std::vector<QByteArray> environment;
   for (char** variable = environ; *variable; ++variable) {
     const QByteArray entry(*variable);
     const QByteArray key = entry.left(entry.indexOf('='));
-    if (key == kChildMark) continue;
+    // The test is written down as not run (NotRunRecord.cpp) here, with the child's reason.
+    if (key == kChildMark || key == "SONVIA_NOT_RUN_FILE") continue;
     if (dropping && (key == "HOME" || key == "TMPDIR" || key == "XDG_RUNTIME_DIR")) continue;
     environment.push_back(entry);
   }
@@ -168,28 +206,38 @@ void RunInChild(TestPrivilege privilege) {
   envp.push_back(nullptr);
 
   const unsigned uid = ::getuid(), gid = ::getgid();
+  int reasonPipe[2];
+  if (::pipe2(reasonPipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "cannot make the pipe of the test's child";
+    return;
+  }
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) {
+    ::close(reasonPipe[0]);
+    ::close(reasonPipe[1]);
     ADD_FAILURE() << "cannot start the test's child";
     return;
   }
-  if (child == 0) BecomeAndRun(privilege, uid, gid, argv.data(), envp.data());
+  if (child == 0) BecomeAndRun(privilege, uid, gid, argv.data(), envp.data(), reasonPipe[1]);
+  ::close(reasonPipe[1]);
+  const QByteArray cannot = ReadAll(reasonPipe[0]);
+  ::close(reasonPipe[0]);
 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   const char* as = Name(privilege);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotTake) {
-    GTEST_SKIP() << "not run: no child process as " << as << " can be had here (its reason is above)";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotTake && !cannot.isEmpty()) {
+    GTEST_SKIP() << "not run: no child process as " << as << " can be had here: it cannot " << cannot.constData();
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     ADD_FAILURE() << "the test failed in its child process as " << as << " (its output is above)";
     return;
   }
-  const QString result = ResultOf(output, suite, name);
-  if (result == QStringLiteral("SKIPPED")) GTEST_SKIP() << "skipped in its child process as " << as << " (see above)";
-  if (result != QStringLiteral("COMPLETED")) ADD_FAILURE() << "the child process as " << as << " did not run the test";
+  const ChildResult result = ResultOf(output, suite, name);
+  if (result.skipped) GTEST_SKIP() << qPrintable(result.skipReason) << " (in its child process as " << as << ")";
+  if (!result.ran) ADD_FAILURE() << "the child process as " << as << " did not run the test";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ConfTestProgram.h"
 #include "common/FullDisk.h"
+#include "common/TestPrivileges.h"
 #include "core/VTLog.h"
 #include "platform/text/AnsiText.h"
 
@@ -164,6 +165,7 @@ TEST(VTLog, UnwritableFileKeepsTheLinesAndIdsStayInTheDataFolder) {
 }
 
 TEST(VTLog, FlushOnAFullDiskKeepsTheFilesLinesWholeAndTheQueue) {
+  RUN_TEST_AS(TestPrivilege::Root);
   FullDisk disk;
   SKIP_WITHOUT_FULL_DISK(disk);
   ConfTestProgram p;

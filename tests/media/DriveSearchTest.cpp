@@ -1,6 +1,7 @@
 // The search of the machine's drives as the scans run it, on the machine's own mount table and
 // accounts.
 
+#include "common/NotRun.h"
 #include "common/TestEnv.h"
 #include "common/TestPrivileges.h"
 #include "media/FileFinder.h"
@@ -26,7 +27,7 @@ TEST(DriveSearch, OtherAccountsHomesAreNotSearched) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   ScopedTestHome home;
   if (!os::SameFileSystem(home.Path(), QStringLiteral("/")))
-    GTEST_SKIP() << "not run: the temporary folder is not on the root file system, which the search goes into";
+    GTEST_SKIP() << kMachineLacks << "temporary folder on the root file system, which the search goes into";
   const QString mine = QDir::homePath() + QStringLiteral("/music/mine.mp3");
   const QString theirs = home.Path() + QStringLiteral("other/music/theirs.mp3");
   WriteScannedSong(mine);

@@ -98,12 +98,17 @@ TEST_F(PlaylistsTest, UserListMenuGreysAnEmptyListAndOffersUploadOnlyWhenLoggedI
   EXPECT_FALSE(items[0].grayed);
 }
 
-// The greyed entry counts the list's songs under the library lock, which a scan filing songs holds.
+// The greyed entry counts the list's songs under the library lock, which a scan filing songs holds:
+// a song filed into the empty list while the menu waits for the lock is counted.
 TEST_F(PlaylistsTest, UserListMenuCountsTheSongsUnderTheLibraryLock) {
+  IMedia* song = AddSong(QStringLiteral("a.mp3"));
+  IVTNode* list = NodeAt(2, 0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetMediaCount(), 0);
   std::vector<MenuItem> items;
-  EXPECT_TRUE(ActionWaitsFor(Library(), [&] { items = TreeMenu(0, 0); }));
+  EXPECT_TRUE(ActionWaitsFor(Library(), [&] { items = TreeMenu(0, 0); }, [&] { list->OfferMedia(song, 0); }));
   ASSERT_FALSE(items.empty());
-  EXPECT_TRUE(items[0].grayed);
+  EXPECT_FALSE(items[0].grayed);
 }
 
 TEST_F(PlaylistsTest, DeletingTheShownListShowsTheOneAboveAndOthersLeaveTheSelection) {

@@ -15,6 +15,7 @@
 #include "windows/MainListPages.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -228,12 +229,22 @@ TEST_F(SongListTest, LocalSearchIsCaseSensitiveOverTitleArtistAndAlbumOnce) {
   }
 }
 
-// A scan files songs into the library under its lock: the local search walks it under the lock.
+// A scan files songs into the library under its lock: the local search walks it under the lock,
+// and finds a song filed while it waited.
 TEST_F(SongListTest, LocalSearchWaitsForTheLibraryLock) {
   AddSong(QStringLiteral("Alpha.mp3"));
+  IMedia* filed = AddSong(QStringLiteral("Alphabet.mp3"));
   Select(1, 0);
-  EXPECT_TRUE(ActionWaitsFor(Library(), [&] { Search(QStringLiteral("Alpha"), true); }));
-  EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("Alpha")});
+  MediaList& library = *Library().GetLocalMediaList();
+  const auto at = std::find(library.begin(), library.end(), filed);
+  ASSERT_NE(at, library.end());
+  const auto row = at - library.begin();
+  library.erase(at);  // not filed yet
+  EXPECT_TRUE(ActionWaitsFor(
+      Library(), [&] { Search(QStringLiteral("Alpha"), true); }, [&] { library.insert(library.begin() + row, filed); }));
+  QStringList shown = ShownTitles();
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Alphabet")}));
 }
 
 TEST_F(SongListTest, WebSearchSendsTheTextAsTypedAndIgnoresBlanks) {
