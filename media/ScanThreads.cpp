@@ -291,6 +291,7 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
   }
 
   StartupScan(host, firstRun).Run();
+  if (host.IsExiting()) TraceStartupPhase(scan_phase::kCancelled);
 
   SetSearchDone();
   if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
@@ -308,6 +309,7 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
 
 int StartupWorkThreadProc(const CScanHost& host) {
   if (host.IsExiting()) {
+    TraceStartupPhase(scan_phase::kCancelled);
     host.Flags().m_bStartupDone = true;
     return 0;
   }
