@@ -51,9 +51,10 @@ TEST_F(StopJourney, AStopEarlyInTheStartEndsItsScanAndThePlayerInOrder) {
   ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
   EXPECT_EQ(exitCode, 0) << player.Terminal().constData();
 
-  // The scan was called off, not run to its end.
+  // The scan was called off before it had gone through the folder, let alone filed its songs.
   const QByteArray trace = ReadTrace();
   EXPECT_TRUE(trace.contains(QByteArray("start-up: ") + scan_phase::kCancelled)) << trace.constData();
+  EXPECT_FALSE(trace.contains("start-up scan found " + QByteArray::number(kSongs) + " files")) << trace.constData();
   EXPECT_LT(SavedSongs(), kSongs);
   // The exit ran in order: the exit command's entry is in the operation log, the settings saved.
   EXPECT_TRUE(ReadFileBytes(DataFolder() + QStringLiteral("stop-journey_0_opt.log")).contains("\t971\t"));
