@@ -19,11 +19,11 @@ constexpr int kHangGuardMs = 180000;
 }  // namespace
 
 bool PlaceProgram(const QString& to) {
+  if (QFile::exists(to + QStringLiteral("sonviaplayer"))) return true;  // as the test left it
   const QString built = qEnvironmentVariable("SONVIA_PROGRAM_DIR") + u'/';
   QStringList names = QDir(built).entryList({QStringLiteral("*.so")}, QDir::Files);
   names << QStringLiteral("sonviaplayer");
   for (const QString& name : names) {
-    if (QFile::exists(to + name)) continue;
     if (::link(QFile::encodeName(built + name).constData(), QFile::encodeName(to + name).constData()) != 0 &&
         !QFile::copy(built + name, to + name))
       return false;

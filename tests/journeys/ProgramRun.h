@@ -10,7 +10,7 @@
 #include <QStringList>
 
 // The built program and the modules it loads, linked (else copied) from the build's program
-// folder into `folder`, unless they are there.
+// folder into `folder`, unless the program is there (what a test took away stays away).
 bool PlaceProgram(const QString& folder);
 
 class ProgramRun {
