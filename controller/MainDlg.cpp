@@ -100,6 +100,7 @@ CMainDlg::CMainDlg(CVelotuneApp& app, CWnd* pParent)
   m_pPlayCore = CVTPlayCore::GetInstance();
   m_bOnline = os::InternetGetConnectedState(nullptr, 0) ? TRUE : FALSE;
   InitSkin();
+  CStopSignals::NoteProgress();
 }
 
 CMainDlg::~CMainDlg() {
