@@ -1,6 +1,7 @@
 #include "controller/CloseOnSignal.h"
 
 #include "core/StartupTrace.h"
+#include "core/Trace.h"
 #include "platform/os/QueuedCall.h"
 #include "platform/win/ModalScope.h"
 #include "platform/win/WinUser.h"
@@ -9,8 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +28,14 @@ struct sigaction g_previousInt {};
 struct sigaction g_previousTerm {};
 
 std::atomic<bool> g_stopRequested{false};
+// Counts the steps the start-up and the exit have noted, and the user-interface thread's answers.
+std::atomic<unsigned long> g_progress{0};
+std::atomic<bool> g_filesClosed{false};
 // Guards the window the stop goes to.
 std::mutex g_lock;
 CCloseOnSignal* g_target = nullptr;
 QObject* g_targetReceiver = nullptr;
+std::function<void()> g_targetAtOnce;
 
 void OnStopSignal(int) {
   const int fd = g_wakeFd;
@@ -41,19 +48,55 @@ void OnStopSignal(int) {
 // Hands the stop to the window's object on the user-interface thread. Holds g_lock.
 void DeliverToTarget() {
   if (!g_target) return;
+  if (g_targetAtOnce) g_targetAtOnce();
   CCloseOnSignal* target = g_target;
   os::QueueCall(g_targetReceiver, [target] { target->Close(); });
 }
 
-void ReadStops(int fd) {
+// Asks the user-interface thread to answer, when there is a window to ask through.
+void AskUserInterfaceThread() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (g_targetReceiver) os::QueueCall(g_targetReceiver, [] { CStopSignals::NoteProgress(); });
+}
+
+[[noreturn]] void EndStalledExit() {
+  TraceA("stop: the exit has not moved on for %d ms: the process ends here%s", CStopSignals::kExitStallMs,
+         g_filesClosed ? " (its files are closed)" : "");
+  std::_Exit(g_filesClosed ? 0 : CStopSignals::kStalledExitCode);
+}
+
+// True when a byte came before `timeoutMs` passed.
+bool WaitForByte(int fd, int timeoutMs) {
+  pollfd wait{fd, POLLIN, 0};
   for (;;) {
+    const int ready = ::poll(&wait, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready != 0;
+  }
+}
+
+void ReadStops(int fd) {
+  unsigned long seen = 0;
+  for (;;) {
+    if (g_stopRequested && !WaitForByte(fd, CStopSignals::kExitStallMs)) {
+      const unsigned long progress = g_progress;
+      if (progress == seen) EndStalledExit();
+      seen = progress;
+      AskUserInterfaceThread();
+      continue;
+    }
     char byte = kQuitByte;
     const ssize_t got = ::read(fd, &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0 || byte == kQuitByte) return;
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_stopRequested = true;
-    DeliverToTarget();
+    if (g_stopRequested) continue;  // the exit runs already
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      g_stopRequested = true;
+      DeliverToTarget();
+    }
+    seen = g_progress;
+    AskUserInterfaceThread();
   }
 }
 
@@ -92,10 +135,19 @@ CStopSignals::~CStopSignals() {
 
 bool CStopSignals::StopRequested() { return g_stopRequested; }
 
-CCloseOnSignal::CCloseOnSignal(HWND window) : m_window(window), m_receiver(std::make_unique<QObject>()) {
+void CStopSignals::NoteProgress() { ++g_progress; }
+
+void CStopSignals::NoteFilesClosed() {
+  g_filesClosed = true;
+  NoteProgress();
+}
+
+CCloseOnSignal::CCloseOnSignal(HWND window, std::function<void()> atOnce)
+    : m_window(window), m_receiver(std::make_unique<QObject>()) {
   std::lock_guard<std::mutex> hold(g_lock);
   g_target = this;
   g_targetReceiver = m_receiver.get();
+  g_targetAtOnce = std::move(atOnce);
   // A stop that came during the start-up, before there was a window to close.
   if (g_stopRequested) DeliverToTarget();
 }
@@ -106,6 +158,7 @@ CCloseOnSignal::~CCloseOnSignal() {
     if (g_target == this) {
       g_target = nullptr;
       g_targetReceiver = nullptr;
+      g_targetAtOnce = nullptr;
     }
   }
   m_receiver.reset();
@@ -113,6 +166,7 @@ CCloseOnSignal::~CCloseOnSignal() {
 }
 
 void CCloseOnSignal::Close() {
+  CStopSignals::NoteProgress();
   // A message box, menu, picker or dialog the user has open would keep the exit waiting in
   // its own loop: cancel them and close once the main loop is reached again.
   m_cancelledModals = true;

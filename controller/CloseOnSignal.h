@@ -7,6 +7,12 @@
 // it to the controller window once there is one. Until then the start-up asks StopRequested
 // at its steps and ends there. One object per process, made first thing in main.
 //
+// The exit must not wait for a user-interface thread that is held elsewhere (a call that does
+// not return, a sound server that does not answer): from the stop on, that thread is asked
+// to answer, and the exit's steps note that they moved on; when neither has happened for
+// kExitStallMs, the process ends there. Every file the player writes is replaced whole or
+// kept by its database's journal, so what was saved before stays.
+//
 // CCloseOnSignal is the controller window's side: on a stop it cancels every message box,
 // menu, picker and dialog open above the window's modal loop and then posts WM_CLOSE to the
 // window, so the exit runs in order on the user-interface thread instead of the process dying
@@ -16,6 +22,7 @@
 
 #include "platform/win/WinTypes.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -31,6 +38,16 @@ class CStopSignals {
 
   // A stop signal has come during this run. Any thread.
   static bool StopRequested();
+  // The start-up or the exit has moved on a step. Any thread.
+  static void NoteProgress();
+  // The exit has closed what it writes: a process ended from here on has lost nothing.
+  static void NoteFilesClosed();
+
+  // How long, after a stop, the user-interface thread may go without answering and the exit
+  // without a step, before the process ends anyway.
+  static constexpr int kExitStallMs = 4000;
+  // The exit code of a process that had to be ended so.
+  static constexpr int kStalledExitCode = 3;
 
  private:
   int m_pipe[2] = {-1, -1};
@@ -39,7 +56,9 @@ class CStopSignals {
 
 class CCloseOnSignal {
  public:
-  explicit CCloseOnSignal(HWND window);
+  // `atOnce` runs on the signals' thread as the stop comes (or here, when it came before):
+  // what tells the threads of the start-up to end, without waiting for the window's thread.
+  CCloseOnSignal(HWND window, std::function<void()> atOnce);
   ~CCloseOnSignal();
   CCloseOnSignal(const CCloseOnSignal&) = delete;
   CCloseOnSignal& operator=(const CCloseOnSignal&) = delete;

@@ -4,6 +4,7 @@
 
 #include "core/MachineIds.h"
 #include "core/StartupTrace.h"
+#include "core/Trace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"
@@ -32,9 +33,11 @@
 #include "ui/VTSkinEngine.h"
 #include "media/Lyrics.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <thread>
 
 using namespace controller;
 
@@ -97,6 +100,7 @@ CMainDlg::CMainDlg(CVelotuneApp& app, CWnd* pParent)
   m_pPlayCore = CVTPlayCore::GetInstance();
   m_bOnline = os::InternetGetConnectedState(nullptr, 0) ? TRUE : FALSE;
   InitSkin();
+  CStopSignals::NoteProgress();
 }
 
 CMainDlg::~CMainDlg() {
@@ -134,9 +138,14 @@ BOOL CMainDlg::OnInitDialog() {
   ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
   MoveWindow(0, 0, 0, 0);
   SetWindowText(QString::fromUtf16(kWindowTitle));
-  m_pCloseOnSignal = std::make_unique<CCloseOnSignal>(m_hWnd);
+  // A stop ends the start-up's threads at once, whatever this thread is doing then.
+  m_pCloseOnSignal = std::make_unique<CCloseOnSignal>(m_hWnd, [&exiting = m_app.m_bExiting] {
+    exiting = true;
+    CVTServiceHost::SetExiting(true);
+  });
 
   if (m_pPlayCore) m_pPlayCore->Init(m_hWnd);
+  CStopSignals::NoteProgress();
   SettleIds();
 
   CVTConf* conf = CVTConf::GetInstance();
@@ -146,8 +155,10 @@ BOOL CMainDlg::OnInitDialog() {
   m_libraryLoad.Start(m_mediaData);
   m_pViews->CreateWindows(*this, conf->m_strSkinPath + layout);
   TraceStartupPhase(startup_phase::kWindowsMade);
+  CStopSignals::NoteProgress();
 
   LoadLibraryAndTree();
+  CStopSignals::NoteProgress();
   m_scanThreads.StartStartupWork();
 
   for (HWND view : {m_pViews->MainWindow(), m_pViews->PictureWindow()})
@@ -171,7 +182,21 @@ BOOL CMainDlg::OnInitDialog() {
   }
   SetTimer(kTimerConnection, kConnectionMs);
   SetTimer(kTimerAutoUpdate, kAutoUpdateMs);
+  HoldForTest();
   return TRUE;
+}
+
+void CMainDlg::HoldForTest() {
+  // A user-interface thread that never comes back to its loop (a call that does not return),
+  // from the main loop's start on, while the start-up work runs.
+  if (!qEnvironmentVariableIsSet("SONVIA_TEST_HOLD_UI_THREAD")) return;
+  QMetaObject::invokeMethod(
+      &m_uiContext,
+      [] {
+        TraceA("test: the user-interface thread is held");
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+      },
+      Qt::QueuedConnection);
 }
 
 void CMainDlg::OnMainWindowPainted() {
@@ -401,17 +426,22 @@ void CMainDlg::Shutdown() {
   CVTTaskHost::SetControllerWindow(nullptr);
   CVTServiceTasks::SetReport(nullptr);
   CVTConf::GetInstance()->SetSaveFailureReport(nullptr);
+  CStopSignals::NoteProgress();
   CVTServiceThreads::JoinAll();
+  CStopSignals::NoteProgress();
   m_scanThreads.Join();
   m_libraryLoad.Join();
+  CStopSignals::NoteProgress();
   CVTTaskHost::SetLibrary(nullptr);
   if (m_pPlayCore) {
     m_pPlayCore->Shutdown();
     m_pPlayCore = nullptr;
   }
+  CStopSignals::NoteProgress();
   SetCurMedia(nullptr);
   m_pLyrics->Clear();
   CVTLog::GetInstance()->Flush();
   m_mediaData.RememberSongDrives();
   CVTConf::GetInstance()->CloseDatabases();
+  CStopSignals::NoteFilesClosed();
 }

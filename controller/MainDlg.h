@@ -254,6 +254,8 @@ class CMainDlg : public CDialog, public IScanController {
   void SwitchTo(IMedia* entry, const char16_t* usageValue, bool usageFirst);
   // Stops the window's threads and the library's users, then closes what they used.
   void Shutdown();
+  // With SONVIA_TEST_HOLD_UI_THREAD set, this thread is held for good once the main loop runs.
+  void HoldForTest();
 
   CVelotuneApp& m_app;
   // Queued calls of worker threads run on the user-interface thread through it; it lives

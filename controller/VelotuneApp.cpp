@@ -59,6 +59,7 @@ BOOL CVelotuneApp::InitInstance() {
 
   const CStartupPreload preload;
   InitPaths();
+  CStopSignals::NoteProgress();
   PresentOnDesktop(QCoreApplication::applicationFilePath(), m_strAppPath, kUITextCodePage == 936);
   const QString unwritable = FindUnwritableState(*CVTConf::GetInstance());
   if (!unwritable.isEmpty()) {

@@ -124,8 +124,11 @@ class CVTPlayCore {
   // Takes m_coreLock into `started` and checks that the request is still current; when it
   // is not, releases `stream`, removes the slot and unlocks. 1 when current.
   int LockIfCurrent(int generation, HSTREAM stream, std::unique_lock<std::mutex>& started);
-  // Caller holds m_coreLock. Plays the opened stream; posts status 2. 1 started / 0 not.
-  int StartPlayback();
+  // `started` holds m_coreLock. Plays the opened stream of the request; posts status 2. 1
+  // started / 0 not (also when a stop came meanwhile). The lock is let go while the engine
+  // starts the stream (it may open the output device, which a sound server can take long
+  // over), so that a stop or pause need not wait for that.
+  int StartPlayback(int generation, std::unique_lock<std::mutex>& started);
   // Caller holds m_coreLock. The flat ten-band peak equaliser on the current stream.
   void SetupEqualizer();
   // Caller holds m_coreLock. Stops and releases the current stream; state 1.

@@ -29,12 +29,17 @@ void CVTPlayCore::PlayThreadProc(int generation, const QString& source, const QS
   std::unique_lock<std::mutex> started(m_coreLock, std::defer_lock);
   const int opened = OpenSource(source, fallbacks, generation, started);
   if (!NotifyWindowAlive()) return;
-  if (opened == 1 && StartPlayback() == 1) m_phase = kPhaseConfirmed;
+  if (opened == 1 && StartPlayback(generation, started) == 1) m_phase = kPhaseConfirmed;
 }
 
-int CVTPlayCore::StartPlayback() {
+int CVTPlayCore::StartPlayback(int generation, std::unique_lock<std::mutex>& started) {
   if (m_state != kOpened && m_state != kPaused) return 0;
-  if (!BASS_ChannelPlay(m_stream, FALSE)) return 0;
+  const HSTREAM stream = m_stream;
+  started.unlock();
+  const BOOL played = BASS_ChannelPlay(stream, FALSE);
+  started.lock();
+  // A stop meanwhile has freed the stream and moved the generation on.
+  if (!played || !IsSlotActive(generation) || m_stream != stream) return 0;
   PostPlayStatus(2, 0);
   m_state = kPlaying;
   m_phase = kPhaseStarted;

@@ -3,6 +3,7 @@
 #include "core/ControllerTimers.h"
 #include "core/ServiceTaskNumbers.h"
 #include "core/StartupTrace.h"
+#include "core/Trace.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "media/IMedia.h"
@@ -184,6 +185,13 @@ class StartupScan {
 
   // The configured folders, else the drives: false when it was cancelled or the program exits.
   bool Search() {
+    const bool searched = SearchPlaces();
+    // How far a scan got that the exit ended.
+    TraceA("start-up scan found %lld files", static_cast<long long>(m_finder.GetFilePaths().size()));
+    return searched;
+  }
+
+  bool SearchPlaces() {
     const QStringList folders = ConfValue(&CVTConf::m_arrAutoScanPaths);
     if (!folders.isEmpty()) {
       for (const QString& folder : folders) {
@@ -291,6 +299,7 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
   }
 
   StartupScan(host, firstRun).Run();
+  if (host.IsExiting()) TraceStartupPhase(scan_phase::kCancelled);
 
   SetSearchDone();
   if (!QFile::exists(dataPath + QStringLiteral("Config.xml"))) conf->SaveConfig();
@@ -308,6 +317,7 @@ void RunStartupWork(const CScanHost& host, bool firstRun) {
 
 int StartupWorkThreadProc(const CScanHost& host) {
   if (host.IsExiting()) {
+    TraceStartupPhase(scan_phase::kCancelled);
     host.Flags().m_bStartupDone = true;
     return 0;
   }

@@ -19,6 +19,8 @@
 namespace scan_phase {
 inline constexpr char kBegun[] = "start-up scan begun";
 inline constexpr char kEnded[] = "start-up scan ended";
+// The exit came first: the start-up work ended early, or never began.
+inline constexpr char kCancelled[] = "start-up scan cancelled";
 }  // namespace scan_phase
 
 // The start-up work: service tasks 15 and 17, the exclusion list, the first-search decision,

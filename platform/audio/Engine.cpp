@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace audio {
@@ -28,6 +29,15 @@ constexpr const char* kMmsProtocols = "mmst,mmsh,http,tcp";
 // an open begins).
 constexpr std::uint64_t kNoTicket = ~std::uint64_t(0);
 thread_local std::uint64_t t_ticket = kNoTicket;
+
+// What a test has each opening of the output device wait for first.
+std::mutex g_openHoldLock;
+std::function<void()> g_openHold;
+
+std::function<void()> DeviceOpenHold() {
+  std::lock_guard lock(g_openHoldLock);
+  return g_openHold;
+}
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   const std::size_t n = std::strlen(prefix);
@@ -139,6 +149,7 @@ std::uint32_t Engine::OpenDevice() {
   wanted.callback = &Engine::OnDeviceCallback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  if (const auto hold = DeviceOpenHold()) hold();
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   // No callback runs yet (the device opens paused); the lock orders this write before the
   // callbacks of this device and after those of an earlier one.
@@ -192,7 +203,9 @@ int Engine::Free() {
     m_mixing.clear();
   }
   {
-    std::lock_guard output(m_outputMutex);
+    std::unique_lock output(m_outputMutex);
+    // A device being opened is closed by its opener, which sees the engine freed.
+    m_deviceOpened.wait(output, [this] { return !m_deviceOpening; });
     if (device != 0) SDL_CloseAudioDevice(device);  // no callback runs after this
     m_outputRunning = false;
   }
@@ -374,42 +387,59 @@ void Engine::SetIdleCloseMs(int milliseconds) { m_idleCloseMs = milliseconds; }
 int Engine::IdleCloseMs() const { return m_idleCloseMs; }
 
 bool Engine::UpdateOutput() {
-  std::lock_guard output(m_outputMutex);
-  SDL_AudioDeviceID device = 0;
-  {
-    std::lock_guard lock(m_mutex);
-    if (!m_initialized) return true;
-    device = m_device;
-  }
-  bool playing = false;
-  {
-    std::lock_guard lock(m_mixMutex);
-    for (const auto& channel : m_mixing) playing = playing || channel->WantsOutput();
-  }
-  if (!playing) {
-    // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
-    if (m_outputRunning && device != 0) SDL_PauseAudioDevice(device, 1);
-    if (m_outputRunning) ScheduleIdleClose();
-    m_outputRunning = false;
-    return true;
-  }
-  {
-    std::lock_guard reap(m_reapMutex);
-    m_closeAt.reset();
-  }
-  if (device == 0) {
+  std::unique_lock output(m_outputMutex);
+  bool opened = false;  // by this call, which then decides what it runs
+  for (;;) {
+    SDL_AudioDeviceID device = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_initialized) return true;
+      device = m_device;
+    }
+    bool playing = false;
+    {
+      std::lock_guard lock(m_mixMutex);
+      for (const auto& channel : m_mixing) playing = playing || channel->WantsOutput();
+    }
+    if (!playing) {
+      // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
+      if (m_outputRunning && device != 0) SDL_PauseAudioDevice(device, 1);
+      if (m_outputRunning || opened) ScheduleIdleClose();
+      m_outputRunning = false;
+      return true;
+    }
+    {
+      std::lock_guard reap(m_reapMutex);
+      m_closeAt.reset();
+    }
+    if (device != 0) {
+      if (!m_outputRunning) SDL_PauseAudioDevice(device, 0);
+      m_outputRunning = true;
+      return true;
+    }
+    // The thread opening the device runs it once it is open, for what plays by then.
+    if (m_deviceOpening) return true;
+    // A sound server may take long to open a device: meanwhile the streams pause and stop.
+    m_deviceOpening = true;
+    output.unlock();
     device = OpenDevice();
+    output.lock();
+    m_deviceOpening = false;
+    m_deviceOpened.notify_all();
     if (device == 0) return false;
-    std::lock_guard lock(m_mutex);
-    if (!m_initialized) {  // BASS_Free came meanwhile
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_initialized) {
+        m_device = device;
+        device = 0;
+      }
+    }
+    if (device != 0) {  // BASS_Free came meanwhile
       SDL_CloseAudioDevice(device);
       return true;
     }
-    m_device = device;
+    opened = true;
   }
-  if (!m_outputRunning) SDL_PauseAudioDevice(device, 0);
-  m_outputRunning = true;
-  return true;
 }
 
 void Engine::PreloadDecoder() {
@@ -505,5 +535,14 @@ void Engine::ReaperLoop() {
     lock.lock();
   }
 }
+
+namespace test {
+
+void HoldDeviceOpens(std::function<void()> hold) {
+  std::lock_guard lock(g_openHoldLock);
+  g_openHold = std::move(hold);
+}
+
+}  // namespace test
 
 }  // namespace audio

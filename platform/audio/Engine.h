@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -114,6 +115,9 @@ class Engine {
 
   mutable std::mutex m_outputMutex;  // serialises the device's pausing; before m_mutex
   bool m_outputRunning = false;
+  // A thread opens the device, without m_outputMutex; m_deviceOpened tells when it has.
+  bool m_deviceOpening = false;
+  std::condition_variable m_deviceOpened;
   std::atomic<int> m_idleCloseMs{3000};
 
   std::mutex m_reapMutex;
@@ -128,5 +132,11 @@ class Engine {
   std::mutex m_preloadMutex;
   std::thread m_preload;
 };
+
+namespace test {
+// Each opening of the output device first runs `hold` on the opening thread (a sound server
+// slow to open one); an empty function ends that.
+void HoldDeviceOpens(std::function<void()> hold);
+}  // namespace test
 
 }  // namespace audio

@@ -5,6 +5,7 @@
 #include "core/Trace.h"
 #include "core/UIText.h"
 #include "platform/audio/AudioFixtures.h"
+#include "platform/audio/Engine.h"
 #include "platform/audio/EngineFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinCodes.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -55,6 +59,45 @@ TEST_F(PlayCoreTest, PlayWhilePlayingOnlyStops) {
   EXPECT_EQ(m_core->GetLength(), 0);
   WaitForWorker();
   EXPECT_EQ(Statuses(), StatusList{2});
+}
+
+// A sound server slow to open the output device holds the request that starts the song, not
+// a stop of the user-interface thread, and the stopped song does not start once the device is
+// open.
+TEST_F(PlayCoreTest, AStopDoesNotWaitForTheOutputDeviceToOpen) {
+  // The device that the start opened closes at once, so that the song opens it again.
+  m_core->Shutdown();
+  m_core = CVTPlayCore::GetInstance();
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, 10));
+  ASSERT_EQ(m_core->Init(m_recorder.Hwnd()), 1);
+  ASSERT_TRUE(PumpUntil([] { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }));
+
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{true};
+  audio::test::HoldDeviceOpens([&entered, released, &holding] {
+    if (!holding.exchange(false)) return;
+    entered.set_value();
+    released.wait();
+  });
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
+  const bool opening = entered.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  std::atomic<bool> stopped{false};
+  std::thread stopper([this, &stopped] {
+    m_core->Stop();
+    stopped = true;
+  });
+  const bool stoppedWhileOpening = opening && WaitUntil([&stopped] { return stopped.load(); });
+  release.set_value();
+  stopper.join();
+  WaitForWorker();
+  audio::test::HoldDeviceOpens(nullptr);
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
+  EXPECT_TRUE(opening);
+  EXPECT_TRUE(stoppedWhileOpening);
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(CountOf(2), 0u);
 }
 
 TEST_F(PlayCoreTest, PauseAndResumeFollowTheEngine) {

@@ -2,8 +2,12 @@
 
 #include "EngineFixture.h"
 #include "platform/audio/Bass.h"
+#include "platform/audio/Engine.h"
 
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -79,6 +83,47 @@ TEST_F(OutputPause, TheIdleDeviceClosesAndOpensAgainForTheNextPlay) {
   EXPECT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused; }));
   // Playing, it stays open however long that takes.
   EXPECT_FALSE(Closed());
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
+}
+
+// A sound server slow to open the device holds the play that opens it, not a pause on another
+// thread: that one pauses at once, and the device, once open, does not run for it.
+TEST_F(OutputPause, APauseDoesNotWaitForTheDeviceToOpen) {
+  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, 10));
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  ASSERT_TRUE(WaitUntil(Closed));
+
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{true};
+  audio::test::HoldDeviceOpens([&entered, released, &holding] {
+    if (!holding.exchange(false)) return;
+    entered.set_value();
+    released.wait();
+  });
+  std::thread player([stream] { BASS_ChannelPlay(stream, FALSE); });
+  const bool opening = entered.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  std::atomic<bool> paused{false};
+  std::thread pauser([stream, &paused] {
+    BASS_ChannelPause(stream);
+    paused = true;
+  });
+  const bool pausedWhileOpening = opening && WaitUntil([&paused] { return paused.load(); });
+  release.set_value();
+  player.join();
+  pauser.join();
+  audio::test::HoldDeviceOpens(nullptr);
+
+  EXPECT_TRUE(opening);
+  EXPECT_TRUE(pausedWhileOpening);
+  EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PAUSED));
+  EXPECT_FALSE(Started());
+  // Opened for nothing that plays, it closes after the idle time.
+  EXPECT_TRUE(WaitUntil(Closed));
   BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
 }
 

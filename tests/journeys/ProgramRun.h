@@ -1,0 +1,51 @@
+#pragma once
+// The player's own program ("sonviaplayer") run as a process of its own from a journey's
+// program folder, as the user starts it from a terminal: its output kept, its trace read, a
+// stop signal sent, and the databases it left looked into.
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The built program and the modules it loads, linked (else copied) from the build's program
+// folder into `folder`, unless the program is there (what a test took away stays away).
+bool PlaceProgram(const QString& folder);
+
+class ProgramRun {
+ public:
+  // Places the program into `programFolder` (PlaceProgram) and starts it there, with
+  // `environment` set on top of the test's own.
+  ProgramRun(const QString& programFolder, const QMap<QString, QString>& environment = {});
+  // Kills it when it still runs.
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  bool Started() const { return m_started; }
+  // Waits until its narrow trace holds `text` (true), or it has ended, or the hang guard passed.
+  bool WaitForTrace(const QByteArray& text);
+  // Waits until it has printed `text` on its terminal (true), or it has ended, or the hang
+  // guard passed.
+  bool WaitForTerminal(const QByteArray& text);
+  // Sends it SIGTERM.
+  void Stop();
+  // Waits for its end within the hang guard: false when it still runs then (it is killed) or
+  // it crashed; `exitCode` receives its exit code.
+  bool WaitForEnd(int* exitCode);
+  // What it wrote to its error output and its standard output.
+  QByteArray Terminal();
+
+ private:
+  QProcess m_process;
+  bool m_started = false;
+  QByteArray m_output;
+};
+
+// The narrow trace of the runs of the test's user.
+QByteArray ReadTrace();
+// The result of "pragma integrity_check" on the database ("ok" when it is whole).
+QString DatabaseCheck(const QString& path);
+// The number of rows of `table` in the database, -1 when it cannot be read.
+int RowCount(const QString& path, const QString& table);

@@ -1,0 +1,81 @@
+// A stop signal to the player's own program while it starts with a large library to scan: it
+// ends the start-up's work and the player in order, and a user-interface thread that never
+// comes back to its loop does not keep the player from ending. Its databases stay whole.
+
+#include "JourneyFixture.h"
+#include "ProgramRun.h"
+
+#include "controller/CloseOnSignal.h"
+#include "core/StartupTrace.h"
+#include "media/ScanFixtures.h"
+#include "media/ScanThreads.h"
+
+#include <QFile>
+
+namespace {
+
+class StopJourney : public JourneyTest {
+ protected:
+  // A later start whose scan folder holds `songs` new files for the start-up scan to add.
+  void PrepareLibraryToScan(int songs) {
+    for (int i = 0; i < songs; ++i)
+      ASSERT_TRUE(MakeSizedFile(MusicFolder() + QStringLiteral("song%1.mp3").arg(i), kMusicSize));
+    const QByteArray config = "<?xml version=\"1.0\" encoding=\"GBK\" ?>\n<root><config clientid=\"stop-journey\" "
+                              "volume=\"50\" search=\"2\" showsearch=\"1\" rolltype=\"0\"><autoscanpath value=\"" +
+                              QFile::encodeName(MusicFolder()) + "\"/></config></root>\n";
+    ASSERT_TRUE(WriteFileBytes(DataFolder() + QStringLiteral("Config.xml"), config));
+  }
+
+  void ExpectWholeDatabases() {
+    for (const char* name : {"AllMusic2.db", "Tree2.db", "MusicOperate2.db"}) {
+      const QString path = DataFolder() + QString::fromLatin1(name);
+      if (QFile::exists(path)) {
+        EXPECT_EQ(DatabaseCheck(path), QStringLiteral("ok")) << name;
+      }
+    }
+  }
+
+  int SavedSongs() { return RowCount(DataFolder() + QStringLiteral("AllMusic2.db"), QStringLiteral("AllMusic")); }
+
+  static constexpr int kSongs = 6000;
+};
+
+TEST_F(StopJourney, AStopEarlyInTheStartEndsItsScanAndThePlayerInOrder) {
+  PrepareLibraryToScan(kSongs);
+  ProgramRun player(ProgramFolder());
+  ASSERT_TRUE(player.Started());
+  // The controller is there, its start-up (the library, the tree, the scan) still ahead.
+  ASSERT_TRUE(player.WaitForTrace(QByteArray("start-up: ") + startup_phase::kWindowsMade)) << ReadTrace().constData();
+  player.Stop();
+  int exitCode = -1;
+  ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
+  EXPECT_EQ(exitCode, 0) << player.Terminal().constData();
+
+  // The scan was called off before it had gone through the folder, let alone filed its songs.
+  const QByteArray trace = ReadTrace();
+  EXPECT_TRUE(trace.contains(QByteArray("start-up: ") + scan_phase::kCancelled)) << trace.constData();
+  EXPECT_FALSE(trace.contains("start-up scan found " + QByteArray::number(kSongs) + " files")) << trace.constData();
+  EXPECT_LT(SavedSongs(), kSongs);
+  // The exit ran in order: the exit command's entry is in the operation log, the settings saved.
+  EXPECT_TRUE(ReadFileBytes(DataFolder() + QStringLiteral("stop-journey_0_opt.log")).contains("\t971\t"));
+  EXPECT_TRUE(ReadFileBytes(DataFolder() + QStringLiteral("Config.xml")).contains("clientid=\"stop-journey\""));
+  ExpectWholeDatabases();
+}
+
+TEST_F(StopJourney, APlayerWhoseWindowThreadIsHeldStillEndsOnAStop) {
+  PrepareLibraryToScan(kSongs);
+  ProgramRun player(ProgramFolder(), {{QStringLiteral("SONVIA_TEST_HOLD_UI_THREAD"), QStringLiteral("1")}});
+  ASSERT_TRUE(player.Started());
+  ASSERT_TRUE(player.WaitForTrace("test: the user-interface thread is held")) << ReadTrace().constData();
+  // The scan writes songs meanwhile.
+  ASSERT_TRUE(player.WaitForTrace(QByteArray("start-up: ") + scan_phase::kBegun)) << ReadTrace().constData();
+  player.Stop();
+  int exitCode = -1;
+  ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
+  EXPECT_EQ(exitCode, CStopSignals::kStalledExitCode) << player.Terminal().constData();
+  EXPECT_TRUE(ReadTrace().contains("stop: the exit has not moved on")) << ReadTrace().constData();
+  ExpectWholeDatabases();
+  EXPECT_LT(SavedSongs(), kSongs);
+}
+
+}  // namespace
