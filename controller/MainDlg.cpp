@@ -382,6 +382,7 @@ void CMainDlg::ExitPlayer() {
                                 kExitControlId);
   for (HWND view : m_arrViews) ::ShowWindow(view, SW_HIDE);
   // The play index is kept for the next start while a song is still current.
+  FollowPlayingSong();
   const int curMedia = m_pCurMedia ? m_nPlayIndex : -1;
   m_app.m_bExiting = true;
   CVTServiceHost::SetExiting(true);

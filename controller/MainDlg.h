@@ -83,6 +83,11 @@ class CMainDlg : public CDialog, public IScanController {
   int PlayPrevious();
   int PlayRandom();
   int ReplayCurrent();
+  // Songs come into and leave the playing list above the playing one (drops, adds, scans,
+  // removals, a list filled again): the play index moves to where the current song is now, so
+  // that next and previous go to its neighbours. True when the entry at the play index is the
+  // current song; the index stays where it was when the list no longer holds it.
+  bool FollowPlayingSong();
   void SelectNodeToPlay();
   // The main window's play command without its log and button: the current song paused or
   // resumed, else the entry at the play index of the temporary list (when it plays) or of the

@@ -234,7 +234,11 @@ LRESULT CMainDlg::OnFillNetList(WPARAM, LPARAM lParam) {
       for (IMedia* song : report->pSongs->TakeAll()) list->insert(list->begin(), song);
       m_filledNetNodes.insert(report->pNode);
     }
-    if (list == m_pShowList) m_pViews->SetSongCount(static_cast<int>(list->size()));
+    if (list == m_pShowList) {
+      m_pViews->SetSongCount(static_cast<int>(list->size()));
+      // The caption counted the list before its songs came.
+      m_pViews->ShowListCount(report->pNode);
+    }
   }
   return 0;
 }

@@ -64,6 +64,27 @@ void CMainDlg::SetCurMedia(IMedia* media) {
 
 IMedia* CMainDlg::PlayListEntry(int index) { return LockedEntry(m_mediaData, m_pPlayList, index); }
 
+bool CMainDlg::FollowPlayingSong() {
+  // The temporary list keeps its own index, moved as songs come in front of it.
+  if (!m_pCurMedia || !m_pPlayList || m_pPlayList == &m_tempList) return false;
+  const MusicRecord* current = m_pCurMedia->GetRecord();
+  const auto isCurrent = [this, current](IMedia* entry) {
+    if (entry == m_pCurMedia) return true;
+    const MusicRecord* record = entry ? entry->GetRecord() : nullptr;
+    return record && current && record->Gid == current->Gid;
+  };
+  std::lock_guard<CVTMediaData> hold(m_mediaData);  // a scan may be filing songs into it
+  const MediaList& list = *m_pPlayList;
+  if (m_nPlayIndex >= 0 && m_nPlayIndex < static_cast<int>(list.size()) && isCurrent(list[static_cast<size_t>(m_nPlayIndex)]))
+    return true;
+  // The same item first: a list may hold two entries of one song.
+  auto found = std::find(list.begin(), list.end(), m_pCurMedia);
+  if (found == list.end()) found = std::find_if(list.begin(), list.end(), isCurrent);
+  if (found == list.end()) return false;
+  m_nPlayIndex = static_cast<int>(found - list.begin());
+  return true;
+}
+
 void CMainDlg::ShowCoverOf(IMedia* media) {
   const MusicRecord& record = *media->GetRecord();
   QString cover = record.Extra().PicFile;
@@ -151,6 +172,7 @@ void CMainDlg::SwitchTo(IMedia* entry, const char16_t* usageValue, bool usageFir
 }
 
 int CMainDlg::PlayNext() {
+  FollowPlayingSong();
   const int size = LockedCount(m_mediaData, m_pPlayList);
   if (size == 0) return 0;
   int index = 0;
@@ -167,6 +189,7 @@ int CMainDlg::PlayNext() {
 }
 
 int CMainDlg::PlayPrevious() {
+  FollowPlayingSong();
   const int size = LockedCount(m_mediaData, m_pPlayList);
   if (size == 0) return 0;
   int& index = m_pPlayList == &m_tempList ? m_nTempIndex : m_nPlayIndex;
@@ -195,6 +218,7 @@ int CMainDlg::PlayRandom() {
 }
 
 int CMainDlg::ReplayCurrent() {
+  FollowPlayingSong();
   IMedia* entry = PlayListEntry(m_nPlayIndex);
   if (!entry) return 0;
   StopPlay();
@@ -304,6 +328,8 @@ void CMainDlg::MonitorPlayback() {
       // false or missing. One that stopped early (a read error) has none and keeps its own.
       if (!m_pCurMedia->GetRecord()->LSrc.isEmpty() && m_pPlayCore)
         KeepDecodedLength(m_mediaData, m_pCurMedia, m_pPlayCore->GetDecodedLength(), m_nStatedLength);
+      // What plays next is counted from where the song that ends is now.
+      FollowPlayingSong();
       StopPlay();
       if (m_pPlayList == &m_tempList) {
         PlayNext();

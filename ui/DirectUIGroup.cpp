@@ -31,6 +31,12 @@ void CDirectUIGroup::ToggleCollapsed() {
   m_bLayoutDirty = TRUE;
 }
 
+void CDirectUIGroup::SetExpanded() {
+  if (!m_bCollapsed) return;
+  m_bCollapsed = FALSE;
+  m_bLayoutDirty = TRUE;
+}
+
 int CDirectUIGroup::ItemsHeight() {
   if (m_bLayoutDirty) {
     m_nItemsHeight = 0;

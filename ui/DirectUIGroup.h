@@ -36,6 +36,8 @@ class CDirectUIGroup {
   int GetHitPart() const { return m_nHitPart; }
 
   void ToggleCollapsed();
+  // Clears the collapsed flag (the layout dirty when it was set).
+  void SetExpanded();
   BOOL IsCollapsed() const { return m_bCollapsed; }
   void SetLayoutDirty() { m_bLayoutDirty = TRUE; }
   BOOL IsSelected() const { return m_bSelected; }

@@ -1,5 +1,17 @@
 #include "ui/UIFont.h"
 
+QString FaceInUse(const QString& face) {
+  CFont font;
+  CreateUIFont(font, 16, face, FALSE);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&font);
+  QString used;
+  ::GetTextFace(dc.GetSafeHdc(), 0, &used);
+  dc.SelectObject(old);
+  return used.isEmpty() ? face : used;
+}
+
 void CreateUIFont(CFont& font, int height, const QString& face, BOOL bold) {
   font.DeleteObject();
   font.CreateFont(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,

@@ -154,6 +154,8 @@ int CWndDirectUI::InsertItemAndRename(int group, int position, const QString& na
   CDirectUIItem* item = owned.get();
   const int result = InsertItem(group, position, std::move(owned));
   if (result < 0) return -1;
+  // The new entry is named where it shows: in a collapsed group it would have no row to edit.
+  GetGroup(group)->SetExpanded();
   Select(item->Path());
   ClickItem(item);
   PaintContent(nullptr);  // the new row's rectangle is known from here on

@@ -102,13 +102,31 @@ BOOL CFloatLrcCtrlBar::OnInitDialog() {
   render.RenderCombo(this, m_pFaceCombo.get(), kFaceListId);
   for (const QString& face : OfferedFaces(families)) m_pFaceCombo->AddString(face);
   m_pFaceCombo->SetFont(m_font, TRUE);
+  FitFaceField();
 
   ApplyStyle(face, size, scheme);
-  // A face the list does not offer (one this system lacks, drawn with a substitute) still shows
-  // in the field while it is in use, so the field is not empty.
-  SetComboCueBanner(*m_pFaceCombo, m_pLyricsWnd ? m_pLyricsWnd->m_strFontFace : face);
+  // A face the list does not offer (one this system lacks) is drawn with a substitute: the field
+  // names the substitute, as the settings page does, rather than a face that is not there.
+  SetComboCueBanner(*m_pFaceCombo, FaceInUse(m_pLyricsWnd ? m_pLyricsWnd->m_strFontFace : face));
   EnableThemeReload();
   return TRUE;
+}
+
+void CFloatLrcCtrlBar::FitFaceField() {
+  CRect field;
+  m_pFaceCombo->GetWindowRect(&field);
+  ScreenToClient(&field);
+  const int extra = m_pFaceCombo->GetWidthForLines() - field.Width();
+  if (extra <= 0) return;
+  m_pFaceCombo->MoveWindow(field.left, field.top, field.Width() + extra, field.Height());
+  CRect close;
+  m_pCloseButton->GetWindowRect(&close);
+  ScreenToClient(&close);
+  if (close.left >= field.left) close.OffsetRect(extra, 0);
+  m_pCloseButton->MoveWindow(&close);
+  CRect bar;
+  GetWindowRect(&bar);
+  SetWindowPos(nullptr, 0, 0, bar.Width() + extra, bar.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CFloatLrcCtrlBar::ApplyStyle(const QString& face, int size, int scheme) {

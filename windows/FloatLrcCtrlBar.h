@@ -72,6 +72,9 @@ class CFloatLrcCtrlBar : public CSkinDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The face field as wide as its longest face, the bar and its close button making room.
+  void FitFaceField();
+
   CKLrcChildDlg* m_pLyricsWnd;
   ILyricsSettingsPage* m_pSettingsPage = nullptr;
 };

@@ -105,6 +105,7 @@ void CPlayerViews::SetSongCount(int count) {
   CEditList* list = m_pMain->m_pSongList.get();
   if (!list || !list->m_hWnd) return;
   list->SetItemCountEx(count, LVSICF_NOSCROLL);
+  m_pMain->SyncPlayingRow();
   list->Invalidate();
 }
 

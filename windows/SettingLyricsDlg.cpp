@@ -123,7 +123,9 @@ void CSettingLyricsDlg::FillFonts() {
   ::EnumFontFamiliesW(dc.GetSafeHdc(), QString(), AddFace, reinterpret_cast<LPARAM>(&m_cbFont));
   const int fallback = m_cbFont.FindStringExact(-1, kFallbackFace);
   m_nDefaultFontIndex = fallback >= 0 ? fallback : 0;
-  const int chosen = m_cbFont.FindStringExact(-1, m_strFontFace);
+  int chosen = m_cbFont.FindStringExact(-1, m_strFontFace);
+  // A face this system lacks is drawn with a substitute: the field names that one.
+  if (chosen < 0) chosen = m_cbFont.FindStringExact(-1, FaceInUse(m_strFontFace));
   m_cbFont.SetCurSel(chosen >= 0 ? chosen : m_nDefaultFontIndex);
 }
 

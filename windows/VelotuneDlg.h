@@ -250,6 +250,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   int GetFirstSelectedRow();
   void RemoveSelectedSongs();
   void DeleteSelectedSongFiles();
+  // The playing row of the song list on the current song, wherever songs coming and going
+  // moved it (the controller's play index follows it).
   void SyncPlayingRow();
   void AddSelectedSongsToNode(IVTNode* node);
   void OpenSongFolder(IMedia* song);

@@ -110,6 +110,7 @@ int AddPaths(CVelotuneDlg& dlg, const QStringList& paths, const AddVariant& vari
     if (variant.focusPerSong) list.SetFocus();
     WriteListCount(dlg, node->GetName(), node);
   }
+  dlg.SyncPlayingRow();
   return taken;
 }
 
@@ -243,6 +244,7 @@ LRESULT CVelotuneDlg::OnFolderAdded(WPARAM wParam, LPARAM lParam) {
       m_pSongList->SetFocus();
     }
     WriteListCount(*this, node->GetName(), node);
+    SyncPlayingRow();
     return 0;
   }
   RefreshSongList();
@@ -314,6 +316,7 @@ LRESULT CVelotuneDlg::OnAddDone(WPARAM modeFlag) {
     m_pSongList->SetItemCountEx(LockedSongCount(m_controller.m_mediaData, node), 0);
     m_pSongList->Invalidate();
   }
+  SyncPlayingRow();
   controller.m_scanFlags.m_bBusy = false;
   if (CVTConf::GetInstance()->m_nShowAddMusicDone) {
     m_nAddCount = controller.m_scanFlags.addedSongs;

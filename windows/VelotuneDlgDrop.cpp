@@ -188,6 +188,7 @@ BOOL CVTOleDropTarget::DropFiles(CVelotuneDlg& main, bool onMainWindow, COleData
       controller.PlayMedia(song);
     }
   }
+  main.SyncPlayingRow();
   list->SetRedraw(TRUE);
   list->SetFocus();
   return FALSE;

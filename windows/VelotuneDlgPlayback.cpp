@@ -98,6 +98,8 @@ void CVelotuneDlg::OnPlay() {
 }
 
 void CVelotuneDlg::OnStop() {
+  // Play starts again from where the song that stops is now.
+  m_controller.FollowPlayingSong();
   m_controller.StopPlay();
   StopLyrics();
   m_btnPlay->SetCheck(0);

@@ -315,20 +315,11 @@ void CVelotuneDlg::OpenSongFolder(IMedia* song) {
 
 void CVelotuneDlg::SyncPlayingRow() {
   CMainDlg& controller = m_controller;
+  const bool held = controller.FollowPlayingSong();
   const MediaList* playing = controller.m_pPlayList;
-  IMedia* current = controller.m_pCurMedia;
-  if (!playing || !current || !current->GetRecord() || playing != controller.m_pShowList || !m_pSongList) return;
-  const QString& key = current->GetRecord()->Gid;
-  std::lock_guard<CVTMediaData> hold(controller.m_mediaData);  // a scan may be filing songs into it
-  for (size_t i = 0; i < playing->size(); ++i) {
-    IMedia* entry = (*playing)[i];
-    if (entry && entry->GetRecord() && entry->GetRecord()->Gid == key) {
-      controller.m_nPlayIndex = static_cast<int>(i);
-      m_pSongList->SetPlayingItem(static_cast<int>(i));
-      return;
-    }
-  }
-  m_pSongList->SetPlayingItem(static_cast<int>(playing->size()));
+  if (!playing || !controller.m_pCurMedia || playing != controller.m_pShowList || !m_pSongList) return;
+  // A list that no longer holds the song marks no row.
+  m_pSongList->SetPlayingItem(held ? controller.m_nPlayIndex : LockedCount(controller.m_mediaData, playing));
 }
 
 LRESULT CVelotuneDlg::OnListCellAction(WPARAM wParam, LPARAM lParam) {

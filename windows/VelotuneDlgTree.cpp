@@ -150,6 +150,8 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     if (!LoggedIn()) RunLoginDialog(*this);
     m_splitList->ShowTopPane(kIdPageView);
     m_splitList->HideBottomPane();
+    // A page, no list: the caption of the list shown before goes.
+    SetControlText(&m_stcStatus, QString());
     m_pSongList->SetRedraw(TRUE);
     if (!LoggedIn()) return 0;
     if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
@@ -170,7 +172,10 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   controller.m_pShowItem = path;
   controller.SetCurNode(node);
 
-  if (node) m_pSongList->SetPlayingItem(node->GetMediaList() == controller.m_pPlayList ? controller.m_nPlayIndex : -1);
+  if (node) {
+    controller.FollowPlayingSong();
+    m_pSongList->SetPlayingItem(node->GetMediaList() == controller.m_pPlayList ? controller.m_nPlayIndex : -1);
+  }
   if (m_picLoading) m_picLoading->ShowWindow(SW_HIDE);
 
   if (!node) {

@@ -48,7 +48,8 @@ void RegisterViewTemplate() {
     t.fontFace = QStringLiteral("MS Shell Dlg");
     t.pointSize = 8;
     // Centred in both directions: the time sits in the middle of the pill the skin draws under it.
-    t.items = {dlg::CText(QStringLiteral("0:00"), kTimeStaticId, 67, 202, 16, 8, SS_CENTERIMAGE)};
+    // The time reads as the main window's does before the first progress.
+    t.items = {dlg::CText(ElapsedTimeText(0), kTimeStaticId, 67, 202, 16, 8, SS_CENTERIMAGE)};
     return RegisterDialogTemplate(t);
   }();
   (void)registered;

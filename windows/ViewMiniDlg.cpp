@@ -12,6 +12,7 @@
 #include "ui/SkinPosManage.h"
 #include "ui/VTSkinEngine.h"
 #include "ui/VTUIRender.h"
+#include "windows/ElapsedTime.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/ViewActions.h"
 #include "windows/ViewDlg.h"
@@ -35,7 +36,8 @@ void RegisterMiniTemplate() {
     t.fontFace = QStringLiteral("MS Shell Dlg");
     t.pointSize = 8;
     // Centred in both directions: the time sits in the middle of the pill the skin draws under it.
-    t.items = {dlg::CText(QStringLiteral("0：00"), kTimeStaticId, 119, 6, 22, 11, SS_CENTERIMAGE)};
+    // The time reads as the main window's does before the first progress.
+    t.items = {dlg::CText(ElapsedTimeText(0), kTimeStaticId, 119, 6, 22, 11, SS_CENTERIMAGE)};
     return RegisterDialogTemplate(t);
   }();
   (void)registered;

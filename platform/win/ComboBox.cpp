@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -226,4 +227,16 @@ QString GetComboCueBanner(const CComboBox& combo) {
   QString text;
   combo.SendMessage(CB_GETCUEBANNER, 0, reinterpret_cast<LPARAM>(&text));
   return text;
+}
+
+int CComboBox::GetWidthForLines() const {
+  auto* box = qobject_cast<QComboBox*>(GetWidget());
+  if (!box) return 0;
+  const QFontMetrics metrics(box->font());
+  int text = 0;
+  for (int i = 0; i < box->count(); ++i) text = std::max(text, metrics.horizontalAdvance(box->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), box).width();
 }

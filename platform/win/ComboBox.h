@@ -12,6 +12,9 @@ class CComboBox : public CWnd {
  public:
   using CWnd::Create;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  // The window width the field needs to show its longest line whole in its font, its frame and
+  // arrow counted (0 without a window). A layer's own: Win32 leaves this to the program.
+  int GetWidthForLines() const;
 
   int AddString(const QString& text) { return Call(CB_ADDSTRING, 0, &text); }
   // nIndex -1 appends.

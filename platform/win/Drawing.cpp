@@ -1,13 +1,17 @@
 // Shapes and text drawn with the context's pen, brush and font through QPainter.
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
 #include <algorithm>
 #include <optional>
 #include <cstdlib>
 
 #include "platform/win/DcState.h"
+#include "platform/win/FontFamilyNames.h"
 #include "platform/win/Fonts.h"
 #include "platform/win/Gdi.h"
 
@@ -288,7 +292,16 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
 
 int GetTextFace(HDC dc, int count, QString* face) {
   if (!dc) return 0;
-  const QString family = FontOf(dc).family();
+  // As Win32 names it: the family the font was realised in, under the name the enumeration gives
+  // it. A face the system lacks is substituted as a system in the player's language substitutes
+  // it: by the family that draws its (simplified-Chinese) text.
+  const QFont font = FontOf(dc);
+  QString realised = QFontInfo(font).family();
+  if (!QFontDatabase::hasFamily(font.family())) {
+    const QRawFont chinese = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese);
+    if (chinese.isValid()) realised = chinese.familyName();
+  }
+  const QString family = ChineseFamilyName(realised);
   if (face) *face = count > 0 ? family.left(count - 1) : family;
   return static_cast<int>(family.size()) + 1;
 }

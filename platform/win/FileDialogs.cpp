@@ -92,15 +92,17 @@ INT_PTR CFileDialog::DoModal() {
   std::optional<QStringList> chosen;
   if (win::ModalsRefused()) return IDCANCEL;
   if (const win::test::FileDialogHook* hook = win::test::FileDialogHook::Active()) {
-    chosen = (*hook)(win::test::FileDialogRequest{owner, m_open, multiple, m_filters, m_fileName, m_defaultExtension});
+    chosen = (*hook)(win::test::FileDialogRequest{owner, m_open, multiple, m_filters, m_fileName, m_defaultExtension,
+                                                  win::PickerStartFolder(m_ofn.lpstrInitialDir)});
   } else {
-    QFileDialog dialog(ParentWidget(owner), m_ofn.lpstrTitle, m_ofn.lpstrInitialDir);
+    QFileDialog dialog(ParentWidget(owner), m_ofn.lpstrTitle, win::PickerStartFolder(m_ofn.lpstrInitialDir));
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(!m_open ? QFileDialog::AnyFile : multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!m_filters.isEmpty()) dialog.setNameFilters(m_filters);
     if (!m_defaultExtension.isEmpty()) dialog.setDefaultSuffix(m_defaultExtension);
     if (!m_fileName.isEmpty()) dialog.selectFile(m_fileName);
     if (!m_open && !(m_ofn.Flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    win::ShowDetailColumnsWhole(dialog);
     win::ModalScope scope(nullptr, [&dialog] { dialog.reject(); });
     if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
   }
@@ -166,7 +168,8 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
   if (info->lpfn) info->lpfn(picker.m_hWnd, BFFM_INITIALIZED, 0, info->lParam);
   std::optional<QString> chosen;
   if (const win::test::FolderPickerHook* hook = win::test::FolderPickerHook::Active()) {
-    chosen = (*hook)(win::test::FolderPickerRequest{info->hwndOwner, info->lpszTitle, info->ulFlags, picker.selection});
+    chosen = (*hook)(win::test::FolderPickerRequest{info->hwndOwner, info->lpszTitle, info->ulFlags, picker.selection,
+                                                    win::PickerStartFolder(picker.selection)});
   } else {
     chosen = win::RunFolderBrowser(ParentWidget(info->hwndOwner), info->lpszTitle, picker.selection);
   }

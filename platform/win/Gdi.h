@@ -189,6 +189,8 @@ inline BOOL GetTextExtentPoint32W(HDC dc, const QString& t, int c, SIZE* s) {
   return GetTextExtentPoint32(dc, t, c, s);
 }
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+// The face of the selected font as it is drawn, under the name EnumFontFamilies gives it; for a
+// face the system lacks, the family that draws simplified-Chinese text in its place.
 int GetTextFace(HDC dc, int count, QString* face);
 
 // Fonts: every family of the font database, each once (charset DEFAULT_CHARSET); the callback

@@ -82,6 +82,7 @@ struct FileDialogRequest {
   QStringList filters;  // Qt name filters, "Description (*.a *.b)"
   QString fileName;   // the initial name
   QString defaultExtension;
+  QString folder;     // the folder it opens in
 };
 // The files chosen (full paths), nullopt for cancel.
 using FileDialogHook = ServiceHook<FileDialogRequest, std::optional<QStringList>>;
@@ -91,6 +92,7 @@ struct FolderPickerRequest {
   QString title;
   UINT flags;
   QString selection;  // what BFFM_SETSELECTION selected when the picker opened
+  QString folder;     // the folder it opens in
 };
 // The folder chosen, nullopt for cancel.
 using FolderPickerHook = ServiceHook<FolderPickerRequest, std::optional<QString>>;

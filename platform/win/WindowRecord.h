@@ -151,6 +151,9 @@ void DestroyAllWindows();
 void ApplyVisibility(WindowRecord* record, bool activate);
 // The Qt window flags of a top-level window from its styles.
 void ApplyWindowFlags(WindowRecord* record);
+// What the window system learns of a top-level window beside its flags (its owner, its task-bar
+// presence), given again to a native window Qt made anew for the widget.
+void ApplyNativeWindowHints(WindowRecord* record);
 // Asks the window for its size limits (WM_GETMINMAXINFO) and gives them to Qt.
 MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
 // A top-level window the window manager frames but the user may not size (a caption without

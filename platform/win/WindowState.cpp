@@ -31,6 +31,12 @@ void SetTransientOwner(WindowRecord* record) {
 
 }  // namespace
 
+void ApplyNativeWindowHints(WindowRecord* record) {
+  if (!record->widget || (record->style & WS_CHILD) || record->messageOnly) return;
+  SetTransientOwner(record);
+  ApplyTaskbarPresence(record);
+}
+
 bool IsDialogClass(const WindowRecord* record) {
   return record->wndClass &&
          record->wndClass->info.lpszClassName.compare("#32770", Qt::CaseInsensitive) == 0;
@@ -51,10 +57,13 @@ void ApplyVisibility(WindowRecord* record, bool activate) {
     return;
   }
   if (!widget->isVisible()) {
-    SetTransientOwner(record);
-    ApplyTaskbarPresence(record);
+    ApplyNativeWindowHints(record);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    const HWND hwnd = record->hwnd;
     widget->show();
+    // The window manager may have dropped the state of the window while it was hidden.
+    if (!(record = RecordOf(hwnd))) return;
+    ApplyTaskbarPresence(record);
   }
   if (activate) {
     widget->raise();

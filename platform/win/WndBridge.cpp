@@ -84,6 +84,10 @@ WindowRecord* NearestRecord(QWidget* widget) {
   return nullptr;
 }
 
+void WndBridge::NativeWindowMade() {
+  if (m_record && m_self->isWindow() && m_self->internalWinId()) ApplyNativeWindowHints(m_record);
+}
+
 bool WndBridge::DeliverMessageEvent(QEvent* e) {
   if (e->type() != MessageEvent::Type()) return false;
   auto* event = static_cast<MessageEvent*>(e);

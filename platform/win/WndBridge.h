@@ -65,6 +65,9 @@ class WndBridge {
 
   // The translations WndWidget calls; each returns after the Qt default ran or was withheld.
   bool DeliverMessageEvent(QEvent* e);
+  // Qt made the widget a native window again (a change of flags, of parent): the hints the
+  // window system had of the old one go to it.
+  void NativeWindowMade();
   void DeliverPaint(QPaintEvent* e, const std::function<void()>& qtDefault);
   void DeliverMouse(QMouseEvent* e, const std::function<void()>& qtDefault);
   void DeliverWheel(QWheelEvent* e, const std::function<void()>& qtDefault);
@@ -96,6 +99,7 @@ class WndWidget : public Base, public WndBridge {
  protected:
   bool event(QEvent* e) override {
     BusyScope busy(this);
+    if (e->type() == QEvent::WinIdChange) NativeWindowMade();
     if (DeliverMessageEvent(e)) return true;
     return Base::event(e);
   }

@@ -27,6 +27,11 @@ class PlaybackTest : public ControllerTest {
     // A list of the test's own: the local library may take songs other programs write meanwhile.
     m_controller->m_pPlayList = &m_list;
   }
+  // The list goes before the controller stops: the controller lets go of it first.
+  void TearDown() override {
+    m_controller->StopPlay();
+    if (m_controller->m_pPlayList == &m_list) m_controller->m_pPlayList = nullptr;
+  }
 
   void PlayEntry(int index) {
     m_controller->m_nPlayIndex = index;
@@ -90,6 +95,44 @@ TEST_F(PlaybackTest, NextAndPreviousWrapAroundANodeList) {
   EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
   EXPECT_EQ(m_controller->PlayNext(), 1);
   EXPECT_EQ(CurrentTitle(), QStringLiteral("a"));
+}
+
+// A song filed in front of the playing list while b plays (a drop, an add, a scan): what comes
+// next is counted from where b is now, for the buttons and at b's end alike.
+TEST_F(PlaybackTest, NextPreviousAndTheEndGoFromWhereThePlayingSongIsNow) {
+  IMedia* arrived = AddSong(MakeSong(QStringLiteral("arrived")));
+  const MediaList before = m_list;
+  enum class Act { Next, Previous, End };
+  const struct {
+    const char* what;
+    int mode;
+    Act act;
+    QString plays;
+  } cases[] = {
+      {"next", 1, Act::Next, QStringLiteral("c")},
+      {"previous", 1, Act::Previous, QStringLiteral("a")},
+      {"the end in list loop", 1, Act::End, QStringLiteral("c")},
+      {"the end in single-track loop", 3, Act::End, QStringLiteral("b")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_controller->StopPlay();
+    m_list = before;
+    CVTConf::GetInstance()->m_nRollType = c.mode;
+    const size_t starts = StatusCount(2);
+    PlayEntry(1);
+    m_list.insert(m_list.begin(), arrived);
+    if (c.act == Act::Next) {
+      EXPECT_EQ(m_controller->PlayNext(), 1);
+    } else if (c.act == Act::Previous) {
+      EXPECT_EQ(m_controller->PlayPrevious(), 1);
+    } else {
+      ASSERT_TRUE(WaitForStarts(starts + 2));
+    }
+    EXPECT_EQ(CurrentTitle(), c.plays);
+    EXPECT_EQ(m_list[static_cast<size_t>(m_controller->m_nPlayIndex)], m_controller->m_pCurMedia);
+  }
+  m_controller->StopPlay();
 }
 
 TEST_F(PlaybackTest, NothingToPlayWithoutAList) {

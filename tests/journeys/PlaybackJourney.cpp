@@ -113,4 +113,55 @@ TEST_F(PlaybackJourney, EachPlayModePlaysPausesSeeksAndMovesOn) {
   });
 }
 
+// Songs added above the playing one move it down the list: the mark moves with it, and next
+// plays the song that follows it, not the playing one again.
+TEST_F(PlaybackJourney, NextAfterADropPlaysTheSongAfterThePlayingOne) {
+  QStringList files;
+  for (const char* title : {"A", "B", "C", "D", "E"})
+    files << MakeSong({QStringLiteral("%1.mp3").arg(QLatin1String(title)), QString::fromLatin1(title), QStringLiteral("Singer"),
+                       {}, false, 8});
+  const QString dropped = MakeSong({QStringLiteral("drop/Dropped.mp3"), QStringLiteral("Dropped"), QStringLiteral("Singer")});
+
+  RunPlayer([&](Player& p) -> Journey {
+    co_await DeclineTheWelcome(p);
+    p.AnswerNextFileDialog(files);
+    co_await ChooseFromMainMenu(p, QStringLiteral("添加音乐"));
+    QString count;
+    co_await ConfirmSongsAdded(p, count);
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
+    co_await p.Until("the five songs listed", [&p, this] { return p.ShownRows(MusicFolder()).size() == 5; });
+    CVelotuneDlg& main = p.Main();
+    co_await p.Do([&main] { Player::Click(main.m_btnListLoop.get()); });
+    // The title of each row, as the list shows it.
+    auto titles = [&p] {
+      QStringList shown;
+      for (const QString& row : p.ShownRows()) shown << row.section(u'|', 0, 0);
+      return shown;
+    };
+    const QStringList before = titles();
+    const QString fourth = before.value(3), fifth = before.value(4);
+    auto playing = [&p](const QString& title) {
+      return [&p, title] { return p.PlayState() == kPlaying && p.PlayingTitle() == title; };
+    };
+    co_await p.Do([&p, &main] { Player::DoubleClick(main.m_pSongList->m_hWnd, p.RowPoint(3, 1)); });
+    co_await p.Until("the fourth song playing", playing(fourth));
+
+    co_await p.Do([&p, &dropped] { Player::DropFiles(p.Main().m_pSongList.get(), {dropped}); });
+    co_await p.Until("the dropped song listed", [&] { return titles().contains(QStringLiteral("Dropped")); });
+    // The song plays on, marked where it is now.
+    EXPECT_EQ(p.PlayingTitle(), fourth);
+    EXPECT_EQ(titles().value(main.m_pSongList->GetPlayingItem()), fourth);
+
+    co_await p.Do([&main] { Player::Click(main.m_btnNext.get()); });
+    co_await p.Until("the song after it playing", playing(fifth), JourneyDriver::kDefaultWaitMs,
+                     [&p] { return p.PlayingTitle().toStdString(); });
+    EXPECT_EQ(titles().value(main.m_pSongList->GetPlayingItem()), fifth);
+    co_await p.Do([&main] { Player::Click(main.m_btnPrev.get()); });
+    co_await p.Until("the song before it playing again", playing(fourth), JourneyDriver::kDefaultWaitMs,
+                     [&p] { return p.PlayingTitle().toStdString(); });
+
+    co_await ExitThePlayer(p);
+  });
+}
+
 }  // namespace

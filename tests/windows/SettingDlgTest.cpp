@@ -5,6 +5,7 @@
 #include "core/SharedConstants.h"
 #include "core/UIText.h"
 #include "core/VTConf.h"
+#include "platform/win/ComboCueBanner.h"
 #include "platform/win/GdiPlus.h"
 #include "windows/FirstSearchDlg.h"
 #include "windows/FloatLrcCtrlBar.h"
@@ -279,6 +280,27 @@ TEST_F(SettingDialog, FaceListOffersTheChineseNamesOfTheInstalledFamilies) {
   }
   EXPECT_TRUE(faces.contains(kChineseFace));
   for (const QString& face : faces) EXPECT_TRUE(IsListedLyricsFace(face)) << qPrintable(face);
+}
+
+// The default face is not installed here: the page and the desktop lyrics' toolbar both name the
+// installed face the lyrics are drawn with instead, the same one.
+TEST_F(SettingDialog, PageAndToolBarNameTheInstalledFaceInUse) {
+  Open();
+  CFloatLrcCtrlBar& toolBar = DesktopLyricsToolBar();
+  QStringList installed;
+  for (int i = 0; i < Lyrics().m_cbFont.GetCount(); ++i) {
+    QString face;
+    Lyrics().m_cbFont.GetLBText(i, face);
+    installed << face;
+  }
+  ASSERT_FALSE(installed.contains(g_UIText.DefaultFontFace.Str())) << "a system without the default face";
+  QString onPage;
+  Lyrics().m_cbFont.GetLBText(Lyrics().m_cbFont.GetCurSel(), onPage);
+  CComboBox& field = *toolBar.m_pFaceCombo;
+  QString onToolBar = GetComboCueBanner(field);
+  if (field.GetCurSel() >= 0) field.GetLBText(field.GetCurSel(), onToolBar);
+  EXPECT_TRUE(installed.contains(onPage)) << qPrintable(onPage);
+  EXPECT_EQ(onToolBar, onPage);
 }
 
 TEST_F(SettingDialog, RestoreDefaultsRunsTheThreeChoicesAndApplyHandsThemToTheDesktopLyrics) {

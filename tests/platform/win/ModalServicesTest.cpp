@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "WinTestApp.h"
+#include "common/TestEnv.h"
 #include "platform/win/AfxWin.h"
 #include "platform/win/MessageRecorder.h"
 #include "platform/win/ServiceHooks.h"
@@ -229,6 +233,108 @@ TEST(FolderPicker, ShowsItsTextInsideUnderTheStandardTitle) {
   EXPECT_FALSE(title.contains(u'\n'));
   EXPECT_NE(title, info.lpszTitle);
   EXPECT_EQ(instruction, info.lpszTitle);
+}
+
+// Neither the file dialog nor the folder picker opens where the program was started: both open
+// in the user's music folder, or at home without one, when the program names no folder.
+TEST(Pickers, OpenInTheMusicFolderElseAtHome) {
+  ScopedTestHome home;
+  QTemporaryDir startedFrom;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(startedFrom.path()));
+  const QString music = home.Path() + QStringLiteral("home/Music");
+  // The folder each real picker shows once it is up; then it is cancelled.
+  QString shown;
+  std::function<void()> look = [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    if (!files && modal) files = modal->findChild<QFileDialog*>();
+    if (!files) {
+      QTimer::singleShot(0, look);
+      return;
+    }
+    shown = files->directory().absolutePath();
+    qobject_cast<QDialog*>(modal)->reject();
+  };
+  for (const bool withMusic : {true, false}) {
+    SCOPED_TRACE(withMusic ? "a music folder" : "none");
+    if (withMusic) ASSERT_TRUE(QDir().mkpath(music));
+    else ASSERT_TRUE(QDir(music).removeRecursively());
+    const QString expected = withMusic ? music : QDir::homePath();
+    {
+      FileDialogRequest seen{};
+      FileDialogHook hook([&](const FileDialogRequest& request) {
+        seen = request;
+        return std::optional<QStringList>();
+      });
+      CFileDialog dialog(TRUE, QString(), QString(), OFN_ALLOWMULTISELECT, "mp3(*.mp3)|*.mp3||");
+      dialog.DoModal();
+      EXPECT_EQ(seen.folder, expected);
+      BROWSEINFO info;
+      info.lpszTitle = "请选择文件夹";
+      info.ulFlags = BIF_RETURNONLYFSDIRS;
+      FolderPickerRequest picked{};
+      FolderPickerHook pickerHook([&](const FolderPickerRequest& request) {
+        picked = request;
+        return std::optional<QString>();
+      });
+      ::SHBrowseForFolder(&info);
+      EXPECT_EQ(picked.folder, expected);
+    }
+    shown.clear();
+    QTimer::singleShot(0, look);
+    CFileDialog dialog(TRUE, QString(), QString(), OFN_ALLOWMULTISELECT, "mp3(*.mp3)|*.mp3||");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, expected) << "the file dialog";
+    shown.clear();
+    QTimer::singleShot(0, look);
+    BROWSEINFO info;
+    info.lpszTitle = "请选择文件夹";
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    EXPECT_EQ(::SHBrowseForFolder(&info), nullptr);
+    EXPECT_EQ(shown, expected) << "the folder picker";
+  }
+  ASSERT_TRUE(QDir::setCurrent(before));
+}
+
+// The file dialog's size, type and date columns are as wide as what they show: none is cut.
+TEST(Pickers, DetailColumnsShowWhatTheyHoldWhole) {
+  QTemporaryDir folder;
+  for (const QString& name : {QStringLiteral("一首很长很长的歌曲名字在这里.mp3"), QStringLiteral("b.wma")})
+    ASSERT_TRUE(WriteFileBytes(folder.path() + u'/' + name, QByteArray(300000, 'x')));
+  QStringList cut;
+  int rows = 0;
+  std::function<void()> look;
+  std::function<void()> measure = [&] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* details = files ? files->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    if (!details) return;
+    QHeaderView* header = details->header();
+    for (int column = 1; column < header->count(); ++column) {
+      const int needed = std::max(header->sectionSizeHint(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+      if (header->sectionSize(column) < needed) cut << QStringLiteral("%1: %2 < %3").arg(column).arg(header->sectionSize(column)).arg(needed);
+    }
+    if (header->sectionViewportPosition(header->count() - 1) + header->sectionSize(header->count() - 1) > details->viewport()->width())
+      cut << QStringLiteral("past the view");
+    files->reject();
+  };
+  // Once the folder's files are listed, the columns are measured after the view laid them out.
+  look = [&] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* details = files ? files->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    rows = details ? details->model()->rowCount(details->rootIndex()) : 0;
+    if (rows < 2) {
+      QTimer::singleShot(0, look);
+      return;
+    }
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, measure); });
+  };
+  QTimer::singleShot(0, look);
+  CFileDialog dialog(TRUE, QString(), QString(), OFN_ALLOWMULTISELECT, "mp3(*.mp3);wma(*.wma)|*.mp3;*.wma||");
+  dialog.m_ofn.lpstrInitialDir = folder.path();
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(rows, 2);
+  EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(u", "));
 }
 
 }  // namespace

@@ -356,6 +356,27 @@ TEST_F(TreeTest, ANewListIsInsertedSelectedAndOpenForRenaming) {
   controller.DestroyWindow();
 }
 
+// The main menu's new list comes while the play lists' group may be collapsed: the group opens
+// so that the name can be typed over the new entry.
+TEST_F(TreeTest, ANewListInACollapsedGroupOpensItForRenaming) {
+  RenameController controller;
+  ASSERT_TRUE(controller.CreateEx(0, QString(), QString(), WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  AfxGetApp()->m_pMainWnd = &controller;
+  ASSERT_TRUE(tree.GetGroup(1)->IsCollapsed());
+  IVTNode* created = Node(QStringLiteral("New play list"), NODE_USER_PLAYLIST, playlists.get());
+  tree.InsertItemAndRename(1, 2, QStringLiteral("New play list"), 4, created, -1);
+  EXPECT_FALSE(tree.GetGroup(1)->IsCollapsed());
+  ASSERT_NE(RenameEdit(), nullptr);
+  EXPECT_EQ(RenameEdit()->GetWindowText(), QStringLiteral("New play list"));
+  // Over the new entry's row, laid out, not a box of no size.
+  CRect edit;
+  RenameEdit()->GetClientRect(&edit);
+  EXPECT_GT(tree.GetGroup(1)->GetItem(2)->GetRowRect().Height(), 0);
+  EXPECT_GT(edit.Height(), 0);
+  EXPECT_GT(edit.Width(), 0);
+  controller.DestroyWindow();
+}
+
 TEST_F(TreeTest, AnEmptyOrASiblingsNameIsRefusedAndTheEditReopens) {
   RenameController controller;
   ASSERT_TRUE(controller.CreateEx(0, QString(), QString(), WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));

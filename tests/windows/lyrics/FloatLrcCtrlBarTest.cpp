@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QTest>
 #include <QWidget>
@@ -129,6 +130,25 @@ TEST_F(FloatLrcCtrlBarTest, FacesNamedWithALatinCapitalOrAnAtSignAreNotOffered) 
   EXPECT_EQ(FaceIndex(QStringLiteral("DejaVu Sans")), -1);
 }
 
+// The longest face offered ("文泉驿等宽微米黑") shows whole in the field: the bar grows for it,
+// its close button staying beside the field and inside the bar.
+TEST_F(FloatLrcCtrlBarTest, TheLongestFaceShowsWholeInTheField) {
+  Open();
+  auto* field = qobject_cast<QComboBox*>(bar->m_pFaceCombo->GetWidget());
+  ASSERT_NE(field, nullptr);
+  ASSERT_GE(field->count(), 2);
+  field->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // Qt's own measure of every line
+  EXPECT_GE(field->width(), field->sizeHint().width());
+  CRect face, close, client;
+  bar->m_pFaceCombo->GetWindowRect(&face);
+  bar->m_pCloseButton->GetWindowRect(&close);
+  bar->ScreenToClient(&face);
+  bar->ScreenToClient(&close);
+  bar->GetClientRect(&client);
+  EXPECT_GE(close.left, face.right);
+  EXPECT_LE(close.right, client.right);
+}
+
 TEST_F(FloatLrcCtrlBarTest, PickedFaceIsUsedAndKeptForTheNextStart) {
   conf->m_strFontName = QStringLiteral("DejaVu Sans");  // stored, but the list does not offer it
   Open();
@@ -155,9 +175,12 @@ TEST_F(FloatLrcCtrlBarTest, FirstStartWithoutAFaceTakesThePreferredOneElseTheDef
   Open();
   const bool preferred = QFontDatabase::families().contains(g_UIText.FontYouYuan.Str());
   EXPECT_EQ(conf->m_strFontName, preferred ? g_UIText.FontYouYuan.Str() : g_UIText.DefaultFontFace.Str());
-  // The lyrics are drawn in that face, and the face field shows it even when the list lacks it.
+  // The lyrics are drawn in that face; the face field names it, or, when the list lacks it (the
+  // system has no such face), the offered face drawn in its place.
   EXPECT_EQ(lrc.m_strFontFace, conf->m_strFontName);
-  EXPECT_EQ(GetComboCueBanner(*bar->m_pFaceCombo), conf->m_strFontName);
+  const QString shown = GetComboCueBanner(*bar->m_pFaceCombo);
+  if (FaceIndex(conf->m_strFontName) >= 0) EXPECT_EQ(shown, conf->m_strFontName);
+  else EXPECT_GE(FaceIndex(shown), 0) << qPrintable(shown);
 }
 
 // A thread saving the configuration holds its lock: the style and a picked face wait for it.

@@ -2,7 +2,9 @@
 
 #include "MainListsFixture.h"
 
+#include "core/MD5Checksum.h"
 #include "core/VTConf.h"
+#include "core/VTMessages.h"
 #include "media/DataBuilders.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
@@ -11,6 +13,7 @@
 #include "media/NodeTypes.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaStore.h"
+#include "online/service/OnlineSongs.h"
 #include "online/web/PageViewPlace.h"
 #include "platform/win/ModalScript.h"
 #include "windows/MainListPages.h"
@@ -110,6 +113,39 @@ TEST_F(TreeDispatchTest, SelectionShowsTheListWithItsButtonsAndCount) {
     EXPECT_EQ(StatusText(), c.label);
     EXPECT_EQ(Main().m_pSongList->GetColumnWidth(1), node->GetType() == 52 ? 120 : 160);
   }
+}
+
+// The random songs come from the service after their list is shown: the caption counts them
+// once they are there, as the list shows them.
+TEST_F(TreeDispatchTest, TheCaptionCountsTheSongsThatCameForTheShownList) {
+  AddSong(QStringLiteral("a.mp3"));
+  Select(0, 1);
+  EXPECT_EQ(StatusText(), QStringLiteral("随便听听/总数:0/1"));
+  OnlineSongMap songs;
+  for (int i : {1, 2}) {
+    IMedia* song = CreateMedia(0);
+    auto* record = new MusicRecord;
+    record->Song = QStringLiteral("random %1").arg(i);
+    record->NSrc = QStringLiteral("http://127.0.0.1:9/%1.mp3").arg(i);
+    record->Gid = SongKey(record->NSrc);
+    song->Attach(record, nullptr);
+    song->SetFlags(MEDIA_SERVICE | MEDIA_SERVICE2);
+    songs.Put(i, song);
+  }
+  OnlineSongsReport fill{kOnlineSongsFill, Controller().GetCurNode(), &songs};
+  Controller().SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&fill));
+  EXPECT_EQ(Main().m_pSongList->GetItemCount(), 2);
+  EXPECT_EQ(StatusText(), QStringLiteral("随便听听/总数:2/1"));
+}
+
+// The music space is a page: the caption of the list shown before it does not stay.
+TEST_F(TreeDispatchTest, TheMusicSpacePageShowsNoCaptionOfTheListBefore) {
+  AddSong(QStringLiteral("a.mp3"));
+  Select(1, 0);
+  EXPECT_EQ(StatusText(), QStringLiteral("本地音乐/总数:1/1"));
+  CVTConf::GetInstance()->m_strVuid = QStringLiteral("session");  // no login dialog
+  Select(3, -1);
+  EXPECT_EQ(StatusText(), QString());
 }
 
 // The random songs show the action columns at 42 pixels or wider, so that every heading

@@ -141,8 +141,9 @@ QString TextOf(CWnd& control) {
 }
 
 TEST_F(ViewCommandsTest, ProgressShowsTheElapsedTimeInBothWindows) {
-  EXPECT_EQ(TextOf(view->m_stTime), QStringLiteral("0:00"));
-  EXPECT_EQ(TextOf(mini->m_stTime), QStringLiteral("0：00"));
+  // Before the first progress both read as the main window's time does.
+  EXPECT_EQ(TextOf(view->m_stTime), QStringLiteral("00:00"));
+  EXPECT_EQ(TextOf(mini->m_stTime), QStringLiteral("00:00"));
   struct Case {
     qint64 position;
     const char* shown;
