@@ -152,9 +152,15 @@ TEST_F(PlaybackJourney, NextAfterADropPlaysTheSongAfterThePlayingOne) {
     EXPECT_EQ(p.PlayingTitle(), fourth);
     EXPECT_EQ(titles().value(main.m_pSongList->GetPlayingItem()), fourth);
 
+    // Next plays the fifth song at once: the fourth does not start again (and reach the fifth
+    // only at its end).
+    IMedia* playingSong = SongTitled(p, fourth);
+    JOURNEY_REQUIRE(playingSong != nullptr);
+    const int plays = playingSong->GetRecord()->PlayCount;
     co_await p.Do([&main] { Player::Click(main.m_btnNext.get()); });
     co_await p.Until("the song after it playing", playing(fifth), JourneyDriver::kDefaultWaitMs,
                      [&p] { return p.PlayingTitle().toStdString(); });
+    EXPECT_EQ(playingSong->GetRecord()->PlayCount, plays);
     EXPECT_EQ(titles().value(main.m_pSongList->GetPlayingItem()), fifth);
     co_await p.Do([&main] { Player::Click(main.m_btnPrev.get()); });
     co_await p.Until("the song before it playing again", playing(fourth), JourneyDriver::kDefaultWaitMs,
