@@ -121,14 +121,15 @@ TEST_F(PlaybackTest, NextPreviousAndTheEndGoFromWhereThePlayingSongIsNow) {
     CVTConf::GetInstance()->m_nRollType = c.mode;
     const size_t starts = StatusCount(2);
     PlayEntry(1);
+    // b's start is counted before this case goes on, so that it is not taken for the next's.
+    ASSERT_TRUE(WaitForStarts(starts + 1));
     m_list.insert(m_list.begin(), arrived);
     if (c.act == Act::Next) {
       EXPECT_EQ(m_controller->PlayNext(), 1);
     } else if (c.act == Act::Previous) {
       EXPECT_EQ(m_controller->PlayPrevious(), 1);
-    } else {
-      ASSERT_TRUE(WaitForStarts(starts + 2));
     }
+    ASSERT_TRUE(WaitForStarts(starts + 2));
     EXPECT_EQ(CurrentTitle(), c.plays);
     EXPECT_EQ(m_list[static_cast<size_t>(m_controller->m_nPlayIndex)], m_controller->m_pCurMedia);
   }

@@ -32,7 +32,9 @@ TEST(Desktop, OnlyUnownedAppWindowsHaveATaskbarButton) {
       {"minimisable window owned by a shown window", &main, WS_MINIMIZEBOX, 0, false},
       // The hub's button goes to its main window; its other windows are owned pop-ups.
       {"minimisable window owned by a hidden hub", &hub, WS_MINIMIZEBOX, 0, true},
-      {"other window owned by a hidden hub", &hub, 0, 0, false},
+      // A borderless display window stands in for the hidden main window; dialogs do not.
+      {"borderless window owned by a hidden hub", &hub, 0, 0, true},
+      {"captioned window owned by a hidden hub", &hub, WS_CAPTION, 0, false},
       {"pop-up owned by the hub's window", &hubWindow, 0, 0, false},
       {"tool window", nullptr, 0, WS_EX_TOOLWINDOW, false},
       {"tool window of the hub", &hub, WS_MINIMIZEBOX, WS_EX_TOOLWINDOW, false},
