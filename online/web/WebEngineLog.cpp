@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -131,8 +130,10 @@ void RouteWebEngineLogging() {
     ::signal(SIGINT, SIG_IGN);
     ::signal(SIGTERM, SIG_IGN);
     ::signal(SIGHUP, SIG_IGN);
-    // Nothing of the player's stays open here (a listening socket, a pipe someone reads to
-    // its end).
+    // Nothing of the player's stays open here (its input and output, a listening socket, a
+    // pipe someone reads to its end).
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
     for (int fd = STDERR_FILENO + 1; fd < kMostInheritedFds; ++fd)
       if (fd != sorted[0] && fd != terminal) ::close(fd);
     SortLines(sorted[0], terminal, tracePath.constData());

@@ -205,6 +205,7 @@ TEST(VTLog, FlushOnAFullDiskKeepsTheFilesLinesWholeAndTheQueue) {
 // The lines a start took from the file of an earlier run stay on the disk until they are sent
 // or the exit's save has written them again: a save that fails on a full disk loses none.
 TEST(VTLog, ALeftOverFileStaysUntilItsLinesAreSentOrSavedAgain) {
+  RUN_TEST_AS(TestPrivilege::Root);
   FullDisk disk;
   SKIP_WITHOUT_FULL_DISK(disk);
   ConfTestProgram p;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioFixtures.h"
 #include "platform/audio/Engine.h"
 #include "platform/audio/EngineFixture.h"
+#include "platform/audio/HeldDeviceOpen.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinCodes.h"
 #include "platform/win/ServiceHooks.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
-#include <future>
 #include <thread>
 
 namespace {
@@ -72,27 +72,18 @@ TEST_F(PlayCoreTest, AStopDoesNotWaitForTheOutputDeviceToOpen) {
   ASSERT_EQ(m_core->Init(m_recorder.Hwnd()), 1);
   ASSERT_TRUE(PumpUntil([] { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }));
 
-  std::promise<void> entered;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{true};
-  audio::test::HoldDeviceOpens([&entered, released, &holding] {
-    if (!holding.exchange(false)) return;
-    entered.set_value();
-    released.wait();
-  });
+  testaudio::HeldDeviceOpen held;
   ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
-  const bool opening = entered.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  const bool opening = held.WaitUntilHeld();
   std::atomic<bool> stopped{false};
   std::thread stopper([this, &stopped] {
     m_core->Stop();
     stopped = true;
   });
   const bool stoppedWhileOpening = opening && WaitUntil([&stopped] { return stopped.load(); });
-  release.set_value();
+  held.Release();
   stopper.join();
   WaitForWorker();
-  audio::test::HoldDeviceOpens(nullptr);
   BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
   EXPECT_TRUE(opening);
   EXPECT_TRUE(stoppedWhileOpening);

@@ -1,11 +1,11 @@
 // The output device runs only while a stream plays: stopped, paused, ended or freed, it pauses.
 
 #include "EngineFixture.h"
+#include "HeldDeviceOpen.h"
 #include "platform/audio/Bass.h"
 #include "platform/audio/Engine.h"
 
 #include <atomic>
-#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -96,27 +96,18 @@ TEST_F(OutputPause, APauseDoesNotWaitForTheDeviceToOpen) {
   ASSERT_TRUE(BASS_ChannelPause(stream));
   ASSERT_TRUE(WaitUntil(Closed));
 
-  std::promise<void> entered;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{true};
-  audio::test::HoldDeviceOpens([&entered, released, &holding] {
-    if (!holding.exchange(false)) return;
-    entered.set_value();
-    released.wait();
-  });
+  testaudio::HeldDeviceOpen held;
   std::thread player([stream] { BASS_ChannelPlay(stream, FALSE); });
-  const bool opening = entered.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  const bool opening = held.WaitUntilHeld();
   std::atomic<bool> paused{false};
   std::thread pauser([stream, &paused] {
     BASS_ChannelPause(stream);
     paused = true;
   });
   const bool pausedWhileOpening = opening && WaitUntil([&paused] { return paused.load(); });
-  release.set_value();
+  held.Release();
   player.join();
   pauser.join();
-  audio::test::HoldDeviceOpens(nullptr);
 
   EXPECT_TRUE(opening);
   EXPECT_TRUE(pausedWhileOpening);

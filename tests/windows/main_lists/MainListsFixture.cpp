@@ -80,6 +80,8 @@ void MainListsTest::SetUp() {
   ASSERT_NE(m_controller, nullptr);
   ASSERT_NE(m_views, nullptr);
   ASSERT_TRUE(Main().m_hWnd);
+  // The start-up work clears the scan flags as it ends: a test begins after it.
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->m_scanFlags.m_bStartupDone.load(); }, 30000));
   Main().m_stcStatus.ShowWindow(SW_SHOW);
   RebuildTree();
 }
