@@ -12,6 +12,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-we
   fonts-wqy-microhei ffmpeg
   libssl-dev openssl  # the tests' own TLS server and certificates
   e2fsprogs  # mkfs.ext2: the tests' drives on loop devices
+  xvfb openbox  # the journeys that meet a real desktop: a display and a window manager
   libgif-dev  # the skin generator writes the busy animations
   clang libclang-rt-14-dev  # the libFuzzer target of the lyrics reader
   ccache)  # keeps rebuilds of a fresh clone short

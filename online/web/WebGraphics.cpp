@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QThread>
 #include <thread>
 
@@ -32,7 +33,11 @@ QOpenGLContext* MakeContext() {
 void DeleteContext() {
   QOpenGLContext* context = QOpenGLContext::globalShareContext();
   qt_gl_set_global_share_context(nullptr);
+  const QPointer<QOpenGLContextGroup> group = context ? context->shareGroup() : nullptr;
   delete context;
+  // The last context of a group leaves the group to a later deletion, which no event loop runs
+  // any more at this point of the exit.
+  if (group) QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -44,6 +49,9 @@ void StartWebGraphics() {
   QThread* ui = QCoreApplication::instance()->thread();
   g_thread = std::thread([ui] {
     g_made = MakeContext();
+    // Its share group too (made with a context that could be made), which the context
+    // deletes in the group's thread once it is the group's last.
+    if (QOpenGLContextGroup* group = g_made->shareGroup()) group->moveToThread(ui);
     g_made->moveToThread(ui);
   });
 }

@@ -52,6 +52,12 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   record->inModalLoop = true;
   record->continueModal = true;
   record->modalResult = -1;
+  // What activates its owners from now on (the task bar, a click on a disabled owner) goes to
+  // it, as it would once it had been active.
+  for (WindowRecord* owner = RecordOf(record->owner); owner; owner = RecordOf(owner->owner)) {
+    owner->lastActivePopup = hwnd;
+  }
+  ApplyModalPresence(record);
   bool showPending = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
   for (;;) {
     record = RecordOf(hwnd);
@@ -80,6 +86,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   record = RecordOf(hwnd);
   if (!record) return -1;
   record->inModalLoop = false;
+  ApplyModalPresence(record);
   return record->continueModal ? -1 : record->modalResult;  // still "continuing": quit
 }
 

@@ -1,13 +1,11 @@
 #include "platform/win/TaskbarPresence.h"
 
+#include "platform/win/NetWmState.h"
 #include "platform/win/WinStyles.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowRecord.h"
-#include "platform/win/X11Connection.h"
 
-#include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 
 namespace win {
 namespace {
@@ -48,19 +46,6 @@ void NameAfterHub(const detail::WindowRecord& record) {
   if (!search.title.isEmpty() && record.widget->windowTitle() != search.title) record.widget->setWindowTitle(search.title);
 }
 
-// The window manager's state list of the window, or none.
-bool HasSkipState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state, xcb_atom_t skip) {
-  const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-  bool present = false;
-  if (reply && reply->format == 32) {
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) present = present || atoms[i] == skip;
-  }
-  free(reply);
-  return present;
-}
-
 }  // namespace
 
 bool ShowsInTaskbar(HWND hwnd) {
@@ -76,33 +61,7 @@ void ApplyTaskbarPresence(WindowRecord* record) {
   if (!record->widget || (record->style & WS_CHILD)) return;
   NameAfterHub(*record);
   if (BelongsInTaskbar(*record)) return;
-  xcb_connection_t* connection = X11Connection();
-  if (!connection) return;
-  const xcb_window_t window = static_cast<xcb_window_t>(record->widget->winId());
-  const xcb_atom_t state = X11Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t skip[] = {X11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), X11Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-  if (state == XCB_ATOM_NONE) return;
-  // Read when the window is mapped; Qt keeps the atoms it finds.
-  if (!HasSkipState(connection, window, state, skip[0]))
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 2, skip);
-  if (record->widget->isVisible()) {
-    // Mapped: asked of the window manager. It also clears the state of a window it saw hidden,
-    // possibly only after the window was shown again, which this request outlasts.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = state;
-    event.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-    event.data.data32[1] = skip[0];
-    event.data.data32[2] = skip[1];
-    event.data.data32[3] = 1;  // from an application
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-  }
-  xcb_flush(connection);
+  ChangeNetWmState(record->widget, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);
 }
 
 }  // namespace win::detail

@@ -152,8 +152,11 @@ void ApplyVisibility(WindowRecord* record, bool activate);
 // The Qt window flags of a top-level window from its styles.
 void ApplyWindowFlags(WindowRecord* record);
 // What the window system learns of a top-level window beside its flags (its owner, its task-bar
-// presence), given again to a native window Qt made anew for the widget.
+// presence, its modal loop), given again to a native window Qt made anew for the widget.
 void ApplyNativeWindowHints(WindowRecord* record);
+// An owned window in its modal loop is modal for the window manager (X11), which then keeps it
+// above its owner and gives it what activates the owner; it is no longer once the loop ends.
+void ApplyModalPresence(WindowRecord* record);
 // Asks the window for its size limits (WM_GETMINMAXINFO) and gives them to Qt.
 MINMAXINFO QueryMinMaxInfo(WindowRecord* record);
 // A top-level window the window manager frames but the user may not size (a caption without

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/win/NetWmState.h"
 #include "platform/win/TaskbarPresence.h"
 #include "platform/win/WindowBounds.h"
 #include "platform/win/WindowClass.h"
@@ -35,6 +36,12 @@ void ApplyNativeWindowHints(WindowRecord* record) {
   if (!record->widget || (record->style & WS_CHILD) || record->messageOnly) return;
   SetTransientOwner(record);
   ApplyTaskbarPresence(record);
+  if (record->inModalLoop) ApplyModalPresence(record);
+}
+
+void ApplyModalPresence(WindowRecord* record) {
+  if (!record->widget || (record->style & WS_CHILD) || record->messageOnly || !RecordOf(record->owner)) return;
+  ChangeNetWmState(record->widget, {"_NET_WM_STATE_MODAL"}, record->inModalLoop);
 }
 
 bool IsDialogClass(const WindowRecord* record) {

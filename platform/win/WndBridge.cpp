@@ -14,6 +14,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/Input.h"
+#include "platform/win/LastActivePopup.h"
 #include "platform/win/MessageEvents.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/WindowClass.h"
@@ -308,8 +309,19 @@ void WndBridge::NotifyChange(QEvent* e) {
     }
     WindowRecord* other = NearestRecord(QApplication::activeWindow());
     const HWND otherHwnd = other && other != record ? other->hwnd : nullptr;
+    const HWND hwnd = record->hwnd;
     Dispatch(record, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE,
              reinterpret_cast<LPARAM>(otherHwnd));
+    // A disabled window the desktop activates (its task-bar button, a click on it, a switch
+    // to it) hands the activation on to the window it owns that was active last, as Win32 does:
+    // a modal dialog over it takes the keys, not the window that cannot.
+    if (active && ::IsWindow(hwnd) && !::IsWindowEnabled(hwnd)) {
+      if (const HWND popup = ::GetLastActivePopup(hwnd); popup && popup != hwnd) {
+        os::QueueCall(qApp, [popup] {
+          if (::IsWindow(popup) && ::IsWindowEnabled(popup) && ::IsWindowVisible(popup)) ::SetActiveWindow(popup);
+        });
+      }
+    }
   } else if (e->type() == QEvent::WindowStateChange) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(e);
     const bool nowMinimized = m_self->isMinimized();

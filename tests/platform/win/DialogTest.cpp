@@ -141,6 +141,32 @@ TEST(Dialog, DoModalDisablesTheOwnerAndReturnsTheEndDialogCode) {
   EXPECT_EQ(unknown.DoModal(), -1);
 }
 
+// What activates the disabled owner of a modal dialog (its task-bar button, a click on it, a
+// switch to it) makes the dialog the active window, which takes the keys; once the dialog is
+// gone the owner is activated as any window.
+TEST(Dialog, TheOwnerOfAModalDialogHandsItsActivationToTheDialog) {
+  ProbeWnd owner, other;
+  ASSERT_TRUE(owner.CreatePopup(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+  ASSERT_TRUE(other.CreatePopup(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, CRect(400, 0, 500, 100)));
+  FormDlg dialog(kSmallTemplate, &owner);
+  bool dialogTookIt = false;
+  ModalScript script;
+  script.Then([&](CWnd& modal) {
+    // Another window is active, then the desktop activates the owner.
+    other.SetActiveWindow();
+    if (!QTest::qWaitFor([&] { return ::GetActiveWindow() == other.m_hWnd; }, 20000)) return;
+    owner.GetWidget()->activateWindow();
+    dialogTookIt = QTest::qWaitFor([&] { return ::GetActiveWindow() == modal.m_hWnd; }, 20000);
+  });
+  script.Then([&](CWnd& modal) { static_cast<CDialog&>(modal).EndDialog(IDOK); });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialogTookIt);
+  other.SetActiveWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::GetActiveWindow() == other.m_hWnd; }, 20000));
+  owner.SetActiveWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ::GetActiveWindow() == owner.m_hWnd; }, 20000));
+}
+
 // Decides in OnInitDialog that it has nothing to show.
 class QuickDlg : public FormDlg {
  public:

@@ -1,6 +1,6 @@
 #pragma once
-// A desktop for the benchmarks: Xvfb with a window manager (openbox), as the player meets it on a
-// user's machine, its web engine drawing with its software GL. Stopped when destroyed.
+// A desktop of its own: Xvfb with a window manager (openbox unless named), as the player meets
+// it on a user's machine, its web engine drawing with its software GL. Stopped when destroyed.
 
 #include <QProcess>
 #include <QString>
@@ -8,7 +8,7 @@
 
 class XDisplay {
  public:
-  XDisplay();
+  explicit XDisplay(const QString& windowManager = QStringLiteral("openbox"));
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;

@@ -1,27 +1,34 @@
 #include "XDisplay.h"
 
-#include "BenchKit.h"
+#include "XWindows.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QThread>
 #include <unistd.h>
 
 namespace {
 
+// Guards against a server or manager that never comes up, not measures of their speed.
 constexpr int kStartTimeoutMs = 20000;
+constexpr int kManagerGuardMs = 60000;
 
 void Stop(QProcess* process) {
-  if (process) StopProcess(*process);
+  if (!process || process->state() == QProcess::NotRunning) return;
+  process->terminate();
+  if (!process->waitForFinished(30000)) {
+    process->kill();
+    process->waitForFinished(5000);
+  }
 }
 
 }  // namespace
 
-XDisplay::XDisplay() {
+XDisplay::XDisplay(const QString& windowManager) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-  if (xvfb.isEmpty() || openbox.isEmpty()) {
-    m_failure = QStringLiteral("Xvfb or openbox is not installed (Debian: xvfb openbox)");
+  const QString manager = QStandardPaths::findExecutable(windowManager);
+  if (xvfb.isEmpty() || manager.isEmpty()) {
+    m_failure = QStringLiteral("Xvfb or %1 is not installed (Debian: xvfb %1)").arg(windowManager);
     return;
   }
   // Xvfb picks a free display and writes its number to the pipe.
@@ -58,11 +65,23 @@ XDisplay::XDisplay() {
   m_manager->setProcessEnvironment(environment);
   m_manager->setStandardOutputFile(QProcess::nullDevice());
   m_manager->setStandardErrorFile(QProcess::nullDevice());
-  m_manager->start(openbox, {});
+  m_manager->start(manager, {});
   if (!m_manager->waitForStarted(kStartTimeoutMs)) {
-    m_failure = QStringLiteral("openbox did not start");
+    m_failure = windowManager + QStringLiteral(" did not start");
     Stop(m_server.get());
     return;
+  }
+  // Windows mapped before the manager has taken the screen would go unmanaged.
+  XWindows desktop(display);
+  QDeadlineTimer guard(kManagerGuardMs);
+  while (!desktop.WindowManagerRuns()) {
+    if (guard.hasExpired() || m_manager->state() == QProcess::NotRunning) {
+      m_failure = windowManager + QStringLiteral(" did not take the screen");
+      Stop(m_manager.get());
+      Stop(m_server.get());
+      return;
+    }
+    m_manager->waitForFinished(20);
   }
   m_display = display;
 }
