@@ -98,7 +98,8 @@ Journey FillPlaylist(Player& p, const QString& name, const QStringList& files) {
 
 Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button) {
   const std::string entry = "the tree's entry " + name.toStdString();
-  co_await p.Until(entry, [&p, &name] { return p.TreeItem(name) != nullptr; });
+  // Filed in the tree and laid out where the tree shows it.
+  co_await p.Until(entry, [&p, &name] { return p.TreeItemPlace(name).has_value(); });
   co_await p.Do("a click on " + entry, [&p, &name, button] { p.ClickTreeItem(name, button); });
 }
 

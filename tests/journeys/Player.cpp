@@ -222,21 +222,27 @@ CDirectUIItem* Player::TreeItem(const QString& name) const {
   return nullptr;
 }
 
-bool Player::ClickTreeItem(const QString& name, Qt::MouseButton button) const {
+std::optional<QPoint> Player::TreeItemPlace(const QString& name) const {
   CWndDirectUI* tree = Main().m_wndTree.get();
   CDirectUIItem* item = TreeItem(name);
-  if (item && tree) {
-    tree->PaintContent(nullptr);  // the entries where the next paint puts them
-    CRect client;
-    tree->GetClientRect(&client);
-    const int x = item->GetRowRect().CenterPoint().x;
-    for (int y = client.top; y < client.bottom; y += 4) {
-      if (tree->ItemFromPoint(CPoint(x, y)) != item) continue;
-      // The pointer comes to the entry first: the tree acts on the entry under it.
-      QTest::mouseMove(tree->GetClientWidget(), QPoint(x, y));
-      QTest::mouseClick(tree->GetClientWidget(), button, {}, QPoint(x, y));
-      return true;
-    }
+  if (!item || !tree) return std::nullopt;
+  tree->PaintContent(nullptr);  // the entries where the next paint puts them
+  CRect client;
+  tree->GetClientRect(&client);
+  const int x = item->GetRowRect().CenterPoint().x;
+  for (int y = client.top; y < client.bottom; y += 4) {
+    if (tree->ItemFromPoint(CPoint(x, y)) == item) return QPoint(x, y);
+  }
+  return std::nullopt;
+}
+
+bool Player::ClickTreeItem(const QString& name, Qt::MouseButton button) const {
+  if (const std::optional<QPoint> place = TreeItemPlace(name)) {
+    QWidget* tree = Main().m_wndTree->GetClientWidget();
+    // The pointer comes to the entry first: the tree acts on the entry under it.
+    QTest::mouseMove(tree, *place);
+    QTest::mouseClick(tree, button, {}, *place);
+    return true;
   }
   ADD_FAILURE() << "the tree shows no entry \"" << qPrintable(name) << "\"";
   return false;
