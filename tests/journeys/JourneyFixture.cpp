@@ -119,12 +119,15 @@ QStringList Sorted(QStringList list) {
 
 JourneyTest::JourneyTest() {
   m_program = m_home.Path() + QStringLiteral("program/");
-  const QString built = qEnvironmentVariable("SONVIA_PROGRAM_DIR");
+  // The installation as it ships (what the build lays out from the assets), not the build's
+  // program folder, which a player started from there has filled with its own settings and
+  // databases.
+  const QString shipped = qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets");
   for (const char* folder : {"data", "skin", "resource"}) {
     const QString name = QString::fromLatin1(folder);
-    EXPECT_TRUE(CopyFolder(built + u'/' + name, m_program + name)) << folder;
+    EXPECT_TRUE(CopyFolder(shipped + u'/' + name, m_program + name)) << folder;
   }
-  EXPECT_TRUE(QFile::copy(built + QStringLiteral("/Info.ini"), m_program + QStringLiteral("Info.ini")));
+  EXPECT_TRUE(QFile::copy(shipped + QStringLiteral("/Info.ini"), m_program + QStringLiteral("Info.ini")));
   for (const char* folder : {"lyrics", "coverimage"}) QDir().mkpath(m_program + QString::fromLatin1(folder));
   QDir().mkpath(MusicFolder());
 }
