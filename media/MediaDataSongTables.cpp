@@ -368,13 +368,7 @@ int CVTMediaData::LoadLibraryTable() {
   }
   FileNewestFirst(db, songs, regularTimes);
   if (!droppedGids.isEmpty()) {
-    CVTTransaction transaction(db);
-    CVTStatement remove(db, QStringLiteral("delete from AllMusic where Gid = ?"));
-    for (const QString& gid : droppedGids) {
-      remove.Reset();
-      remove.Bind(1, gid).Run();
-    }
-    transaction.Commit();
+    DeleteRowsByGid(db, QStringLiteral("AllMusic"), droppedGids);
     ForgetDroppedSongs(droppedGids);
   }
   return result;
