@@ -1,12 +1,10 @@
 #include "online/web/CKexHtmlView.h"
 
 #include "core/Trace.h"
-#include "online/web/PageWindow.h"
+#include "platform/win/MessageBox.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageBox>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -164,7 +162,7 @@ void CKexHtmlView::Navigate2(const QString& url, DWORD flags, const QString&, co
                              const QByteArray& postData) {
   if (!m_pPage) return;
   if (flags & navOpenInNewWindow) {
-    if (m_pBrowser) OpenPageWindow(m_pBrowser, false)->load(MakeRequest(url, headers, postData));
+    m_pPage->NewWindowPage(QUrl(url, QUrl::TolerantMode))->load(MakeRequest(url, headers, postData));
     return;
   }
   m_pPage->load(MakeRequest(url, headers, postData));
@@ -175,7 +173,8 @@ QString CKexHtmlView::GetLocationURL() const { return m_pPage ? m_pPage->url().t
 void CKexHtmlView::OnDocumentComplete(const QString&) {}
 
 void CKexHtmlView::ShowViewMessage(const QString& text) {
-  QMessageBox::information(GetWidget(), QApplication::applicationName(), text);
+  // The program's own box: a stop or the exit ends it.
+  MessageBox(text, QString(), MB_OK);
 }
 
 bool CKexHtmlView::OnPageNavigation(const QUrl& url, QWebEnginePage::NavigationType, bool) {

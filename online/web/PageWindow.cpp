@@ -1,83 +1,197 @@
 #include "online/web/PageWindow.h"
 
+#include "core/Trace.h"
 #include "online/web/PageInput.h"
+#include "online/web/ScriptDialogs.h"
 #include "online/web/WebPage.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <memory>
+#include <algorithm>
 
 namespace {
 
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 
-struct WindowState {
-  // Asking the view for its page would make it one of its own: whether it has ours is kept here.
-  bool pageInView = false;
-  bool writtenLoaded = false;
-  // A navigation of the window was let through.
-  bool navigated = false;
-};
+// The browser loads a document given as markup from a "data:" address, and none longer than
+// this (Chromium's longest address).
+constexpr qsizetype kLongestAddress = 2 * 1024 * 1024;
+const char kWrittenAddressPrefix[] = "data:text/html;charset=UTF-8,";
 
 // What the opener wrote into a window without an address: its origin and its markup.
 const char kWrittenDocument[] =
     "[self.origin, document.documentElement ? document.documentElement.outerHTML : '']";
 
-// Loads what the opener has written into the page as a document of the opener's origin.
-void LoadWrittenDocument(CWebPage* page) {
-  const QPointer<CWebPage> alive = page;
-  page->runJavaScript(QString::fromLatin1(kWrittenDocument), QWebEngineScript::ApplicationWorld,
-                      [alive](const QVariant& result) {
-                        if (!alive) return;
-                        const QVariantList written = result.toList();
-                        const QString origin = written.value(0).toString();
-                        // An opaque origin ("null") has no address to stand for it.
-                        const QUrl base = origin.startsWith(QLatin1String("http")) ? QUrl(origin + u'/') : QUrl();
-                        alive->setHtml(written.value(1).toString(), base);
-                      });
+bool IsAboutAddress(const QUrl& url) { return url.isEmpty() || url.scheme() == QLatin1String("about"); }
+
+// One window's way from the browser's request to a shown page, and its end. A child of the
+// window.
+class CPageWindow : public QObject {
+ public:
+  CPageWindow(QWebEngineView* window, CWebPage* page, bool blank)
+      : QObject(window), m_window(window), m_page(page), m_bBlank(blank) {
+    connect(page, &QWebEnginePage::windowCloseRequested, this, [this] { Delete(); });
+    window->installEventFilter(this);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+      if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus) return;
+      m_bNavigated = true;
+      // The opener sent the window to an address: that is what it is to show.
+      if (!m_bLoadingWritten && !IsAboutAddress(loading.url())) m_bAddressed = true;
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { OnLoadFinished(); });
+    // Read once the browser has handed the opener's document over to the page, after this returns.
+    if (blank) QTimer::singleShot(0, this, [this] { LoadWritten(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != m_window || event->type() != QEvent::Close) return false;
+    // The browser view's own closing cancels its page's dialog under the waiting dialog's
+    // feet, which then ends the program: the dialog ends first, and the window closes after.
+    if (CancelScriptDialogsIn(m_window)) {
+      event->ignore();
+      AfterScriptDialogs([window = QPointer<QWidget>(m_window)] {
+        if (window) window->close();
+      });
+      return true;
+    }
+    Delete();
+    return false;
+  }
+
+ private:
+  // The window goes once no dialog of its page waits further down the stack.
+  void Delete() {
+    CancelScriptDialogsIn(m_window);
+    m_window->hide();
+    AfterScriptDialogs([window = QPointer<QWidget>(m_window)] {
+      if (window) window->deleteLater();
+    });
+  }
+
+  void OnLoadFinished() {
+    m_bLoadingWritten = false;
+    // The opener wrote into the document it was given, or into the one that the loading of an
+    // address was to replace (writing ends that loading): what it wrote is to be loaded.
+    if (IsAboutAddress(m_page->url())) {
+      // Whatever address it was sent to, it did not get there.
+      m_bAddressed = false;
+      // A window whose first navigation was refused has nothing of its opener's to show.
+      if (m_bBlank || m_bNavigated) LoadWritten();
+      return;
+    }
+    if (!m_window->isVisible()) {
+      TraceW("page window shows %ls", qUtf16Printable(m_page->url().toString()));
+      m_window->show();
+    }
+  }
+
+  // Loads what the opener has written into the page as a document of the opener's origin.
+  void LoadWritten() {
+    if (m_bWrittenAsked) return;
+    m_bWrittenAsked = true;
+    const QPointer<CPageWindow> alive = this;
+    m_page->runJavaScript(QString::fromLatin1(kWrittenDocument), QWebEngineScript::ApplicationWorld,
+                          [alive](const QVariant& result) {
+                            if (alive) alive->ShowWritten(result.toList());
+                          });
+  }
+
+  void ShowWritten(const QVariantList& written) {
+    // Sent to an address meanwhile: that loads, and what was written goes with it.
+    if (m_bAddressed) return;
+    const QString origin = written.value(0).toString();
+    const QString markup = written.value(1).toString();
+    const qsizetype length = qsizetype(sizeof kWrittenAddressPrefix) - 1 + markup.toUtf8().toPercentEncoding().size();
+    if (length > kLongestAddress) {
+      TraceW("page window of %ls closes: what was written into it is too large to show (%lld bytes as an address, "
+             "%lld at most)",
+             qUtf16Printable(origin), static_cast<long long>(length), static_cast<long long>(kLongestAddress));
+      Delete();
+      return;
+    }
+    // An opaque origin ("null") has no address to stand for it.
+    const QUrl base = origin.startsWith(QLatin1String("http")) ? QUrl(origin + u'/') : QUrl();
+    m_bLoadingWritten = true;
+    m_page->setHtml(markup, base);
+  }
+
+  QWebEngineView* m_window;
+  CWebPage* m_page;
+  const bool m_bBlank;
+  bool m_bWrittenAsked = false;
+  bool m_bLoadingWritten = false;
+  // A navigation of the window began; one to an address other than the written copy's.
+  bool m_bNavigated = false;
+  bool m_bAddressed = false;
+};
+
+// A page that takes the contents of a refused window and lets them go.
+CWebPage* RefusedWindowPage(CWebPage& opener) {
+  auto* page = new CWebPage(nullptr, &opener);
+  QTimer::singleShot(0, page, [page] { page->deleteLater(); });
+  return page;
 }
 
 }  // namespace
 
-CWebPage* OpenPageWindow(QWidget* owner, bool blank) {
+void CPageWindows::Join(QWebEnginePage* page) {
+  std::erase_if(m_pages, [](const QPointer<QWebEnginePage>& p) { return p.isNull(); });
+  m_pages.emplace_back(page);
+  if (Full()) page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+}
+
+void CPageWindows::Opened() {
+  if (++m_open == kMaxOpenPageWindows) LetScriptOpenWindows(false);
+}
+
+void CPageWindows::Closed() {
+  if (m_open-- == kMaxOpenPageWindows) LetScriptOpenWindows(true);
+}
+
+void CPageWindows::LetScriptOpenWindows(bool allowed) {
+  // Read by the browser as a page's script asks for a window; a click of the user's still opens
+  // one, which is then refused.
+  for (const QPointer<QWebEnginePage>& page : m_pages)
+    if (page) page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
+}
+
+bool IsBlankWindowAddress(const QUrl& target) {
+  // Chromium names a window asked for without an address "about:blank#blocked".
+  return target.isEmpty() || (target.scheme() == QLatin1String("about") && target.path() == QLatin1String("blank"));
+}
+
+CWebPage* OpenPageWindow(const QUrl& target, CWebPage& opener) {
+  const std::shared_ptr<CPageWindows> windows = opener.Windows();
+  QWidget* owner = windows->Owner();
+  if (!owner || windows->Full()) {
+    const QString why = owner ? QStringLiteral("the pages of its view have %1 windows open").arg(windows->Open())
+                              : QStringLiteral("it has no window");
+    TraceW("new window refused: %ls (of %ls: %ls)", qUtf16Printable(target.toString()),
+           qUtf16Printable(opener.url().toString()), qUtf16Printable(why));
+    return RefusedWindowPage(opener);
+  }
   auto* window = new QWebEngineView(owner);
   window->setWindowFlags(Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
   window->resize(kWindowWidth, kWindowHeight);
-  auto* page = new CWebPage(nullptr, window);
+  windows->Opened();
+  QObject::connect(window, &QObject::destroyed, [windows] { windows->Closed(); });
+  if (windows->Full())
+    TraceW("new windows of the pages of the view of %ls refused from now on: they have %d open",
+           qUtf16Printable(opener.url().toString()), windows->Open());
+  auto* page = new CWebPage(nullptr, window, windows);
   new CPageInputFilter(window);
   QObject::connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
-  auto state = std::make_shared<WindowState>();
-  // A view without our page would make one of its own to close it.
-  QObject::connect(page, &QWebEnginePage::windowCloseRequested, window, [window, state] {
-    if (state->pageInView) window->close();
-    else window->deleteLater();
-  });
-  QObject::connect(page, &QWebEnginePage::loadStarted, window, [state] { state->navigated = true; });
-  auto loadWritten = [page, state] {
-    if (state->writtenLoaded) return;
-    state->writtenLoaded = true;
-    LoadWrittenDocument(page);
-  };
-  QObject::connect(page, &QWebEnginePage::loadFinished, window, [window, page, blank, state, loadWritten](bool) {
-    // The opener wrote into the document it was given, or into the one that the loading of an
-    // address was to replace (writing ends that loading): what it wrote is to be loaded.
-    if (page->url().isEmpty() || page->url().scheme() == QLatin1String("about")) {
-      // A window whose first navigation was refused has nothing of its opener's to show.
-      if (blank || state->navigated) loadWritten();
-      return;
-    }
-    if (!state->pageInView) {
-      state->pageInView = true;
-      window->setPage(page);
-    }
-    if (!window->isVisible()) window->show();
-  });
-  // Read once the browser has handed the opener's document over to the page, after this returns.
-  if (blank) QTimer::singleShot(0, page, loadWritten);
+  new CPageWindow(window, page, IsBlankWindowAddress(target));
+  // In its view from the start, so that the windows it opens while it loads have an opener that
+  // shows in a view; the window shows once the page has a document of its own.
+  window->setPage(page);
   return page;
 }

@@ -5,9 +5,6 @@
 #include "online/web/PageWindow.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineUrlRequestJob>
@@ -35,11 +32,6 @@ class CPageLinkRefusal : public QWebEngineUrlSchemeHandler {
 // is no host) is named by what was left of it.
 QString BrowserForm(const QUrl& url) { return url.isValid() ? url.toString() : url.errorString(); }
 
-// The title of a script dialog: its kind and the origin of the document that asked.
-QString DialogTitle(const char* kind, const QUrl& securityOrigin) {
-  return QStringLiteral("Javascript %1 - %2").arg(QLatin1String(kind), securityOrigin.toString());
-}
-
 }  // namespace
 
 void RegisterPageLinkScheme() {
@@ -65,8 +57,11 @@ bool IsLocalContent(const QUrl& url) {
          scheme == QLatin1String("res");
 }
 
-CWebPage::CWebPage(IWebPageClient* client, QObject* parent)
-    : QWebEnginePage(PlayerWebProfile(), parent), m_pClient(client) {
+CWebPage::CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPageWindows> windows)
+    : QWebEnginePage(PlayerWebProfile(), parent),
+      m_pClient(client),
+      m_pWindows(windows ? std::move(windows) : std::make_shared<CPageWindows>()) {
+  m_pWindows->Join(this);
   QWebEngineSettings* options = settings();
   options->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   options->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -99,19 +94,16 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
 }
 
 void CWebPage::OpenWindow(QWebEngineNewWindowRequest& request) {
-  const QUrl target = request.requestedUrl();
-  QWidget* owner = QWebEngineView::forPage(this);
-  if (!owner) {
-    TraceW("new window refused: %ls (of %ls, which shows in no view)", qUtf16Printable(target.toString()),
-           qUtf16Printable(url().toString()));
-    return;
-  }
-  // Chromium names a window asked for without an address "about:blank#blocked".
-  const bool blank = target.isEmpty() || (target.scheme() == QLatin1String("about") && target.path() == QLatin1String("blank"));
-  request.openIn(OpenPageWindow(owner, blank));
+  request.openIn(NewWindowPage(request.requestedUrl()));
 }
 
-QWidget* CWebPage::DialogParent() const { return QWebEngineView::forPage(this); }
+CWebPage* CWebPage::NewWindowPage(const QUrl& target) {
+  // The view's page asks first: the windows of its windows are its view's too.
+  if (!m_pWindows->Owner()) m_pWindows->SetOwner(ShowingWidget());
+  return OpenPageWindow(target, *this);
+}
+
+QWidget* CWebPage::ShowingWidget() const { return QWebEngineView::forPage(this); }
 
 void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                         const QString& source) {
@@ -119,27 +111,17 @@ void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QSt
 }
 
 void CWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message) {
-  QMessageBox box(QMessageBox::Information, DialogTitle("Alert", securityOrigin), message, QMessageBox::Ok,
-                  DialogParent());
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Alert, securityOrigin, message);
 }
 
 bool CWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& message) {
-  QMessageBox box(QMessageBox::Information, DialogTitle("Confirm", securityOrigin), message,
-                  QMessageBox::Ok | QMessageBox::Cancel, DialogParent());
-  box.setTextFormat(Qt::PlainText);
-  return box.exec() == QMessageBox::Ok;
+  return m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Confirm, securityOrigin, message);
 }
 
 bool CWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
                                 QString* result) {
-  QInputDialog dialog(DialogParent());
-  dialog.setWindowTitle(DialogTitle("Prompt", securityOrigin));
-  dialog.setLabelText(message);
-  dialog.setTextValue(defaultValue);
-  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (result) *result = dialog.textValue();
+  QString answer = defaultValue;
+  if (!m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Prompt, securityOrigin, message, &answer)) return false;
+  if (result) *result = answer;
   return true;
 }

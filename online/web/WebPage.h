@@ -11,14 +11,18 @@
 // script hands the links over instead (external.js). A new window whose first navigation is
 // refused before it showed anything closes.
 //
-// Script dialogs (alert, confirm, prompt) are titled with the origin of the document that asked,
-// so that a frame of another origin does not speak under the page's address.
+// Script dialogs (alert, confirm, prompt) belong to the page's view and hold nothing else of the
+// player (ScriptDialogs.h).
 //
 // Threading: user-interface thread only.
 
+#include "online/web/ScriptDialogs.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
+#include <memory>
 
+class CPageWindows;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWidget;
@@ -43,8 +47,13 @@ bool IsLocalContent(const QUrl& url);
 class CWebPage : public QWebEnginePage {
  public:
   // `client` may be null (a page in a window of its own): navigations then only keep away
-  // from local content and page links.
-  CWebPage(IWebPageClient* client, QObject* parent);
+  // from local content and page links. `windows`: what the pages of the view this page's window
+  // belongs to have open (PageWindow.h); a view's own page starts its own count.
+  CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPageWindows> windows = nullptr);
+
+  const std::shared_ptr<CPageWindows>& Windows() const { return m_pWindows; }
+  // The page of a new window at `target` that this page opens (PageWindow.h).
+  CWebPage* NewWindowPage(const QUrl& target);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -58,10 +67,12 @@ class CWebPage : public QWebEnginePage {
  private:
   // A new window for `request`, in the window of the view that shows this page.
   void OpenWindow(QWebEngineNewWindowRequest& request);
-  // The widget dialogs of the page belong to: the view that shows it.
-  QWidget* DialogParent() const;
+  // The view that shows the page: its dialogs belong to it.
+  QWidget* ShowingWidget() const;
 
   IWebPageClient* m_pClient;
+  std::shared_ptr<CPageWindows> m_pWindows;
+  CScriptDialogs m_dialogs;
   // A navigation was let through: the page shows or loads something.
   bool m_bNavigated = false;
 };

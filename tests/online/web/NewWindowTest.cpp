@@ -4,6 +4,9 @@
 #include "WebViewFixture.h"
 
 #include "StandinServer.h"
+#include "common/TestEnv.h"
+#include "core/Trace.h"
+#include "online/web/PageWindow.h"
 #include "online/web/WebPage.h"
 
 #include <QApplication>
@@ -44,6 +47,19 @@ const WindowWay kWays[] = {
     {"written after its address loaded", "",
      "var w = window.open('/pages/plain.html');"
      "w.addEventListener('load', function () { w.document.body.innerHTML = '<p>MARK</p>'; });"},
+    {"sent to an address once open", "", "var w = window.open(''); w.location = '/pages/MARK.html';"},
+    // Windows that windows open, before the first window has loaded a document of its own.
+    {"open('') from a window opened so", "",
+     "var w = window.open(''); var x = w.open(''); x.document.write('<p>MARK</p>'); x.document.close();"},
+    {"open('') from a window that loads an address", "",
+     "var w = window.open('/pages/plain.html'); var x = w.open(''); x.document.write('<p>MARK</p>'); x.document.close();"},
+    {"three deep", "",
+     "var x = window.open('').open('').open(''); x.document.write('<p>MARK</p>'); x.document.close();"},
+    {"opened by a window's page as it loads", "", "window.open('/pages/opens-MARK.html');"},
+    {"a target=_blank form of a written window", "",
+     "var w = window.open('');"
+     "w.document.write('<form id=\"f\" target=\"_blank\" action=\"/pages/MARK.html\"></form>'); w.document.close();"
+     "w.document.getElementById('f').submit();"},
 };
 
 std::string WithMark(std::string text, const std::string& mark) {
@@ -56,6 +72,26 @@ std::string Opener(const WindowWay& way, const std::string& mark, const std::str
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>opener" + WithMark(way.markup, mark) + frame +
          "<script>window.addEventListener('load', function () { " + WithMark(way.script, mark) + " });</script></body></html>";
 }
+
+int TraceLines(const QString& text) { return int(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(text)); }
+
+// A frame that opens 50 windows, writes into each it gets, and tells the page how many it got;
+// again whenever the page asks.
+const char kManyWindows[] = R"(<!DOCTYPE html><html><body>many<script>
+function openMany() {
+  var made = 0;
+  for (var i = 0; i < 50; i++) {
+    var w = window.open('');
+    if (!w) continue;
+    made++;
+    w.document.write('<p>window ' + i + '</p>');
+    w.document.close();
+  }
+  parent.postMessage(made, '*');
+}
+window.addEventListener('message', openMany);
+openMany();
+</script></body></html>)";
 
 class NewWindowTest : public WebViewTest {
  protected:
@@ -135,6 +171,9 @@ TEST_F(NewWindowTest, EveryWayOfMakingAWindowShowsWhatThePageWrote) {
       const std::string mark = std::string(inForeignFrame ? "framewindow" : "pagewindow") + std::to_string(&way - kWays);
       standin::StandinServer& origin = inForeignFrame ? m_foreign : m_server;
       origin.SetFile("/pages/" + mark + ".html", "<!DOCTYPE html><html><body>" + mark + "</body></html>", "text/html");
+      origin.SetFile("/pages/opens-" + mark + ".html",
+                     "<!DOCTYPE html><html><body>opens<script>window.open('/pages/" + mark + ".html');</script></body></html>",
+                     "text/html");
       std::string page;
       if (inForeignFrame) {
         m_foreign.SetFile("/pages/opener.html", Opener(way, mark), "text/html; charset=utf-8");
@@ -160,3 +199,38 @@ TEST_F(NewWindowTest, EveryWayOfMakingAWindowShowsWhatThePageWrote) {
   }
 }
 
+
+TEST_F(NewWindowTest, AWrittenCopyTooLargeToShowSaysSoInTheTrace) {
+  const QString said = QStringLiteral("too large to show");
+  const int before = TraceLines(said);
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       Opener({"", "", "var w = window.open(''); w.document.write('<p>' + 'x'.repeat(3 * 1024 * 1024) + '</p>');"
+                                       "w.document.close();"},
+                              "big")));
+  EXPECT_TRUE(webtest::PumpUntil([&] { return TraceLines(said) == before + 1; }));
+  // The window that cannot show it goes; the view stays on its page.
+  EXPECT_TRUE(webtest::PumpUntil([&] { return PageWindows().empty(); }));
+  EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/service.html")));
+}
+
+TEST_F(NewWindowTest, APageThatKeepsOpeningWindowsGetsAFewAndTheRestAreRefused) {
+  const QString said = QStringLiteral("refused from now on");
+  const int before = TraceLines(said);
+  m_foreign.SetFile("/pages/many.html", kManyWindows, "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       "<!DOCTYPE html><html><body><script>window.made = [];"
+                       "window.addEventListener('message', function (e) { window.made.push(e.data); });</script>"
+                       "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/many.html\"></iframe></body></html>"));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 1")));
+  EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
+  EXPECT_LE(PageWindows().size(), size_t(kMaxOpenPageWindows));
+  EXPECT_EQ(TraceLines(said), before + 1);
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("window 4")));
+
+  // Once they are closed, the page may open as many again.
+  CloseWindows();
+  m_view->GetPage()->runJavaScript(QStringLiteral("frames[0].postMessage('again', '*')"));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 2")));
+  EXPECT_EQ(Eval(QStringLiteral("window.made[1]")).toInt(), kMaxOpenPageWindows);
+  EXPECT_LE(PageWindows().size(), size_t(kMaxOpenPageWindows));
+}

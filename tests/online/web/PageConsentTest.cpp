@@ -59,7 +59,7 @@ class PageConsentTest : public WebViewTest {
   void AnswerTheNextDialogWithOk() {
     auto* poll = new QTimer(m_view->GetBrowser());
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QDialog* dialog = ShownScriptDialog();
       if (!dialog) return;
       auto* buttons = dialog->findChild<QDialogButtonBox*>();
       if (!buttons) return;

@@ -2,10 +2,19 @@
 
 #include "core/VTMessages.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEngineView>
 #include <algorithm>
+
+QDialog* ShownScriptDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog && dialog->isVisible() && dialog->windowTitle().startsWith(QStringLiteral("Javascript "))) return dialog;
+  }
+  return nullptr;
+}
 
 FakeWebHost::~FakeWebHost() {
   for (IMedia* song : m_held) song->Release();

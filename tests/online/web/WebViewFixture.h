@@ -12,6 +12,7 @@
 #include "online/web/IVTWebHost.h"
 #include "platform/win/AfxWin.h"
 
+#include <QDialog>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -83,6 +84,9 @@ class CMessageSink : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// The script dialog a page has open (online/web/ScriptDialogs.h), or null.
+QDialog* ShownScriptDialog();
 
 class WebViewTest : public ServiceTest {
  protected:

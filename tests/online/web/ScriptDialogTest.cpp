@@ -1,0 +1,157 @@
+// A page's script dialogs, from a frame of another origin in a service page and from a window
+// the page opened: they hold their view only, stop coming when a page asks for one after the
+// other, and end as cancelled when the player stops or the window closes.
+
+#include "WebViewFixture.h"
+
+#include "StandinServer.h"
+#include "common/TestEnv.h"
+#include "core/Trace.h"
+#include "online/web/ScriptDialogs.h"
+#include "platform/win/ModalScope.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWindow>
+#include <functional>
+
+namespace {
+
+int TraceLines(const QString& text) { return int(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(text)); }
+
+// A service page that keeps what its frames tell it, with a frame of `frameUrl`.
+std::string Collector(const std::string& frameUrl) {
+  return "<!DOCTYPE html><html><body><script>window.told = [];"
+         "window.addEventListener('message', function (e) { window.told.push(String(e.data)); });</script>"
+         "<iframe src=\"" + frameUrl + "\"></iframe></body></html>";
+}
+
+class ScriptDialogTest : public WebViewTest {
+ protected:
+  void SetUp() override {
+    WebViewTest::SetUp();
+    ASSERT_GT(m_foreign.Start(), 0);
+  }
+  void TearDown() override {
+    m_handler = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<QWebEngineView*>(widget); window && window != m_view->GetBrowser()) window->close();
+    win::AllowModals();
+    m_foreign.Stop();
+    WebViewTest::TearDown();
+  }
+
+  // From now on, `handler` meets every script dialog once, as it shows: the user's part. It runs
+  // inside the dialog's wait, as the user's click does. A dialog left open past the hang guard
+  // is cancelled, so that a broken test ends.
+  void OnEveryDialog(std::function<void(QDialog*)> handler) {
+    m_handler = std::move(handler);
+    auto* poll = new QTimer(m_view->GetBrowser());
+    QObject::connect(poll, &QTimer::timeout, poll, [this] {
+      QDialog* dialog = ShownScriptDialog();
+      if (!dialog || !m_handler) return;
+      if (!dialog->property("met").toBool()) {
+        dialog->setProperty("met", true);
+        m_openFor.start();
+        ++m_dialogs;
+        m_handler(dialog);
+      } else if (m_openFor.hasExpired(webtest::kHangGuardMs)) {
+        dialog->reject();
+      }
+    });
+    poll->start(10);
+  }
+
+  // Clicks the button of that role in the dialog, as the user does.
+  static void Click(QDialog* dialog, QDialogButtonBox::ButtonRole role) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!buttons) return;
+    for (QAbstractButton* button : buttons->buttons())
+      if (buttons->buttonRole(button) == role) return QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  standin::StandinServer m_foreign;
+  std::function<void(QDialog*)> m_handler;
+  QElapsedTimer m_openFor;
+  int m_dialogs = 0;
+};
+
+}  // namespace
+
+TEST_F(ScriptDialogTest, AFramesDialogsHoldOnlyTheirViewAndStopComingWhenAskedOneAfterTheOther) {
+  const QString refused = QStringLiteral("script dialogs of %1").arg(QString::fromStdString(m_foreign.BaseUrl()));
+  const int before = TraceLines(refused);
+  QWidget* window = m_view->GetBrowser()->window();
+  OnEveryDialog([&](QDialog* dialog) {
+    // Not modal to the application, nor to the view's window: the window takes the user's
+    // input, its view does not, and the dialog stays above the window.
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(m_view->GetBrowser()->isEnabled());
+    EXPECT_EQ(dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr, window->windowHandle());
+    // A page that keeps asking is told no once it has had more than it should.
+    Click(dialog, m_dialogs > 10 ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+  });
+  m_foreign.SetFile("/pages/asking.html",
+                    "<!DOCTYPE html><html><body><script>window.onload = function () {"
+                    "  var n = 0; while (confirm('again ' + n)) n++; parent.postMessage(n, '*');"
+                    "};</script></body></html>",
+                    "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html", Collector(m_foreign.BaseUrl() + "/pages/asking.html")));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.told.length === 1")));
+  EXPECT_EQ(Eval(QStringLiteral("window.told[0]")).toString(), QString::number(kMaxScriptDialogsInBurst));
+  EXPECT_EQ(m_dialogs, kMaxScriptDialogsInBurst);
+  EXPECT_EQ(TraceLines(refused), before + 1);
+  EXPECT_TRUE(m_view->GetBrowser()->isEnabled());
+}
+
+TEST_F(ScriptDialogTest, AStopEndsAnOpenDialogAsCancelledAndThePageGetsNoMore) {
+  OnEveryDialog([](QDialog*) {
+    // What a stop signal does to what the user has open.
+    win::CancelModalsAbove(nullptr, [] {});
+  });
+  m_foreign.SetFile("/pages/asking.html",
+                    "<!DOCTYPE html><html><body><script>window.onload = function () {"
+                    "  var first = confirm('first'); var second = prompt('second', 'x');"
+                    "  parent.postMessage(first + ',' + second, '*');"
+                    "};</script></body></html>",
+                    "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html", Collector(m_foreign.BaseUrl() + "/pages/asking.html")));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.told.length === 1")));
+  EXPECT_EQ(Eval(QStringLiteral("window.told[0]")).toString(), QStringLiteral("false,null"));
+  EXPECT_EQ(m_dialogs, 1);
+  EXPECT_EQ(ShownScriptDialog(), nullptr);
+}
+
+TEST_F(ScriptDialogTest, AWindowThatClosesWithItsDialogOpenGoes) {
+  m_server.SetFile("/pages/asking.html",
+                   "<!DOCTYPE html><html><body>asking<script>window.onload = function () { alert('closing?'); };"
+                   "</script></body></html>",
+                   "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       "<!DOCTYPE html><html><body><script>window.opened = window.open('/pages/asking.html');"
+                       "</script></body></html>"));
+  bool closing = false;
+  OnEveryDialog([&](QDialog* dialog) {
+    // The user closes the window the dialog stands over.
+    QWindow* over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->windowHandle() != over || widget == m_view->GetBrowser()->window()) continue;
+      widget->close();
+      closing = true;
+    }
+  });
+  ASSERT_TRUE(webtest::PumpUntil([&] { return closing; }));
+  EXPECT_TRUE(webtest::PumpUntil([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<QWebEngineView*>(widget) || ShownScriptDialog()) return false;
+    return true;
+  }));
+  EXPECT_TRUE(WaitInPage(QStringLiteral("window.opened.closed")));
+}
