@@ -171,5 +171,7 @@ void CCloseOnSignal::Close() {
   // its own loop: cancel them and close once the main loop is reached again.
   m_cancelledModals = true;
   const HWND window = m_window;
-  win::CancelModalsAbove(window, [window] { ::PostMessage(window, WM_CLOSE, 0, 0); });
+  win::CancelModalsAbove(window, [window] {
+    if (window) ::PostMessage(window, WM_CLOSE, 0, 0);
+  });
 }

@@ -17,8 +17,9 @@
 // menu, picker and dialog open above the window's modal loop and then posts WM_CLOSE to the
 // window, so the exit runs in order on the user-interface thread instead of the process dying
 // mid-write or waiting for the user; a stop that came before the window existed does the same
-// as soon as it is made. Modal services stay refused until the object goes. One object at a
-// time; made and destroyed on the user-interface thread.
+// as soon as it is made. Modal services stay refused until the object goes. Without a window
+// (the start-up before the controller) it only cancels and refuses them. One object at a time;
+// made and destroyed on the user-interface thread.
 
 #include "platform/win/WinTypes.h"
 
@@ -56,8 +57,8 @@ class CStopSignals {
 
 class CCloseOnSignal {
  public:
-  // `atOnce` runs on the signals' thread as the stop comes (or here, when it came before):
-  // what tells the threads of the start-up to end, without waiting for the window's thread.
+  // `atOnce` (may be empty) runs on the signals' thread as the stop comes (or here, when it came
+  // before): what tells the threads of the start-up to end, without waiting for the window's thread.
   CCloseOnSignal(HWND window, std::function<void()> atOnce);
   ~CCloseOnSignal();
   CCloseOnSignal(const CCloseOnSignal&) = delete;

@@ -28,6 +28,7 @@
 #include "platform/os/MachineFacts.h"
 #include "platform/os/QueuedCall.h"
 #include "platform/text/AnsiText.h"
+#include "platform/win/ModalScope.h"
 #include "platform/win/RemoteWindowProvider.h"
 #include "platform/win/WinThread.h"
 #include "ui/VTSkinEngine.h"
@@ -398,6 +399,10 @@ void CMainDlg::ExitPlayer() {
   m_pViews->RemoveTrayIcon();
   // The rest waits for the start-up work (timer 42) and then for the threads (Shutdown).
   SetTimer(kTimerExitWait, kExitWaitMs);
+  // What the user had open when choosing to exit (a message box, a dialog, a page's dialog)
+  // would keep the main loop from ending: it ends as cancelled. What the exit itself reports
+  // still shows.
+  win::EndModalsAbove(m_hWnd);
 }
 
 void CMainDlg::OnClose() {

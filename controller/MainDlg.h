@@ -11,8 +11,9 @@
 // call. Worker threads reach the controller only through posted or sent window messages and
 // through CScanHost.
 //
-// Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback
-// and saves "Config.xml"; its timer 42 ends the modal loop once the start-up work has ended.
+// Exit: ExitPlayer (the exit command) hides the windows, sets the exiting flag, stops playback,
+// saves "Config.xml" and cancels what the user has open above the modal loop; its timer 42 ends
+// the modal loop once the start-up work has ended.
 // The destructor then stops the shell notifications, joins the service threads and the scan
 // threads and the start-up's library read, shuts the playback core down, flushes the operation
 // log and closes the databases, in that order, before the library goes.

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,9 @@ BOOL CVelotuneApp::InitInstance() {
     return FALSE;
   }
 
+  // Until the controller takes stops over, a stop ends what the start-up shows (the box of a
+  // state it cannot write), and the start-up ends at its next step.
+  std::optional<CCloseOnSignal> startupStop(std::in_place, nullptr, nullptr);
   const CStartupPreload preload;
   InitPaths();
   CStopSignals::NoteProgress();
@@ -78,6 +82,7 @@ BOOL CVelotuneApp::InitInstance() {
     return FALSE;
   }
 
+  startupStop.reset();
   {
     CMainDlg controller(*this);
     m_pMainWnd = &controller;

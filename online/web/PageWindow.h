@@ -32,9 +32,10 @@ class CWebPage;
 class QWidget;
 
 // How many windows the pages of one view may have open at once, the windows that its windows
-// opened among them: enough for a page's sign-up or help window beside its own, and few enough
-// that a page that keeps opening windows cannot take the machine's memory.
-inline constexpr int kMaxOpenPageWindows = 5;
+// opened among them: enough for the windows of a service page and of the frames in it, and few
+// enough that a page that keeps opening windows cannot take the machine's memory (a window
+// holds some ten megabytes).
+inline constexpr int kMaxOpenPageWindows = 10;
 
 // The windows the pages of one view have open; the view's page and every window's share it.
 // All are owned by the view's browser widget, so that none outlives the view; a window that

@@ -40,13 +40,17 @@ ModalScope::~ModalScope() {
   RunUnwoundWhenDone();
 }
 
+void EndModalsAbove(HWND keep) {
+  const std::vector<ModalScope*> above(FirstAbove(keep), g_open.cend());
+  // Innermost first; each only ends once the ones inside it have returned.
+  for (auto it = above.rbegin(); it != above.rend(); ++it) (*it)->Cancel();
+}
+
 void CancelModalsAbove(HWND keep, std::function<void()> unwound) {
   g_refused = true;
   g_keep = keep;
   g_unwound = std::move(unwound);
-  const std::vector<ModalScope*> above(FirstAbove(keep), g_open.cend());
-  // Innermost first; each only ends once the ones inside it have returned.
-  for (auto it = above.rbegin(); it != above.rend(); ++it) (*it)->Cancel();
+  EndModalsAbove(keep);
   RunUnwoundWhenDone();
 }
 

@@ -37,6 +37,10 @@ class ModalScope {
 // event loop once nothing is open above `keep`'s loop any more (their callers have had their
 // answers).
 void CancelModalsAbove(HWND keep, std::function<void()> unwound);
+// Cancels, innermost first, everything open above the modal loop of `keep` (everything when
+// `keep` runs none), and lets what opens later open as usual: the exit the user chose, whose
+// own reports still show.
+void EndModalsAbove(HWND keep);
 // True after CancelModalsAbove, until AllowModals.
 bool ModalsRefused();
 void AllowModals();

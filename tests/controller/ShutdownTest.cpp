@@ -8,8 +8,12 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "online/service/ServiceThreads.h"
+#include "platform/win/MessageBox.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -52,6 +56,28 @@ TEST_F(ShutdownTest, ClosingTheControllerWindowRunsTheSameExit) {
   m_controller->SendMessage(WM_CLOSE, 0, 0);  // a second close changes nothing
   m_controller.reset();
   EXPECT_EQ(CVTConf::GetInstance()->GetTreeDb(), nullptr);
+}
+
+TEST_F(ShutdownTest, TheExitEndsAMessageBoxTheUserHasOpen) {
+  StartController();
+  int answer = -1;
+  bool guardClosedIt = false;
+  QTimer::singleShot(0, qApp, [&] {
+    // The exit command, as the tray's menu gives it while the box is open.
+    QTimer::singleShot(0, qApp, [this] { m_controller->ExitPlayer(); });
+    // Only against a box that never goes: it is closed, and the test fails.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&guardClosedIt] {
+      if (QWidget* box = QApplication::activeModalWidget()) guardClosedIt = box->close();
+    });
+    guard.start(60000);
+    answer = ::MessageBox(nullptr, QStringLiteral("open"), QStringLiteral("box"), MB_OKCANCEL);
+  });
+  ASSERT_TRUE(PumpUntil([&answer] { return answer != -1; }));
+  EXPECT_EQ(answer, IDCANCEL);
+  EXPECT_FALSE(guardClosedIt);
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "JourneyFixture.h"
 
+#include "ProgramRun.h"
+
 #include "StandinServer.h"
 #include "app/PlayerMain.h"
 #include "controller/MainDlg.h"
@@ -15,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +38,6 @@ bool CopyFolder(const QString& from, const QString& to) {
     else copied = QFile::copy(path, target) && copied;
   }
   return copied;
-}
-
-// The stand-in's address in place of the service host that a file of the program folder names.
-void PointAt(const QString& path, int port) {
-  QByteArray bytes = ReadFileBytes(path);
-  const QString text = QString::fromLatin1(bytes).replace(QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\{port\\}|\\d+)")),
-                                                          QStringLiteral("127.0.0.1:%1").arg(port));
-  if (!WriteFileBytes(path, text.toLatin1())) ADD_FAILURE() << "cannot write " << qPrintable(path);
 }
 
 // The failures of the running test from part `first` on.
@@ -72,8 +65,7 @@ int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& prog
     return 2;
   }
   if (serve) serve(service);
-  PointAt(program + QStringLiteral("data/server.xml"), port);
-  PointAt(program + QStringLiteral("Info.ini"), port);
+  PointProgramAt(program, port);
   // The program folder is the executable's; this one runs from the test's.
   os::SetProgramFolderOverride(program);
 

@@ -1,6 +1,6 @@
 // The page that opens at the start opens new windows and writes into them, from its own document
-// and from an advertiser's frame of another origin in it: the player goes on, and every window
-// shows what was written into it.
+// and from an advertiser's frame of another origin in it, and the frame opens a window from a
+// window it opened: the player goes on, and every window shows what was written into it.
 
 #include "JourneyFixture.h"
 #include "JourneySteps.h"
@@ -57,7 +57,14 @@ class PageWindowsJourney : public JourneyTest {
     m_serveBeforeStart = [this](standin::StandinServer& service) {
       m_advertiser = std::make_unique<standin::StandinServer>();
       if (m_advertiser->Start() < 0) ADD_FAILURE() << "the advertiser's server cannot listen";
-      m_advertiser->SetFile("/frame.html", WindowWriter("advertiser"), "text/html; charset=utf-8");
+      // The advertiser's frame also opens a window from a window it opened, before that one
+      // has a document of its own.
+      m_advertiser->SetFile("/frame.html",
+                            WindowWriter("advertiser",
+                                         "<script>var outer = window.open(''); var inner = outer.open('');"
+                                         "inner.document.write('<p>advertiser wrote from a window</p>');"
+                                         "inner.document.close();</script>"),
+                            "text/html; charset=utf-8");
       const std::string page = WindowWriter(
           "service", "<iframe src=\"" + m_advertiser->BaseUrl() + "/frame.html\"></iframe>");
       // The advertisement that the main window shows at the start, for a screen of any height.
@@ -74,7 +81,8 @@ TEST_F(PageWindowsJourney, WindowsThatPagesWriteIntoShowWhatWasWritten) {
     co_await DeclineTheWelcome(p);
     PageWindows windows;
     const QStringList written {
-        QStringLiteral("advertiser set"),   QStringLiteral("advertiser wrote"), QStringLiteral("advertiser wrote late"),
+        QStringLiteral("advertiser set"),   QStringLiteral("advertiser wrote"), QStringLiteral("advertiser wrote from a window"),
+        QStringLiteral("advertiser wrote late"),
         QStringLiteral("service set"),      QStringLiteral("service wrote"),    QStringLiteral("service wrote late"),
     };
     co_await p.UntilSees("the windows the pages wrote into", [&windows] { return windows.Texts(); }, written);

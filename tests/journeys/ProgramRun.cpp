@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -51,10 +52,16 @@ ProgramRun::~ProgramRun() {
   m_process.waitForFinished(30000);
 }
 
-bool ProgramRun::WaitForTrace(const QByteArray& text) {
+bool ProgramRun::WaitForTrace(const QByteArray& text) { return WaitFor([&text] { return ReadTrace().contains(text); }); }
+
+bool ProgramRun::WaitForWideTrace(const QByteArray& text, int times) {
+  return WaitFor([&] { return ReadWideTrace().count(text) >= times; });
+}
+
+bool ProgramRun::WaitFor(const std::function<bool()>& done) {
   QDeadlineTimer guard(kHangGuardMs);
   for (;;) {
-    if (ReadTrace().contains(text)) return true;
+    if (done()) return true;
     if (guard.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
     m_process.waitForFinished(20);
     m_output += m_process.readAll();
@@ -90,7 +97,19 @@ QByteArray ProgramRun::Terminal() {
   return m_output;
 }
 
+void PointProgramAt(const QString& programFolder, int port) {
+  for (const char* file : {"data/server.xml", "Info.ini"}) {
+    const QString path = programFolder + QString::fromLatin1(file);
+    const QString text = QString::fromLatin1(ReadFileBytes(path))
+                             .replace(QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\{port\\}|\\d+)")),
+                                      QStringLiteral("127.0.0.1:%1").arg(port));
+    if (!WriteFileBytes(path, text.toLatin1())) ADD_FAILURE() << "cannot write " << qPrintable(path);
+  }
+}
+
 QByteArray ReadTrace() { return ReadFileBytes(TraceFilePathA()); }
+
+QByteArray ReadWideTrace() { return ReadFileBytes(TraceFilePathW()); }
 
 QString DatabaseCheck(const QString& path) {
   QString result;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The built program and the modules it loads, linked (else copied) from the build's program
 // folder into `folder`, unless the program is there (what a test took away stays away).
@@ -26,6 +27,8 @@ class ProgramRun {
   bool Started() const { return m_started; }
   // Waits until its narrow trace holds `text` (true), or it has ended, or the hang guard passed.
   bool WaitForTrace(const QByteArray& text);
+  // The same for its wide trace (what the web pages did), holding `text` `times` times.
+  bool WaitForWideTrace(const QByteArray& text, int times = 1);
   // Waits until it has printed `text` on its terminal (true), or it has ended, or the hang
   // guard passed.
   bool WaitForTerminal(const QByteArray& text);
@@ -38,13 +41,21 @@ class ProgramRun {
   QByteArray Terminal();
 
  private:
+  // Waits until `done` holds (true), or it has ended, or the hang guard passed.
+  bool WaitFor(const std::function<bool()>& done);
+
   QProcess m_process;
   bool m_started = false;
   QByteArray m_output;
 };
 
-// The narrow trace of the runs of the test's user.
+// The stand-in service at 127.0.0.1:`port` in place of the service host that the program
+// folder's "data/server.xml" and "Info.ini" name.
+void PointProgramAt(const QString& programFolder, int port);
+
+// The narrow and the wide trace of the runs of the test's user.
 QByteArray ReadTrace();
+QByteArray ReadWideTrace();
 // The result of "pragma integrity_check" on the database ("ok" when it is whole).
 QString DatabaseCheck(const QString& path);
 // The number of rows of `table` in the database, -1 when it cannot be read.

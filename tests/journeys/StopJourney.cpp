@@ -1,16 +1,19 @@
 // A stop signal to the player's own program while it starts with a large library to scan: it
 // ends the start-up's work and the player in order, and a user-interface thread that never
-// comes back to its loop does not keep the player from ending. Its databases stay whole.
+// comes back to its loop does not keep the player from ending. Its databases stay whole. A
+// stop while the start-up shows the box of a state it cannot write ends that too.
 
 #include "JourneyFixture.h"
 #include "ProgramRun.h"
 
+#include "common/TestPrivileges.h"
 #include "controller/CloseOnSignal.h"
 #include "core/StartupTrace.h"
 #include "media/ScanFixtures.h"
 #include "media/ScanThreads.h"
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,21 @@ TEST_F(StopJourney, APlayerWhoseWindowThreadIsHeldStillEndsOnAStop) {
   EXPECT_TRUE(ReadTrace().contains("stop: the exit has not moved on")) << ReadTrace().constData();
   ExpectWholeDatabases();
   EXPECT_LT(SavedSongs(), kSongs);
+}
+
+TEST_F(StopJourney, AStopEndsTheBoxOfAStateThePlayerCannotWrite) {
+  // A normal user, whom the mode of a file keeps from writing it.
+  RUN_TEST_AS(TestPrivilege::NormalUser);
+  ASSERT_EQ(::chmod(QFile::encodeName(ProgramFolder() + QStringLiteral("Info.ini")).constData(), 0444), 0);
+  ProgramRun player(ProgramFolder());
+  ASSERT_TRUE(player.Started());
+  // The start-up tells the user in a box, before the main window, and waits for them there.
+  ASSERT_TRUE(player.WaitForTerminal("sonviaplayer: cannot write")) << player.Terminal().constData();
+  player.Stop();
+  int exitCode = -1;
+  ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
+  EXPECT_EQ(exitCode, 0) << player.Terminal().constData();
+  EXPECT_FALSE(ReadTrace().contains("stop: the exit has not moved on")) << ReadTrace().constData();
 }
 
 }  // namespace

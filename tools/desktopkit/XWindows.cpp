@@ -125,3 +125,7 @@ void XWindows::Activate(Window window) {
 void XWindows::Minimise(Window window) {
   if (m_connection) SendToRoot(window, Atom("WM_CHANGE_STATE"), {kIconicState, 0, 0, 0, 0});
 }
+
+void XWindows::Close(Window window) {
+  if (m_connection) SendToRoot(window, Atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, kFromAPager, 0, 0, 0});
+}

@@ -1,7 +1,8 @@
 #pragma once
 // What a desktop says of the windows on it, read and asked as its task bar and window manager
 // do (EWMH over the X protocol): the managed windows, their titles, states and offered actions,
-// the active one; a window activated or minimised as the task bar and a title bar's button do.
+// the active one; a window activated, minimised or closed as the task bar and a title bar's
+// buttons do.
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -41,6 +42,8 @@ class XWindows {
   void Activate(Window window);
   // Asks the manager to minimise it, as its title bar's button does.
   void Minimise(Window window);
+  // Asks the manager to close it, as its title bar's close button and Alt+F4 do.
+  void Close(Window window);
 
  private:
   uint32_t Atom(const QByteArray& name);

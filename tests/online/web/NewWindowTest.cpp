@@ -225,7 +225,7 @@ TEST_F(NewWindowTest, APageThatKeepsOpeningWindowsGetsAFewAndTheRestAreRefused) 
   EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
   EXPECT_LE(PageWindows().size(), size_t(kMaxOpenPageWindows));
   EXPECT_EQ(TraceLines(said), before + 1);
-  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("window 4")));
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("window %1").arg(kMaxOpenPageWindows - 1)));
 
   // Once they are closed, the page may open as many again.
   CloseWindows();
