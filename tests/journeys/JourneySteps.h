@@ -27,6 +27,12 @@ Journey WaitForRecommendations(Player& p);
 Journey ChooseFromMainMenu(Player& p, const QString& item);
 // The songs-added message: its count kept in `count`, then closed with its button.
 Journey ConfirmSongsAdded(Player& p, QString& count);
+// The search kind chosen from its menu ("本地搜索", "网络搜索"), the text typed into the search box,
+// and the search button.
+Journey Search(Player& p, const QString& kind, const QString& text);
+// A click on the `index`-th element of the page view's page whose text is `text` (a link or a
+// button), where the page shows it.
+Journey ClickOnPage(Player& p, const QString& text, int index = 0);
 // A new play list named `name` (the main menu's command, the name typed over the new entry).
 Journey NewPlaylist(Player& p, const QString& name);
 // The files added to the play list through its menu in the tree; the list then shown.

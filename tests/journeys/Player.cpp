@@ -5,6 +5,9 @@
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
+#include "media/PlayCore.h"
+#include "online/web/PageViewPlace.h"
+#include "online/web/WebViews.h"
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
@@ -22,6 +25,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -301,6 +305,25 @@ int Player::PlayState() const { return Controller().GetPlayState(); }
 QString Player::PlayingTitle() const {
   IMedia* song = Controller().m_pCurMedia;
   return song && song->GetRecord() ? song->GetRecord()->Song : QString();
+}
+
+bool Player::Plays(const QString& title) const {
+  return PlayState() == CVTPlayCore::kPlaying && PlayingTitle() == title && Controller().m_pPlayCore->GetPosition() > 0;
+}
+
+QWebEngineView* Player::PageBrowser() const {
+  IPageView* view = Main().m_pPageView->View();
+  return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
+}
+
+void Player::ClickPage(QPoint at) const {
+  QWebEngineView* browser = PageBrowser();
+  if (!browser) {
+    ADD_FAILURE() << "no page view to click";
+    return;
+  }
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
 
 QString Player::Caption() const { return Text(&Main().m_stcCaption); }

@@ -29,6 +29,7 @@ class CPlayerViews;
 class CVelotuneDlg;
 class CWnd;
 class QMimeData;
+class QWebEngineView;
 class QWidget;
 
 namespace standin {
@@ -113,11 +114,19 @@ class Player {
   // The row's rectangle centre in the list's client coordinates; the row scrolled into view.
   QPoint RowPoint(int row, int column) const;
 
+  // ---- The main window's page view ----
+  // Its browser, once the web views have loaded; else null.
+  QWebEngineView* PageBrowser() const;
+  // A click in the page view at a point of its page, through Qt's input as the user's mouse.
+  void ClickPage(QPoint at) const;
+
   // ---- Playback as the main window shows it ----
   // 1 stopped, 2 playing, 3 paused (the controller's answer).
   int PlayState() const;
   // The current song's title, empty without one.
   QString PlayingTitle() const;
+  // The song of that title is current and sounds: the output plays it and has played some of it.
+  bool Plays(const QString& title) const;
   // The caption of the main window ("title-artist" while a song plays).
   QString Caption() const;
 
