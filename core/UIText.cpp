@@ -57,6 +57,7 @@ void FillCommon(UITextTable& t) {
   t.SettingsNotSaved = u"设置未能保存（磁盘已满或无法写入），下次启动时将恢复为原来的设置。";
   t.LibraryUnreadable = u"音乐库文件已损坏，无法读取，其中的歌曲这次没有载入。损坏的文件已另存为“AllMusic2.db.damaged”；"
                         u"列表保持原样，歌曲重新加入音乐库后会回到原来的列表中。";
+  t.NeedsDesktop = u"Sonvia需要图形桌面才能运行，但连接不到任何桌面显示（DISPLAY或WAYLAND_DISPLAY）。请在桌面中启动它。";
   t.ConfirmDeleteListFiles = u"你确定将当前列表音乐彻底删除？";
   t.PictureModeButton = u"看图模式";
   t.SongSearchCaption = u"歌曲搜索";

@@ -155,6 +155,7 @@ struct UITextTable {
   UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved
   UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
   UITextSlot LibraryUnreadable;  // the program's own: the song database could not be read at the start
+  UITextSlot NeedsDesktop;  // the program's own: started where no graphical desktop can be reached
 };
 
 extern UITextTable g_UIText;
