@@ -67,17 +67,26 @@ QList<XWindows::Window> XWindows::Managed() {
   return Values(m_root, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
 }
 
+QString XWindows::Title(Window window) {
+  if (!m_connection) return {};
+  auto reply = Take(xcb_get_property_reply(
+      m_connection, xcb_get_property(m_connection, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024), nullptr));
+  if (!reply) return {};
+  return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+}
+
 XWindows::Window XWindows::Titled(const QString& title) {
-  const uint32_t name = Atom("_NET_WM_NAME"), utf8 = Atom("UTF8_STRING");
-  for (const Window window : Managed()) {
-    auto reply = Take(
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, name, utf8, 0, 1024), nullptr));
-    if (!reply) continue;
-    const QString text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                           xcb_get_property_value_length(reply.get()));
-    if (text == title) return window;
-  }
+  for (const Window window : Managed())
+    if (Title(window) == title) return window;
   return 0;
+}
+
+QList<XWindows::Window> XWindows::TaskbarWindows() {
+  QList<Window> shown;
+  for (const Window window : Managed())
+    if (!AtomNames(window, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR")) shown << window;
+  return shown;
 }
 
 XWindows::Window XWindows::TransientFor(Window window) {

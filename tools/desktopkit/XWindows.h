@@ -28,6 +28,10 @@ class XWindows {
   QList<Window> Managed();
   // The first managed window titled `title` (_NET_WM_NAME), or 0.
   Window Titled(const QString& title);
+  // Its title (_NET_WM_NAME), empty without one.
+  QString Title(Window window);
+  // The managed windows a task bar shows a button for: those not in _NET_WM_STATE_SKIP_TASKBAR.
+  QList<Window> TaskbarWindows();
   // The window `window` is transient for (its owner), or 0.
   Window TransientFor(Window window);
   // The names of the atoms in a window's ATOM list property: "_NET_WM_STATE",

@@ -1,0 +1,89 @@
+// The player's windows on a desktop with a window manager (Xvfb with openbox, as on a user's
+// machine), as its task bar and window manager see them.
+
+#include "JourneyFixture.h"
+#include "JourneySteps.h"
+
+#include "XDisplay.h"
+#include "XWindows.h"
+
+#include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
+#include "platform/win/AfxWin.h"
+#include "ui/HoverButtonEx.h"
+#include "windows/PlayerViews.h"
+#include "windows/VelotuneDlg.h"
+#include "windows/ViewDlg.h"
+#include "windows/ViewMiniDlg.h"
+
+#include <QWindow>
+#include <QWidget>
+
+namespace {
+
+class DesktopWindowsJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_desktop.Ready()) << m_desktop.Failure().toStdString();
+    m_display = m_desktop.Display();
+  }
+
+  XDisplay m_desktop;
+};
+
+// The window's X window as it is now: Qt makes a new one for a window shown again after its
+// top-most hint changed.
+XWindows::Window XWindowOf(const CWnd& window) {
+  return static_cast<XWindows::Window>(window.GetWidget()->windowHandle()->winId());
+}
+
+// The titles of the task bar's buttons, as the window manager lists the windows.
+QStringList TaskbarButtons(XWindows& desktop) {
+  QStringList titles;
+  for (const XWindows::Window window : desktop.TaskbarWindows()) titles << desktop.Title(window);
+  return titles;
+}
+
+// The compact bar has no button of its own in the task bar (the tray icon stands for the player
+// while it shows), also in a run that started in compact mode, whose picture window was never
+// on the screen.
+TEST_F(DesktopWindowsJourney, CompactModeEnteredFromTheMainWindowHasNoTaskbarButton) {
+  RunPlayer([&](Player& p) -> Journey {
+    co_await DeclineTheWelcome(p);
+    co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
+    CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
+    co_await p.Until("the compact bar", [&bar] { return Player::Visible(&bar); });
+    co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
+  });
+
+  XWindows desktop(m_display);
+  ASSERT_TRUE(desktop.Connected());
+  RunPlayer([&](Player& p) -> Journey {
+    co_await p.Until("the compact bar of a start in compact mode", [] {
+      auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+      auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
+      auto* views = controller && controller->m_hWnd ? dynamic_cast<CPlayerViews*>(&controller->Views()) : nullptr;
+      return views && Player::Visible(views->Picture().m_pMiniDlg.get());
+    });
+    co_await p.Until("the start-up's end", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
+    CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
+    CVelotuneDlg& main = p.Main();
+    const QStringList none;
+    co_await p.UntilSees("no task-bar button for the bar of the start", [&desktop] { return TaskbarButtons(desktop); }, none);
+
+    co_await p.Do("the compact bar's main-view button", [&bar] { Player::Click(bar.m_pBtnMain.get()); });
+    const QStringList program{QStringLiteral("Sonvia")};
+    co_await p.Until("the main window on the desktop", [&desktop, &main] { return desktop.Managed().contains(XWindowOf(main)); });
+    co_await p.UntilSees("the main window's task-bar button", [&desktop] { return TaskbarButtons(desktop); }, program);
+
+    co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
+    co_await p.Until("the compact bar on the desktop", [&desktop, &bar, &main] {
+      const QList<XWindows::Window> managed = desktop.Managed();
+      return managed.contains(XWindowOf(bar)) && !managed.contains(XWindowOf(main));
+    });
+    co_await p.UntilSees("no task-bar button for the bar entered from the main window", [&desktop] { return TaskbarButtons(desktop); }, none);
+    co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
+  });
+}
+
+}  // namespace
