@@ -2,11 +2,14 @@
 
 #include "common/TlsFront.h"
 #include "core/MD5Checksum.h"
+#include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "online/web/ExternalChannel.h"
 #include "platform/net/HttpTrust.h"
 
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <atomic>
 #include <thread>
 
@@ -253,6 +256,74 @@ function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state
     if (request.path == standin::kUploadPath) uploads.push_back(request);
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].body, std::string(3000, 'y'));
+}
+
+TEST_F(ExternalTest, AServiceReachedOverTlsTakesNothingInTheClear) {
+  TestCertificates certificates;
+  ASSERT_TRUE(certificates.Error().isEmpty()) << qPrintable(certificates.Error());
+  TlsFront front(certificates.ServerCertificate(), certificates.ServerKey(), m_server.Port());
+  ASSERT_GT(front.Port(), 0);
+  const QString secureHost = QStringLiteral("https://localhost:%1").arg(front.Port());
+  const QString plainHost = QStringLiteral("http://localhost:%1").arg(m_server.Port());
+  // The service at its HTTPS address; its host also answers plain HTTP (at another port here).
+  struct SecureService {
+    SecureService(int securePort, int plainPort, const QString& caFile) {
+      CVTConf* conf = CVTConf::GetInstance();
+      conf->m_mapUrls[QStringLiteral("serviceurl")] = QStringLiteral("https://%s");
+      conf->m_arrDefaultUrls[5] = QStringList {QStringLiteral("localhost:%1").arg(securePort)};
+      conf->m_arrDefaultUrls[0] = QStringList {QStringLiteral("localhost:%1").arg(plainPort)};
+      SetHttpTrustedCaFile(caFile);
+    }
+    ~SecureService() {
+      CVTConf::GetInstance()->m_arrDefaultUrls[0].clear();
+      SetHttpTrustedCaFile(QString());
+    }
+  } secure(front.Port(), m_server.Port(), certificates.CaFile());
+  // The browser trusts the test's authority for the service's address, as it would the system's.
+  QObject::connect(m_view->GetPage(), &QWebEnginePage::certificateError, m_view->GetPage(),
+                   [port = front.Port()](const QWebEngineCertificateError& error) {
+                     QWebEngineCertificateError answer(error);
+                     if (error.url().host() == QLatin1String("localhost") && error.url().port() == port) {
+                       answer.acceptCertificate();
+                     } else {
+                       answer.rejectCertificate();
+                     }
+                   });
+
+  ASSERT_TRUE(WriteFileBytes(m_host.shown[0]->GetRecord()->LSrc, QByteArray(3000, 'y')));
+  ASSERT_TRUE(WriteFileBytes(m_host.shown[1]->GetRecord()->LSrc, QByteArray(2000, 'z')));
+  m_server.SetFile("/pages/upload.html", R"(<!DOCTYPE html><html><body><script>
+window.states = [];
+function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state + ',' + value); }
+</script></body></html>)",
+                   "text/html; charset=utf-8");
+  ASSERT_TRUE(Open(secureHost + QStringLiteral("/pages/upload.html")));
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_strVuid = QStringLiteral("V8");
+  conf->m_strUserId = QStringLiteral("13800138000");
+  m_view->RefreshExternal();
+  ClickInView();
+  // The song, the session id and the number would cross the network in clear.
+  const QString plainUpload = plainHost + QLatin1String(standin::kUploadPath);
+  EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(0, '%1')").arg(plainUpload)).toInt(), -1);
+  EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(1, '%1%2')").arg(secureHost, QLatin1String(standin::kUploadPath)))
+                .toInt(),
+            0);
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.states.indexOf('g1,0,0') >= 0")));
+  std::vector<standin::RecordedRequest> uploads;
+  for (const auto& request : m_server.Requests())
+    if (request.path == standin::kUploadPath) uploads.push_back(request);
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_NE(uploads[0].target.find("uploadkey=g1&"), std::string::npos) << uploads[0].target;
+  EXPECT_EQ(uploads[0].body, std::string(2000, 'z'));
+  EXPECT_EQ(QString::fromUtf8(ReadFileBytes(TraceFilePathW()))
+                .count(QStringLiteral("window.external: upload to %1 refused").arg(plainUpload)),
+            1);
+
+  // Nor is a page of the host at its plain address one of the service's.
+  m_server.SetFile("/pages/list.html", kListPage, "text/html");
+  ASSERT_TRUE(Open(plainHost + QStringLiteral("/pages/list.html")));
+  EXPECT_EQ(Eval(QStringLiteral("window.atLoad")).toString(), QStringLiteral("none"));
 }
 
 TEST_F(ExternalTest, UploadStateReachesThePage) {
