@@ -10,7 +10,6 @@
 #include "online/service/CVTServiceClient.h"
 #include "online/service/ServiceDocuments.h"
 #include "online/service/ServiceErrors.h"
-#include "platform/net/HttpTrust.h"
 
 #include <memory>
 
@@ -20,10 +19,8 @@ class SecureServiceTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    ASSERT_TRUE(m_certificates.Error().isEmpty()) << qPrintable(m_certificates.Error());
-    m_front = std::make_unique<TlsFront>(m_certificates.ServerCertificate(), m_certificates.ServerKey(), m_server.Port());
-    ASSERT_GT(m_front->Port(), 0);
-    SetHttpTrustedCaFile(m_certificates.CaFile());
+    m_front = std::make_unique<TrustedTlsFront>(m_server.Port());
+    ASSERT_TRUE(m_front->Error().isEmpty()) << qPrintable(m_front->Error());
     CVTConf& conf = *CVTConf::GetInstance();
     conf.m_mapUrls[QStringLiteral("serviceurl")] = QStringLiteral("https://%s");
     conf.m_arrDefaultUrls[5] = QStringList {QStringLiteral("localhost:%1").arg(m_front->Port())};
@@ -31,14 +28,13 @@ class SecureServiceTest : public ServiceTest {
     conf.m_strUserId = QStringLiteral("13800138000");
   }
   void TearDown() override {
-    SetHttpTrustedCaFile(QString());
+    m_front.reset();
     ServiceTest::TearDown();
   }
   QString Plain(const char* path) const { return QString::fromStdString(m_server.BaseUrl()) + QLatin1String(path); }
   static int TraceCount(const QString& line) { return QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(line); }
 
-  TestCertificates m_certificates;
-  std::unique_ptr<TlsFront> m_front;
+  std::unique_ptr<TrustedTlsFront> m_front;
 };
 
 int CallStart(const QString& url) {
