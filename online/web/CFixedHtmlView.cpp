@@ -227,7 +227,12 @@ void CFixedHtmlView::RefreshExternal() {
   if (m_pExternal) m_pExternal->PushMirror(MirrorOfGetters());
 }
 
-bool CFixedHtmlView::UserJustActed() const { return m_pInput && m_pInput->UserActedWithin(kUserActionWindowMs); }
+bool CFixedHtmlView::UserJustActed() const {
+  // Input in the view that landed on a service page of it: a frame of another origin in the
+  // page is not the page.
+  return m_pInput && m_pInput->UserActedWithin(kUserActionWindowMs) && GetPage() &&
+         GetPage()->Trust().ServiceInputWithin(kUserActionWindowMs);
+}
 
 void CFixedHtmlView::OnExternalCall(int id, const QString& method, const QVariantList& args) {
   const std::weak_ptr<char> alive = AliveToken();

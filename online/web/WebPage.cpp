@@ -89,6 +89,7 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
   }
   if (accepted) {
     m_bNavigated = true;
+    if (isMainFrame) m_trust.Prepare();
   } else if (!m_pClient && !m_bNavigated) {
     // A new window with nothing to show: it goes, once this answer is given.
     const QWidget* window = QWebEngineView::forPage(this);
@@ -115,6 +116,7 @@ QWidget* CWebPage::DialogParent() const { return QWebEngineView::forPage(this); 
 
 void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                         const QString& source) {
+  if (m_trust.TakeReport(message)) return;
   TraceW("page: %ls (%ls:%d)", qUtf16Printable(message), qUtf16Printable(source), line);
 }
 

@@ -11,10 +11,15 @@
 // script hands the links over instead (external.js). A new window whose first navigation is
 // refused before it showed anything closes.
 //
+// What each document may do by where it stands (a service page framed by another origin, a
+// window's opener, the user's input on service pages) is its page's CPageTrust.
+//
 // Script dialogs (alert, confirm, prompt) are titled with the origin of the document that asked,
 // so that a frame of another origin does not speak under the page's address.
 //
 // Threading: user-interface thread only.
+
+#include "online/web/PageTrust.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -46,6 +51,8 @@ class CWebPage : public QWebEnginePage {
   // from local content and page links.
   CWebPage(IWebPageClient* client, QObject* parent);
 
+  const CPageTrust& Trust() const { return m_trust; }
+
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
@@ -62,6 +69,7 @@ class CWebPage : public QWebEnginePage {
   QWidget* DialogParent() const;
 
   IWebPageClient* m_pClient;
+  CPageTrust m_trust {this};
   // A navigation was let through: the page shows or loads something.
   bool m_bNavigated = false;
 };

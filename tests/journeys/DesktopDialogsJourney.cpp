@@ -2,6 +2,7 @@
 // user's machine): a modal dialog is a fixed-size dialog to the window manager, stays with its
 // owner, and takes the keyboard whenever the desktop brings the program back.
 
+#include "DesktopProgram.h"
 #include "JourneyFixture.h"
 #include "ProgramRun.h"
 
@@ -29,8 +30,7 @@ bool WaitFor(const std::function<bool()>& done) {
 TEST_F(DesktopDialogsJourney, TheWelcomeDialogIsModalAndTakesTheKeyboardWhenTheProgramComesBack) {
   XDisplay desktop;
   ASSERT_TRUE(desktop.Ready()) << desktop.Failure().toStdString();
-  ProgramRun player(ProgramFolder(), {{QStringLiteral("DISPLAY"), desktop.Display()},
-                                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+  ProgramRun player(ProgramFolder(), DesktopProgramEnvironment(desktop));
   ASSERT_TRUE(player.Started());
   XWindows windows(desktop.Display());
   ASSERT_TRUE(windows.Connected());

@@ -6,9 +6,11 @@
 #include "updater/UpdateEngine.h"
 #include "updater/UpdateMessages.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -51,6 +53,18 @@ class WholeUpdateTest : public ::testing::Test {
   std::mutex m_lock;
   std::vector<std::uint32_t> m_messages;
 };
+
+// Every file of the program folder with its bytes, but the updater's own downloads and record.
+std::map<std::string, std::string> ProgramFiles(const UpdateTestSite& site) {
+  std::map<std::string, std::string> files;
+  QDirIterator found(site.Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (found.hasNext()) {
+    const QString relative = found.next().mid(site.Folder().size() + 1);
+    if (relative.startsWith(QLatin1String("update/")) || relative == QLatin1String("Update.log")) continue;
+    files[relative.toStdString()] = ReadFileBytes(found.filePath()).toStdString();
+  }
+  return files;
+}
 
 const QString kCloseQuestion =
     QStringLiteral(u"安装程序检测到Sonvia客户端正在运行，必须将其关闭才能继续进行升级，立即将其关闭吗?");
@@ -162,4 +176,33 @@ TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnything
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});  // still running
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
+}
+
+TEST_F(WholeUpdateTest, AListRefusedAtItsLastEntryLeavesTheProgramFolderAsItWas) {
+  WriteFileBytes(m_site.Path(QStringLiteral("a.txt")), "old a");
+  WriteFileBytes(m_site.Path(QStringLiteral("tool.bin")), "old tool");
+  // Signed by the publisher, but its last record escapes: a file after the one that closes its
+  // folder would land above it.
+  QByteArray archive;
+  {
+    QTemporaryDir packed;
+    ASSERT_TRUE(WriteFileBytes(packed.filePath(QStringLiteral("blue.png")), "blue"));
+    ASSERT_TRUE(CFolderArchive::Pack(packed.path(), archive));
+  }
+  archive.append("\x01\x01\x00\x00\x00" "x" "\x01\x00\x00\x00" "1", 11);
+  const std::map<std::string, std::string> before = ProgramFiles(m_site);
+
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  package.entries.push_back(Entry(0, "a.txt", "", "new a"));
+  package.entries.push_back(Entry(0, "tool.bin", "", "new tool"));
+  package.entries.push_back(Entry(2, "skin.pack", "skin", archive.toStdString()));
+  Run(package);
+
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"升级文件skin.pack的内容无效,已拒绝安装!")});
+  EXPECT_EQ(LogLines().back(), QStringLiteral(u"安装过程出现错误!"));
+  EXPECT_EQ(Finished(), 0);
+  EXPECT_EQ(ProgramFiles(m_site), before);  // "Info.ini" with its version 1.0 included
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("skin"))));
+  EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("1.0"));
 }
