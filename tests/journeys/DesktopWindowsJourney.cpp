@@ -10,12 +10,18 @@
 #include "controller/MainDlg.h"
 #include "controller/VelotuneApp.h"
 #include "platform/win/AfxWin.h"
+#include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
 #include "windows/ViewDlg.h"
 #include "windows/ViewMiniDlg.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -43,6 +49,41 @@ QStringList TaskbarButtons(XWindows& desktop) {
   for (const XWindows::Window window : desktop.TaskbarWindows()) titles << desktop.Title(window);
   return titles;
 }
+
+// The first message box shown from its making on, as the desktop has it once the window manager
+// manages its window: the task bar's buttons then, and the window the box is transient for. The
+// box is then closed with Escape, as a user would. It looks from the user-interface thread's
+// loop, which the box's own loop runs.
+class MessageBoxOnDesktop {
+ public:
+  explicit MessageBoxOnDesktop(XWindows& desktop) : m_desktop(desktop) {
+    QObject::connect(&m_look, &QTimer::timeout, [this] { Look(); });
+    m_look.start(10);
+  }
+  bool Seen() const { return m_seen; }
+
+  QString caption;
+  QStringList taskbar;
+  XWindows::Window transientFor = 0;
+
+ private:
+  void Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->windowHandle()) return;
+    const auto window = static_cast<XWindows::Window>(box->windowHandle()->winId());
+    if (!m_desktop.Managed().contains(window)) return;
+    m_look.stop();
+    caption = box->windowTitle();
+    taskbar = TaskbarButtons(m_desktop);
+    transientFor = m_desktop.TransientFor(window);
+    m_seen = true;
+    QTest::keyClick(box, Qt::Key_Escape);
+  }
+
+  XWindows& m_desktop;
+  QTimer m_look;
+  bool m_seen = false;
+};
 
 // The compact bar has no button of its own in the task bar (the tray icon stands for the player
 // while it shows), also in a run that started in compact mode, whose picture window was never
@@ -83,6 +124,50 @@ TEST_F(DesktopWindowsJourney, CompactModeEnteredFromTheMainWindowHasNoTaskbarBut
     });
     co_await p.UntilSees("no task-bar button for the bar entered from the main window", [&desktop] { return TaskbarButtons(desktop); }, none);
     co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
+  });
+}
+
+// Message boxes are owned windows as the dialogs are: no task-bar button of their own, over the
+// window that asks (the delete-from-disk question over the main window, the update check's
+// answer for the player).
+TEST_F(DesktopWindowsJourney, MessageBoxesHaveNoTaskbarButtonOfTheirOwn) {
+  const QString song = MakeSong({QStringLiteral("files/one.mp3"), QStringLiteral("One")});
+  const QString folder = MusicFolder();
+
+  XWindows desktop(m_display);
+  ASSERT_TRUE(desktop.Connected());
+  RunPlayer([&](Player& p) -> Journey {
+    co_await DeclineTheWelcome(p);
+    p.AnswerNextFileDialog(QStringList{song});
+    co_await ChooseFromMainMenu(p, QStringLiteral("添加音乐"));
+    QString count;
+    co_await ConfirmSongsAdded(p, count);
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
+    co_await p.Until("the song listed", [&p, &folder] { return p.ShownRows(folder).size() == 1; });
+    CVelotuneDlg& main = p.Main();
+    const QStringList mainOnly{QStringLiteral("Sonvia")};
+    p.ShowMessageBoxes();
+
+    MessageBoxOnDesktop question(desktop);
+    p.ChooseInNextMenu(QStringLiteral("从硬盘中删除"));
+    co_await p.Do("the song's menu", [&p, &main] {
+      const QPoint row = p.RowPoint(0, 0);
+      Player::ClickAt(main.m_pSongList.get(), row);
+      Player::ClickAt(main.m_pSongList.get(), row, Qt::RightButton);
+    });
+    co_await p.Until("the delete question on the desktop", [&question] { return question.Seen(); });
+    EXPECT_EQ(question.caption, QStringLiteral("提示"));
+    EXPECT_EQ(question.taskbar, mainOnly);
+    EXPECT_EQ(question.transientFor, XWindowOf(main));
+    EXPECT_TRUE(QFile::exists(song)) << "the question was answered no";
+
+    MessageBoxOnDesktop answer(desktop);
+    co_await ChooseFromMainMenu(p, QStringLiteral("在线升级"));
+    co_await p.Until("the update check's answer on the desktop", [&answer] { return answer.Seen(); });
+    EXPECT_EQ(answer.caption, QStringLiteral("提示"));
+    EXPECT_EQ(answer.taskbar, mainOnly);
+
+    co_await ExitThePlayer(p);
   });
 }
 

@@ -60,7 +60,7 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << qPrintable(t
 Player::Player(JourneyDriver& driver, standin::StandinServer& service)
     : m_driver(driver),
       m_service(service),
-      m_boxHook([this](const win::test::MessageBoxRequest& request) {
+      m_boxHook(std::in_place, [this](const win::test::MessageBoxRequest& request) {
         boxes << request.text + u'|' + request.caption;
         return m_boxAnswer;
       }),
@@ -129,14 +129,14 @@ void Player::Click(HWND hwnd) {
 
 void Player::Click(const CWnd* window) { Click(window ? window->m_hWnd : nullptr); }
 
-void Player::ClickAt(const CWnd* window, QPoint at) {
+void Player::ClickAt(const CWnd* window, QPoint at, Qt::MouseButton button) {
   QWidget* widget = window ? window->GetClientWidget() : nullptr;
   if (!widget) {
     ADD_FAILURE() << "no window to click";
     return;
   }
   QTest::mouseMove(widget, at);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  QTest::mouseClick(widget, button, {}, at);
 }
 
 void Player::ClickAcross(const CWnd* window, double fraction) {

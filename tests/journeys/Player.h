@@ -80,7 +80,7 @@ class Player {
   static void Click(HWND hwnd);
   static void Click(const CWnd* window);
   // A click at a point of the window's client area.
-  static void ClickAt(const CWnd* window, QPoint at);
+  static void ClickAt(const CWnd* window, QPoint at, Qt::MouseButton button = Qt::LeftButton);
   // A click at a fraction of the window's client width, at its middle height.
   static void ClickAcross(const CWnd* window, double fraction);
   // A double click at a point of the window's client area.
@@ -134,6 +134,8 @@ class Player {
   // Message boxes: each kept as "text|caption"; answered with `answer` (IDOK by default).
   QStringList boxes;
   void AnswerBoxesWith(int answer) { m_boxAnswer = answer; }
+  // From now on message boxes show for real, for the user (or the journey) to answer.
+  void ShowMessageBoxes() { m_boxHook.reset(); }
   // Menus: the next menus are answered by choosing the item of that text (searched in
   // submenus too); a menu without an answer queued is dismissed. Each menu shown is kept as
   // its item texts.
@@ -151,7 +153,7 @@ class Player {
   std::deque<QString> m_menuChoices;
   std::deque<std::optional<QStringList>> m_fileAnswers;
   std::deque<std::optional<QString>> m_folderAnswers;
-  win::test::MessageBoxHook m_boxHook;
+  std::optional<win::test::MessageBoxHook> m_boxHook;
   win::test::MenuHook m_menuHook;
   win::test::FileDialogHook m_fileHook;
   win::test::FolderPickerHook m_folderHook;
