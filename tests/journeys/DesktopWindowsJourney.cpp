@@ -43,6 +43,12 @@ XWindows::Window XWindowOf(const CWnd& window) {
   return static_cast<XWindows::Window>(window.GetWidget()->windowHandle()->winId());
 }
 
+// Where a window is on the screen, in root coordinates.
+QRect ScreenArea(const CWnd& window) {
+  const QWidget* widget = window.GetWidget();
+  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 // The titles of the task bar's buttons, as the window manager lists the windows.
 QStringList TaskbarButtons(XWindows& desktop) {
   QStringList titles;
@@ -167,6 +173,37 @@ TEST_F(DesktopWindowsJourney, MessageBoxesHaveNoTaskbarButtonOfTheirOwn) {
     EXPECT_EQ(answer.caption, QStringLiteral("提示"));
     EXPECT_EQ(answer.taskbar, mainOnly);
 
+    co_await ExitThePlayer(p);
+  });
+}
+
+// The content area keeps what it shows under the login box of the music space: asked for from
+// the song list (the first click on the entry), the list stays drawn.
+TEST_F(DesktopWindowsJourney, TheMusicSpacesLoginBoxShowsOverTheContentAsItWas) {
+  XWindows desktop(m_display);
+  ASSERT_TRUE(desktop.Connected());
+  RunPlayer([&](Player& p) -> Journey {
+    co_await DeclineTheWelcome(p);
+    CVelotuneDlg& main = p.Main();
+    co_await ClickTreeEntry(p, QStringLiteral("本地音乐"));
+    co_await p.Until("the song list", [&main] { return Player::Visible(main.m_pSongList.get()); });
+
+    co_await ClickTreeEntry(p, QStringLiteral("音乐空间"));
+    co_await p.Until("the login box on the desktop", [&desktop, &main] {
+      return main.m_pLoginDlg && Player::Visible(main.m_pLoginDlg.get()) && desktop.Managed().contains(XWindowOf(*main.m_pLoginDlg));
+    });
+    // The empty list's background: nothing of it black.
+    co_await p.Until("the song list drawn around the login box", [&desktop, &main] {
+      const QRect list = ScreenArea(*main.m_pSongList);
+      const QRect box = ScreenArea(*main.m_pLoginDlg).translated(-list.topLeft());
+      const QImage screen = desktop.Screen(list);
+      if (screen.isNull()) return false;
+      for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+          if (!box.contains(x, y) && qGray(screen.pixel(x, y)) == 0) return false;
+      return true;
+    });
+    co_await p.Do("the login box closed", [&main] { main.m_pLoginDlg->EndDialog(IDCANCEL); });
     co_await ExitThePlayer(p);
   });
 }

@@ -228,14 +228,20 @@ CDirectUIItem* Player::TreeItem(const QString& name) const {
 
 std::optional<QPoint> Player::TreeItemPlace(const QString& name) const {
   CWndDirectUI* tree = Main().m_wndTree.get();
+  if (!tree) return std::nullopt;
   CDirectUIItem* item = TreeItem(name);
-  if (!item || !tree) return std::nullopt;
+  CDirectUIGroup* group = nullptr;
+  for (int g = 0; !item && !group && g < tree->GetGroupCount(); ++g)
+    if (tree->GetGroup(g)->GetName() == name) group = tree->GetGroup(g);
+  if (!item && !group) return std::nullopt;
   tree->PaintContent(nullptr);  // the entries where the next paint puts them
   CRect client;
   tree->GetClientRect(&client);
-  const int x = item->GetRowRect().CenterPoint().x;
+  const int x = item ? item->GetRowRect().CenterPoint().x : group->HeaderRect().CenterPoint().x;
   for (int y = client.top; y < client.bottom; y += 4) {
-    if (tree->ItemFromPoint(CPoint(x, y)) == item) return QPoint(x, y);
+    const CPoint at(x, y);
+    if (item ? tree->ItemFromPoint(at) == item : !tree->ItemFromPoint(at) && tree->NodeFromPoint(at) == group->GetNode())
+      return QPoint(x, y);
   }
   return std::nullopt;
 }

@@ -98,7 +98,8 @@ class Player {
   // ---- The main window's navigation tree ----
   // The entry of that name (items and their sub-items of every group), or null.
   CDirectUIItem* TreeItem(const QString& name) const;
-  // Where the tree shows the entry (in its client area) now, or nothing while it shows none.
+  // Where the tree shows the entry, or the header of the group, of that name (in its client
+  // area) now, or nothing while it shows none.
   std::optional<QPoint> TreeItemPlace(const QString& name) const;
   // A click on the entry where the tree shows it; false (and a failure) when it shows none.
   bool ClickTreeItem(const QString& name, Qt::MouseButton button = Qt::LeftButton) const;

@@ -134,3 +134,17 @@ void XWindows::Activate(Window window) {
 void XWindows::Minimise(Window window) {
   if (m_connection) SendToRoot(window, Atom("WM_CHANGE_STATE"), {kIconicState, 0, 0, 0, 0});
 }
+
+QImage XWindows::Screen(const QRect& area) {
+  if (!m_connection || area.isEmpty()) return {};
+  auto reply = Take(xcb_get_image_reply(
+      m_connection,
+      xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(area.x()),
+                    static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                    static_cast<uint16_t>(area.height()), ~0u),
+      nullptr));
+  // The screens of the desktops made here: 24 bits of colour in 32-bit pixels.
+  const qsizetype rowBytes = qsizetype{area.width()} * 4;
+  if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) < rowBytes * area.height()) return {};
+  return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), rowBytes, QImage::Format_RGB32).copy();
+}

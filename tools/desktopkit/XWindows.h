@@ -1,11 +1,14 @@
 #pragma once
 // What a desktop says of the windows on it, read and asked as its task bar and window manager
 // do (EWMH over the X protocol): the managed windows, their titles, states and offered actions,
-// the active one; a window activated or minimised as the task bar and a title bar's button do.
+// the active one; a window activated or minimised as the task bar and a title bar's button do;
+// what the screen shows.
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -45,6 +48,9 @@ class XWindows {
   void Activate(Window window);
   // Asks the manager to minimise it, as its title bar's button does.
   void Minimise(Window window);
+  // What the screen shows in `area` (root coordinates), as the X server has it; null when it
+  // cannot be read.
+  QImage Screen(const QRect& area);
 
  private:
   uint32_t Atom(const QByteArray& name);
