@@ -7,9 +7,6 @@
 #include "XDisplay.h"
 #include "XWindows.h"
 
-#include "controller/MainDlg.h"
-#include "controller/VelotuneApp.h"
-#include "platform/win/AfxWin.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/PlayerViews.h"
@@ -95,24 +92,12 @@ class MessageBoxOnDesktop {
 // while it shows), also in a run that started in compact mode, whose picture window was never
 // on the screen.
 TEST_F(DesktopWindowsJourney, CompactModeEnteredFromTheMainWindowHasNoTaskbarButton) {
-  RunPlayer([&](Player& p) -> Journey {
-    co_await DeclineTheWelcome(p);
-    co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
-    CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
-    co_await p.Until("the compact bar", [&bar] { return Player::Visible(&bar); });
-    co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
-  });
+  RunPlayer([&](Player& p) -> Journey { co_await LeaveInCompactMode(p); });
 
   XWindows desktop(m_display);
   ASSERT_TRUE(desktop.Connected());
   RunPlayer([&](Player& p) -> Journey {
-    co_await p.Until("the compact bar of a start in compact mode", [] {
-      auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
-      auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
-      auto* views = controller && controller->m_hWnd ? dynamic_cast<CPlayerViews*>(&controller->Views()) : nullptr;
-      return views && Player::Visible(views->Picture().m_pMiniDlg.get());
-    });
-    co_await p.Until("the start-up's end", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
+    co_await StartedInCompactMode(p);
     CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
     CVelotuneDlg& main = p.Main();
     const QStringList none;

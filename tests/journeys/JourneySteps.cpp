@@ -3,13 +3,18 @@
 #include "Player.h"
 
 #include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "ui/AutoEdit.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/PictureEx.h"
+#include "platform/win/AfxWin.h"
+#include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
+#include "windows/ViewDlg.h"
+#include "windows/ViewMiniDlg.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -156,4 +161,23 @@ Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button) {
 Journey ExitThePlayer(Player& p) {
   co_await p.Do("the exit button", [&p] { Player::Click(p.Main().m_btnExit.get()); });
   EXPECT_FALSE(Player::Visible(&p.Main()));
+}
+
+Journey LeaveInCompactMode(Player& p) {
+  co_await DeclineTheWelcome(p);
+  co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
+  CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
+  co_await p.Until("the compact bar", [&bar] { return Player::Visible(&bar); });
+  co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
+}
+
+Journey StartedInCompactMode(Player& p) {
+  // Looked for from the application down: the controller makes the windows during the wait.
+  co_await p.Until("the compact bar of a start in compact mode", [] {
+    auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+    auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
+    auto* views = controller && controller->m_hWnd ? dynamic_cast<CPlayerViews*>(&controller->Views()) : nullptr;
+    return views && Player::Visible(views->Picture().m_pMiniDlg.get());
+  });
+  co_await p.Until("the start-up's end", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
 }

@@ -40,6 +40,12 @@ Journey FillPlaylist(Player& p, const QString& name, const QStringList& files);
 // The tree's entry of that name clicked once it is there (the tree fills as the library, the
 // play lists and the service's nodes arrive).
 Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button = Qt::LeftButton);
+// A first start that leaves in compact mode: the welcome declined, compact mode chosen from the
+// main menu, the player ended from the compact bar. The next start comes up in compact mode.
+Journey LeaveInCompactMode(Player& p);
+// A start in compact mode up: the compact bar shown (the main window does not come), the
+// start-up done.
+Journey StartedInCompactMode(Player& p);
 // The exit button: the windows go, the player ends once its work has stopped. The journey's
 // last step.
 Journey ExitThePlayer(Player& p);
