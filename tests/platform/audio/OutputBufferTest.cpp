@@ -63,8 +63,8 @@ class DeviceBuffers {
   void OnBuffer(const std::int16_t* samples, int frames) {
     std::unique_lock lock(m_mutex);
     const Samples buffer(samples, samples + static_cast<std::size_t>(frames) * 2);
-    if (m_wantNext && !m_next) {
-      m_next = buffer;
+    if (m_released) {
+      if (m_wantNext && !m_next) m_next = buffer;
       m_changed.notify_all();
       return;
     }
@@ -74,7 +74,7 @@ class DeviceBuffers {
     } else {
       m_soundFrames += static_cast<std::size_t>(frames);
     }
-    if (m_held || m_released || m_soundFrames < m_holdAt) return;
+    if (m_soundFrames < m_holdAt) return;
     m_held = buffer;
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return m_released; });

@@ -206,8 +206,8 @@ int main(int argc, char** argv) {
 
   out << QStringLiteral("\nmedians of %1 rounds over %2 s; CPU as a share of one core (the player's with its "
                         "descendants)\n\n").arg(rounds).arg(seconds);
-  out << "  " << QString().leftJustified(34) << "  player    server  together  wake-ups/s  stream buffer\n";
-  out << "  " << QString().leftJustified(34) << "                                (server)\n";
+  out << "  " << QString().leftJustified(34) << "  player    server  together  wake-ups/s  stream\n";
+  out << "  " << QString().leftJustified(34) << "                              of server    buffer\n";
   PrintRow(out, QStringLiteral("sound server idle"), figures.idle, false);
   PrintRow(out, QStringLiteral("engine alone (bassplay)"), figures.engine);
   PrintRow(out, QStringLiteral("mpd, pulse output"), figures.mpd);
