@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 PlayerProcess::PlayerProcess(const QString& programFolder, const QStringList& arguments,
@@ -94,6 +95,25 @@ QStringList QueryColumn(const QString& databasePath, const QString& sql) {
   }
   sqlite3_close(db);
   return values;
+}
+
+int ExecOn(const QString& databasePath, const QString& sql) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return rc;
+}
+
+QByteArray DatabaseFileBytes(const QString& sql) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/made.db");
+  if (ExecOn(path, sql) != SQLITE_OK) return QByteArray();
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool HasSanitizerReport(const QByteArray& errors) {

@@ -48,5 +48,9 @@ class PlayerProcess {
 
 // The first column of every row of a database file, as text.
 QStringList QueryColumn(const QString& databasePath, const QString& sql);
+// Runs statements on a database file with a connection of the test's own: SQLite's answer.
+int ExecOn(const QString& databasePath, const QString& sql);
+// The bytes of a database file that `sql` makes (a file of another program, say).
+QByteArray DatabaseFileBytes(const QString& sql);
 // True when a sanitizer reported a fault in `errors`.
 bool HasSanitizerReport(const QByteArray& errors);

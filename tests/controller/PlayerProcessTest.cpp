@@ -16,6 +16,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,7 +184,8 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderFromEveryPointOfTheStartUp) {
 
 // A stop while a later start's scan adds songs with their dates: every song that was saved has
 // its row in the list of songs added lately ("最近添加", the only list such a song joins), so
-// the next start shows it there.
+// the next start shows it there; after a kill, from that start on (it gives the songs saved
+// before their list rows their rows, without a scan).
 TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
   WriteConfig(2, 1, true);
   for (const bool kill : {false, true}) {
@@ -193,8 +196,16 @@ TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
     QDeadlineTimer deadline(60000);
     while (LibraryKeys().size() <= saved && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 20);
     ASSERT_GT(LibraryKeys().size(), saved) << (kill ? "kill" : "stop");
-    if (kill) player.Kill();
-    else StopCleanly(player);
+    if (kill) {
+      player.Kill();
+      WriteConfig(2, 0, true);
+      QFile::remove(TraceFilePathA());
+      PlayerProcess again(m_program, {});
+      ASSERT_TRUE(again.WaitForStartupPhase(scan_phase::kEnded)) << ReadFileBytes(TraceFilePathA()).constData();
+      StopCleanly(again);
+    } else {
+      StopCleanly(player);
+    }
 
     const QStringList songs = LibraryKeys();
     const QStringList rows = QueryColumn(Data() + QStringLiteral("Tree2.db"), QStringLiteral("select Gid from TreeList"));
@@ -240,9 +251,10 @@ TEST_F(PlayerProcessTest, AKillBetweenTheCommitsOfAGroupLeavesTheListsExact) {
   }
 }
 
-// A song database that cannot be read at a start: the user is told with a box, the damaged file
-// is kept aside, and the lists keep their rows, so that the songs return to them as the scan
-// brings them back; no later start finds the tree emptied.
+// A song database that cannot be read at a start (empty, not a database, another program's
+// table of that name): the user is told with a box naming the copy kept aside, which holds what
+// the file held and never goes over an earlier copy, and the lists keep their rows, so that the
+// songs return to them as the scan brings them back; no later start finds the tree emptied.
 TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
   WriteConfig(2, 1, true);
   MakeScanFile(QStringLiteral("a"));
@@ -251,11 +263,13 @@ TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
     ASSERT_TRUE(player.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
     StopCleanly(player);
   };
-  auto boxes = [](const PlayerProcess& player) {
-    qsizetype count = 0;
+  // The names the boxes give the copies kept aside.
+  auto keptNames = [](const PlayerProcess& player) {
+    QStringList names;
+    static const QRegularExpression kept(QStringLiteral("^MessageBox 音乐库文件已损坏.*已另存为“([^”]+)”"));
     for (const QString& line : player.Lines())
-      count += line.startsWith(QStringLiteral("MessageBox ")) && line.contains(QStringLiteral("AllMusic2.db.damaged"));
-    return count;
+      if (const QRegularExpressionMatch match = kept.match(line); match.hasMatch()) names << match.captured(1);
+    return names;
   };
   {
     PlayerProcess first(m_program, {});
@@ -269,7 +283,11 @@ TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
   const struct {
     const char* name;
     QByteArray bytes;
-  } damages[] = {{"empty", QByteArray()}, {"not a database", QByteArray(8192, 'x')}};
+  } damages[] = {{"empty", QByteArray()},
+                 {"not a database", QByteArray(8192, 'x')},
+                 {"another program's", DatabaseFileBytes(QStringLiteral("create table AllMusic (Id integer, Title text); "
+                                                                        "insert into AllMusic values (1, 'theirs');"))}};
+  QMap<QString, QByteArray> kept;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
     ASSERT_TRUE(WriteFileBytes(Data() + QStringLiteral("AllMusic2.db"), damage.bytes));
@@ -277,17 +295,24 @@ TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
     {
       PlayerProcess damaged(m_program, {});
       QDeadlineTimer deadline(60000);
-      while (boxes(damaged) == 0 && !deadline.hasExpired()) damaged.WaitForLine(QStringLiteral("no such line"), 50);
+      while (keptNames(damaged).isEmpty() && !deadline.hasExpired()) damaged.WaitForLine(QStringLiteral("no such line"), 50);
       startAndStop(damaged);
-      EXPECT_EQ(boxes(damaged), 1) << qPrintable(damaged.Lines().join(u'\n'));
+      const QStringList names = keptNames(damaged);
+      ASSERT_EQ(names.size(), 1) << qPrintable(damaged.Lines().join(u'\n'));
+      EXPECT_FALSE(kept.contains(names[0]));
+      kept[names[0]] = damage.bytes;
     }
-    EXPECT_EQ(ReadFileBytes(Data() + QStringLiteral("AllMusic2.db.damaged")), damage.bytes);
+    // Every copy kept so far holds what its file held.
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+      EXPECT_TRUE(QFile::exists(Data() + it.key())) << qPrintable(it.key());
+      EXPECT_EQ(ReadFileBytes(Data() + it.key()), it.value()) << qPrintable(it.key());
+    }
     EXPECT_EQ(QueryColumn(tree, listRows), rows);
 
     QFile::remove(TraceFilePathA());
     PlayerProcess later(m_program, {});
     startAndStop(later);
-    EXPECT_EQ(boxes(later), 0);
+    EXPECT_TRUE(keptNames(later).isEmpty());
     EXPECT_EQ(LibraryKeys().size(), 2);
     EXPECT_EQ(QueryColumn(tree, listRows), rows);
   }
