@@ -110,9 +110,10 @@ QString PutAside(const QString& path) {
       if (errno == EEXIST) continue;
       return QString();
     }
-    // The journal goes with its file: left behind, the new file would take its pages.
+    // The journal goes with its file: left behind, the new file would take its pages. An empty
+    // one (the player's own connection made it) holds nothing of the file.
     const QString journal = path + QStringLiteral("-wal");
-    if (QFileInfo::exists(journal) && !Rename(journal, aside + QStringLiteral("-wal"))) QFile::remove(journal);
+    if (QFileInfo(journal).size() == 0 || !Rename(journal, aside + QStringLiteral("-wal"))) QFile::remove(journal);
     QFile::remove(path + QStringLiteral("-shm"));
     return name;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The user's own play lists of a tree file that was put aside as damaged: what of them its
-// rows still give, read as far as SQLite can read them, for the tree built anew.
+// rows still give, read as far as SQLite can read them (of a file cut short, too), for the tree
+// built anew. The kept file is read through a copy and stays as it is.
 
 #include <QString>
 #include <QStringList>

@@ -248,4 +248,28 @@ TEST_F(LibraryBatchTest, AFailedCommitOfTheSongsLeavesNoListRowWithoutItsSong) {
   EXPECT_TRUE(ListRowGids().isEmpty());
 }
 
+// The list rows' commit fails after the songs' (the tree's file could not be written): the songs
+// are saved, and the next start gives them their rows.
+TEST_F(LibraryBatchTest, SongsWhoseListRowsCouldNotBeCommittedGetThemAtTheNextStart) {
+  sqlite3* tree = CVTConf::GetInstance()->GetTreeDb()->Handle();
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("rowless%1").arg(i)), nullptr);
+    sqlite3_commit_hook(tree, [](void*) { return 1; }, nullptr);
+    ASSERT_EQ(sqlite3_exec(tree, "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    batch.Commit();
+    EXPECT_EQ(batch.UnsavedSongs(), 0);
+  }
+  sqlite3_commit_hook(tree, nullptr, nullptr);
+  ASSERT_EQ(sqlite3_exec(tree, "PRAGMA query_only = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  const QStringList songs = SongGids();
+  ASSERT_EQ(songs.size(), 3);
+  EXPECT_TRUE(ListRowGids().isEmpty());
+
+  Restart();
+  const QStringList rows = ListRowGids();
+  for (const QString& gid : songs) EXPECT_EQ(rows.count(gid), 1) << qPrintable(gid);
+  EXPECT_EQ(rows.size(), songs.size());
+}
+
 }  // namespace
