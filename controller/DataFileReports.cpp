@@ -53,7 +53,7 @@ QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const Q
       return text::Format(g_UIText.DataFileInUseFormat.View(), qUtf8Printable(path), qUtf8Printable(texts->holds.Str()));
     case DataFileState::Damaged:
       if (!finding.keptAs.isEmpty()) return text::Format(texts->damaged.View(), qUtf8Printable(finding.keptAs));
-      break;  // it could not be put aside: kept closed, as one that cannot be read
+      break;
     case DataFileState::Unreadable:
       break;
   }

@@ -31,6 +31,15 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
     WaitForTheScanAndStop(player);
     return player.LinesWith(QStringLiteral("MessageBox "));
   }
+  // A start that scans `count` new files into the library: the sound state it leaves.
+  LibraryState StartWithNewSongs(const QString& prefix, int count) {
+    WriteConfig(2, 1, true);
+    MakeScanFiles(prefix, count);
+    StartAndStop();
+    const LibraryState state = ReadLibraryState(Data());
+    ExpectSound(state);
+    return state;
+  }
   // `count` new files for the scans to add.
   void MakeScanFiles(const QString& prefix, int count) {
     for (int i = 0; i < count; ++i) MakeScanFile(prefix + QString::number(i));
@@ -68,12 +77,8 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
     FullDisk disk(16);
     SKIP_WITHOUT_FULL_DISK(disk);
     LayOutProgram(disk.Path() + QStringLiteral("program/"));
-    WriteConfig(2, 1, true);
-    MakeScanFiles(QStringLiteral("before%1-").arg(room), 20);
     files += 20;
-    StartAndStop();
-    const LibraryState before = ReadLibraryState(Data());
-    ExpectSound(before);
+    const LibraryState before = StartWithNewSongs(QStringLiteral("before%1-").arg(room), 20);
     ASSERT_EQ(before.songs.size(), files);
 
     MakeScanFiles(QStringLiteral("full%1-").arg(room), 20);
@@ -158,11 +163,7 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
 // Another program holds the library's file with an exclusive lock at a start: the start waits a
 // moment, says the file is in use and leaves it as it is; the next start has every song.
 TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldToBeInUse) {
-  WriteConfig(2, 1, true);
-  MakeScanFiles(QStringLiteral("before"), 5);
-  StartAndStop();
-  const LibraryState before = ReadLibraryState(Data());
-  ExpectSound(before);
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), 5);
   ASSERT_EQ(before.songs.size(), 5);
   MakeScanFiles(QStringLiteral("held"), 3);
 
@@ -196,13 +197,9 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
 // start and the library's songs are offered to its lists; a damaged file is kept aside, named
 // in a box, and the user's own lists come back from it where its rows can be read.
 TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithTheUsersLists) {
-  WriteConfig(2, 1, true);
-  MakeScanFiles(QStringLiteral("song"), 3);
-  StartAndStop();
-  const QString tree = Data() + QStringLiteral("Tree2.db");
-  const LibraryState first = ReadLibraryState(Data());
-  ExpectSound(first);
+  const LibraryState first = StartWithNewSongs(QStringLiteral("song"), 3);
   ASSERT_EQ(first.songs.size(), 3);
+  const QString tree = Data() + QStringLiteral("Tree2.db");
   // The user's own list, and a song put into the list the tree comes with.
   const QString ownList = AnsiLiteral(QStringLiteral("旅行+我的列表"));
   ASSERT_EQ(ExecOn(tree, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) values "
@@ -276,11 +273,7 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
 // A damaged file of the play statistics, of the songs played from outside the library or of the
 // lyrics: a box names the copy kept aside, and the file is made anew.
 TEST_F(LibraryFilesProcessTest, ADamagedFileBesideTheLibraryIsKeptAsideAndMadeAnew) {
-  WriteConfig(2, 1, true);
-  MakeScanFiles(QStringLiteral("song"), 2);
-  StartAndStop();
-  const LibraryState before = ReadLibraryState(Data());
-  ExpectSound(before);
+  const LibraryState before = StartWithNewSongs(QStringLiteral("song"), 2);
   const struct {
     const char* file;
     const char* table;
@@ -325,8 +318,7 @@ class UnwritableDataFileProcessTest : public LibraryFilesProcessTest {
 
 TEST_F(UnwritableDataFileProcessTest, AReadOnlyFileOfTheUsersOwnIsToldToBeGivenWritePermission) {
   RUN_TEST_AS(TestPrivilege::NormalUser);
-  WriteConfig(2, 1, true);
-  StartAndStop();
+  StartWithNewSongs(QStringLiteral("song"), 1);
   const QString library = Data() + QStringLiteral("AllMusic2.db");
   ASSERT_EQ(::chmod(QFile::encodeName(library).constData(), 0444), 0);
   ExpectRefusedWith(library, QStringLiteral("chmod u+w \"%1\"").arg(library));
@@ -335,8 +327,7 @@ TEST_F(UnwritableDataFileProcessTest, AReadOnlyFileOfTheUsersOwnIsToldToBeGivenW
 
 TEST_F(UnwritableDataFileProcessTest, AnUnchangeableFileIsToldToHaveItsAttributeCleared) {
   RUN_TEST_AS(TestPrivilege::Root);
-  WriteConfig(2, 1, true);
-  StartAndStop();
+  StartWithNewSongs(QStringLiteral("song"), 1);
   const QString library = Data() + QStringLiteral("AllMusic2.db");
   UnchangeableFile unchangeable(library);
   if (!unchangeable.Set()) GTEST_SKIP() << "this file system or user cannot set the immutable attribute";

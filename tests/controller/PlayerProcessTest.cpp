@@ -135,8 +135,7 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderFromEveryPointOfTheStartUp) {
 
 // A stop while a later start's scan adds songs with their dates: every song that was saved has
 // its row in the list of songs added lately ("最近添加", the only list such a song joins), so
-// the next start shows it there; after a kill, from that start on (it gives the songs saved
-// before their list rows their rows, without a scan).
+// the next start shows it there.
 TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
   WriteConfig(2, 1, true);
   for (const bool kill : {false, true}) {
@@ -147,16 +146,8 @@ TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
     QDeadlineTimer deadline(60000);
     while (LibraryKeys().size() <= saved && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 20);
     ASSERT_GT(LibraryKeys().size(), saved) << (kill ? "kill" : "stop");
-    if (kill) {
-      player.Kill();
-      WriteConfig(2, 0, true);
-      QFile::remove(TraceFilePathA());
-      PlayerProcess again(m_program, {});
-      ASSERT_TRUE(again.WaitForStartupPhase(scan_phase::kEnded)) << ReadFileBytes(TraceFilePathA()).constData();
-      StopCleanly(again);
-    } else {
-      StopCleanly(player);
-    }
+    if (kill) player.Kill();
+    else StopCleanly(player);
 
     const QStringList songs = LibraryKeys();
     const QStringList rows = QueryColumn(Data() + QStringLiteral("Tree2.db"), QStringLiteral("select Gid from TreeList"));
@@ -178,9 +169,9 @@ TEST_F(PlayerProcessTest, AKillBetweenTheCommitsOfAGroupLeavesTheListsExact) {
     EXPECT_EQ(Listed(state.unsound), "") << "databases that do not check out";
     EXPECT_EQ(Listed(state.orphans), "") << "list rows without their songs";
     EXPECT_EQ(Listed(state.SongsOutsideTheAddedList()), "") << "songs outside the list, of " << state.songs.size() << " saved";
-    EXPECT_EQ(QueryColumn(Data() + QStringLiteral("Tree2.db"),
-                          QStringLiteral("select Gid from TreeList group by Key, Gid having count(*) > 1")),
-              QStringList());
+    EXPECT_EQ(Listed(QueryColumn(Data() + QStringLiteral("Tree2.db"),
+                                 QStringLiteral("select Gid from TreeList group by Key, Gid having count(*) > 1"))),
+              "");
   };
   for (const int group : {1, 2, 5}) {
     SCOPED_TRACE(group);
