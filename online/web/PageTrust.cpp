@@ -5,9 +5,9 @@
 #include "online/web/ServicePages.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
+#include <algorithm>
 
 namespace {
 

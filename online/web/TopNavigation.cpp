@@ -7,6 +7,22 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
+namespace {
+
+// A request names its navigation's kind by the page's numbers.
+using RequestInfo = QWebEngineUrlRequestInfo;
+static_assert(int(RequestInfo::NavigationTypeTyped) == int(QWebEnginePage::NavigationTypeTyped));
+static_assert(int(RequestInfo::NavigationTypeBackForward) == int(QWebEnginePage::NavigationTypeBackForward));
+static_assert(int(RequestInfo::NavigationTypeReload) == int(QWebEnginePage::NavigationTypeReload));
+
+// Not the player's own navigation (a load), a move in the view's history or a reload.
+bool StartedByAPage(QWebEnginePage::NavigationType type) {
+  return type != QWebEnginePage::NavigationTypeTyped && type != QWebEnginePage::NavigationTypeBackForward &&
+         type != QWebEnginePage::NavigationTypeReload;
+}
+
+}  // namespace
+
 // The main-frame requests of navigations that a page started go out only when a document of the
 // shown page's origin, or a service page under a service page, started them.
 class CTopRequestCheck : public QWebEngineUrlRequestInterceptor {
@@ -15,15 +31,9 @@ class CTopRequestCheck : public QWebEngineUrlRequestInterceptor {
       : QWebEngineUrlRequestInterceptor(page), m_pPage(page), m_gate(gate) {}
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
-    switch (info.navigationType()) {
-      case QWebEngineUrlRequestInfo::NavigationTypeTyped:
-      case QWebEngineUrlRequestInfo::NavigationTypeBackForward:
-      case QWebEngineUrlRequestInfo::NavigationTypeReload:
-        return;  // the player's own, or the view's history
-      default:
-        break;
-    }
+    if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+        !StartedByAPage(static_cast<QWebEnginePage::NavigationType>(info.navigationType())))
+      return;
     // The page shown until the navigation ends in a document of its own.
     const QUrl shown = m_pPage->url();
     const QString starter = WebOrigin(info.initiator());
@@ -55,14 +65,7 @@ CTopNavigationGate::~CTopNavigationGate() {
 }
 
 bool CTopNavigationGate::Admit(const QUrl& url, QWebEnginePage::NavigationType type) {
-  switch (type) {
-    case QWebEnginePage::NavigationTypeTyped:
-    case QWebEnginePage::NavigationTypeBackForward:
-    case QWebEnginePage::NavigationTypeReload:
-      return true;
-    default:
-      break;
-  }
+  if (!StartedByAPage(type)) return true;
   if (m_trust.TakeTopNavigation(url)) return true;
   // The server's redirect of the navigation under way, or a page's: the request tells.
   if (type == QWebEnginePage::NavigationTypeRedirect && NavigationUnderWay()) return true;

@@ -24,9 +24,17 @@ constexpr int kHeldMs = 10 * 60 * 1000;
 
 QString TraceText() { return QString::fromUtf8(ReadFileBytes(TraceFilePathW())); }
 
-int TraceLines(const char* start) { return static_cast<int>(TraceText().count(QLatin1String(start))); }
-int Refusals() { return TraceLines("page navigation refused: "); }
-int Blocks() { return TraceLines("page navigation blocked: "); }
+// The trace's lines of navigations of the view refused, and of their requests blocked.
+struct Traced {
+  int refused;
+  int blocked;
+  bool operator==(const Traced&) const = default;
+};
+Traced TracedNow() {
+  const QString trace = TraceText();
+  return {static_cast<int>(trace.count(QLatin1String("page navigation refused: "))),
+          static_cast<int>(trace.count(QLatin1String("page navigation blocked: ")))};
+}
 
 std::string Page(const std::string& body) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">" + body +
@@ -42,16 +50,19 @@ const QPoint kInLeftHalf(150, 200);
 // Tells the document's own server `path`, before anything else happens.
 const char kTell[] = "function tell(path) { var r = new XMLHttpRequest(); r.open('POST', path, false); r.send(''); }";
 
+// `text` with every "FAKE" replaced by `fake`.
+std::string WithFake(std::string text, const std::string& fake) {
+  for (size_t at = text.find("FAKE"); at != std::string::npos; at = text.find("FAKE", at)) text.replace(at, 4, fake);
+  return text;
+}
+
 // A frame of another origin that tells its server "/ready" as it is parsed and, once the user
 // clicks in it, tells it "/clicked" and then runs `onClick` ("FAKE" stands for its own login
-// page).
+// page, or whatever `fake` names).
 std::string ForeignFrame(const std::string& onClick, const std::string& markup, const std::string& fake) {
-  std::string script = onClick;
-  for (size_t at = script.find("FAKE"); at != std::string::npos; at = script.find("FAKE", at)) script.replace(at, 4, fake);
-  std::string body = markup;
-  for (size_t at = body.find("FAKE"); at != std::string::npos; at = body.find("FAKE", at)) body.replace(at, 4, fake);
-  return Page(body + "<script>" + kTell + " document.addEventListener('click', function () { tell('/clicked'); " +
-              script + " }, true); tell('/ready');</script>");
+  return Page(WithFake(markup, fake) + "<script>" + kTell +
+              " document.addEventListener('click', function () { tell('/clicked'); " + WithFake(onClick, fake) +
+              " }, true); tell('/ready');</script>");
 }
 
 class TopNavigationTest : public WebViewTest {
@@ -106,20 +117,25 @@ class TopNavigationTest : public WebViewTest {
            }) &&
            WaitInPage(QStringLiteral("location.pathname === '/pages/start.html'"));
   }
-  // A click of the user's in the view; returns once `server` was told of it.
-  void ClickAt(QPoint at, const standin::StandinServer& server) {
+  // A click of the user's in the view.
+  void ClickAt(QPoint at) {
     QWidget* target = m_view->GetBrowser()->focusProxy() ? m_view->GetBrowser()->focusProxy() : m_view->GetBrowser();
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(webtest::PumpUntil([&] { return Requested(server, "/clicked"); }));
   }
-  // The foreign frame's navigation of the view was dealt with, and not followed: `traced` (the
-  // trace's refusals or blocks) grew by one, and the view asked nothing of the other origin's
+  // A click of the user's in the frame of another origin; returns once its server was told of it.
+  void ClickInForeignFrame() {
+    ClickAt(kInRightHalf);
+    ASSERT_TRUE(webtest::PumpUntil([&] { return Requested(m_foreign, "/clicked"); }));
+  }
+  // The foreign frame's navigation of the view, since `before`, was dealt with and not followed:
+  // refused (or its request blocked) with a trace line, and nothing asked of the other origin's
   // login page.
-  void ExpectNotFollowed(int (*traced)(), int before) {
-    ASSERT_TRUE(webtest::PumpUntil([&] {
-      return traced() > before || Refusals() + Blocks() > m_tracedBefore || Requested(m_foreign, kFakePath);
-    })) << qPrintable(m_view->GetLocationURL());
-    EXPECT_EQ(traced(), before + 1) << qPrintable(TraceText().right(600));
+  void ExpectNotFollowed(const Traced& before, bool blocked) {
+    ASSERT_TRUE(webtest::PumpUntil([&] { return !(TracedNow() == before) || Requested(m_foreign, kFakePath); }))
+        << qPrintable(m_view->GetLocationURL());
+    const Traced expected =
+        blocked ? Traced {before.refused, before.blocked + 1} : Traced {before.refused + 1, before.blocked};
+    EXPECT_EQ(TracedNow(), expected) << qPrintable(TraceText().right(600));
     EXPECT_FALSE(Requested(m_foreign, kFakePath));
   }
 
@@ -127,7 +143,6 @@ class TopNavigationTest : public WebViewTest {
   standin::StandinServer m_foreign;
   standin::StandinServer m_otherService;
   std::atomic<bool> m_go {false};
-  int m_tracedBefore = 0;
 };
 
 }  // namespace
@@ -157,10 +172,9 @@ TEST_F(TopNavigationTest, AFrameOfAnotherOriginTheUserClickedCannotSendTheViewEl
     ASSERT_TRUE(ShowWithFrames("service<iframe src=\"" + m_foreign.BaseUrl() + "/pages/frame.html\" style=\"" +
                                    kRightHalf + "\"></iframe>",
                                {&m_foreign}));
-    m_tracedBefore = Refusals() + Blocks();
-    const int before = Refusals();
-    ClickAt(kInRightHalf, m_foreign);
-    ExpectNotFollowed(Refusals, before);
+    const Traced before = TracedNow();
+    ClickInForeignFrame();
+    ExpectNotFollowed(before, false);
     EXPECT_TRUE(m_view->GetLocationURL().endsWith(QStringLiteral("/pages/start.html")))
         << qPrintable(m_view->GetLocationURL());
   }
@@ -224,24 +238,22 @@ TEST_F(TopNavigationTest, TheShownPagesOwnWaysOfGoingOnStillGo) {
     if (way.foreignFrame) {
       ASSERT_TRUE(way.frameServer ? ShowWithFrames(way.markup + foreignFrame, {&m_foreign, way.frameServer})
                                   : ShowWithFrames(way.markup + foreignFrame, {&m_foreign}));
-      const int before = Refusals();
-      m_tracedBefore = Refusals() + Blocks();
-      ClickAt(kInRightHalf, m_foreign);
-      ExpectNotFollowed(Refusals, before);
+      const Traced before = TracedNow();
+      ClickInForeignFrame();
+      ExpectNotFollowed(before, false);
     } else {
       ASSERT_TRUE(ShowWithFrames(way.markup, {way.frameServer}));
     }
-    const int traced = Refusals() + Blocks();
+    const Traced traced = TracedNow();
     if (way.go) {
       m_view->GetPage()->runJavaScript(QString::fromLatin1(way.go));
     } else {
-      QWidget* target = m_view->GetBrowser()->focusProxy() ? m_view->GetBrowser()->focusProxy() : m_view->GetBrowser();
-      QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, kInLeftHalf);
+      ClickAt(kInLeftHalf);
     }
-    EXPECT_TRUE(webtest::PumpUntil([&] { return m_loadedUrl == way.expected || Refusals() + Blocks() > traced; }))
+    EXPECT_TRUE(webtest::PumpUntil([&] { return m_loadedUrl == way.expected || !(TracedNow() == traced); }))
         << qPrintable(m_loadedUrl);
     EXPECT_EQ(m_loadedUrl, way.expected);
-    EXPECT_EQ(Refusals() + Blocks(), traced) << qPrintable(TraceText().right(600));
+    EXPECT_EQ(TracedNow(), traced) << qPrintable(TraceText().right(600));
   }
 }
 
@@ -284,15 +296,14 @@ TEST_F(TopNavigationTest, ARequestOfTheFramesNavigationIsBlockedWhereTheViewCoul
                        "\"></iframe>";
     if (!way.pageGoesOn) body += "<iframe src=\"" + m_otherService.BaseUrl() + "/pages/service-frame.html\"></iframe>";
     ASSERT_TRUE(way.pageGoesOn ? ShowWithFrames(body, {&m_foreign}) : ShowWithFrames(body, {&m_foreign, &m_otherService}));
-    m_tracedBefore = Refusals() + Blocks();
-    const int before = Blocks();
-    ClickAt(kInRightHalf, m_foreign);
+    const Traced before = TracedNow();
+    ClickInForeignFrame();
     if (way.pageGoesOn) {
       m_view->GetPage()->runJavaScript(QStringLiteral("location = '/pages/held.html';"));
       ASSERT_TRUE(webtest::PumpUntil([&] { return Requested(m_server, "/pages/held.html"); }));
       m_go = true;
     }
-    ExpectNotFollowed(Blocks, before);
+    ExpectNotFollowed(before, true);
     if (way.toLoginResult) {
       // The browser's page for the blocked request has loaded, at the address asked for.
       ASSERT_TRUE(webtest::PumpUntil([&] { return m_loadedUrl == QString::fromStdString(target); }));
