@@ -109,6 +109,10 @@ class CUpdateEngine : public IUpdatePrompt {
   // and drops the entries. Safe to call twice. User-interface thread.
   void Stop();
   bool StopRequested() const { return m_bCancel.load() != 0; }
+  // Whether this run has put every file of the list in place: from then on nothing is left to
+  // interrupt. Either thread.
+  bool Installed() const { return m_bInstalled.load(); }
+  void MarkInstalled() { m_bInstalled = true; }
   // Waits until the worker has ended (true) or `timeoutMs` passed. A missing worker has ended.
   bool WaitForWorker(int timeoutMs);
 
@@ -143,6 +147,7 @@ class CUpdateEngine : public IUpdatePrompt {
   QString ListRefusal();
 
   std::atomic<int> m_bCancel {0};
+  std::atomic<bool> m_bInstalled {false};
   QString m_strListUrl;
   QString m_strListVersion;
   QString m_strCurVersion;

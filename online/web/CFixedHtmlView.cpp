@@ -146,8 +146,9 @@ void CFixedHtmlView::OnNavigateComplete2(const QString& url) { m_strUrl = url; }
 
 void CFixedHtmlView::OnDocumentComplete(const QString& url) {
   m_strUrl = url;
-  // Only the service's own login page may hand the player a session.
-  if (url.indexOf(kLoginResultMark) > 0 && IsServicePage(QUrl(url))) {
+  // Only the service's own login page may hand the player a session: not the browser's page for
+  // a navigation to it that a frame of another origin started.
+  if (url.indexOf(kLoginResultMark) > 0 && IsServicePage(QUrl(url)) && !GetPage()->ShowsBlockedNavigation()) {
     QString response = url.mid(url.indexOf(kResponseKey) + kResponseKey.size());
     if (HWND dialog = m_pHost->GetLoginDialog()) {
       ::SendMessage(dialog, WM_VT_WEB_LOGIN_RESPONSE, reinterpret_cast<WPARAM>(&response), 0);

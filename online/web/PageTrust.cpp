@@ -7,10 +7,14 @@
 #include <QJsonArray>
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
+#include <algorithm>
 
 namespace {
 
 const QString kScriptName = QStringLiteral("sonvia-page-trust");
+// The navigations a top document reported that are kept: a page that keeps starting
+// navigations and cancelling them holds no more.
+constexpr size_t kMaxTopNavigations = 16;
 
 }  // namespace
 
@@ -41,6 +45,15 @@ bool CPageTrust::TakeReport(const QString& message) {
   const QString address = space < 0 ? QString() : report.mid(space + 1);
   if (kind == QLatin1String("input")) {
     m_lastServiceInput.start();
+  } else if (kind == QLatin1String("navigate")) {
+    if (m_topNavigations.size() == kMaxTopNavigations) m_topNavigations.pop_front();
+    m_topNavigations.push_back(QUrl(address));
+  } else if (kind == QLatin1String("document")) {
+    ++m_topDocuments;
+    m_topNavigations.clear();
+    m_otherServiceFrame = false;
+  } else if (kind == QLatin1String("service-frame")) {
+    m_otherServiceFrame = true;
   } else if (kind == QLatin1String("hidden")) {
     TraceW("service page below a page of another origin not run: %ls", qUtf16Printable(address));
   } else if (kind == QLatin1String("opener")) {
@@ -52,4 +65,11 @@ bool CPageTrust::TakeReport(const QString& message) {
 
 bool CPageTrust::ServiceInputWithin(qint64 withinMs) const {
   return m_lastServiceInput.isValid() && m_lastServiceInput.elapsed() <= withinMs;
+}
+
+bool CPageTrust::TakeTopNavigation(const QUrl& url) {
+  const auto reported = std::find(m_topNavigations.begin(), m_topNavigations.end(), url);
+  if (reported == m_topNavigations.end()) return false;
+  m_topNavigations.erase(reported);
+  return true;
 }

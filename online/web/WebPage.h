@@ -12,7 +12,8 @@
 // refused before it showed anything closes.
 //
 // What each document may do by where it stands (a service page framed by another origin, a
-// window's opener, the user's input on service pages) is its page's CPageTrust.
+// window's opener, the user's input on service pages) is its page's CPageTrust. The main frame of
+// a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
 //
 // Script dialogs (alert, confirm, prompt) are titled with the origin of the document that asked,
 // so that a frame of another origin does not speak under the page's address.
@@ -20,9 +21,11 @@
 // Threading: user-interface thread only.
 
 #include "online/web/PageTrust.h"
+#include "online/web/TopNavigation.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
+#include <memory>
 
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
@@ -52,6 +55,8 @@ class CWebPage : public QWebEnginePage {
   CWebPage(IWebPageClient* client, QObject* parent);
 
   const CPageTrust& Trust() const { return m_trust; }
+  // The main frame shows the browser's page for a navigation that was blocked (TopNavigation.h).
+  bool ShowsBlockedNavigation() const { return m_pTopGate && m_pTopGate->ShowsBlockedNavigation(); }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -70,6 +75,9 @@ class CWebPage : public QWebEnginePage {
 
   IWebPageClient* m_pClient;
   CPageTrust m_trust {this};
+  // A view's page only: a window's opener gives its first navigation.
+  std::unique_ptr<CTopNavigationGate> m_pTopGate {
+      m_pClient ? std::make_unique<CTopNavigationGate>(this, m_trust) : nullptr};
   // A navigation was let through: the page shows or loads something.
   bool m_bNavigated = false;
 };

@@ -13,6 +13,12 @@
 // frame opened could reach the player's view through it. The user's input on a service
 // document under an all-service chain is reported: input anywhere else (a frame of another
 // origin in the page) is no word of the user's to the service's pages.
+//
+// The player's view answers to its top document: the browser tells the top document of each
+// navigation of it that it or a document of its own origin starts, never of one that a frame of
+// another origin starts, and the top document reports each to the player (CTopNavigationGate),
+// together with its own start. A running service page framed by a service page of another host
+// is reported as well: the navigations of the top that it starts are not.
 var isService = function (origin) { return config.origins.indexOf(origin) >= 0; };
 var allService = function (origins) {
   for (var i = 0; i < origins.length; i++) {
@@ -20,10 +26,11 @@ var allService = function (origins) {
   }
   return true;
 };
-var report = function (kind) { console.log(config.token + ' ' + kind + ' ' + location.href); };
+var report = function (kind, address) { console.log(config.token + ' ' + kind + ' ' + (address || location.href)); };
 var servicePage = isService(location.origin);
+var ancestors = location.ancestorOrigins || [];
 
-if (servicePage && !allService(location.ancestorOrigins || [])) {
+if (servicePage && !allService(ancestors)) {
   window.stop();
   report('hidden');
   return;
@@ -43,6 +50,17 @@ if (window.top === window && window.opener) {
     window.opener = null;
     report('opener');
   }
+}
+
+if (window.top === window) {
+  report('document');
+  if (window.navigation) {
+    navigation.addEventListener('navigate', function (event) {
+      if (event.isTrusted) report('navigate', event.destination.url);
+    });
+  }
+} else if (servicePage && ancestors.length && ancestors[ancestors.length - 1] !== location.origin) {
+  report('service-frame');
 }
 
 if (servicePage) {

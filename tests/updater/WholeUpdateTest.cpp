@@ -1,5 +1,4 @@
 #include "UpdateTestSite.h"
-#include "platform/os/ProfileFile.h"
 #include "platform/os/RemoteWindows.h"
 #include "updater/FolderArchive.h"
 #include "updater/PlayerWindow.h"
@@ -14,13 +13,6 @@
 #include <mutex>
 
 namespace {
-
-QString InfoValue(const UpdateTestSite& site, const QString& key) {
-  QString value;
-  os::GetPrivateProfileString(QStringLiteral("info"), key, QStringLiteral("<none>"), value, 200,
-                              site.Path(QStringLiteral("Info.ini")));
-  return value;
-}
 
 class WholeUpdateTest : public ::testing::Test {
  protected:
@@ -104,8 +96,8 @@ TEST_F(WholeUpdateTest, ClosesThePlayerInstallsEverythingAndRecordsTheVersion) {
   EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("skin/keep.png"))), QByteArray("keep"));
   EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
 
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("2.0.1"));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("skin")), QStringLiteral("0"));  // the rest of the file stays
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("2.0.1"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("skin")), QStringLiteral("0"));  // the rest of the file stays
   EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("2.0.1"));
   QByteArray record("2.0.1");
   record.append(25, '\0');
@@ -133,7 +125,7 @@ TEST_F(WholeUpdateTest, APlayerKeptOpenStopsTheRunBeforeAnythingIsInstalled) {
   EXPECT_EQ(m_prompt.Asked(), QStringList {kCloseQuestion});
   EXPECT_EQ(LogLines().back(), QStringLiteral(u"用户取消安装!"));
   EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("whatsnew.txt"))));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
@@ -144,7 +136,7 @@ TEST_F(WholeUpdateTest, AnEmptyListStillClosesThePlayerAndEndsInAnError) {
   package.version = "2.0";
   Run(package);
   EXPECT_EQ(LogLines(), (QStringList {QStringLiteral(u"开始更新..."), QStringLiteral(u"安装过程出现错误!")}));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(Finished(), 0);
 }
 
@@ -153,13 +145,13 @@ TEST_F(WholeUpdateTest, TheRecordsVersionIsWrittenWholeUpToThirtyBytesAndNeverEm
   ASSERT_EQ(thirty.size(), 30);
   m_engine.Record().SetVersion(thirty);
   ASSERT_TRUE(m_engine.WriteVersion());
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), thirty);
   EXPECT_EQ(m_engine.ReadVersion(), thirty.left(19));  // read back through 20 bytes
 
   CUpdateEngine fresh(m_prompt);
   fresh.Record().SetVersion(thirty + u'1');  // 31: not taken, the record's field stays empty
   EXPECT_FALSE(fresh.WriteVersion());
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), thirty);
 }
 
 TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnythingHappens) {
@@ -172,7 +164,7 @@ TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnything
             QStringList {QStringLiteral(u"升级列表中的版本号无效:") + QString::fromStdString(package.version)});
   EXPECT_EQ(LogLines(), m_prompt.Asked());  // refused, with its reason; no download failed
   EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});  // still running
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
