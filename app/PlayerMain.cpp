@@ -1,6 +1,9 @@
 #include "app/PlayerMain.h"
 
+#include "app/DesktopRequired.h"
 #include "controller/CloseOnSignal.h"
+#include "controller/VelotuneApp.h"
+#include "core/UIText.h"
 #include "online/web/WebEngineLog.h"
 #include "online/web/WebSandbox.h"
 #include "platform/win/WinApp.h"
@@ -12,5 +15,8 @@ int PlayerMain(int argc, char** argv) {
   RouteWebEngineLogging();
   PrepareWebSandbox();
   RegisterPlayerViews();
+  // The texts before the application object: without a desktop, Qt's platform ends the start there.
+  SelectUIText(CVelotuneApp::kUITextCodePage);
+  const CDesktopRequired desktopRequired;
   return AfxWinMain(argc, argv);
 }

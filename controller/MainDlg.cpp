@@ -10,6 +10,7 @@
 #include "core/VTLog.h"
 #include "core/VTMessages.h"
 #include "controller/CloseOnSignal.h"
+#include "controller/DataFileReports.h"
 #include "core/ControllerTimers.h"
 #include "controller/LayoutChoice.h"
 #include "controller/ServiceBridge.h"
@@ -17,6 +18,7 @@
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
+#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/PlayCore.h"
 #include "online/service/CVTServiceHost.h"
@@ -326,9 +328,12 @@ void CMainDlg::SetControllerTimer(int id, int milliseconds) {
   SetTimer(static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds));
 }
 
-void CMainDlg::ReportUnsavedSongs(int count) {
+void CMainDlg::ReportUnsavedSongs(int count, int failure) {
   if (IsExiting()) return;
-  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, text::Format(g_UIText.SongsNotSavedFormat.View(), count),
+  const QString library = CVTConf::GetInstance()->m_strDataPath + schema::kAllMusicFile;
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView,
+                           text::Format(g_UIText.SongsNotSavedFormat.View(), count,
+                                        qUtf8Printable(FailureReasonText(failure, library))),
                            g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);
 }
 
@@ -338,10 +343,14 @@ void CMainDlg::ReportUnsavedSettings() {
                            TaskBoxButtons::Ok);
 }
 
-void CMainDlg::ReportUnreadableLibrary() {
-  if (m_bShutDown) return;
-  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, g_UIText.LibraryUnreadable.Str(), g_UIText.NoticeCaption.Str(),
-                           TaskBoxButtons::Ok);
+void CMainDlg::ReportDataFileFindings() {
+  const QString dataPath = CVTConf::GetInstance()->m_strDataPath;
+  for (const CVTMediaData::DataFileFinding& finding : m_mediaData.DataFileFindings()) {
+    if (m_bShutDown) return;
+    const QString text = DataFileReportText(finding, dataPath);
+    if (!text.isEmpty())
+      m_pViews->ShowMessageBox(TaskBoxOwner::MainView, text, g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);
+  }
 }
 
 void CMainDlg::OnShowFirstSearch() {

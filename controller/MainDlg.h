@@ -152,12 +152,13 @@ class CMainDlg : public CDialog, public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
-  void ReportUnsavedSongs(int count) override;
+  void ReportUnsavedSongs(int count, int failure) override;
   // The settings could not be saved: the user is told (the exit's failed save included), on the
   // user-interface thread; the configuration tells once for a run of failed saves.
   void ReportUnsavedSettings();
-  // Tells the user that the start found the song database damaged (CVTMediaData::LibraryUnreadable).
-  void ReportUnreadableLibrary();
+  // Tells the user, a box for each, what the start found of the database files that it could
+  // not use as they were (CVTMediaData::DataFileFindings).
+  void ReportDataFileFindings();
   IMedia* GetCurMedia() override { return m_pCurMedia; }
   // The add-all scan of every drive (ScanAllDisksThreadProc) on a scan thread the controller
   // tracks; not waited for.

@@ -165,25 +165,17 @@ void CMainDlg::SelectTreeNode(int group, int item, int subItem, const QString& n
 int CMainDlg::LoadLibraryAndTree() {
   m_libraryLoad.Join();
   TraceStartupPhase(startup_phase::kLibraryLoaded);
-  // Told once the start-up is done, so that the box holds up nothing of it.
-  if (m_mediaData.LibraryUnreadable()) os::QueueCall(&m_uiContext, [this] { ReportUnreadableLibrary(); });
   LoadTree();
+  // Told once the start-up is done, so that the boxes hold up nothing of it.
+  os::QueueCall(&m_uiContext, [this] { ReportDataFileFindings(); });
   if (HWND main = m_pViews->MainWindow()) ::SendMessage(main, WM_VT_TREE_LOADED, 0, 0);
   TraceStartupPhase(startup_phase::kTreeBuilt);
   return 1;
 }
 
 int CMainDlg::LoadTree() {
-  CVTConf* conf = CVTConf::GetInstance();
-  if (QFile::exists(conf->m_strDataPath + QStringLiteral("Tree2.db"))) {
-    // The song tables' load opens the databases only when "AllMusic2.db" exists.
-    conf->OpenDatabases();
-    m_mediaData.LoadTree();
-    return 1;
-  }
-  m_mediaData.LoadTreeXml(conf->m_strDataPath + QStringLiteral("tree.xml"));
-  conf->OpenDatabases();
-  m_mediaData.SaveTree();
+  // From "Tree2.db" as the start found it before any file was opened, or from "tree.xml".
+  m_mediaData.LoadTreeAtStart(CVTConf::GetInstance()->m_strDataPath + QStringLiteral("tree.xml"));
   return 1;
 }
 

@@ -30,9 +30,6 @@ QStringList AbsoluteFileArguments(const QStringList& arguments) {
   return paths;
 }
 
-// The code page whose UI texts the player shows.
-constexpr int kUITextCodePage = 936;
-
 }  // namespace
 
 CVelotuneApp::CVelotuneApp() : CWinApp(QString()) {}

@@ -19,6 +19,8 @@ class CVelotuneApp : public CWinApp {
   // The single-instance mutex and the registry key of the application's profile.
   static constexpr const char16_t* kMutexName = u"VelotuneMutex";
   static constexpr const char16_t* kRegistryKey = u"Local AppWizard-Generated Applications";
+  // The code page whose UI texts the player shows.
+  static constexpr int kUITextCodePage = 936;
 
   CVelotuneApp();
 

@@ -13,5 +13,6 @@ class CVTConf;
 QString FindUnwritableState(CVTConf& conf);
 
 // Tells the user (a message box, and a line on the error output) that `path` cannot be
-// written and that giving the program folder back to them mends it. User-interface thread.
+// written, why, and what mends it: an attribute to clear, a read-only mount, the program
+// folder to give back, or a write permission to add. User-interface thread.
 void ReportUnwritableState(const QString& path, const QString& programFolder);

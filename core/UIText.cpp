@@ -53,10 +53,33 @@ void FillCommon(UITextTable& t) {
   t.PlaylistNameFormat = u"播放列表%d";
   t.ConfirmClearList = u"你将全部删除当前列表音乐？";
   t.NoticeCaption = u"提示";
-  t.SongsNotSavedFormat = u"有%d首歌曲未能保存到音乐库（磁盘已满或无法写入），下次启动时它们不会出现在音乐库中。";
+  t.SongsNotSavedFormat = u"有%d首歌曲未能保存到音乐库（%s），下次启动时它们不会出现在音乐库中。";
   t.SettingsNotSaved = u"设置未能保存（磁盘已满或无法写入），下次启动时将恢复为原来的设置。";
-  t.LibraryUnreadable = u"音乐库文件已损坏，无法读取，其中的歌曲这次没有载入。损坏的文件已另存为“AllMusic2.db.damaged”；"
+  t.LibraryUnreadable = u"音乐库文件已损坏，无法读取，其中的歌曲这次没有载入。损坏的文件已另存为“%s”；"
                         u"列表保持原样，歌曲重新加入音乐库后会回到原来的列表中。";
+  t.TreeUnreadable = u"导航树文件已损坏，无法读取。损坏的文件已另存为“%s”；导航树已恢复为初始的样子，"
+                     u"从中能读出的播放列表及其歌曲已经放回。";
+  t.PlayStatsUnreadable = u"播放统计文件已损坏，无法读取，歌曲的播放次数这次没有载入。损坏的文件已另存为“%s”；"
+                          u"播放次数将重新开始统计。";
+  t.SongCacheUnreadable = u"播放记录文件已损坏，无法读取，播放过的音乐库以外的歌曲这次没有载入。"
+                          u"损坏的文件已另存为“%s”；以后播放的歌曲将重新记录。";
+  t.LyricsUnreadable = u"歌词文件已损坏，无法读取。损坏的文件已另存为“%s”；歌词将在播放时重新获取。";
+  t.DataFileInUseFormat = u"文件“%s”正被其他程序使用，其中的%s这次没有载入，文件保持原样。"
+                          u"请关闭该程序后重新启动播放器。";
+  t.DataFileUnreadableFormat = u"文件“%s”暂时无法读取（%s），其中的%s这次没有载入，文件保持原样。%s";
+  t.LibrarySongsNoun = u"音乐库歌曲";
+  t.TreeListsNoun = u"导航树和列表";
+  t.PlayStatsNoun = u"播放统计";
+  t.SongCacheNoun = u"播放记录";
+  t.LyricsNoun = u"歌词";
+  t.DiskFullReason = u"磁盘已满";
+  t.FileInUseReason = u"文件正被其他程序使用";
+  t.NoRightsReason = u"没有读写权限";
+  t.FileDamagedReason = u"文件已损坏";
+  t.ReadWriteErrorReason = u"读写出错";
+  t.FreeDiskSpaceAdvice = u"请腾出磁盘空间后重新启动播放器。";
+  t.CheckRightsAdvice = u"请检查文件的权限后重新启动播放器。";
+  t.NeedsDesktop = u"Sonvia需要图形桌面才能运行，但连接不到任何桌面显示（DISPLAY或WAYLAND_DISPLAY）。请在桌面中启动它。";
   t.ConfirmDeleteListFiles = u"你确定将当前列表音乐彻底删除？";
   t.PictureModeButton = u"看图模式";
   t.SongSearchCaption = u"歌曲搜索";

@@ -152,9 +152,34 @@ struct UITextTable {
   UITextSlot LyricsBack;  // 381: menu item lyrics half a second back
   UITextSlot LyricsForward;  // 382: menu item lyrics half a second forward
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
-  UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved
+  UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved (count, why)
   UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
-  UITextSlot LibraryUnreadable;  // the program's own: the song database could not be read at the start
+  // The program's own: a database file the start found damaged and kept aside (the name kept),
+  // one text for each file.
+  UITextSlot LibraryUnreadable;
+  UITextSlot TreeUnreadable;
+  UITextSlot PlayStatsUnreadable;
+  UITextSlot SongCacheUnreadable;
+  UITextSlot LyricsUnreadable;
+  // The program's own: a database file the start kept as it was, not read this time (the
+  // file, what it holds; and for one it could not read, why and what to do).
+  UITextSlot DataFileInUseFormat;
+  UITextSlot DataFileUnreadableFormat;
+  // What each database file holds, for the two texts above.
+  UITextSlot LibrarySongsNoun;
+  UITextSlot TreeListsNoun;
+  UITextSlot PlayStatsNoun;
+  UITextSlot SongCacheNoun;
+  UITextSlot LyricsNoun;
+  // Why a file could not be read or written, and what mends it.
+  UITextSlot DiskFullReason;
+  UITextSlot FileInUseReason;
+  UITextSlot NoRightsReason;
+  UITextSlot FileDamagedReason;
+  UITextSlot ReadWriteErrorReason;
+  UITextSlot FreeDiskSpaceAdvice;
+  UITextSlot CheckRightsAdvice;
+  UITextSlot NeedsDesktop;  // the program's own: started where no graphical desktop can be reached
 };
 
 extern UITextTable g_UIText;

@@ -88,6 +88,13 @@ class CVTConf {
   void OpenDatabases();
   // Closes every open file (at exit) and unsets the fields.
   void CloseDatabases();
+  // Sets the unset field of `fileName` (one of the five) to a connection that stays closed for
+  // the run, its statements failing with `reason`: a file the start kept as it found it
+  // (another program holds it, or it cannot be read now), so that no open makes it anew.
+  void KeepDatabaseClosed(const QString& fileName, int reason);
+  // Closes and unsets the field of one file: during the start only, while no other thread
+  // holds its connection (a file found damaged as it was read, put aside for a new one).
+  void CloseDatabase(const QString& fileName);
 
   // The signed-in user's session id, id and nickname, copied together under m_lock: the user
   // information thread writes them while the windows and the web views read. Any thread.

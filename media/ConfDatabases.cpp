@@ -5,17 +5,40 @@
 #include "media/LibrarySchema.h"
 #include "media/VTSqlite.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // Opens one file of the data folder into an empty `field` and creates its tables. A failed open
 // leaves the wrapper in the field (its statements then fail); a field already set is kept, since
-// other threads may hold its pointer.
+// other threads may hold its pointer. A file made here whose tables could not be made (a full
+// disk) goes again: an empty file would be taken for a damaged one at the next start.
 void OpenInto(CVTConf* conf, CVTSqlite*& field, const QString& fileName, const QStringList& tables) {
   if (field) return;
-  field = new CVTSqlite(conf->m_strDataPath + fileName);
+  const QString path = conf->m_strDataPath + fileName;
+  const bool existed = QFileInfo::exists(path);
+  field = new CVTSqlite(path);
   conf->m_pfnCloseDatabases = [](CVTConf* c) { c->CloseDatabases(); };
   if (field->Open() != 0) return;
-  for (const QString& statement : tables) field->Exec(statement);
+  int failed = 0;
+  for (const QString& statement : tables) {
+    const int rc = field->Exec(statement);
+    if (rc != 0) failed = rc;
+  }
+  if (failed == 0 || existed) return;
+  field->LeaveClosed(failed);
+  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// The field of a file of the data folder, or nullptr for another name.
+CVTSqlite** FieldOf(CVTConf& conf, const QString& fileName) {
+  if (fileName == schema::kMusicOptFile) return &conf.m_dbMusicOpt;
+  if (fileName == schema::kAllMusicFile) return &conf.m_dbAllMusic;
+  if (fileName == schema::kTempMusicFile) return &conf.m_dbTempMusic;
+  if (fileName == schema::kTreeFile) return &conf.m_dbTree;
+  if (fileName == schema::kLyricFile) return &conf.m_dbLyric;
+  return nullptr;
 }
 
 void CloseField(CVTSqlite*& field) {
@@ -43,10 +66,11 @@ void CVTConf::OpenMusicDbs() {
 }
 
 void CVTConf::OpenDatabases() {
-  if (!m_dbMusicOpt) OpenMusicOptDb();
-  if (!m_dbAllMusic) OpenMusicDbs();
-  if (!m_dbTree) OpenTreeDb();
-  if (!m_dbLyric) OpenLyricDb();
+  // Each on its own: a song file kept closed for the run leaves the other one to open.
+  OpenMusicOptDb();
+  OpenMusicDbs();
+  OpenTreeDb();
+  OpenLyricDb();
   TraceStartupPhaseOnce(startup_phase::kDatabasesOpened);
 }
 
@@ -56,4 +80,16 @@ void CVTConf::CloseDatabases() {
   CloseField(m_dbTempMusic);
   CloseField(m_dbTree);
   CloseField(m_dbLyric);
+}
+
+void CVTConf::KeepDatabaseClosed(const QString& fileName, int reason) {
+  CVTSqlite** field = FieldOf(*this, fileName);
+  if (!field || *field) return;
+  *field = new CVTSqlite(m_strDataPath + fileName);
+  (*field)->LeaveClosed(reason);
+  m_pfnCloseDatabases = [](CVTConf* c) { c->CloseDatabases(); };
+}
+
+void CVTConf::CloseDatabase(const QString& fileName) {
+  if (CVTSqlite** field = FieldOf(*this, fileName)) CloseField(*field);
 }

@@ -2,9 +2,11 @@
 
 #include "core/VTConf.h"
 #include "media/IMedia.h"
+#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
 #include "media/VTSqlite.h"
+#include "media/VTStatement.h"
 #include "media/VTTransaction.h"
 
 #include "core/Trace.h"
@@ -37,6 +39,23 @@ void RestoreFullSync(CVTSqlite* db) {
   if (!db) return;
   db->Exec(QStringLiteral("PRAGMA synchronous=FULL"));
   db->SetAutoCheckpoint(true);
+}
+
+// The largest rowid of a table, 0 for an empty one or one that cannot be read.
+qint64 LastRowid(CVTSqlite* db, const QString& table) {
+  if (!db || !db->IsOpen()) return 0;
+  CVTStatement last(db, QStringLiteral("select ifnull(max(rowid), 0) from %1").arg(table));
+  return last.Step() == SQLITE_ROW ? last.Int64(0) : 0;
+}
+
+// Marks the song rows from `first` on as saved before their list rows (schema::kPendingListRows):
+// the mark's rowid, 0 when there are none or it could not be written.
+qint64 MarkPendingListRows(CVTSqlite* db, qint64 first) {
+  const qint64 last = LastRowid(db, QStringLiteral("AllMusic"));
+  if (first <= 0 || last < first) return 0;
+  CVTStatement mark(db, QStringLiteral("insert into %1 (First, Last) values (?, ?)").arg(schema::kPendingListRows));
+  if (mark.BindInt64(1, first).BindInt64(2, last).Run() != SQLITE_OK) return 0;
+  return sqlite3_last_insert_rowid(db->Handle());
 }
 
 // SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
@@ -80,6 +99,8 @@ void CLibraryBatch::Open() {
   CVTConf* conf = CVTConf::GetInstance();
   m_songs = Begin(conf->GetAllMusicDb());
   m_listRows = Begin(conf->GetTreeDb());
+  m_firstSongRowid = m_songs && m_songs->Began() == SQLITE_OK ? LastRowid(conf->GetAllMusicDb(), QStringLiteral("AllMusic")) + 1 : 0;
+  m_lastListRowid = LastRowid(conf->GetTreeDb(), QStringLiteral("TreeList"));
 }
 
 void CLibraryBatch::Note(IMedia* song) {
@@ -95,33 +116,46 @@ bool CLibraryBatch::CommitIfDue() {
 
 void CLibraryBatch::Commit() {
   if (!m_open) return;
+  CVTConf* conf = CVTConf::GetInstance();
+  CVTSqlite* songs = conf->GetAllMusicDb();
   // Inserts that failed inside the group (its transaction went on without them).
   const int failedInGroup = m_data.FailedSongWrites() - m_failedWritesAtOpen;
-  // A song that was not saved takes the group's list rows with it (they are rolled back); a
-  // failed commit of the list rows is rolled back too.
-  if (failedInGroup == 0) CommitOf(m_listRows.get());
-  m_listRows.reset();
-  HoldBetweenCommitsIfAsked();
+  QStringList unsaved;
+  qint64 mark = m_songs && m_songs->Began() == SQLITE_OK ? MarkPendingListRows(songs, m_firstSongRowid) : 0;
   if (CommitOf(m_songs.get()) == SQLITE_OK) {
-    m_unsaved += failedInGroup;
+    if (failedInGroup > 0)
+      for (IMedia* song : m_noted)
+        if (m_data.IsUnsaved(song)) unsaved << song->GetRecord()->Gid;
   } else {
     // The group's song rows are gone: each song is written again on its own, as an addition
-    // outside a group would have been. Rows that exist already stay. A song that still cannot
-    // be saved takes its list rows, committed before, with it.
-    QStringList unsaved;
+    // outside a group would have been. Rows that exist already stay.
+    m_songs.reset();
     for (IMedia* song : m_noted) {
       const int rc = m_data.InsertMedia(song);
       if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) unsaved << song->GetRecord()->Gid;
     }
-    m_unsaved += static_cast<int>(unsaved.size());
-    CVTMediaData::DeleteRowsByGid(CVTConf::GetInstance()->GetTreeDb(), QStringLiteral("TreeList"), unsaved);
+    mark = MarkPendingListRows(songs, m_firstSongRowid);
+  }
+  m_songs.reset();
+  m_unsaved += static_cast<int>(unsaved.size());
+  // The group's list rows of songs that are not saved would stand without their song; rows
+  // that stood before the group stay.
+  if (!unsaved.isEmpty() && m_listRows && m_listRows->Began() == SQLITE_OK) {
+    CVTStatement remove(conf->GetTreeDb(), QStringLiteral("delete from TreeList where rowid > ? and Gid = ?"));
+    for (const QString& gid : unsaved) {
+      remove.Reset();
+      remove.BindInt64(1, m_lastListRowid).Bind(2, gid).Run();
+    }
+  }
+  HoldBetweenCommitsIfAsked();
+  if (CommitOf(m_listRows.get()) == SQLITE_OK && mark > 0) {
+    CVTStatement clear(songs, QStringLiteral("delete from %1 where rowid = ?").arg(schema::kPendingListRows));
+    clear.BindInt64(1, mark).Run();
   }
   m_listRows.reset();
-  m_songs.reset();
   m_noted.clear();
   m_open = false;
   ++m_commits;
-  CVTConf* conf = CVTConf::GetInstance();
   QList<QByteArray> journals, longJournals;
   for (CVTSqlite* db : {conf->GetAllMusicDb(), conf->GetTreeDb()}) {
     if (!db || !db->IsOpen()) continue;

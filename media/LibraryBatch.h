@@ -11,10 +11,13 @@
 // the user-interface thread nor the scan; a batch that ends waits until every group it
 // committed is on the disk.
 //
-// A group is one transaction on the tree's list rows and one on the song table (the databases
-// are separate files: SQLite cannot commit them as one). The list rows are committed first and
-// the songs after them, so that a crash between the two never leaves a saved song outside its
-// lists; what it can leave is a list row whose song was not saved, which the load passes over.
+// A group is one transaction on the song table and one on the tree's list rows (the databases
+// are separate files: SQLite cannot commit them as one). The songs are committed first, with a
+// mark of the rows they take (schema::kPendingListRows), and the list rows after them; the mark
+// goes once the list rows are committed. A kill between the two commits, or list rows that
+// cannot be committed, leave saved songs without their list rows but with the mark, and the
+// next start gives them their rows (CVTMediaData::RestorePendingListRows); no list row ever
+// stands without its song.
 //
 // Threading: one batch belongs to one thread.
 
@@ -51,10 +54,10 @@ class CLibraryBatch {
   // Commits once the group has been open for the window, or at once when the user-interface
   // thread waits for the library lock; true when it committed.
   bool CommitIfDue();
-  // Commits the open group and releases the lock, leaving it free for a moment. When a song's
-  // row could not be written, the group's list rows are rolled back; when the songs' commit
-  // fails, each noted song's row is written again on its own. The group reaches the disk
-  // afterwards (WaitForDisk).
+  // Commits the open group and releases the lock, leaving it free for a moment. When the songs'
+  // commit fails, each noted song's row is written again on its own; the list rows of songs
+  // that are still not saved are taken out of the group before its list rows are committed.
+  // The group reaches the disk afterwards (WaitForDisk).
   void Commit();
   // Returns once every group committed so far is on the disk.
   void WaitForDisk();
@@ -74,6 +77,10 @@ class CLibraryBatch {
   std::unique_ptr<CVTTransaction> m_songs;
   std::unique_ptr<CVTTransaction> m_listRows;
   std::vector<IMedia*> m_noted;
+  // The rowids the group's songs and list rows take from: the first of the song table's, and
+  // the last of the list rows' before the group.
+  qint64 m_firstSongRowid = 0;
+  qint64 m_lastListRowid = 0;
   int m_failedWritesAtOpen = 0;
   int m_unsaved = 0;
   int m_commits = 0;

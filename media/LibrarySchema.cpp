@@ -49,7 +49,10 @@ QStringList MusicOptTables() {
       "Totle interger, Year interger, Month interger, Day interger, Hour interger, Minute interger)")};
 }
 
-QStringList AllMusicTables() { return {SongTable("AllMusic")}; }
+QStringList AllMusicTables() {
+  return {SongTable("AllMusic"),
+          QStringLiteral("create table IF NOT EXISTS %1 (First interger, Last interger)").arg(kPendingListRows)};
+}
 QStringList TempMusicTables() { return {SongTable("TempMusic")}; }
 
 QStringList TreeTables() {
@@ -67,6 +70,17 @@ QStringList TreeTables() {
 
 QStringList LyricTables() {
   return {QStringLiteral("create table IF NOT EXISTS Lyrics(Gid nvchar(40) primary key not NULL, Lrc nvchar(8192))")};
+}
+
+const std::vector<DataFile>& DataFiles() {
+  static const std::vector<DataFile> files{
+      {kMusicOptFile, &MusicOptTables, {QStringLiteral("MusicOpt")}},
+      {kAllMusicFile, &AllMusicTables, {QStringLiteral("AllMusic")}},
+      {kTempMusicFile, &TempMusicTables, {QStringLiteral("TempMusic")}},
+      {kTreeFile, &TreeTables, {QStringLiteral("TreeNode"), QStringLiteral("TreeList")}},
+      {kLyricFile, &LyricTables, {QStringLiteral("Lyrics")}},
+  };
+  return files;
 }
 
 const QStringList& SongColumns() {

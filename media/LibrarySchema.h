@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace schema {
 
@@ -13,8 +14,6 @@ inline const QString kAllMusicFile = QStringLiteral("AllMusic2.db");
 inline const QString kTempMusicFile = QStringLiteral("TempMusic2.db");
 inline const QString kTreeFile = QStringLiteral("Tree2.db");
 inline const QString kLyricFile = QStringLiteral("Lyric2.db");
-// A song database the start could not read, kept for the user.
-inline const QString kUnreadableLibraryFile = QStringLiteral("AllMusic2.db.damaged");
 
 // The creation statements of each file, in the order they run.
 QStringList MusicOptTables();
@@ -22,6 +21,21 @@ QStringList AllMusicTables();
 QStringList TempMusicTables();
 QStringList TreeTables();
 QStringList LyricTables();
+
+// A database file of the data folder: its name, the statements that make its tables, and the
+// tables a file of it must hold as they make them (a file may hold more).
+struct DataFile {
+  QString name;
+  QStringList (*creation)();
+  QStringList tables;
+};
+// The five, in the order CVTConf::OpenDatabases opens them.
+const std::vector<DataFile>& DataFiles();
+
+// AllMusic2.db's record of the songs that a group of additions saved before its list rows were
+// committed (CLibraryBatch): rowid ranges of AllMusic, First to Last. A start gives those
+// songs their list rows (CVTMediaData::RestorePendingListRows).
+inline const QString kPendingListRows = QStringLiteral("PendingListRows");
 
 // The 49 columns of AllMusic and TempMusic in table order; readers address them by position.
 const QStringList& SongColumns();

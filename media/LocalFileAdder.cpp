@@ -90,7 +90,9 @@ IMedia* FileLocalFile(CVTMediaData& data, LocalFileRead& read, int noListUpdate,
     song->Release();
     return nullptr;
   }
-  if (filed == 1 && !noListUpdate) {
+  // A song whose row could not be written is in this run's library only: its list rows would
+  // stand without it.
+  if (filed == 1 && !noListUpdate && !data.IsUnsaved(song)) {
     if (stampDate) data.UpdateMediaInAllNodes(song, kFilterConditionLists);
     data.UpdateMediaInAllNodes(song, kFilterAnyList);
   }

@@ -28,11 +28,12 @@ constexpr int kPlaylistIcon = 4;
 
 }  // namespace
 
-int CVTMediaData::AddMedia(IMedia* song) {
+int CVTMediaData::AddMedia(IMedia* song, int* inserted) {
   Guard guard(m_lock);
   const int filed = Store()->AddMedia(song);
   if (filed) {
-    InsertMedia(song);
+    const int rc = InsertMedia(song);
+    if (inserted) *inserted = rc;
     RememberSongDrive(song);
   }
   return filed;

@@ -13,7 +13,6 @@
 #include "media/VTTransaction.h"
 #include "platform/os/FileProbe.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -215,15 +214,6 @@ void ForgetDroppedSongs(const QStringList& dropped) {
   CVTMediaData::DeleteRowsByGid(conf->GetTreeDb(), QStringLiteral("TreeList"), gone);
 }
 
-// Whether the database file holds the song table: false for an empty file (a save that never
-// happened), one that is not a database, or one SQLite cannot read.
-bool HoldsSongTable(const QString& file) {
-  CVTSqlite db(file);
-  if (db.OpenForReading() != SQLITE_OK) return false;  // read only: a damaged file stays as it is
-  CVTStatement table(&db, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'AllMusic'"));
-  return table.Step() == SQLITE_ROW && table.Int(0) == 1;
-}
-
 }  // namespace
 
 void CVTMediaData::DeleteRowsByGid(CVTSqlite* db, const QString& table, const QStringList& gids) {
@@ -243,12 +233,26 @@ int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
     CVTStatement insert(db, InsertText(cache), CVTStatement::Reuse::Kept);
     songrow::BindInsert(insert, song);
     const int rc = insert.Run();
-    if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) ++m_failedSongWrites;
+    const bool failed = rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc);
+    if (failed) {
+      m_latestSongWriteFailure = rc;
+      ++m_failedSongWrites;
+    }
+    if (!cache) {
+      if (failed) m_unsavedGids.insert(song->GetRecord()->Gid);
+      else m_unsavedGids.remove(song->GetRecord()->Gid);
+    }
     return rc;
   } catch (const std::exception&) {
     ++m_failedSongWrites;
+    if (!cache) m_unsavedGids.insert(song->GetRecord()->Gid);
     return -100;
   }
+}
+
+bool CVTMediaData::IsUnsaved(IMedia* song) {
+  Guard guard(m_lock);
+  return song && song->GetRecord() && m_unsavedGids.contains(song->GetRecord()->Gid);
 }
 
 int CVTMediaData::InsertMedia(IMedia* song, CVTSqlite* db) {
@@ -312,21 +316,15 @@ int CVTMediaData::LoadLibrary() {
 }
 
 bool CVTMediaData::OpenLibraryDatabases() {
+  CheckDataFiles();
+  if (FoundState(schema::kAllMusicFile) == DataFileState::Missing) return false;
   CVTConf* conf = CVTConf::GetInstance();
-  const QString file = conf->m_strDataPath + schema::kAllMusicFile;
-  if (!QFileInfo::exists(file)) return false;
-  if (!HoldsSongTable(file)) {
-    // Opened as it is, it would be taken for an empty library from now on: it is kept aside
-    // for the user, and the library starts anew beside it.
-    m_libraryUnreadable = true;
-    const QString aside = conf->m_strDataPath + schema::kUnreadableLibraryFile;
-    for (const char* journal : {"", "-wal"}) {
-      QFile::remove(aside + QLatin1String(journal));
-      QFile::rename(file + QLatin1String(journal), aside + QLatin1String(journal));
-    }
-    QFile::remove(file + QStringLiteral("-shm"));
-  }
-  conf->OpenDatabases();
+  conf->OpenMusicOptDb();
+  conf->OpenMusicDbs();
+  conf->OpenLyricDb();
+  // The tree's file only when it holds a tree (the load deletes the list rows of the songs it
+  // drops): one to be made anew is made once its tree is built (LoadTreeAtStart).
+  if (FoundState(schema::kTreeFile) == DataFileState::Usable) conf->OpenTreeDb();
   return true;
 }
 

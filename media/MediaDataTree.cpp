@@ -161,6 +161,15 @@ int DeleteRowsOfOtherLists(CVTSqlite* db, const QSet<QString>& listKeys) {
 
 }  // namespace
 
+void CVTMediaData::OfferSavedSong(IVTNode* node, const QString& gid) {
+  if (gid.isEmpty()) return;
+  CVTMediaStore* store = Store();
+  IMedia* song = store->FindMedia(gid, 0);
+  if (song && (song->GetFlags() & MEDIA_TEMPORARY)) return;
+  if (!song) song = store->FindCachedMedia(gid);
+  if (song) node->OfferMedia(song, 1);
+}
+
 int CVTMediaData::WriteNodeRow(CVTSqlite* db, IVTNode* node, const QString& name) {
   CVTStatement insert(db, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) "
                                          "values (?, ?, ?, ?, ?, ?, ?)"));
@@ -207,20 +216,28 @@ int CVTMediaData::LoadTreeXmlChildren(TiXmlElement* element, IVTNode* parent) {
   return 0;
 }
 
+void CVTMediaData::NoteTreeRead(int rc) {
+  if (rc != SQLITE_DONE && rc != SQLITE_OK && m_treeReadFailure == 0) m_treeReadFailure = rc;
+}
+
 int CVTMediaData::LoadTree() {
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
+  m_treeReadFailure = 0;
   CVTStatement select(db, kSelectNodeRows);
-  if (!select.IsValid()) return 0;
+  NoteTreeRead(select.Prepared());
+  if (!select.IsValid()) return -100;
   select.Bind(1, kRootKey);
-  while (select.Step() == SQLITE_ROW) {
+  int rc;
+  while ((rc = select.Step()) == SQLITE_ROW) {
     const NodeRow row = ReadNodeRow(select);
     std::unique_ptr<IVTNode> node = NodeFromRow(row, TopLevelBuilder(row.type));
     node->SetParent(nullptr);
     if (row.type != NODE_GROUP_UNSAVED) LoadTreeChildren(node.get());
     Store()->AddRoot(node.release());
   }
-  return 0;
+  NoteTreeRead(rc);
+  return m_treeReadFailure == 0 ? 0 : -100;
 }
 
 int CVTMediaData::LoadTreeChildren(IVTNode* node) {
@@ -228,9 +245,11 @@ int CVTMediaData::LoadTreeChildren(IVTNode* node) {
   if (!node || !db) return -1;
   LoadNodeSongs(node);
   CVTStatement select(db, kSelectNodeRows);
+  NoteTreeRead(select.Prepared());
   if (!select.IsValid()) return 0;
   select.Bind(1, ListKey(node));
-  while (select.Step() == SQLITE_ROW) {
+  int rc;
+  while ((rc = select.Step()) == SQLITE_ROW) {
     const NodeRow row = ReadNodeRow(select);
     std::unique_ptr<IVTNode> child = NodeFromRow(row, ChildBuilder(row.type, TreeSource::Database));
     child->SetParent(node);
@@ -245,6 +264,7 @@ int CVTMediaData::LoadTreeChildren(IVTNode* node) {
       for (IMedia* song : *Store()->GetLocalMediaList()) added->OfferMedia(song, 1);
     LoadTreeChildren(added);
   }
+  NoteTreeRead(rc);
   return 0;
 }
 
@@ -252,18 +272,13 @@ int CVTMediaData::LoadNodeSongs(IVTNode* node) {
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
   if (!node) return 0;
-  CVTMediaStore* store = Store();
   // In the order the songs were put in the list.
   CVTStatement select(db, QStringLiteral("select Gid from TreeList where Key = ? order by rowid"));
+  NoteTreeRead(select.Prepared());
   select.Bind(1, ListKey(node));
-  while (select.Step() == SQLITE_ROW) {
-    const QString gid = select.Text(0);
-    if (gid.isEmpty()) continue;
-    IMedia* song = store->FindMedia(gid, 0);
-    if (song && (song->GetFlags() & MEDIA_TEMPORARY)) continue;
-    if (!song) song = store->FindCachedMedia(gid);
-    if (song) node->OfferMedia(song, 1);
-  }
+  int rc;
+  while ((rc = select.Step()) == SQLITE_ROW) OfferSavedSong(node, select.Text(0));
+  NoteTreeRead(rc);
   return 0;
 }
 

@@ -55,8 +55,10 @@ void SetSearchDone() {
 
 // Tells the user when songs of a scan are in the library of this run only.
 void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
-  if (const int unsaved = batch.UnsavedSongs(); unsaved > 0)
-    host.Post([unsaved](IScanController& c) { c.ReportUnsavedSongs(unsaved); });
+  if (const int unsaved = batch.UnsavedSongs(); unsaved > 0) {
+    const int failure = host.Controller()->MediaData().LatestSongWriteFailure();
+    host.Post([unsaved, failure](IScanController& c) { c.ReportUnsavedSongs(unsaved, failure); });
+  }
 }
 
 // The latest song an add-all scan added, handed to the window after each commit: the window

@@ -1,6 +1,7 @@
 #include "media/ShellChangeHandler.h"
 
 #include "core/MD5Checksum.h"
+#include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTLog.h"
 #include "media/IMedia.h"
@@ -50,7 +51,26 @@ void CShellChangeHandler::OnCreated(const QString& path) {
     if (conf->m_nAutoAddMusic == 0) return;
     m_places.watchedFolders = conf->m_arrAutoScanPaths;
   }
-  if (MayAddFromChange(path, m_places)) m_controller.AddLocalFile(path, 0, 1);
+  if (!MayAddFromChange(path, m_places)) return;
+  const bool known = m_controller.MediaData().FindMedia(SongKey(path), 0) != nullptr;
+  IMedia* song = m_controller.AddLocalFile(path, 0, 1);
+  if (song && !known) NoteArrival(song, path);
+}
+
+void CShellChangeHandler::NoteArrival(IMedia* song, const QString& path) {
+  CVTMediaData& data = m_controller.MediaData();
+  if (!data.IsUnsaved(song)) {
+    m_unsavedArrivals = 0;
+    m_unsavedTold = false;
+    return;
+  }
+  TraceA("library: %s arrived and could not be saved (SQLite %d)", qPrintable(path), data.LatestSongWriteFailure());
+  ++m_unsavedArrivals;
+  if (m_unsavedTold) return;
+  m_unsavedTold = true;
+  os::QueueCall(&m_reportContext, [this] {
+    m_controller.ReportUnsavedSongs(m_unsavedArrivals, m_controller.MediaData().LatestSongWriteFailure());
+  });
 }
 
 void CShellChangeHandler::OnDeleted(const QString& path) {

@@ -19,6 +19,14 @@ QString ListKey(IVTNode* node) {
   return KeyPart(node->GetName()) + u'+' + parentPart;
 }
 
+QString ListKeyOf(const QString& rowKey, const QString& name) {
+  if (rowKey == kRootKey) return KeyPart(name) + u'+' + kRootKey;
+  // Below a top-level node its name alone follows (it is the row key but for "+根结点").
+  const QString topLevel = u'+' + kRootKey;
+  const QString parentPart = rowKey.endsWith(topLevel) ? rowKey.chopped(topLevel.size()) : rowKey;
+  return KeyPart(name) + u'+' + parentPart;
+}
+
 QString RowKey(IVTNode* node) {
   IVTNode* parent = node->GetParent();
   return parent ? ListKey(parent) : kRootKey;

@@ -20,5 +20,7 @@ inline const QString kRootKey = QStringLiteral("根结点");
 
 QString ListKey(IVTNode* node);
 QString RowKey(IVTNode* node);
+// The list key of a node of that name whose row key is `rowKey` (from its TreeNode row alone).
+QString ListKeyOf(const QString& rowKey, const QString& name);
 
 }  // namespace treekeys

@@ -14,6 +14,7 @@
 // -2 when the operation does not apply, -100 when a failure interrupted a statement; SQLite's
 // result codes pass through unchanged.
 
+#include "media/DataFiles.h"
 #include "media/LibraryLock.h"
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
@@ -93,13 +94,9 @@ class CVTMediaData {
   // AllMusic then TempMusic. Always 0.
   int LoadLibrary();
   // LoadLibrary in two steps: the databases opened (false on a first start, nothing opened),
-  // then the two tables read (CLibraryLoad runs the read on a thread of its own). An
-  // "AllMusic2.db" without its song table (empty, or not a database SQLite can read) is renamed
-  // kUnreadableLibraryFile and a new one made (LibraryUnreadable).
+  // then the two tables read (CLibraryLoad runs the read on a thread of its own). Every
+  // database file is looked at first (CheckDataFiles).
   bool OpenLibraryDatabases();
-  // Whether this start found the song database damaged, its songs lost to this run's library:
-  // what the library holds then says nothing of what the lists held. After the load.
-  bool LibraryUnreadable() const { return m_libraryUnreadable; }
   void LoadLibraryTables();
   // -1 at the end (also without database), 2 when an exception ended it.
   int LoadLibraryTable();
@@ -109,8 +106,29 @@ class CVTMediaData {
   void RememberSongDrives();
   int LoadCachedMedia();
   // How many song-row inserts SQLite refused so far for another reason than an existing row
-  // (a full disk, an I/O error). Any thread.
+  // (a full disk, an I/O error), and SQLite's answer to the latest of them. Any thread.
   int FailedSongWrites() const { return m_failedSongWrites.load(); }
+  int LatestSongWriteFailure() const { return m_latestSongWriteFailure.load(); }
+  // Whether the latest insert of the song's AllMusic row failed so: the song is in the
+  // library of this run only. Locked.
+  bool IsUnsaved(IMedia* song);
+
+  // ---- The database files as the start found them (DataFiles.h) ----
+  // One file's finding; `keptAs` is the name a damaged file was put aside under (empty when it
+  // could not be renamed: it is then kept closed for the run, as an unreadable one is).
+  struct DataFileFinding {
+    QString file;
+    DataFileState state = DataFileState::Missing;
+    int code = 0;
+    QString keptAs;
+  };
+  // Looks at the five files before any is opened, once a start: a damaged one is put aside (a
+  // new one is made when it is opened), one that cannot be read now is kept closed for the run
+  // (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.
+  void CheckDataFiles();
+  // What the start found, in the order of schema::DataFiles(); empty before CheckDataFiles.
+  const std::vector<DataFileFinding>& DataFileFindings() const { return m_findings; }
+  DataFileState FoundState(const QString& file) const;
 
   // ---- Play statistics ----
   // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
@@ -129,8 +147,22 @@ class CVTMediaData {
   // Builds the top-level nodes from "tree.xml": 0, or -1 when it cannot be read or parsed.
   int LoadTreeXml(const QString& path);
   int LoadTreeXmlChildren(TiXmlElement* element, IVTNode* parent);
-  // Builds the tree from "Tree2.db": 0, or -1 without tree database.
+  // The start-up load of the tree, from what CheckDataFiles found of "Tree2.db": a usable file
+  // is loaded; a missing one is a first start of the tree, built from `xmlPath` ("tree.xml")
+  // and written; a damaged one (so found at the check or while it was read) is put aside and
+  // the tree built as on a first start, with the user's play lists that the kept file still
+  // holds; a file kept closed for the run gives the tree of `xmlPath` for this run only. A tree
+  // built anew is offered the library's songs. Afterwards the songs saved before their list
+  // rows get them (RestorePendingListRows). Opens the databases. 0.
+  int LoadTreeAtStart(const QString& xmlPath);
+  // Builds the tree from "Tree2.db": 0, -1 without tree database, -100 when a read failed (the
+  // nodes read so far stay; TreeReadFailure gives SQLite's answer).
   int LoadTree();
+  int TreeReadFailure() const { return m_treeReadFailure; }
+  // Offers the songs of the rowid ranges that PendingListRows records (CLibraryBatch) to the
+  // condition lists, writing their list rows, and clears the record once they are written.
+  // Locked.
+  void RestorePendingListRows();
   // Loads the saved songs and then the child nodes of a node (its parent set), recursively.
   // -1 without node or tree database, else 0.
   int LoadTreeChildren(IVTNode* node);
@@ -164,8 +196,9 @@ class CVTMediaData {
   // ---- Song operations ----
   // Files the song in the store and, when filed, inserts it into AllMusic and keeps the mount
   // folder that holds a local song's file in the record of drives (LibraryMounts.h): the
-  // store's answer (1 filed, 0 its Gid is there already). Locked.
-  int AddMedia(IMedia* song);
+  // store's answer (1 filed, 0 its Gid is there already); `inserted` receives InsertMedia's
+  // result when the song was filed. Locked.
+  int AddMedia(IMedia* song, int* inserted = nullptr);
   // Makes a temporary or missing song a library song: library bit set, temporary and missing
   // bits cleared, filed in the local list, its AllMusic row written (inserted when missing).
   // Locked.
@@ -226,10 +259,23 @@ class CVTMediaData {
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
+  DataFileFinding* Finding(const QString& file);
+  void NoteTreeRead(int rc);
+  // Offers a song saved in a list (its TreeList row) to the node: a library or cached song,
+  // not a temporary one; nothing for a Gid the library does not know.
+  void OfferSavedSong(IVTNode* node, const QString& gid);
+  // The tree of `xmlPath` with the library's songs offered, and the play lists of `kept` (a
+  // tree file put aside); written into a new "Tree2.db" when `save`.
+  void BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save);
+  // Deletes the top-level nodes and with them the tree (before the views know it).
+  void DiscardTree();
 
   CLibraryLock m_lock;
   std::atomic<int> m_failedSongWrites{0};
+  std::atomic<int> m_latestSongWriteFailure{0};
   std::function<void(int)> m_cloudListDeleter;
-  bool m_libraryUnreadable = false;
+  std::vector<DataFileFinding> m_findings;
+  QSet<QString> m_unsavedGids;  // songs whose AllMusic row could not be inserted
+  int m_treeReadFailure = 0;
   QSet<QString> m_songFoldersRecorded;  // song folders whose mount folder is in the record
 };

@@ -64,10 +64,14 @@ int CVTSqlite::Open() {
   return SQLITE_OK;
 }
 
-int CVTSqlite::OpenForReading() {
+int CVTSqlite::OpenForReading() { return OpenForOneThread(SQLITE_OPEN_READONLY); }
+
+int CVTSqlite::OpenExisting() { return OpenForOneThread(SQLITE_OPEN_READWRITE); }
+
+int CVTSqlite::OpenForOneThread(int flags) {
   Close();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(m_szPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(m_szPath.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   m_openResult = rc;
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
@@ -76,6 +80,11 @@ int CVTSqlite::OpenForReading() {
   m_pDb = db;
   sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
   return SQLITE_OK;
+}
+
+void CVTSqlite::LeaveClosed(int reason) {
+  Close();
+  m_openResult = reason;
 }
 
 void CVTSqlite::Close() {

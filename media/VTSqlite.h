@@ -29,6 +29,12 @@ class CVTSqlite {
   // Opens an existing file for reading only, for one thread (no mutex of SQLite's), without
   // the journal settings, which belong to the writing connection. SQLITE_OK on success.
   int OpenForReading();
+  // Opens an existing file to read and write, for one thread, without the journal settings
+  // (never creating it): a look at a file that a connection which only reads cannot take.
+  int OpenExisting();
+  // Leaves the connection closed: every statement fails with `reason` (a file the start kept
+  // as it was for this run).
+  void LeaveClosed(int reason);
   // Closes the connection when one is held.
   void Close();
   bool IsOpen() const { return m_pDb != nullptr; }
@@ -95,6 +101,7 @@ class CVTSqlite {
   static constexpr int kAutoCheckpointPages = 1000;
   static int CountJournalPages(void* self, sqlite3*, const char*, int pages);
   int Unavailable() const;
+  int OpenForOneThread(int flags);
   void FinalizeKept();
 
   sqlite3* m_pDb = nullptr;

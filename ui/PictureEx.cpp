@@ -140,6 +140,7 @@ struct CPictureEx::Animation {
       ::SelectObject(themedDC, oldThemed);
       CVTSkinEngine::GetInstance()->RecolorBitmap(themed);
       ::SelectObject(themedDC, themed);
+      recolored += 1LL * w * h;
       stale = RECT{};
       return themedDC;
     }
@@ -150,6 +151,7 @@ struct CPictureEx::Animation {
     ::BitBlt(pieceDC, 0, 0, w, h, surfaceDC, stale.left, stale.top, SRCCOPY);
     ::SelectObject(pieceDC, old);
     CVTSkinEngine::GetInstance()->RecolorBitmap(piece);
+    recolored += 1LL * w * h;
     old = ::SelectObject(pieceDC, piece);
     ::BitBlt(themedDC, stale.left, stale.top, w, h, pieceDC, 0, 0, SRCCOPY);
     ::SelectObject(pieceDC, old);
@@ -195,6 +197,7 @@ struct CPictureEx::Animation {
   DWORD themedFor = 0;  // the theme the copy is in
   RECT stale{};         // where the surface changed since the copy was brought up to date
   RECT unpainted{};     // where it changed since the window was last asked to show it
+  long long recolored = 0;  // the pixels recoloured into the copy so far
   HBITMAP saved = nullptr;
   COLORREF background = 0xFFFFFF;
   int width = 0, height = 0;
@@ -485,6 +488,12 @@ HBITMAP CPictureEx::CopySurface() const {
   ::SelectObject(copyDC, old);
   ::DeleteDC(copyDC);
   return copy;
+}
+
+long long CPictureEx::RecoloredPixels() const {
+  if (!m_animation) return 0;
+  std::lock_guard guard(m_animation->lock);
+  return m_animation->recolored;
 }
 
 bool CPictureEx::OnScreen() const {

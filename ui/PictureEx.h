@@ -66,6 +66,8 @@ class CPictureEx : public CStatic {
   long long GetFrameCostPixels(int frame) const;
   // A copy of the drawing surface as it is now (not recoloured); null before a load.
   HBITMAP CopySurface() const;
+  // The pixels its paints have recoloured into the theme since the load: what the theme costs it.
+  long long RecoloredPixels() const;
 
   // What the animation thread shares with the control, and its stop signal.
   struct Animation;

@@ -155,7 +155,8 @@ LRESULT CNovaliftDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
 }
 
 void CNovaliftDlg::OnClose() {
-  if (m_nState == kRunning && !ConfirmQuit()) return;
+  // Once the files are in place the run only records and reports: nothing is left to ask about.
+  if (m_nState == kRunning && !m_engine.Installed() && !ConfirmQuit()) return;
   m_engine.Stop();
   CDialog::OnClose();
 }

@@ -50,6 +50,7 @@ int CUpdateEngine::Reset() {
     m_pThread.join();
   }
   m_bCancel = 0;
+  m_bInstalled = false;
   m_nTotalBytes = 0;
   m_nFileSize = 0;
   m_nDoneBytes = 0;
@@ -111,6 +112,7 @@ int CUpdateEngine::StartThread(void (*proc)(CUpdateEngine*)) {
     m_pThread.join();
   }
   m_bCancel = 0;
+  m_bInstalled = false;
   {
     std::lock_guard<std::mutex> hold(m_workerLock);
     m_workerEnded = false;

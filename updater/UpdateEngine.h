@@ -76,8 +76,9 @@ class CUpdateEngine : public IUpdatePrompt {
   int DownloadAll();
   // Worker: 1 when no window of the player remains, 0 when the user keeps it open.
   int ClosePlayer();
-  // Worker: installs every entry in list order. 1 when every entry was handled and the last
-  // one installed, 0 otherwise (an empty list included). Saves the record.
+  // Worker: checks every entry (CUpdateFile::Check), then installs them in list order. 1 when
+  // every entry was handled and the last one installed, 0 otherwise (an empty list included);
+  // an entry refused by the check installs none. Saves the record.
   int InstallAll();
   // Worker: the record's version becomes the current one and [info] "version" of "Info.ini".
   // The profile write's result; false without writing for a record without a version.
@@ -108,6 +109,10 @@ class CUpdateEngine : public IUpdatePrompt {
   // and drops the entries. Safe to call twice. User-interface thread.
   void Stop();
   bool StopRequested() const { return m_bCancel.load() != 0; }
+  // Whether this run has put every file of the list in place: from then on nothing is left to
+  // interrupt. Either thread.
+  bool Installed() const { return m_bInstalled.load(); }
+  void MarkInstalled() { m_bInstalled = true; }
   // Waits until the worker has ended (true) or `timeoutMs` passed. A missing worker has ended.
   bool WaitForWorker(int timeoutMs);
 
@@ -132,6 +137,9 @@ class CUpdateEngine : public IUpdatePrompt {
   int StartThread(void (*proc)(CUpdateEngine*));
   void WorkerMain(void (*proc)(CUpdateEngine*));
   UpdateSite Site();
+  // Worker: CUpdateFile::Check of every entry's download; false at the first refusal or a stop
+  // request.
+  bool CheckAll(const UpdateSite& site);
   QString InfoIniPath() const;
   bool FetchSignature(const QString& url, QByteArray& signature);
   // Why the list may not be installed: it names a place outside the program folder or a
@@ -139,6 +147,7 @@ class CUpdateEngine : public IUpdatePrompt {
   QString ListRefusal();
 
   std::atomic<int> m_bCancel {0};
+  std::atomic<bool> m_bInstalled {false};
   QString m_strListUrl;
   QString m_strListVersion;
   QString m_strCurVersion;

@@ -14,11 +14,26 @@
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 
 namespace {
 
 bool Retry(const UpdateSite& site, const QString& text) {
   return site.prompt->Ask(text, PromptButtons::RetryCancel) == PromptAnswer::Retry;
+}
+
+// Runs `attempt` on an archive (CFolderArchive's results) until it succeeds (1), is refused
+// (0, after the box: a refused archive stays refused however often it is tried) or the user
+// gives up retrying (0).
+int UntilArchiveDone(const CUpdateFile& entry, const UpdateSite& site, const std::function<int()>& attempt) {
+  for (int done; (done = attempt()) != CFolderArchive::kUnpacked;) {
+    if (done == CFolderArchive::kRefused) {
+      site.prompt->Ask(QStringLiteral(u"升级文件%1的内容无效,已拒绝安装!").arg(entry.m_strName), PromptButtons::Ok);
+      return 0;
+    }
+    if (!Retry(site, QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!"))) return 0;
+  }
+  return 1;
 }
 
 constexpr qint64 kCopyBlockBytes = 50000;
@@ -55,26 +70,28 @@ QString CUpdateFile::GetTargetFolder(const UpdateSite& site) const { return Join
 
 QString CUpdateFile::GetTargetPath(const UpdateSite& site) const { return GetTargetFolder(site) + u'/' + m_strName; }
 
+bool CUpdateFile::IsAccepted(const QString& downloadPath, const UpdateSite& site) const {
+  return HasContainedPaths() &&
+         (m_nType == kDelete || SignatureCovers(downloadPath, m_signature, site.listVersion, site.publisherKey));
+}
+
+int CUpdateFile::Check(const QString& downloadPath, const UpdateSite& site) const {
+  if (!IsAccepted(downloadPath, site)) return 0;
+  if (m_nType != kFolderArchive) return 1;
+  return UntilArchiveDone(*this, site, [&downloadPath] { return CFolderArchive().Load(downloadPath); });
+}
+
 int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {
-  if (!HasContainedPaths()) return 0;
+  // Nothing the publisher did not sign is placed or read, whatever kind of file it is.
+  if (!IsAccepted(downloadPath, site)) return 0;
   if (m_nType == kDelete) {
     const QString target = GetTargetPath(site);
     if (QFileInfo::exists(target)) QFile::remove(target);
     return 1;
   }
-  // Nothing the publisher did not sign is placed or read, whatever kind of file it is.
-  if (!SignatureCovers(downloadPath, m_signature, site.listVersion, site.publisherKey)) return 0;
 
   if (m_nType == kFolderArchive) {
-    for (int unpacked; (unpacked = UnpackArchive(downloadPath, site)) != 1;) {
-      // A refused archive stays refused however often it is tried.
-      if (unpacked < 0) {
-        site.prompt->Ask(QStringLiteral(u"升级文件%1的内容无效,已拒绝安装!").arg(m_strName), PromptButtons::Ok);
-        return 0;
-      }
-      if (!Retry(site, QStringLiteral(u"安装过程出现错误!相关文件正在使用.\n请先关闭程序再次重试!"))) return 0;
-    }
-    return 1;
+    return UntilArchiveDone(*this, site, [&] { return UnpackArchive(downloadPath, site); });
   }
 
   const QString folder = GetTargetFolder(site);

@@ -33,6 +33,14 @@ class CUpdateFile {
   bool SignatureCovers(const QString& file, const QByteArray& signature, const QString& listVersion,
                        const QByteArray& publicKey) const;
 
+  // The paths are contained and, for everything downloaded, the publisher's signature covers
+  // the download as this entry of the list.
+  bool IsAccepted(const QString& downloadPath, const UpdateSite& site) const;
+  // Whether the download may be installed, with everything read that Install would refuse it
+  // for: the paths, the publisher's signature and, for an archive, the whole archive to its
+  // last record. 1 it may; 0 it is refused (a refused archive says so in a box; one that
+  // cannot be read may be tried again until the user cancels). Nothing is written.
+  int Check(const QString& downloadPath, const UpdateSite& site) const;
   // Installs the download by type, after the path check and (for everything downloaded) the
   // signature check. 1 done; 0 stop the installation (a refused path, signature or archive, a
   // target that stays locked, a folder that cannot be made, a server that does not register);

@@ -5,8 +5,11 @@ int CUpdateEngine::InstallAll() {
   const int entries = static_cast<int>(m_listFiles.size());
   int count = 0;
   int result = 0;
+  // Every entry is checked, archives read whole, before the first one changes the program
+  // folder: a list refused at any entry leaves it as it was.
+  const bool accepted = CheckAll(site);
   for (const auto& entry : m_listFiles) {
-    if (StopRequested()) {
+    if (!accepted || StopRequested()) {
       result = 0;
       break;
     }
@@ -32,4 +35,12 @@ int CUpdateEngine::InstallAll() {
   m_record.bInstallDone = static_cast<std::uint8_t>(result);
   m_record.Save(m_strFolder + QStringLiteral("/Update.log"));
   return result;
+}
+
+bool CUpdateEngine::CheckAll(const UpdateSite& site) {
+  int index = 0;
+  for (const auto& entry : m_listFiles) {
+    if (StopRequested() || entry->Check(DownloadPath(*entry, ++index), site) != 1) return false;
+  }
+  return true;
 }

@@ -12,6 +12,7 @@ void UpdateWorkerProc(CUpdateEngine* engine) {
     engine->Log(QStringLiteral(u"安装过程出现错误!"));
     return;
   }
+  engine->MarkInstalled();
   engine->WriteVersion();
   engine->Log(QStringLiteral(u"更新完成,当前版本为:%1").arg(engine->GetCurVersion()));
   engine->NotifyDialog(WM_UPDATE_FINISHED);

@@ -74,12 +74,28 @@ void CAddUrlDlg::OnOK() {
     MessageBox(g_UIText.InvalidUrl, g_UIText.ErrorCaption, MB_OK);
     return;
   }
-  if (CMainDlg* controller = TheController()) {
-    IMedia* song = controller->AddUrlSong(address, m_edTitle.GetWindowText(), m_edArtist.GetWindowText(),
-                                          m_edAlbum.GetWindowText(), 1);
-    ShowInShownList(*controller, song);
-  }
+  CMainDlg* controller = TheController();
+  IMedia* song = controller ? controller->AddUrlSong(address, m_edTitle.GetWindowText(), m_edArtist.GetWindowText(),
+                                                     m_edAlbum.GetWindowText(), 1)
+                            : nullptr;
+  if (controller) PutInShownList(*controller, song);
+  // Ended first: until then the main window is disabled for the dialog, and its song list could
+  // not take the keyboard.
   EndDialog(IDOK);
+  if (controller) ShowInShownList(*controller, song);
+}
+
+void CAddUrlDlg::PutInShownList(CMainDlg& controller, IMedia* song) {
+  IVTNode* node = controller.GetCurNode();
+  if (!node || !song || node->GetType() != NODE_USER_PLAYLIST) return;
+  CVTMediaData& library = controller.MediaData();
+  std::lock_guard<CVTMediaData> guard(library);
+  // The list row is written only when the list takes the song, so that adding an address the
+  // list holds already leaves no second row.
+  if (node->OfferMedia(song, 0) == 1) {
+    library.SetNodeSong(node, song, 1);
+    node->GetNodeInfo()->RowWritten = 1;
+  }
 }
 
 void CAddUrlDlg::ShowInShownList(CMainDlg& controller, IMedia* song) {
@@ -88,20 +104,16 @@ void CAddUrlDlg::ShowInShownList(CMainDlg& controller, IMedia* song) {
   int count = 0;
   int row = 0;
   {
-    CVTMediaData& library = controller.MediaData();
-    std::lock_guard<CVTMediaData> guard(library);
-    // The list row is written only when the list takes the song, so that adding an address
-    // the list holds already leaves no second row.
-    if (song && node->GetType() == NODE_USER_PLAYLIST && node->OfferMedia(song, 0) == 1) {
-      library.SetNodeSong(node, song, 1);
-      node->GetNodeInfo()->RowWritten = 1;
-    }
+    std::lock_guard<CVTMediaData> guard(controller.MediaData());
     const MediaList& list = *node->GetMediaList();
     count = static_cast<int>(list.size());
     row = static_cast<int>(std::find(list.begin(), list.end(), song) - list.begin());
   }
   IControllerViews& views = controller.Views();
-  if (song) views.SetSongCount(count);
+  if (song) {
+    views.SetSongCount(count);
+    views.ShowListCount(node);
+  }
   views.RevealSong(row, false);
 }
 

@@ -37,7 +37,9 @@ class CAddUrlDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Puts a new song into the shown user play list, then shows its row (or the end of the
-  // list) in the song list. Nothing when no node is shown.
+  // Puts the song into the shown node when that is a user play list.
+  static void PutInShownList(CMainDlg& controller, IMedia* song);
+  // Shows the song's row (or the end of the list) in the song list, selected, with the keyboard,
+  // and the list's count. Nothing when no node is shown.
   static void ShowInShownList(CMainDlg& controller, IMedia* song);
 };

@@ -136,7 +136,6 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   auto* node = reinterpret_cast<IVTNode*>(lParam);
   if (!path || !m_pSongList) return 1;
   CMainDlg& controller = m_controller;
-  m_pSongList->SetRedraw(FALSE);
   const QString entryName = path->strName;
   const int type = node ? node->GetType() : 0;
 
@@ -146,17 +145,19 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   }
 
   if (node && type == NODE_GROUP_UNSAVED) {
-    // The music space: a service page that needs a logged-in user.
+    // The music space: a service page that needs a logged-in user. The song list keeps drawing
+    // under the login box (a window that draws nothing shows black).
     if (!LoggedIn()) RunLoginDialog(*this);
     m_splitList->ShowTopPane(kIdPageView);
     m_splitList->HideBottomPane();
     // A page, no list: the caption of the list shown before goes.
     SetControlText(&m_stcStatus, QString());
-    m_pSongList->SetRedraw(TRUE);
     if (!LoggedIn()) return 0;
     if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
     return 1;
   }
+
+  m_pSongList->SetRedraw(FALSE);
 
   const bool listShown = m_pSongList->IsWindowVisible();
   if (node && listShown && (type == NODE_PLAYLISTS_ROOT || type == NODE_CLOUD_ROOT || node == controller.GetCurNode())) {

@@ -84,6 +84,8 @@ void CVTServiceClient::BuildHeaders(QString& headers) {
 int CVTServiceClient::PostRequest(CVTCINet& net, const QString& url, std::unique_ptr<TiXmlDocument> request,
                                   const QString& bodyPrefix, char* reply, int capacity, int* replyLength) {
   if (CVTServiceHost::IsExiting()) return 0;
+  // The header block carries the session id and the user's number.
+  if (!CVTServiceHost::MaySend(url, "service request")) return 0;
 
   QByteArray printed;
   if (request) {

@@ -1,8 +1,10 @@
 #include "online/service/CVTServiceHost.h"
 
+#include "core/Trace.h"
 #include "core/VTConf.h"
 #include "online/http/HttpLimits.h"
 
+#include <QUrl>
 #include <atomic>
 #include <mutex>
 
@@ -61,4 +63,20 @@ void CVTServiceHost::SetTimer(unsigned id, unsigned elapseMs) {
 QString CVTServiceHost::ServiceUrl(const char* path) {
   const QString base = CVTConf::GetInstance()->GetServerUrl(QStringLiteral("serviceurl"));
   return base.isEmpty() ? QString() : base + QLatin1String(path);
+}
+
+namespace {
+bool IsHttpsAddress(const QString& url) { return url.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive); }
+}  // namespace
+
+bool CVTServiceHost::IsSecure() {
+  // The template itself, not GetServerUrl: that would move the host rotation on.
+  return IsHttpsAddress(CVTConf::GetInstance()->m_mapUrls.value(QStringLiteral("serviceurl")));
+}
+
+bool CVTServiceHost::MaySend(const QString& url, const char* what) {
+  if (IsHttpsAddress(url) || !IsSecure()) return true;
+  const QString shown = QUrl(url, QUrl::TolerantMode).toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+  TraceW("%s to %ls refused: the service is reached over TLS only", what, qUtf16Printable(shown));
+  return false;
 }

@@ -50,6 +50,14 @@ class CVTServiceHost {
   // The address of `path` on the service host: the "serviceurl" template of "server.xml" with
   // the next host of its host list, followed by the path; empty when no host is configured.
   static QString ServiceUrl(const char* path);
+
+  // Whether the service is reached over TLS: its "serviceurl" template is an "https://"
+  // address. The session id, the user's number and the user's songs then go over TLS only.
+  static bool IsSecure();
+  // Whether a request of `what` (a service request, an upload) may go to `url`: always, unless
+  // the service is secure and `url` is no "https://" address; such a request is not sent, and
+  // a trace line names the address without its query (which carries the session).
+  static bool MaySend(const QString& url, const char* what);
 };
 
 // The method endpoint and the account endpoints on the service host.

@@ -146,8 +146,9 @@ void CFixedHtmlView::OnNavigateComplete2(const QString& url) { m_strUrl = url; }
 
 void CFixedHtmlView::OnDocumentComplete(const QString& url) {
   m_strUrl = url;
-  // Only the service's own login page may hand the player a session.
-  if (url.indexOf(kLoginResultMark) > 0 && IsServicePage(QUrl(url))) {
+  // Only the service's own login page may hand the player a session: not the browser's page for
+  // a navigation to it that a frame of another origin started.
+  if (url.indexOf(kLoginResultMark) > 0 && IsServicePage(QUrl(url)) && !GetPage()->ShowsBlockedNavigation()) {
     QString response = url.mid(url.indexOf(kResponseKey) + kResponseKey.size());
     if (HWND dialog = m_pHost->GetLoginDialog()) {
       ::SendMessage(dialog, WM_VT_WEB_LOGIN_RESPONSE, reinterpret_cast<WPARAM>(&response), 0);
@@ -227,7 +228,12 @@ void CFixedHtmlView::RefreshExternal() {
   if (m_pExternal) m_pExternal->PushMirror(MirrorOfGetters());
 }
 
-bool CFixedHtmlView::UserJustActed() const { return m_pInput && m_pInput->UserActedWithin(kUserActionWindowMs); }
+bool CFixedHtmlView::UserJustActed() const {
+  // Input in the view that landed on a service page of it: a frame of another origin in the
+  // page is not the page.
+  return m_pInput && m_pInput->UserActedWithin(kUserActionWindowMs) && GetPage() &&
+         GetPage()->Trust().ServiceInputWithin(kUserActionWindowMs);
+}
 
 void CFixedHtmlView::OnExternalCall(int id, const QString& method, const QVariantList& args) {
   const std::weak_ptr<char> alive = AliveToken();

@@ -100,7 +100,7 @@ class CFixedHtmlView : public CKexHtmlView {
   bool IsLoggedIn() const;
   // The shown list's entry at `index`, or nullptr outside the list.
   IMedia* ShownSong(long index);
-  // The user pressed or clicked in the view a moment ago.
+  // The user pressed or clicked on a service page of the view a moment ago.
   bool UserJustActed() const;
 
   // ---- Songs from pages (CFixedHtmlViewSongs.cpp) ----

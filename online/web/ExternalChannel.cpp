@@ -1,17 +1,15 @@
 #include "online/web/ExternalChannel.h"
 
 #include "core/Trace.h"
+#include "online/web/PageScripts.h"
 #include "online/web/ServicePages.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 namespace {
@@ -23,18 +21,6 @@ constexpr char kTopScriptName[] = "sonvia-external";
 constexpr char kFrameScriptName[] = "sonvia-frame-links";
 // The part of a frame's message to the top document that holds a page link.
 constexpr char kLinkKey[] = "sonviaPageLink";
-
-QString ResourceText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// `parts` inside one function that first declares their inputs.
-QString ScriptOf(const QJsonObject& config, const QStringList& parts) {
-  return QStringLiteral("(function () {\nvar config = ") +
-         QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)) + QStringLiteral(";\nvar module;\n") +
-         parts.join(u'\n') + QStringLiteral("\n})();\n");
-}
 
 // QWebChannel's client, window.external and the top document's page links.
 QString TopScript(const QJsonObject& config) {
@@ -49,23 +35,6 @@ QString FrameScript(const QJsonObject& config) {
   static const QStringList parts {ResourceText(QStringLiteral(":/online_web/pagelinks.js")),
                                   ResourceText(QStringLiteral(":/online_web/framelinks.js"))};
   return ScriptOf(config, parts);
-}
-
-QWebEngineScript DocumentScript(const char* name, const QString& source, bool subFrames) {
-  QWebEngineScript script;
-  script.setName(QString::fromLatin1(name));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(subFrames);
-  script.setSourceCode(source);
-  return script;
-}
-
-QString RandomToken() {
-  quint32 parts[4];
-  QRandomGenerator::system()->fillRange(parts);
-  return QStringLiteral("__sonvia_") +
-         QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(parts), sizeof parts).toHex());
 }
 
 }  // namespace
@@ -83,7 +52,10 @@ void CExternalBridge::call(int id, const QString& method, const QVariantList& ar
 }
 
 CExternalChannel::CExternalChannel(QWebEnginePage* page, ExternalCallHandler onCall)
-    : m_pPage(page), m_onCall(std::move(onCall)), m_pChannel(new QWebChannel(page)), m_strToken(RandomToken()) {
+    : m_pPage(page),
+      m_onCall(std::move(onCall)),
+      m_pChannel(new QWebChannel(page)),
+      m_strToken(RandomToken(QStringLiteral("__sonvia_"))) {
   m_pPage->setWebChannel(m_pChannel, QWebEngineScript::MainWorld);
 }
 
@@ -113,8 +85,10 @@ void CExternalChannel::PrepareDocument(const QUrl& target, const QVariantMap& mi
   topConfig[QStringLiteral("mirror")] = QJsonObject::fromVariantMap(mirror);
   // The user's data and the token go into the top document's script only: a frame of another
   // origin can read the scripts of its own documents.
-  scripts.insert(DocumentScript(kTopScriptName, TopScript(topConfig), false));
-  scripts.insert(DocumentScript(kFrameScriptName, FrameScript(frameConfig), true));
+  scripts.insert(DocumentScript(QString::fromLatin1(kTopScriptName), TopScript(topConfig), QWebEngineScript::MainWorld,
+                                false));
+  scripts.insert(DocumentScript(QString::fromLatin1(kFrameScriptName), FrameScript(frameConfig),
+                                QWebEngineScript::MainWorld, true));
   m_sent = mirror;
 }
 

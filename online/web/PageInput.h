@@ -4,7 +4,9 @@
 // reach the browser. The last mouse press, key press or touch on the page itself is remembered,
 // so that what a page may only do on the user's word (an upload, a removal) is refused when the
 // user has not just acted in it. Windows of the browser's own (the page's dialogs, the windows it
-// opened) are not the page: what the user does there is no word of theirs to the page.
+// opened) are not the page: what the user does there is no word of theirs to the page. Where in
+// the page the input landed (a frame of another origin is not the service's page) its page's
+// CPageTrust knows.
 //
 // Threading: user-interface thread only.
 

@@ -1,6 +1,7 @@
 #include "online/web/ServicePages.h"
 
 #include "core/VTConf.h"
+#include "online/service/CVTServiceHost.h"
 
 QString WebOrigin(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -13,12 +14,16 @@ QString WebOrigin(const QUrl& url) {
 }
 
 QStringList ServiceOrigins() {
+  // A service reached over TLS has no pages in the clear: whatever a page of its hosts at a
+  // plain address showed or sent could be read and changed on the way.
+  const QStringList schemes = CVTServiceHost::IsSecure() ? QStringList {QStringLiteral("https://")}
+                                                         : QStringList {QStringLiteral("http://"), QStringLiteral("https://")};
   QStringList origins;
   for (const QStringList& hosts : CVTConf::GetInstance()->m_arrDefaultUrls) {
     for (const QString& host : hosts) {
       if (host.trimmed().isEmpty()) continue;
-      for (const char* scheme : {"http://", "https://"}) {
-        const QString origin = WebOrigin(QUrl(QLatin1String(scheme) + host.trimmed(), QUrl::StrictMode));
+      for (const QString& scheme : schemes) {
+        const QString origin = WebOrigin(QUrl(scheme + host.trimmed(), QUrl::StrictMode));
         if (!origin.isEmpty() && !origins.contains(origin)) origins << origin;
       }
     }

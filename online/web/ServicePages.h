@@ -1,7 +1,8 @@
 #pragma once
 // Which pages are the service's own: pages of the hosts that "server.xml" lists (any of its
-// host lists; an entry is "host" or "host:port"), over HTTP or HTTPS. Only they get
-// window.external, login results and uploads. User-interface thread (reads CVTConf).
+// host lists; an entry is "host" or "host:port"), over HTTP or HTTPS, or over HTTPS only when
+// the service is reached over TLS (CVTServiceHost::IsSecure). Only they get window.external,
+// login results and uploads. User-interface thread (reads CVTConf).
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 // case and ":port" unless it is the scheme's default; empty for anything but HTTP and HTTPS
 // or an address without host.
 QString WebOrigin(const QUrl& url);
-// The origins of the configured service hosts, each over HTTP and HTTPS.
+// The origins of the configured service hosts, each over HTTP and HTTPS (HTTPS only when the
+// service is secure).
 QStringList ServiceOrigins();
 bool IsServicePage(const QUrl& url);

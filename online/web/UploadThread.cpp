@@ -87,6 +87,8 @@ int RunUpload(UploadTask& task, const QString& vuid, const std::function<void()>
   const std::function<bool()> stopped = [&task] { return task.bCancel != 0 || CVTServiceHost::IsExiting(); };
   HttpAddress address;
   if (!SplitUploadAddress(task.strUploadUrl, address)) return kUploadBadAddress;
+  // The song, the session id and the user's number go over TLS only when the service does.
+  if (!CVTServiceHost::MaySend(task.strUploadUrl, "upload")) return kUploadNoConnection;
 
   const int capacity = FreeCapacity(address, vuid, stopped);
   if (stopped()) return kUploadCancelled;

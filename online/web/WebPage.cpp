@@ -80,10 +80,15 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
            type == NavigationTypeRedirect ? "a redirect" : "a navigation", isMainFrame ? "main" : "sub",
            qUtf16Printable(this->url().toString()));
   } else if (url.isValid() && !IsLocalContent(url)) {
-    accepted = m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true;
+    const bool admitted = !isMainFrame || !m_pTopGate || m_pTopGate->Admit(url, type);
+    accepted = admitted && (m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true);
   }
   if (accepted) {
     m_bNavigated = true;
+    if (isMainFrame) {
+      m_trust.Prepare();
+      if (m_pTopGate) m_pTopGate->Accepted();
+    }
   } else if (!m_pClient && !m_bNavigated) {
     // A new window with nothing to show: it goes, once this answer is given.
     const QWidget* window = QWebEngineView::forPage(this);
@@ -107,6 +112,7 @@ QWidget* CWebPage::ShowingWidget() const { return QWebEngineView::forPage(this);
 
 void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                         const QString& source) {
+  if (m_trust.TakeReport(message)) return;
   TraceW("page: %ls (%ls:%d)", qUtf16Printable(message), qUtf16Printable(source), line);
 }
 

@@ -11,12 +11,18 @@
 // script hands the links over instead (external.js). A new window whose first navigation is
 // refused before it showed anything closes.
 //
+// What each document may do by where it stands (a service page framed by another origin, a
+// window's opener, the user's input on service pages) is its page's CPageTrust. The main frame of
+// a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
+//
 // Script dialogs (alert, confirm, prompt) belong to the page's view and hold nothing else of the
-// player (ScriptDialogs.h).
+// player (ScriptDialogs.h); they are titled with the origin of the document that asked.
 //
 // Threading: user-interface thread only.
 
+#include "online/web/PageTrust.h"
 #include "online/web/ScriptDialogs.h"
+#include "online/web/TopNavigation.h"
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -55,6 +61,10 @@ class CWebPage : public QWebEnginePage {
   // The page of a new window at `target` that this page opens (PageWindow.h).
   CWebPage* NewWindowPage(const QUrl& target);
 
+  const CPageTrust& Trust() const { return m_trust; }
+  // The main frame shows the browser's page for a navigation that was blocked (TopNavigation.h).
+  bool ShowsBlockedNavigation() const { return m_pTopGate && m_pTopGate->ShowsBlockedNavigation(); }
+
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
@@ -73,6 +83,10 @@ class CWebPage : public QWebEnginePage {
   IWebPageClient* m_pClient;
   std::shared_ptr<CPageWindows> m_pWindows;
   CScriptDialogs m_dialogs;
+  CPageTrust m_trust {this};
+  // A view's page only: a window's opener gives its first navigation.
+  std::unique_ptr<CTopNavigationGate> m_pTopGate {
+      m_pClient ? std::make_unique<CTopNavigationGate>(this, m_trust) : nullptr};
   // A navigation was let through: the page shows or loads something.
   bool m_bNavigated = false;
 };

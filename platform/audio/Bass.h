@@ -77,16 +77,18 @@ typedef DWORD HPLUGIN;  // a loaded plug-in
 // BASS_SetConfig / BASS_GetConfig options (milliseconds).
 #define BASS_CONFIG_NET_TIMEOUT 11      // connecting to a server (default 5000)
 #define BASS_CONFIG_NET_READTIMEOUT 37  // a server sending nothing (default 10000)
-#define BASS_CONFIG_IDLE_CLOSE 1001     // the output closes after this long without a stream
-                                        // playing (default 3000; an addition of this engine)
+#define BASS_CONFIG_IDLE_CLOSE 1001     // once no stream plays and the output has played out
+                                        // what it held, it closes after this long (default 0;
+                                        // an addition of this engine)
 
 // Called with downloaded data; not supported here (pass no procedure).
 typedef void DOWNLOADPROC(const void* buffer, DWORD length, void* user);
 
-// Opens the output device. device: BASS_DEVICE_DEFAULT (the device SDL_AUDIODRIVER and the
-// driver's own settings choose); freq: 44100; flags: 0; win and clsid are ignored.
-// FALSE: BASS_ERROR_ALREADY, BASS_ERROR_DEVICE, BASS_ERROR_DRIVER, BASS_ERROR_FORMAT,
-// BASS_ERROR_ILLPARAM.
+// Starts the engine for the output device: device BASS_DEVICE_DEFAULT (the device SDL_AUDIODRIVER
+// and the driver's own settings choose), which opens when a stream first plays; freq: 44100;
+// flags: 0; win and clsid are ignored.
+// FALSE: BASS_ERROR_ALREADY, BASS_ERROR_DEVICE (not the default device), BASS_ERROR_DRIVER (no
+// output driver starts), BASS_ERROR_FORMAT, BASS_ERROR_ILLPARAM.
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* clsid);
 // Stops and frees every stream and effect, closes the device and joins every engine thread
 // (downloads included). Calls that are opening a stream meanwhile fail. FALSE: BASS_ERROR_INIT.
@@ -135,10 +137,11 @@ HSTREAM BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOA
 BOOL BASS_OpenTicket();
 BOOL BASS_AbortOpens();
 
-// The output device's state. It runs (BASS_ACTIVE_PLAYING) only while a stream plays or waits
-// for data to play; stopped or paused, the engine pauses it (BASS_ACTIVE_PAUSED) and after
-// BASS_CONFIG_IDLE_CLOSE closes it (BASS_ACTIVE_STOPPED, as without BASS_Init), so that nothing
-// wakes the machine; the next play opens it again.
+// The output device's state. It opens when a stream first plays and runs (BASS_ACTIVE_PLAYING)
+// only while one plays or waits for data to play; stopped, paused or ended, the last stream
+// leaves it (BASS_ACTIVE_PAUSED) to play out what it holds, a few buffers, and after
+// BASS_CONFIG_IDLE_CLOSE more it closes (BASS_ACTIVE_STOPPED, as before a stream played or
+// without BASS_Init), so that nothing wakes the sound server; the next play opens it again.
 DWORD BASS_IsStarted();
 // Loads the decoding module on a thread of the engine, so that the first stream does not wait
 // for it (an addition of this engine; BASS_Free joins the thread). Without BASS_Init (before
@@ -153,7 +156,7 @@ QWORD BASS_StreamGetFilePosition(HSTREAM handle, DWORD mode);
 BOOL BASS_StreamFree(HSTREAM handle);
 
 // Starts or resumes; restart TRUE (or a stream that has ended) starts from the beginning.
-// FALSE: BASS_ERROR_HANDLE.
+// FALSE: BASS_ERROR_HANDLE, BASS_ERROR_DEVICE (the output device could not be opened).
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 // FALSE: BASS_ERROR_HANDLE, BASS_ERROR_NOPLAY (not playing), BASS_ERROR_ALREADY (paused).
 BOOL BASS_ChannelPause(DWORD handle);
@@ -171,7 +174,8 @@ QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
 // and for good when decoding stopped early (a read that failed, as on a pulled drive or a share
 // that gave up, a file cut while it played), BASS_ERROR_HANDLE.
 QWORD BASS_ChannelGetDecodedLength(DWORD handle);
-// The byte of the stream being played. -1: BASS_ERROR_HANDLE, BASS_ERROR_ILLPARAM.
+// The byte of the stream being heard: while it plays, what it put into the output device's
+// latest buffer (some 46 ms) is not yet. -1: BASS_ERROR_HANDLE, BASS_ERROR_ILLPARAM.
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 // Moves the play position (rounded down to a sample frame); the decoder follows on its own
 // thread. FALSE: BASS_ERROR_HANDLE, BASS_ERROR_POSITION (beyond the length),

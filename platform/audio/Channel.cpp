@@ -94,6 +94,7 @@ void Channel::SeekLocked(std::int64_t frame) {
   m_ringRead = 0;
   m_ringFill = 0;
   m_position = frame;
+  m_lastMixed = 0;
   m_decodeEnded = false;
   m_ended = false;
   m_stalled = true;  // output resumes once the decoder has refilled a little
@@ -123,6 +124,7 @@ int Channel::Pause() {
   if (m_state == State::Paused) return BASS_ERROR_ALREADY;
   if (m_state != State::Playing) return BASS_ERROR_NOPLAY;
   m_state = State::Paused;
+  m_lastMixed = 0;  // the device plays it out
   return BASS_OK;
 }
 
@@ -131,6 +133,7 @@ int Channel::Stop() {
   if (m_freed) return BASS_ERROR_HANDLE;
   m_state = State::Stopped;
   m_stalled = false;
+  m_lastMixed = 0;
   return BASS_OK;
 }
 
@@ -151,7 +154,10 @@ bool Channel::WantsOutput() {
 int Channel::Position(QWORD* bytes) {
   std::lock_guard lock(m_mutex);
   if (m_freed) return BASS_ERROR_HANDLE;
-  *bytes = static_cast<QWORD>(m_position) * kBytesPerFrame;
+  // While it plays, what went into the latest device buffer is still to be heard; paused,
+  // stopped or waiting for data, it stays where the device plays out what it holds.
+  const std::int64_t unheard = m_state == State::Playing && !m_stalled ? m_lastMixed : 0;
+  *bytes = static_cast<QWORD>(m_position - unheard) * kBytesPerFrame;
   return BASS_OK;
 }
 
@@ -231,12 +237,14 @@ int Channel::AddEffect(std::shared_ptr<PeakEq> effect, int priority) {
 
 bool Channel::MixInto(std::int32_t* mix, int frames) {
   std::lock_guard lock(m_mutex);
+  m_lastMixed = 0;
   if (m_state != State::Playing) return false;
   if (m_stalled) {
     if (m_ringFill < kResumeFrames && !m_decodeEnded) return false;
     m_stalled = false;
   }
   const int take = std::min(frames, m_ringFill);
+  m_lastMixed = take;
   m_scratch.resize(static_cast<std::size_t>(take) * kOutputChannels);
   for (int done = 0; done < take;) {
     const int run = std::min(take - done, kRingFrames - m_ringRead);

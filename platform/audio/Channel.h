@@ -47,6 +47,8 @@ class Channel {
   int Activity(DWORD* active);
   // Playing or waiting for data to play: the output has to run.
   bool WantsOutput();
+  // The frame being heard, in bytes: what was handed to the output, less, while the channel
+  // plays, what the device has still to play.
   int Position(QWORD* bytes);
   int SetPosition(QWORD bytes);
   int Length(QWORD* bytes);
@@ -90,6 +92,7 @@ class Channel {
   bool m_decodeEnded = false;      // the decoder has nothing more
   std::int64_t m_exactFrames = -1; // the length, once decoding reached the file's real end
   std::int64_t m_position = 0;     // frames handed to the output
+  int m_lastMixed = 0;             // of them, in the device buffer mixed last
   std::int64_t m_seekTarget = -1;  // a seek the decode thread has still to make
   std::uint64_t m_seekGeneration = 0;
   std::vector<std::int16_t> m_ring;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -17,9 +18,14 @@ namespace audio {
 
 namespace {
 
-// Frames per device callback: about 12 ms, which is how long a started stream may wait for
-// its first samples to go out.
-constexpr int kDeviceFrames = 512;
+// Frames per device buffer: about 46 ms. A sound server wakes for every buffer (more often for
+// smaller ones), and what was mixed into one is heard after it: a pause, stop or volume change
+// reaches the ears within about two buffers (the one being written and the one the server holds).
+constexpr int kDeviceFrames = 2048;
+// Buffers of silence after the last sound before the idle device closes: by then the sound
+// server has played out what it held (closed, it would drop that: the end of a song, the
+// moment before a pause).
+constexpr int kDrainBuffers = 4;
 // How long BASS_Free waits for streams being opened to give up (they are interrupted).
 constexpr auto kPendingWait = std::chrono::seconds(5);
 // FFmpeg protocols an "mms://" address may use.
@@ -37,6 +43,17 @@ std::function<void()> g_openHold;
 std::function<void()> DeviceOpenHold() {
   std::lock_guard lock(g_openHoldLock);
   return g_openHold;
+}
+
+// What a test is shown of each buffer the device is given; called under the lock, so that the
+// watcher is not called once it has been taken away.
+std::mutex g_bufferWatchLock;
+std::function<void(const std::int16_t*, int)> g_bufferWatch;
+std::atomic<bool> g_bufferWatched{false};  // spares the callbacks the lock while no test watches
+
+void ShowBuffer(const std::int16_t* samples, int frames) {
+  std::lock_guard lock(g_bufferWatchLock);
+  if (g_bufferWatch) g_bufferWatch(samples, frames);
 }
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
@@ -122,21 +139,15 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
-  const SDL_AudioDeviceID id = OpenDevice();
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return BASS_ERROR_DEVICE;
-  }
+  // The device opens when a stream first plays (and a play fails when it cannot): an open one,
+  // even paused, has SDL's thread writing silence to the sound server.
   m_reaperStop = false;
   m_reaper = std::thread(&Engine::ReaperLoop, this);
   {
     std::lock_guard lock(m_mutex);
-    m_device = id;
     m_initialized = true;
     ++m_epoch;
   }
-  // The device stays paused (as SDL opens it) until a stream plays, and closes when none does.
-  ScheduleIdleClose();
   return BASS_OK;
 }
 
@@ -156,6 +167,8 @@ std::uint32_t Engine::OpenDevice() {
   if (id != 0) {
     std::lock_guard mixing(m_mixMutex);
     m_mixBuffer.assign(static_cast<std::size_t>(obtained.samples) * kOutputChannels, 0);
+    m_silentBuffers = 0;
+    m_deviceFrames = obtained.samples;
   }
   return id;
 }
@@ -170,6 +183,7 @@ void Engine::ScheduleIdleClose() {
 void Engine::CloseIdleOutput() {
   std::lock_guard output(m_outputMutex);
   if (m_outputRunning) return;  // a stream began to play meanwhile
+  m_deviceRunning = false;
   SDL_AudioDeviceID device = 0;
   {
     std::lock_guard lock(m_mutex);
@@ -208,6 +222,7 @@ int Engine::Free() {
     m_deviceOpened.wait(output, [this] { return !m_deviceOpening; });
     if (device != 0) SDL_CloseAudioDevice(device);  // no callback runs after this
     m_outputRunning = false;
+    m_deviceRunning = false;
   }
   for (auto& [handle, channel] : channels) channel->Shutdown();
   {
@@ -355,7 +370,7 @@ int Engine::PlayStream(DWORD handle, bool restart) {
   const std::shared_ptr<Channel> channel = Find(handle);
   if (!channel) return BASS_ERROR_HANDLE;
   const int error = channel->Play(restart);
-  if (!UpdateOutput() && error == BASS_OK) return BASS_ERROR_DEVICE;  // the device went away
+  if (!UpdateOutput() && error == BASS_OK) return BASS_ERROR_DEVICE;  // it could not be opened
   return error;
 }
 
@@ -380,7 +395,7 @@ DWORD Engine::OutputState() const {
   std::lock_guard output(m_outputMutex);
   std::lock_guard lock(m_mutex);
   if (m_device == 0) return BASS_ACTIVE_STOPPED;
-  return SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_PAUSED;
+  return m_outputRunning ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_PAUSED;
 }
 
 void Engine::SetIdleCloseMs(int milliseconds) { m_idleCloseMs = milliseconds; }
@@ -402,19 +417,31 @@ bool Engine::UpdateOutput() {
       for (const auto& channel : m_mixing) playing = playing || channel->WantsOutput();
     }
     if (!playing) {
-      // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
-      if (m_outputRunning && device != 0) SDL_PauseAudioDevice(device, 1);
-      if (m_outputRunning || opened) ScheduleIdleClose();
       m_outputRunning = false;
+      if (device == 0) return true;
+      if (m_deviceRunning) {
+        // It plays out what it holds first; the callback tells the reaper once it has.
+        {
+          std::lock_guard lock(m_mixMutex);
+          if (m_silentBuffers < kDrainBuffers) return true;
+        }
+        // Outside the mixer's lock: pausing waits for a callback that may be waiting for it.
+        SDL_PauseAudioDevice(device, 1);
+        m_deviceRunning = false;
+        ScheduleIdleClose();
+      } else if (opened) {
+        ScheduleIdleClose();
+      }
       return true;
     }
+    m_outputRunning = true;
     {
       std::lock_guard reap(m_reapMutex);
       m_closeAt.reset();
     }
     if (device != 0) {
-      if (!m_outputRunning) SDL_PauseAudioDevice(device, 0);
-      m_outputRunning = true;
+      if (!m_deviceRunning) SDL_PauseAudioDevice(device, 0);
+      m_deviceRunning = true;
       return true;
     }
     // The thread opening the device runs it once it is open, for what plays by then.
@@ -482,8 +509,16 @@ int Engine::SetEffectParameters(HFX fx, const void* params) {
   return eq->SetBand(*static_cast<const BASS_BFX_PEAKEQ*>(params));
 }
 
+int Engine::DeviceFrames() const {
+  std::lock_guard output(m_outputMutex);
+  std::lock_guard lock(m_mutex);
+  return m_device == 0 ? 0 : m_deviceFrames.load();
+}
+
 void Engine::OnDeviceCallback(void* self, std::uint8_t* stream, int length) {
-  static_cast<Engine*>(self)->Mix(reinterpret_cast<std::int16_t*>(stream), length / kBytesPerFrame);
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  static_cast<Engine*>(self)->Mix(samples, length / kBytesPerFrame);
+  if (g_bufferWatched.load(std::memory_order_relaxed)) ShowBuffer(samples, length / kBytesPerFrame);
 }
 
 void Engine::Mix(std::int16_t* out, int frames) {
@@ -500,8 +535,11 @@ void Engine::Mix(std::int16_t* out, int frames) {
     }
     playing = playing || channel->WantsOutput();
   }
-  if (!playing) {
-    // A stream played to its end: the reaper pauses the device (this thread cannot).
+  // Nothing plays since the last buffer (a stream played to its end, or was paused or stopped),
+  // and again once the device has played out what it held: the reaper pauses the device or
+  // closes it (this thread cannot).
+  m_silentBuffers = playing ? 0 : m_silentBuffers + 1;
+  if (m_silentBuffers == 1 || m_silentBuffers == kDrainBuffers) {
     std::lock_guard reap(m_reapMutex);
     m_outputCheck = true;
     m_reapWake.notify_one();
@@ -541,6 +579,12 @@ namespace test {
 void HoldDeviceOpens(std::function<void()> hold) {
   std::lock_guard lock(g_openHoldLock);
   g_openHold = std::move(hold);
+}
+
+void WatchDeviceBuffers(std::function<void(const std::int16_t* samples, int frames)> watch) {
+  std::lock_guard lock(g_bufferWatchLock);
+  g_bufferWatched = static_cast<bool>(watch);
+  g_bufferWatch = std::move(watch);
 }
 
 }  // namespace test

@@ -54,9 +54,11 @@ class Engine {
   int SetEffectParameters(HFX fx, const void* params);
 
   // The output device: BASS_ACTIVE_PLAYING while a stream plays, BASS_ACTIVE_PAUSED once none
-  // does, BASS_ACTIVE_STOPPED when it has been closed (after the idle time: a paused SDL device
-  // still runs its thread) or the engine is not initialised.
+  // does, BASS_ACTIVE_STOPPED before a stream first plays, once it has been closed (after the
+  // idle time: a paused SDL device still runs its thread) or when the engine is not initialised.
   DWORD OutputState() const;
+  // Frames of one buffer of the open device; 0 while none is open.
+  int DeviceFrames() const;
   void SetIdleCloseMs(int milliseconds);
   int IdleCloseMs() const;
   // Loads the decoding module on a thread of the engine, so that the first stream need not
@@ -86,12 +88,13 @@ class Engine {
   void Mix(std::int16_t* out, int frames);
   static void OnDeviceCallback(void* self, std::uint8_t* stream, int length);
   void ReaperLoop();
-  // Runs the device while a stream plays (opening it again when it was closed) and pauses it
+  // Runs the device while a stream plays (opening it when it is closed) and pauses it
   // otherwise. False when it could not be opened.
   bool UpdateOutput();
   // Opens the device paused; 0 when it cannot be.
   std::uint32_t OpenDevice();
-  // The reaper closes the paused device once it has been idle for the idle time.
+  // The reaper closes the paused device once it has been idle for the idle time (at once by
+  // default: it is paused once it has played out what it held).
   void ScheduleIdleClose();
   void CloseIdleOutput();
 
@@ -112,18 +115,21 @@ class Engine {
   std::mutex m_mixMutex;  // the streams the output mixes; held for a whole callback
   std::vector<std::shared_ptr<Channel>> m_mixing;
   std::vector<std::int32_t> m_mixBuffer;
+  int m_silentBuffers = 0;  // buffers in a row in which nothing played
 
   mutable std::mutex m_outputMutex;  // serialises the device's pausing; before m_mutex
-  bool m_outputRunning = false;
+  bool m_outputRunning = false;  // a stream plays or waits for data to play
+  bool m_deviceRunning = false;  // the device calls back (SDL's is not paused)
   // A thread opens the device, without m_outputMutex; m_deviceOpened tells when it has.
   bool m_deviceOpening = false;
   std::condition_variable m_deviceOpened;
-  std::atomic<int> m_idleCloseMs{3000};
+  std::atomic<int> m_deviceFrames{0};  // of the device last opened
+  std::atomic<int> m_idleCloseMs{0};
 
   std::mutex m_reapMutex;
   std::condition_variable m_reapWake;
   std::vector<DWORD> m_reapQueue;
-  bool m_outputCheck = false;  // the output found nothing playing: the reaper pauses it
+  bool m_outputCheck = false;  // the output found nothing playing: the reaper looks again
   std::optional<std::chrono::steady_clock::time_point> m_closeAt;  // the paused device closes then
   bool m_closeRescheduled = false;  // m_closeAt was set anew: the reaper waits for the new time
   bool m_reaperStop = false;
@@ -137,6 +143,12 @@ namespace test {
 // Each opening of the output device first runs `hold` on the opening thread (a sound server
 // slow to open one); an empty function ends that.
 void HoldDeviceOpens(std::function<void()> hold);
+// Each buffer the output device is given is shown to `watch` (interleaved stereo) once it is
+// mixed, before the device plays it, on SDL's audio thread. SDL holds the device's lock
+// meanwhile: a `watch` that waits must not wait for a call that pauses or closes the device
+// (stopping or pausing the last stream does neither at once). An empty function ends that,
+// once a call under way has returned.
+void WatchDeviceBuffers(std::function<void(const std::int16_t* samples, int frames)> watch);
 }  // namespace test
 
 }  // namespace audio

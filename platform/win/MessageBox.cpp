@@ -3,11 +3,14 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <vector>
 
 #include "platform/win/ModalScope.h"
 #include "platform/win/ServiceHooks.h"
+#include "platform/win/TaskbarPresence.h"
 #include "platform/win/WinApp.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/Wnd.h"
 
@@ -49,7 +52,15 @@ int CancelAnswer(UINT type) {
   return 0;
 }
 
-int Show(const QString& text, const QString& caption, UINT type) {
+// The top-level window a box of `owner` stays with (a control's window), or null.
+QWindow* OwnerWindow(HWND owner) {
+  const win::detail::WindowRecord* record = win::detail::RecordOf(owner ? ::GetAncestor(owner, GA_ROOT) : nullptr);
+  if (!record || !record->widget) return nullptr;
+  record->widget->winId();
+  return record->widget->windowHandle();
+}
+
+int Show(HWND owner, const QString& text, const QString& caption, UINT type) {
   QMessageBox box(IconOf(type), caption, text);
   const std::vector<Button> buttons = ButtonsOf(type);
   const int cancelId = CancelAnswer(type);
@@ -61,6 +72,13 @@ int Show(const QString& text, const QString& caption, UINT type) {
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].qt);
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
+  // An owned box stays over its owner and, as every owned window, has no task-bar button of its
+  // own; a box without an owner has one.
+  if (QWindow* ownerWindow = OwnerWindow(owner)) {
+    box.winId();
+    box.windowHandle()->setTransientParent(ownerWindow);
+    win::detail::KeepOutOfTaskbar(&box);
+  }
   win::ModalScope scope(nullptr, [&box] { box.done(0); });
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
@@ -81,7 +99,7 @@ int MessageBox(HWND owner, const QString& text, const QString& caption, UINT typ
   if (const win::test::MessageBoxHook* hook = win::test::MessageBoxHook::Active()) {
     return (*hook)(win::test::MessageBoxRequest{owner, text, title, type});
   }
-  return Show(text, title, type);
+  return Show(owner, text, title, type);
 }
 
 int AfxMessageBox(const QString& text, UINT type, UINT) {

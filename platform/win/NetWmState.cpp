@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 
@@ -47,7 +48,10 @@ void ChangeNetWmState(QWidget* widget, std::initializer_list<QByteArray> names, 
   if (property == XCB_ATOM_NONE) return;
   QList<xcb_atom_t> states;
   for (const QByteArray& name : names) states << X11Atom(connection, name);
-  const auto window = static_cast<xcb_window_t>(widget->winId());
+  // The native window as it is now: Qt makes a new one when it shows a window again whose
+  // top-most hint changed, and the widget's id still names the old one.
+  widget->winId();
+  const auto window = static_cast<xcb_window_t>(widget->windowHandle()->winId());
   QList<xcb_atom_t> current = ReadStates(connection, window, property);
   QList<xcb_atom_t> written = current;
   for (const xcb_atom_t state : states) {

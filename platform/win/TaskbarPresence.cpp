@@ -60,8 +60,11 @@ namespace win::detail {
 void ApplyTaskbarPresence(WindowRecord* record) {
   if (!record->widget || (record->style & WS_CHILD)) return;
   NameAfterHub(*record);
-  if (BelongsInTaskbar(*record)) return;
-  ChangeNetWmState(record->widget, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);
+  if (!BelongsInTaskbar(*record)) KeepOutOfTaskbar(record->widget);
+}
+
+void KeepOutOfTaskbar(QWidget* window) {
+  ChangeNetWmState(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);
 }
 
 }  // namespace win::detail

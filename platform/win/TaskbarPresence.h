@@ -7,6 +7,8 @@
 
 #include "platform/win/WinTypes.h"
 
+class QWidget;
+
 namespace win {
 
 // True when the top-level window `hwnd` belongs in the task bar; false for child windows.
@@ -21,4 +23,7 @@ struct WindowRecord;
 // is. A window that carries the program's button without a title of its own is titled as the
 // hub is.
 void ApplyTaskbarPresence(WindowRecord* record);
+// The same for a top-level widget of the window layer's own that has no window record (a
+// message box): kept out of the task bar and the pager.
+void KeepOutOfTaskbar(QWidget* window);
 }  // namespace win::detail

@@ -57,8 +57,20 @@ bool FullDisk::Fill() {
     }
   }
   ::close(fd);
+  return FreeBytes() == 0;
+}
+
+bool FullDisk::FillLeaving(qint64 bytes) {
+  if (!Fill()) return false;
+  if (bytes == 0) return true;
+  QFile filler(Path() + QLatin1String(kFillerName));
+  return filler.size() >= bytes && filler.resize(filler.size() - bytes) && FreeBytes() >= bytes;
+}
+
+qint64 FullDisk::FreeBytes() const {
   struct statvfs facts {};
-  return ::statvfs(QFile::encodeName(m_dir.path()).constData(), &facts) == 0 && facts.f_bavail == 0;
+  if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &facts) != 0) return -1;
+  return static_cast<qint64>(facts.f_bavail) * static_cast<qint64>(facts.f_frsize);
 }
 
 void FullDisk::Free() {

@@ -20,6 +20,11 @@ class FullDisk {
   QString Path() const;
   // Takes every free byte with a filler file; false when space is left.
   bool Fill();
+  // Takes every free byte but about `bytes` (whole pages of the file system): false when that
+  // much could not be left.
+  bool FillLeaving(qint64 bytes);
+  // The bytes a user may still write.
+  qint64 FreeBytes() const;
   // Gives the filler's space back.
   void Free();
 

@@ -1,5 +1,7 @@
 #include "common/TlsFront.h"
 
+#include "platform/net/HttpTrust.h"
+
 #include <QFile>
 #include <QProcess>
 #include <arpa/inet.h>
@@ -165,3 +167,21 @@ void TlsFront::Serve(int client) {
     close(backend);
   }
 }
+
+TrustedTlsFront::TrustedTlsFront(int backendPort) {
+  if (!m_certificates.Error().isEmpty()) return;
+  m_front = std::make_unique<TlsFront>(m_certificates.ServerCertificate(), m_certificates.ServerKey(), backendPort);
+  SetHttpTrustedCaFile(m_certificates.CaFile());
+}
+
+TrustedTlsFront::~TrustedTlsFront() {
+  SetHttpTrustedCaFile(QString());
+  m_front.reset();
+}
+
+QString TrustedTlsFront::Error() const {
+  if (!m_certificates.Error().isEmpty()) return m_certificates.Error();
+  return Port() > 0 ? QString() : QStringLiteral("the TLS front did not start");
+}
+
+QString TrustedTlsFront::Origin() const { return QStringLiteral("https://localhost:%1").arg(Port()); }

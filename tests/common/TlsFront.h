@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -60,4 +61,26 @@ class TlsFront {
   std::set<int> m_open;
   std::vector<std::thread> m_threads;
   std::thread m_acceptor;
+};
+
+// A TLS front with the test authority's server certificate before a plain server of the test,
+// and that authority trusted by the programs' own transfers in place of the system's
+// (SetHttpTrustedCaFile) while the object lives.
+class TrustedTlsFront {
+ public:
+  explicit TrustedTlsFront(int backendPort);
+  ~TrustedTlsFront();
+  TrustedTlsFront(const TrustedTlsFront&) = delete;
+  TrustedTlsFront& operator=(const TrustedTlsFront&) = delete;
+
+  // Empty when it serves; otherwise what failed.
+  QString Error() const;
+  // The port it listens on; 0 when it could not start.
+  int Port() const { return m_front ? m_front->Port() : 0; }
+  // "https://localhost:<port>", the one name its certificate is good for.
+  QString Origin() const;
+
+ private:
+  TestCertificates m_certificates;
+  std::unique_ptr<TlsFront> m_front;
 };

@@ -1,9 +1,11 @@
 #include "PlayerProcess.h"
 
 #include "core/Trace.h"
+#include "platform/text/AnsiText.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 PlayerProcess::PlayerProcess(const QString& programFolder, const QStringList& arguments,
@@ -31,16 +33,40 @@ void PlayerProcess::ReadLines() {
   }
 }
 
-bool PlayerProcess::WaitForLine(const QString& line, int timeoutMs) {
+bool PlayerProcess::WaitUntil(const std::function<bool()>& seen, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
-  qsizetype seen = 0;
   for (;;) {
     ReadLines();
-    for (; seen < m_lines.size(); ++seen)
-      if (m_lines[seen] == line) return true;
+    if (seen()) return true;
     if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) return false;
     m_process.waitForReadyRead(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));
   }
+}
+
+bool PlayerProcess::WaitForLine(const QString& line, int timeoutMs) {
+  qsizetype seen = 0;
+  return WaitUntil(
+      [&] {
+        for (; seen < m_lines.size(); ++seen)
+          if (m_lines[seen] == line) return true;
+        return false;
+      },
+      timeoutMs);
+}
+
+bool PlayerProcess::WaitForLineWith(const QString& part, int timeoutMs) {
+  return WaitUntil([&] { return !LinesWith(part).isEmpty(); }, timeoutMs);
+}
+
+QStringList PlayerProcess::LinesWith(const QString& part) const {
+  QStringList found;
+  for (const QString& line : m_lines)
+    if (line.contains(part)) found << line;
+  return found;
+}
+
+bool PlayerProcess::WaitForErrorOutput(const QByteArray& text, int timeoutMs) {
+  return WaitUntil([&] { return m_errors.contains(text); }, timeoutMs);
 }
 
 bool PlayerProcess::WaitForStartupPhase(const char* phase, int timeoutMs) {
@@ -80,20 +106,56 @@ QByteArray PlayerProcess::ErrorOutput() {
   return m_errors;
 }
 
-QStringList QueryColumn(const QString& databasePath, const QString& sql) {
+namespace {
+
+QStringList Query(const QString& databasePath, const QString& sql, QString (*decode)(const QByteArray&)) {
   QStringList values;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        values << decode(QByteArray(bytes, sqlite3_column_bytes(statement, 0)));
+      }
     }
     sqlite3_finalize(statement);
   }
   sqlite3_close(db);
   return values;
+}
+
+QString FromUtf8Bytes(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QString FromAnsiBytes(const QByteArray& bytes) { return text::FromAnsi(bytes); }
+
+}  // namespace
+
+QStringList QueryColumn(const QString& databasePath, const QString& sql) { return Query(databasePath, sql, FromUtf8Bytes); }
+
+QStringList QueryAnsiColumn(const QString& databasePath, const QString& sql) { return Query(databasePath, sql, FromAnsiBytes); }
+
+QString AnsiLiteral(const QString& text) {
+  return QStringLiteral("cast(X'%1' as text)").arg(QString::fromLatin1(text::ToAnsi(text).toHex()));
+}
+
+int ExecOn(const QString& databasePath, const QString& sql) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return rc;
+}
+
+QByteArray DatabaseFileBytes(const QString& sql) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/made.db");
+  if (ExecOn(path, sql) != SQLITE_OK) return QByteArray();
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool HasSanitizerReport(const QByteArray& errors) {

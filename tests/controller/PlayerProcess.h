@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class PlayerProcess {
  public:
@@ -21,6 +22,10 @@ class PlayerProcess {
   bool Started() const { return m_started; }
   // Reads its output until a line equal to `line` has come (true) or `timeoutMs` has passed.
   bool WaitForLine(const QString& line, int timeoutMs = 30000);
+  // The same for a line that contains `part`.
+  bool WaitForLineWith(const QString& part, int timeoutMs = 30000);
+  // The lines that contain `part`.
+  QStringList LinesWith(const QString& part) const;
   const QStringList& Lines() const { return m_lines; }
   // Waits until its trace shows the start-up phase `phase` (true), or `timeoutMs` has passed
   // or it has ended.
@@ -35,9 +40,13 @@ class PlayerProcess {
   void Kill();
   // What the sanitizers and the program wrote to the error output.
   QByteArray ErrorOutput();
+  // Reads its error output until it holds `text` (true), `timeoutMs` has passed or it has ended.
+  bool WaitForErrorOutput(const QByteArray& text, int timeoutMs = 30000);
 
  private:
   void ReadLines();
+  // Reads until `seen` is true of what has been read, `timeoutMs` has passed or it has ended.
+  bool WaitUntil(const std::function<bool()>& seen, int timeoutMs);
 
   QProcess m_process;
   bool m_started = false;
@@ -48,5 +57,13 @@ class PlayerProcess {
 
 // The first column of every row of a database file, as text.
 QStringList QueryColumn(const QString& databasePath, const QString& sql);
+// The same for text the player stores in the ANSI code page (the tree's names and keys).
+QStringList QueryAnsiColumn(const QString& databasePath, const QString& sql);
+// An SQL literal of `text` stored as the player stores such text.
+QString AnsiLiteral(const QString& text);
+// Runs statements on a database file with a connection of the test's own: SQLite's answer.
+int ExecOn(const QString& databasePath, const QString& sql);
+// The bytes of a database file that `sql` makes (a file of another program, say).
+QByteArray DatabaseFileBytes(const QString& sql);
 // True when a sanitizer reported a fault in `errors`.
 bool HasSanitizerReport(const QByteArray& errors);

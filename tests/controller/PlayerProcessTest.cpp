@@ -1,8 +1,7 @@
 // The player as a process: the first and a later start against its data folder, the hand-over
 // of a second start to the running player, and the exit on a stop signal while it works.
 
-#include "PlayerProcess.h"
-#include "ToneFile.h"
+#include "PlayerProcessFixture.h"
 
 #include "common/TestEnv.h"
 #include "core/MD5Checksum.h"
@@ -16,59 +15,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PlayerProcessTest : public ::testing::Test {
- protected:
-  PlayerProcessTest() {
-    m_program = m_home.Path() + QStringLiteral("program/");
-    QDir().mkpath(Data());
-    QDir().mkpath(Music());
-    const QString assets = qEnvironmentVariable("SONVIA_SOURCE_DIR") + QStringLiteral("/assets/data/");
-    for (const QString& name : {QStringLiteral("tree.xml"), QStringLiteral("filtermap.xml")})
-      WriteFileBytes(Data() + name, ReadFileBytes(assets + name));
-  }
-
-  QString Data() const { return m_program + QStringLiteral("data/"); }
-  QString Music() const { return m_home.Path() + QStringLiteral("music/"); }
-
-  // A "Config.xml" with the settings the tests vary; every other setting reads as empty or 0.
-  void WriteConfig(int search, int showSearch, bool scanMusicFolder) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"GBK\" ?>\n<root><config clientid=\"process-test\" volume=\"50\" ";
-    xml += "search=\"" + QByteArray::number(search) + "\" showsearch=\"" + QByteArray::number(showSearch) +
-           "\" rolltype=\"0\" curmedia=\"-1\" group=\"1\" item=\"0\" subitem=\"-1\" mac=\"0\" tpid=\"0\">";
-    if (scanMusicFolder) xml += "<autoscanpath value=\"" + QFile::encodeName(Music()) + "\"/>";
-    xml += "</config></root>\n";
-    ASSERT_TRUE(WriteFileBytes(Data() + QStringLiteral("Config.xml"), xml));
-  }
-
-  // A song that plays (too small for the scans to find it).
-  QString MakeSong(const QString& name) {
-    const QString path = Music() + name + QStringLiteral(".mp3");
-    EXPECT_TRUE(QFile::copy(ToneFile(), path)) << qPrintable(path);
-    return path;
-  }
-  // A file the scans find and add (its tags cannot be read; it does not play).
-  QString MakeScanFile(const QString& name) {
-    const QString path = Music() + name + QStringLiteral(".mp3");
-    EXPECT_TRUE(MakeSizedFile(path, kMusicSize)) << qPrintable(path);
-    return path;
-  }
-
-  QStringList LibraryKeys() { return QueryColumn(Data() + QStringLiteral("AllMusic2.db"), QStringLiteral("select Gid from AllMusic")); }
-
-  // Ends the player with a stop signal and checks that it ended cleanly.
-  void StopCleanly(PlayerProcess& player) {
-    EXPECT_EQ(player.Stop(), 0);
-    const QByteArray errors = player.ErrorOutput();
-    EXPECT_FALSE(HasSanitizerReport(errors)) << errors.constData();
-  }
-
-  ScopedTestHome m_home;
-  QString m_program;
-};
+using PlayerProcessTest = PlayerProcessFixture;
 
 TEST_F(PlayerProcessTest, FirstStartBuildsTheLibraryFromTheScanFolders) {
   const QString a = MakeScanFile(QStringLiteral("a"));
@@ -204,18 +157,27 @@ TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
   }
 }
 
-// A kill between the commit of a group's list rows and that of its songs, at one group and
-// another of a later start's scan, then a start that scans again: every list row has its song,
-// no song stands twice in a list, and every saved song is in the list of songs added lately.
+// A kill between the two commits of a group, at one group and another of a later start's scan,
+// then a start that does not scan and one that scans again: after each, every list row has its
+// song, no song stands twice in a list, and every saved song is in the list of songs added lately.
 TEST_F(PlayerProcessTest, AKillBetweenTheCommitsOfAGroupLeavesTheListsExact) {
-  WriteConfig(2, 1, true);
-  const QString tree = Data() + QStringLiteral("Tree2.db");
   constexpr int kFilesPerRound = 300;
   qsizetype files = 0;
+  auto expectExactLists = [this](const char* after) {
+    SCOPED_TRACE(after);
+    const LibraryState state = ReadLibraryState(Data());
+    EXPECT_EQ(Listed(state.unsound), "") << "databases that do not check out";
+    EXPECT_EQ(Listed(state.orphans), "") << "list rows without their songs";
+    EXPECT_EQ(Listed(state.SongsOutsideTheAddedList()), "") << "songs outside the list, of " << state.songs.size() << " saved";
+    EXPECT_EQ(Listed(QueryColumn(Data() + QStringLiteral("Tree2.db"),
+                                 QStringLiteral("select Gid from TreeList group by Key, Gid having count(*) > 1"))),
+              "");
+  };
   for (const int group : {1, 2, 5}) {
     SCOPED_TRACE(group);
     for (int i = 0; i < kFilesPerRound; ++i) MakeScanFile(QStringLiteral("g%1-%2").arg(group).arg(i));
     files += kFilesPerRound;
+    WriteConfig(2, 1, true);
     QFile::remove(TraceFilePathA());
     {
       PlayerProcess killed(m_program, {}, {{QStringLiteral("SONVIA_TEST_HOLD_BETWEEN_COMMITS"), QString::number(group)}});
@@ -223,43 +185,36 @@ TEST_F(PlayerProcessTest, AKillBetweenTheCommitsOfAGroupLeavesTheListsExact) {
           << ReadFileBytes(TraceFilePathA()).constData();
       killed.Kill();
     }
-    QFile::remove(TraceFilePathA());
-    PlayerProcess again(m_program, {});
-    ASSERT_TRUE(again.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
-    StopCleanly(again);
-
-    // The scan files join the list of songs added lately, the only list with saved rows here.
-    const QStringList saved = LibraryKeys();
-    EXPECT_EQ(saved.size(), files);
-    const QStringList rowGids = QueryColumn(tree, QStringLiteral("select Gid from TreeList"));
-    for (const QString& gid : rowGids) EXPECT_TRUE(saved.contains(gid)) << "a list row without its song: " << qPrintable(gid);
-    EXPECT_EQ(QueryColumn(tree, QStringLiteral("select Gid from TreeList group by Key, Gid having count(*) > 1")).size(), 0);
-    qsizetype outside = 0;
-    for (const QString& gid : saved) outside += rowGids.contains(gid) ? 0 : 1;
-    EXPECT_EQ(outside, 0) << saved.size() << " songs saved";
+    for (const int showSearch : {0, 1}) {
+      WriteConfig(2, showSearch, true);
+      QFile::remove(TraceFilePathA());
+      PlayerProcess again(m_program, {});
+      WaitForTheScanAndStop(again);
+      expectExactLists(showSearch == 0 ? "a start without a scan" : "a start with a scan");
+    }
+    EXPECT_EQ(LibraryKeys().size(), files);
   }
 }
 
-// A song database that cannot be read at a start: the user is told with a box, the damaged file
-// is kept aside, and the lists keep their rows, so that the songs return to them as the scan
-// brings them back; no later start finds the tree emptied.
+// A song database that cannot be read at a start (empty, not a database, another program's
+// table of that name): the user is told with a box naming the copy kept aside, which holds what
+// the file held and never goes over an earlier copy, and the lists keep their rows, so that the
+// songs return to them as the scan brings them back; no later start finds the tree emptied.
 TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
   WriteConfig(2, 1, true);
   MakeScanFile(QStringLiteral("a"));
   MakeScanFile(QStringLiteral("b"));
-  auto startAndStop = [this](PlayerProcess& player) {
-    ASSERT_TRUE(player.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
-    StopCleanly(player);
-  };
-  auto boxes = [](const PlayerProcess& player) {
-    qsizetype count = 0;
+  // The names the boxes give the copies kept aside.
+  auto keptNames = [](const PlayerProcess& player) {
+    QStringList names;
+    static const QRegularExpression kept(QStringLiteral("^MessageBox 音乐库文件已损坏.*已另存为“([^”]+)”"));
     for (const QString& line : player.Lines())
-      count += line.startsWith(QStringLiteral("MessageBox ")) && line.contains(QStringLiteral("AllMusic2.db.damaged"));
-    return count;
+      if (const QRegularExpressionMatch match = kept.match(line); match.hasMatch()) names << match.captured(1);
+    return names;
   };
   {
     PlayerProcess first(m_program, {});
-    startAndStop(first);
+    WaitForTheScanAndStop(first);
   }
   const QString tree = Data() + QStringLiteral("Tree2.db");
   const QString listRows = QStringLiteral("select Key || '|' || Gid from TreeList order by Key, Gid");
@@ -269,7 +224,11 @@ TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
   const struct {
     const char* name;
     QByteArray bytes;
-  } damages[] = {{"empty", QByteArray()}, {"not a database", QByteArray(8192, 'x')}};
+  } damages[] = {{"empty", QByteArray()},
+                 {"not a database", QByteArray(8192, 'x')},
+                 {"another program's", DatabaseFileBytes(QStringLiteral("create table AllMusic (Id integer, Title text); "
+                                                                        "insert into AllMusic values (1, 'theirs');"))}};
+  QMap<QString, QByteArray> kept;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
     ASSERT_TRUE(WriteFileBytes(Data() + QStringLiteral("AllMusic2.db"), damage.bytes));
@@ -277,17 +236,24 @@ TEST_F(PlayerProcessTest, ADamagedSongDatabaseLeavesTheListsAsTheyWere) {
     {
       PlayerProcess damaged(m_program, {});
       QDeadlineTimer deadline(60000);
-      while (boxes(damaged) == 0 && !deadline.hasExpired()) damaged.WaitForLine(QStringLiteral("no such line"), 50);
-      startAndStop(damaged);
-      EXPECT_EQ(boxes(damaged), 1) << qPrintable(damaged.Lines().join(u'\n'));
+      while (keptNames(damaged).isEmpty() && !deadline.hasExpired()) damaged.WaitForLine(QStringLiteral("no such line"), 50);
+      WaitForTheScanAndStop(damaged);
+      const QStringList names = keptNames(damaged);
+      ASSERT_EQ(names.size(), 1) << qPrintable(damaged.Lines().join(u'\n'));
+      EXPECT_FALSE(kept.contains(names[0]));
+      kept[names[0]] = damage.bytes;
     }
-    EXPECT_EQ(ReadFileBytes(Data() + QStringLiteral("AllMusic2.db.damaged")), damage.bytes);
+    // Every copy kept so far holds what its file held.
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+      EXPECT_TRUE(QFile::exists(Data() + it.key())) << qPrintable(it.key());
+      EXPECT_EQ(ReadFileBytes(Data() + it.key()), it.value()) << qPrintable(it.key());
+    }
     EXPECT_EQ(QueryColumn(tree, listRows), rows);
 
     QFile::remove(TraceFilePathA());
     PlayerProcess later(m_program, {});
-    startAndStop(later);
-    EXPECT_EQ(boxes(later), 0);
+    WaitForTheScanAndStop(later);
+    EXPECT_TRUE(keptNames(later).isEmpty());
     EXPECT_EQ(LibraryKeys().size(), 2);
     EXPECT_EQ(QueryColumn(tree, listRows), rows);
   }

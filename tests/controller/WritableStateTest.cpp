@@ -4,6 +4,7 @@
 
 #include "common/TestEnv.h"
 #include "common/TestPrivileges.h"
+#include "common/UnchangeableFile.h"
 #include "common/WidgetTestApp.h"
 #include "controller/VelotuneApp.h"
 #include "controller/WritableFolders.h"
@@ -71,19 +72,53 @@ TEST_F(WritableStateTest, FindsTheFolderOrFileThatCannotBeWritten) {
   EXPECT_EQ(FindUnwritableState(*CVTConf::GetInstance()), QString());
 }
 
-TEST_F(WritableStateTest, ReportNamesThePathAndHowToGiveTheFolderBack) {
+// The advice fits the cause: a file or folder of the user's own needs a write permission, one of
+// another user's to be given back.
+TEST_F(WritableStateTest, ReportSaysWhatMendsThePathForItsCause) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
+  const QString program = CVTConf::GetInstance()->m_strAppPath;
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  const struct {
+    QString path;
+    mode_t mode;
+    QString mend;
+  } cases[] = {{library, 0444, QStringLiteral("chmod u+w \"%1\"").arg(library)},
+               {m_program + QStringLiteral("lyrics"), 0555, QStringLiteral("chmod u+wx \"%1lyrics\"").arg(m_program)},
+               // The root folder stands for a data folder left behind by a start as root.
+               {QStringLiteral("/"), 0, QStringLiteral("sudo chown -R nobody: \"%1\"").arg(program)}};
+  for (const auto& c : cases) {
+    if (c.mode != 0) Lock(c.path, c.mode);
+    std::vector<win::test::MessageBoxRequest> shown;
+    win::test::MessageBoxHook answer([&](const win::test::MessageBoxRequest& r) {
+      shown.push_back(r);
+      return IDOK;
+    });
+    ReportUnwritableState(c.path, program);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(c.path)) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains(c.mend)) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].text.contains(QStringLiteral("chown")), c.mend.contains(QStringLiteral("chown"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].caption, QStringLiteral("提示"));
+  }
+}
+
+// Root is stopped only by an attribute that forbids every change: the check finds the file,
+// and the advice is to clear the attribute.
+TEST_F(WritableStateTest, AnUnchangeableDataFileIsFoundAndToldHowToClear) {
+  RUN_TEST_AS(TestPrivilege::Root);
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  UnchangeableFile unchangeable(library);
+  if (!unchangeable.Set()) GTEST_SKIP() << "this file system or user cannot set the immutable attribute";
+  EXPECT_EQ(FindUnwritableState(*CVTConf::GetInstance()), library);
   std::vector<win::test::MessageBoxRequest> shown;
   win::test::MessageBoxHook answer([&](const win::test::MessageBoxRequest& r) {
     shown.push_back(r);
     return IDOK;
   });
-  const QString path = Data() + QStringLiteral("AllMusic2.db");
-  ReportUnwritableState(path, CVTConf::GetInstance()->m_strAppPath);
+  ReportUnwritableState(library, CVTConf::GetInstance()->m_strAppPath);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
-  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("sudo chown -R "))) << shown[0].text.toStdString();
-  EXPECT_TRUE(shown[0].text.contains(CVTConf::GetInstance()->m_strAppPath)) << shown[0].text.toStdString();
-  EXPECT_EQ(shown[0].caption, QStringLiteral("提示"));
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("chattr -i -a \"%1\"").arg(library))) << shown[0].text.toStdString();
+  EXPECT_FALSE(shown[0].text.contains(QStringLiteral("chown"))) << shown[0].text.toStdString();
 }
 
 }  // namespace

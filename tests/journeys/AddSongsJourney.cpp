@@ -95,4 +95,43 @@ TEST_F(AddSongsJourney, AFolderBeingAddedShowsItsProgressAndCanBeCancelled) {
   });
 }
 
+// A network address added to a play list through the list's menu: the list shows its row
+// selected, with the keyboard, and its count says so.
+TEST_F(AddSongsJourney, AnAddressAddedToAPlayListIsShownSelectedAndCounted) {
+  const QString folder = MusicFolder() + QStringLiteral("folder");
+  MakeSong({QStringLiteral("folder/f1.mp3"), QStringLiteral("F1")});
+  MakeSong({QStringLiteral("folder/f2.mp3"), QStringLiteral("F2")});
+  const QString addUrl = QStringLiteral("添加网络歌曲");
+
+  RunPlayer([&](Player& p) -> Journey {
+    co_await DeclineTheWelcome(p);
+    CVelotuneDlg& main = p.Main();
+    // A folder added first, so that the status label shows the lists' counts from then on.
+    p.AnswerNextFolderPicker(folder);
+    co_await ChooseFromMainMenu(p, QStringLiteral("添加文件夹..."));
+    QString count;
+    co_await ConfirmSongsAdded(p, count);
+    co_await ClickTreeEntry(p, QStringLiteral("默认列表"));
+    const QStringList emptyListCount{QStringLiteral("默认列表/总数:0/2")};
+    co_await p.UntilSees("the empty list's count", [&main] { return QStringList{Player::Text(&main.m_stcStatus)}; },
+                         emptyListCount);
+
+    p.ChooseInNextMenu(QStringLiteral("添加网络链接..."));
+    co_await ClickTreeEntry(p, QStringLiteral("默认列表"), Qt::RightButton);
+    co_await p.Until("the add-address dialog", [&addUrl] { return Player::Window(addUrl) != nullptr; });
+    const HWND dialog = Player::Window(addUrl);
+    co_await p.Do([dialog] {
+      Player::Type(Player::Item(dialog, 1087), QStringLiteral("http://127.0.0.1:1/songs/net.mp3"));
+      Player::Click(Player::Item(dialog, IDOK));
+    });
+    co_await p.Until("the dialog closed", [&addUrl] { return Player::Window(addUrl) == nullptr; });
+    EXPECT_EQ(p.ShownRows(), QStringList{QStringLiteral("网络歌曲||")});
+    EXPECT_EQ(Player::Text(&main.m_stcStatus), QStringLiteral("默认列表/总数:1/3"));
+    EXPECT_EQ(main.m_pSongList->GetItemState(0, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(::GetFocus(), main.m_pSongList->m_hWnd);
+
+    co_await ExitThePlayer(p);
+  });
+}
+
 }  // namespace

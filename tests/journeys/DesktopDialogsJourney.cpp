@@ -2,49 +2,36 @@
 // user's machine): a modal dialog is a fixed-size dialog to the window manager, stays with its
 // owner, and takes the keyboard whenever the desktop brings the program back.
 
+#include "DesktopProgram.h"
 #include "JourneyFixture.h"
 #include "ProgramRun.h"
 
 #include "XDisplay.h"
 #include "XWindows.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-#include <functional>
 
 namespace {
 
 class DesktopDialogsJourney : public JourneyTest {};
 
-// A guard against a state that never comes, not a measure of how soon it comes.
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer guard(120000);
-  while (!done()) {
-    if (guard.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
-
 TEST_F(DesktopDialogsJourney, TheWelcomeDialogIsModalAndTakesTheKeyboardWhenTheProgramComesBack) {
   XDisplay desktop;
   ASSERT_TRUE(desktop.Ready()) << desktop.Failure().toStdString();
-  ProgramRun player(ProgramFolder(), {{QStringLiteral("DISPLAY"), desktop.Display()},
-                                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+  ProgramRun player(ProgramFolder(), DesktopProgramEnvironment(desktop));
   ASSERT_TRUE(player.Started());
   XWindows windows(desktop.Display());
   ASSERT_TRUE(windows.Connected());
 
   // The first start asks where the music is, in a dialog over the main window.
   XWindows::Window dialog = 0;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = windows.Titled(QStringLiteral("欢迎使用Sonvia"))) != 0; }))
+  ASSERT_TRUE(WaitOnDesktop([&] { return (dialog = windows.Titled(QStringLiteral("欢迎使用Sonvia"))) != 0; }))
       << player.Terminal().constData();
   const XWindows::Window owner = windows.TransientFor(dialog);
   ASSERT_NE(owner, 0u);
   ASSERT_TRUE(windows.Managed().contains(owner));
   EXPECT_TRUE(windows.AtomNames(dialog, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
   // A dialog of a fixed size: the window manager offers neither sizing nor maximising.
-  ASSERT_TRUE(WaitFor([&] { return !windows.AtomNames(dialog, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
+  ASSERT_TRUE(WaitOnDesktop([&] { return !windows.AtomNames(dialog, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
   const QByteArrayList offered = windows.AtomNames(dialog, "_NET_WM_ALLOWED_ACTIONS");
   for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
     EXPECT_FALSE(offered.contains(action)) << action;
@@ -52,9 +39,9 @@ TEST_F(DesktopDialogsJourney, TheWelcomeDialogIsModalAndTakesTheKeyboardWhenTheP
   // Minimised from its title bar, it goes with the main window; the task bar's button brings
   // the main window back, and the dialog over it has the keyboard, not the disabled window.
   windows.Minimise(dialog);
-  ASSERT_TRUE(WaitFor([&] { return windows.Iconic(owner); }));
+  ASSERT_TRUE(WaitOnDesktop([&] { return windows.Iconic(owner); }));
   windows.Activate(owner);
-  EXPECT_TRUE(WaitFor([&] { return windows.Active() == dialog; }))
+  EXPECT_TRUE(WaitOnDesktop([&] { return windows.Active() == dialog; }))
       << "active: " << windows.Active() << ", dialog: " << dialog << ", main window: " << owner;
   EXPECT_FALSE(windows.Iconic(dialog));
 

@@ -62,23 +62,10 @@ TEST_F(DisplayModesJourney, PictureModeEnteredAgainKeepsOneTaskbarButton) {
 // The compact bar is where a start in compact mode comes up: its time reads as the main
 // window's and the picture window's do.
 TEST_F(DisplayModesJourney, AStartInCompactModeShowsTheTimeAsEveryWindowDoes) {
-  RunPlayer([&](Player& p) -> Journey {
-    co_await DeclineTheWelcome(p);
-    co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
-    CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
-    co_await p.Until("the compact bar", [&bar] { return Player::Visible(&bar); });
-    co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
-  });
+  RunPlayer([&](Player& p) -> Journey { co_await LeaveInCompactMode(p); });
 
   RunPlayer([&](Player& p) -> Journey {
-    // The main window does not come up: the bar does, once the controller has made it.
-    co_await p.Until("the compact bar", [] {
-      auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
-      auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
-      auto* views = controller && controller->m_hWnd ? dynamic_cast<CPlayerViews*>(&controller->Views()) : nullptr;
-      return views && Player::Visible(views->Picture().m_pMiniDlg.get());
-    });
-    co_await p.Until("the start-up's end", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
+    co_await StartedInCompactMode(p);
     CViewDlg& picture = p.Views().Picture();
     CViewMiniDlg& bar = *picture.m_pMiniDlg;
     EXPECT_FALSE(Player::Visible(&p.Main()));

@@ -3,6 +3,7 @@
 // the program goes on, and a stop signal or the main window's close button ends it in order
 // with the page's dialog open.
 
+#include "DesktopProgram.h"
 #include "JourneyFixture.h"
 #include "ProgramRun.h"
 
@@ -10,9 +11,6 @@
 #include "XDisplay.h"
 #include "XWindows.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-#include <functional>
 
 namespace {
 
@@ -64,16 +62,6 @@ class HostilePageJourney : public JourneyTest {
   standin::StandinServer m_advertiser;
 };
 
-// A guard against a state that never comes, not a measure of how soon it comes.
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer guard(120000);
-  while (!done()) {
-    if (guard.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
-
 TEST_F(HostilePageJourney, AWindowOpenedFromAFramesWindowShowsAndThePlayerGoesOn) {
   FrameInTheAdvertisement(kWindowsFromWindows);
   ProgramRun player(ProgramFolder());
@@ -99,15 +87,14 @@ TEST_F(HostilePageJourney, TheMainWindowsCloseButtonEndsThePlayerWhileAFrameAsks
   FrameInTheAdvertisement(kEndlessAlerts);
   XDisplay desktop;
   ASSERT_TRUE(desktop.Ready()) << desktop.Failure().toStdString();
-  ProgramRun player(ProgramFolder(), {{QStringLiteral("DISPLAY"), desktop.Display()},
-                                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+  ProgramRun player(ProgramFolder(), DesktopProgramEnvironment(desktop));
   ASSERT_TRUE(player.Started());
   XWindows windows(desktop.Display());
   ASSERT_TRUE(windows.Connected());
   ASSERT_TRUE(player.WaitForWideTrace("script dialog: Alert of " + AdvertiserOrigin()))
       << player.Terminal().constData() << ReadWideTrace().constData();
   XWindows::Window main = 0;
-  ASSERT_TRUE(WaitFor([&] { return (main = windows.Titled(QStringLiteral("Sonvia"))) != 0; }))
+  ASSERT_TRUE(WaitOnDesktop([&] { return (main = windows.Titled(QStringLiteral("Sonvia"))) != 0; }))
       << player.Terminal().constData();
   // The user closes the main window from the desktop, as its close button or Alt+F4 does.
   windows.Close(main);

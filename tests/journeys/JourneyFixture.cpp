@@ -52,8 +52,16 @@ int TestPartCount() { return testing::UnitTest::GetInstance()->current_test_info
 
 // The player's process: the journey in the player as its program starts it. The exit status.
 int RunInPlayerProcess(const JourneyTest::JourneyBody& body, const QString& program, const QStringList& arguments,
-                       const QString& workingFolder, const std::function<void(standin::StandinServer&)>& serve) {
+                       const QString& workingFolder, const std::function<void(standin::StandinServer&)>& serve,
+                       const QString& display) {
   const int firstPart = TestPartCount();
+  if (!display.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", display.toLatin1());
+    // Without OpenGL: Mesa's software driver keeps allocations to the end and is unloaded before
+    // the leak check, which then cannot tell (nor be told) whose they are.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+  }
   if (::chdir(QFile::encodeName(workingFolder).constData()) != 0) {
     ADD_FAILURE() << "cannot enter " << qPrintable(workingFolder);
     return 2;
@@ -152,7 +160,7 @@ bool JourneyTest::RunPlayer(const JourneyBody& journey, const QStringList& argum
   if (pid == 0) {
     // A group of its own, so that a run that hangs goes with the processes it started.
     ::setpgid(0, 0);
-    const int status = RunInPlayerProcess(journey, m_program, arguments, folder, m_serveBeforeStart);
+    const int status = RunInPlayerProcess(journey, m_program, arguments, folder, m_serveBeforeStart, m_display);
     std::fflush(nullptr);
     std::exit(status);
   }

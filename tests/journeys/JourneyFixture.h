@@ -62,4 +62,7 @@ class JourneyTest : public ::testing::Test {
   // Runs in each run's process once the stand-in listens, before the player starts: what the
   // service serves from the first request on.
   std::function<void(standin::StandinServer&)> m_serveBeforeStart;
+  // The X display (":N") the runs' player shows its windows on, through Qt's X11 platform, as on
+  // a user's desktop; empty: the offscreen platform.
+  QString m_display;
 };

@@ -3,15 +3,25 @@
 #include "Player.h"
 
 #include "controller/MainDlg.h"
+#include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
 #include "media/VTMediaData.h"
+#include "ui/AutoEdit.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/PictureEx.h"
+#include "platform/win/AfxWin.h"
+#include "windows/PlayerViews.h"
 #include "windows/VelotuneDlg.h"
+#include "windows/ViewDlg.h"
+#include "windows/ViewMiniDlg.h"
 
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -76,6 +86,51 @@ Journey ConfirmSongsAdded(Player& p, QString& count) {
   co_await p.Until("the songs-added message closed", [] { return Player::Window(kSongsAdded) == nullptr; });
 }
 
+Journey Search(Player& p, const QString& kind, const QString& text) {
+  CVelotuneDlg& main = p.Main();
+  p.ChooseInNextMenu(kind);
+  co_await p.Do([&main] { Player::Click(main.m_btnSearchKind.get()); });
+  co_await p.Do([&main, &text] {
+    Player::Type(main.m_editSearch->m_hWnd, text);
+    Player::Click(main.m_btnSearch.get());
+  });
+}
+
+Journey ClickOnPage(Player& p, const QString& text, int index) {
+  co_await p.Until("the page view", [&p] { return p.PageBrowser() != nullptr; });
+  // Where the page shows the element, in the page's pixels (the view's), as the page says; the
+  // answer comes later, and may come after a journey that failed has gone.
+  struct Place {
+    std::optional<QPoint> point;
+    bool asked = false;
+  };
+  const auto place = std::make_shared<Place>();
+  const QString script = QStringLiteral(
+      "(function () {"
+      "  var found = Array.from(document.querySelectorAll('a, button')).filter(function (e) {"
+      "    return e.textContent.trim() === '%1'; })[%2];"
+      "  if (!found) return null;"
+      "  found.scrollIntoView({block: 'center'});"
+      "  var r = found.getBoundingClientRect();"
+      "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];"
+      "})()").arg(text).arg(index);
+  const std::string what = "the page's " + text.toStdString() + " #" + std::to_string(index);
+  co_await p.Until(what, [&p, &place, &script] {
+    if (place->point) return true;
+    if (!place->asked) {
+      place->asked = true;
+      std::shared_ptr<Place> answer = place;
+      p.PageBrowser()->page()->runJavaScript(script, [answer](const QVariant& result) {
+        const QVariantList xy = result.toList();
+        if (xy.size() == 2) answer->point = QPoint(xy[0].toInt(), xy[1].toInt());
+        answer->asked = false;
+      });
+    }
+    return false;
+  });
+  co_await p.Do("a click on " + what, [&p, &place] { p.ClickPage(*place->point); });
+}
+
 Journey NewPlaylist(Player& p, const QString& name) {
   co_await ChooseFromMainMenu(p, QStringLiteral("新建播放列表"));
   co_await p.Until("the new list's name to type", [&p] { return p.TreeRenameEdit() != nullptr; });
@@ -106,4 +161,23 @@ Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button) {
 Journey ExitThePlayer(Player& p) {
   co_await p.Do("the exit button", [&p] { Player::Click(p.Main().m_btnExit.get()); });
   EXPECT_FALSE(Player::Visible(&p.Main()));
+}
+
+Journey LeaveInCompactMode(Player& p) {
+  co_await DeclineTheWelcome(p);
+  co_await ChooseFromMainMenu(p, QStringLiteral("精简模式"));
+  CViewMiniDlg& bar = *p.Views().Picture().m_pMiniDlg;
+  co_await p.Until("the compact bar", [&bar] { return Player::Visible(&bar); });
+  co_await p.Do("the compact bar's exit", [&bar] { Player::Click(bar.m_pBtnExit.get()); });
+}
+
+Journey StartedInCompactMode(Player& p) {
+  // Looked for from the application down: the controller makes the windows during the wait.
+  co_await p.Until("the compact bar of a start in compact mode", [] {
+    auto* app = dynamic_cast<CVelotuneApp*>(AfxGetApp());
+    auto* controller = app ? dynamic_cast<CMainDlg*>(app->m_pMainWnd) : nullptr;
+    auto* views = controller && controller->m_hWnd ? dynamic_cast<CPlayerViews*>(&controller->Views()) : nullptr;
+    return views && Player::Visible(views->Picture().m_pMiniDlg.get());
+  });
+  co_await p.Until("the start-up's end", [&p] { return p.Controller().m_scanFlags.m_bStartupDone.load(); });
 }

@@ -27,6 +27,12 @@ Journey WaitForRecommendations(Player& p);
 Journey ChooseFromMainMenu(Player& p, const QString& item);
 // The songs-added message: its count kept in `count`, then closed with its button.
 Journey ConfirmSongsAdded(Player& p, QString& count);
+// The search kind chosen from its menu ("本地搜索", "网络搜索"), the text typed into the search box,
+// and the search button.
+Journey Search(Player& p, const QString& kind, const QString& text);
+// A click on the `index`-th element of the page view's page whose text is `text` (a link or a
+// button), where the page shows it.
+Journey ClickOnPage(Player& p, const QString& text, int index = 0);
 // A new play list named `name` (the main menu's command, the name typed over the new entry).
 Journey NewPlaylist(Player& p, const QString& name);
 // The files added to the play list through its menu in the tree; the list then shown.
@@ -34,6 +40,12 @@ Journey FillPlaylist(Player& p, const QString& name, const QStringList& files);
 // The tree's entry of that name clicked once it is there (the tree fills as the library, the
 // play lists and the service's nodes arrive).
 Journey ClickTreeEntry(Player& p, const QString& name, Qt::MouseButton button = Qt::LeftButton);
+// A first start that leaves in compact mode: the welcome declined, compact mode chosen from the
+// main menu, the player ended from the compact bar. The next start comes up in compact mode.
+Journey LeaveInCompactMode(Player& p);
+// A start in compact mode up: the compact bar shown (the main window does not come), the
+// start-up done.
+Journey StartedInCompactMode(Player& p);
 // The exit button: the windows go, the player ends once its work has stopped. The journey's
 // last step.
 Journey ExitThePlayer(Player& p);

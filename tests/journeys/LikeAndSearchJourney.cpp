@@ -27,17 +27,6 @@ QStringList SearchesReceived(Player& p) {
   return values;
 }
 
-// The search kind chosen from its menu, the text typed into the search box, and the search button.
-Journey Search(Player& p, const QString& kind, const QString& text) {
-  CVelotuneDlg& main = p.Main();
-  p.ChooseInNextMenu(kind);
-  co_await p.Do([&main] { Player::Click(main.m_btnSearchKind.get()); });
-  co_await p.Do([&main, &text] {
-    Player::Type(main.m_editSearch->m_hWnd, text);
-    Player::Click(main.m_btnSearch.get());
-  });
-}
-
 TEST_F(LikeAndSearchJourney, LikingIsNoPlayAndSearchesSendTheTextAsTyped) {
   const QStringList files{
       MakeSong({QStringLiteral("sunny.mp3"), QStringLiteral("晴天"), QStringLiteral("周杰伦"), QStringLiteral("叶惠美"), false, 8}),

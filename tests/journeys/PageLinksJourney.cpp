@@ -6,11 +6,7 @@
 #include "StandinServer.h"
 #include "common/TlsFront.h"
 #include "platform/net/HttpTrust.h"
-#include "online/web/PageViewPlace.h"
-#include "online/web/WebViews.h"
-#include "windows/VelotuneDlg.h"
 
-#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -40,19 +36,6 @@ bool Requested(Player& p, const std::string& path) {
   return false;
 }
 
-// The page view's browser, once the web views have loaded.
-QWebEngineView* PageBrowser(Player& p) {
-  IPageView* view = p.Main().m_pPageView->View();
-  return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
-}
-
-// A click in the page view at a point of its page, through Qt's input as the user's mouse.
-void ClickPage(Player& p, QPoint at) {
-  QWebEngineView* browser = PageBrowser(p);
-  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
-  QTest::mouseClick(target, Qt::LeftButton, {}, at);
-}
-
 TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
   // The service's songs, long enough to be seen playing on a slow run.
   const QByteArray sunny = ReadFileBytes(MakeSong({QStringLiteral("sunny.mp3"), {}, {}, {}, false, 20}));
@@ -65,25 +48,25 @@ TEST_F(PageLinksJourney, APageOfTheTreePlaysByScriptAndFromItsFrame) {
     p.Service().SetFile("/songs/sunny.mp3", sunny.toStdString(), "audio/mpeg");
     p.Service().SetFile("/songs/common.mp3", common.toStdString(), "audio/mpeg");
     co_await DeclineTheWelcome(p);
-    co_await p.Until("the page view", [&p] { return PageBrowser(p) != nullptr; });
-    QWebEnginePage* page = PageBrowser(p)->page();
+    co_await p.Until("the page view", [&p] { return p.PageBrowser() != nullptr; });
+    QWebEnginePage* page = p.PageBrowser()->page();
     co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
     co_await p.Until("the page and its frame shown", [&p, page] {
       return page->url().path() == QStringLiteral("/pages/recommend.html") && !page->isLoading() &&
              Requested(p, "/pages/frame.html");
     });
 
-    co_await p.Do([&p] { ClickPage(p, QPoint(150, 50)); });
+    co_await p.Do([&p] { p.ClickPage(QPoint(150, 50)); });
     co_await p.Until("the page's song playing", [&p] {
       return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("晴天");
     });
-    co_await p.Do([&p] { ClickPage(p, QPoint(150, 200)); });
+    co_await p.Do([&p] { p.ClickPage(QPoint(150, 200)); });
     co_await p.Until("the frame's song playing", [&p] {
       return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("七里香");
     });
     // The page stays where it was, and no window opened for the link.
     EXPECT_EQ(page->url().path(), QStringLiteral("/pages/recommend.html"));
-    EXPECT_TRUE(PageBrowser(p)->findChildren<QWebEngineView*>().isEmpty());
+    EXPECT_TRUE(p.PageBrowser()->findChildren<QWebEngineView*>().isEmpty());
 
     co_await ExitThePlayer(p);
   });
@@ -108,13 +91,13 @@ TEST_F(PageLinksJourney, APageSongAtAnHttpsAddressPlaysOverTls) {
                         "'selfopt://{play^song|安全^artist|测试歌手^url|" + song + "}'\">播放</button></body></html>",
                         "text/html; charset=utf-8");
     co_await DeclineTheWelcome(p);
-    co_await p.Until("the page view", [&p] { return PageBrowser(p) != nullptr; });
-    QWebEnginePage* page = PageBrowser(p)->page();
+    co_await p.Until("the page view", [&p] { return p.PageBrowser() != nullptr; });
+    QWebEnginePage* page = p.PageBrowser()->page();
     co_await ClickTreeEntry(p, QStringLiteral("音乐推荐"));
     co_await p.Until("the page shown", [page] {
       return page->url().path() == QStringLiteral("/pages/recommend.html") && !page->isLoading();
     });
-    co_await p.Do([&p] { ClickPage(p, QPoint(150, 50)); });
+    co_await p.Do([&p] { p.ClickPage(QPoint(150, 50)); });
     co_await p.Until("the page's song playing", [&p] {
       return p.PlayState() == 2 && p.PlayingTitle() == QStringLiteral("安全");
     });

@@ -5,6 +5,9 @@
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "media/MusicRecord.h"
+#include "media/PlayCore.h"
+#include "online/web/PageViewPlace.h"
+#include "online/web/WebViews.h"
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
@@ -22,6 +25,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -56,7 +60,7 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << qPrintable(t
 Player::Player(JourneyDriver& driver, standin::StandinServer& service)
     : m_driver(driver),
       m_service(service),
-      m_boxHook([this](const win::test::MessageBoxRequest& request) {
+      m_boxHook(std::in_place, [this](const win::test::MessageBoxRequest& request) {
         boxes << request.text + u'|' + request.caption;
         return m_boxAnswer;
       }),
@@ -125,14 +129,14 @@ void Player::Click(HWND hwnd) {
 
 void Player::Click(const CWnd* window) { Click(window ? window->m_hWnd : nullptr); }
 
-void Player::ClickAt(const CWnd* window, QPoint at) {
+void Player::ClickAt(const CWnd* window, QPoint at, Qt::MouseButton button) {
   QWidget* widget = window ? window->GetClientWidget() : nullptr;
   if (!widget) {
     ADD_FAILURE() << "no window to click";
     return;
   }
   QTest::mouseMove(widget, at);
-  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  QTest::mouseClick(widget, button, {}, at);
 }
 
 void Player::ClickAcross(const CWnd* window, double fraction) {
@@ -224,14 +228,20 @@ CDirectUIItem* Player::TreeItem(const QString& name) const {
 
 std::optional<QPoint> Player::TreeItemPlace(const QString& name) const {
   CWndDirectUI* tree = Main().m_wndTree.get();
+  if (!tree) return std::nullopt;
   CDirectUIItem* item = TreeItem(name);
-  if (!item || !tree) return std::nullopt;
+  CDirectUIGroup* group = nullptr;
+  for (int g = 0; !item && !group && g < tree->GetGroupCount(); ++g)
+    if (tree->GetGroup(g)->GetName() == name) group = tree->GetGroup(g);
+  if (!item && !group) return std::nullopt;
   tree->PaintContent(nullptr);  // the entries where the next paint puts them
   CRect client;
   tree->GetClientRect(&client);
-  const int x = item->GetRowRect().CenterPoint().x;
+  const int x = item ? item->GetRowRect().CenterPoint().x : group->HeaderRect().CenterPoint().x;
   for (int y = client.top; y < client.bottom; y += 4) {
-    if (tree->ItemFromPoint(CPoint(x, y)) == item) return QPoint(x, y);
+    const CPoint at(x, y);
+    if (item ? tree->ItemFromPoint(at) == item : !tree->ItemFromPoint(at) && tree->NodeFromPoint(at) == group->GetNode())
+      return QPoint(x, y);
   }
   return std::nullopt;
 }
@@ -301,6 +311,25 @@ int Player::PlayState() const { return Controller().GetPlayState(); }
 QString Player::PlayingTitle() const {
   IMedia* song = Controller().m_pCurMedia;
   return song && song->GetRecord() ? song->GetRecord()->Song : QString();
+}
+
+bool Player::Plays(const QString& title) const {
+  return PlayState() == CVTPlayCore::kPlaying && PlayingTitle() == title && Controller().m_pPlayCore->GetPosition() > 0;
+}
+
+QWebEngineView* Player::PageBrowser() const {
+  IPageView* view = Main().m_pPageView->View();
+  return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
+}
+
+void Player::ClickPage(QPoint at) const {
+  QWebEngineView* browser = PageBrowser();
+  if (!browser) {
+    ADD_FAILURE() << "no page view to click";
+    return;
+  }
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
 
 QString Player::Caption() const { return Text(&Main().m_stcCaption); }

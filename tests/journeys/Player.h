@@ -29,6 +29,7 @@ class CPlayerViews;
 class CVelotuneDlg;
 class CWnd;
 class QMimeData;
+class QWebEngineView;
 class QWidget;
 
 namespace standin {
@@ -79,7 +80,7 @@ class Player {
   static void Click(HWND hwnd);
   static void Click(const CWnd* window);
   // A click at a point of the window's client area.
-  static void ClickAt(const CWnd* window, QPoint at);
+  static void ClickAt(const CWnd* window, QPoint at, Qt::MouseButton button = Qt::LeftButton);
   // A click at a fraction of the window's client width, at its middle height.
   static void ClickAcross(const CWnd* window, double fraction);
   // A double click at a point of the window's client area.
@@ -97,7 +98,8 @@ class Player {
   // ---- The main window's navigation tree ----
   // The entry of that name (items and their sub-items of every group), or null.
   CDirectUIItem* TreeItem(const QString& name) const;
-  // Where the tree shows the entry (in its client area) now, or nothing while it shows none.
+  // Where the tree shows the entry, or the header of the group, of that name (in its client
+  // area) now, or nothing while it shows none.
   std::optional<QPoint> TreeItemPlace(const QString& name) const;
   // A click on the entry where the tree shows it; false (and a failure) when it shows none.
   bool ClickTreeItem(const QString& name, Qt::MouseButton button = Qt::LeftButton) const;
@@ -113,11 +115,19 @@ class Player {
   // The row's rectangle centre in the list's client coordinates; the row scrolled into view.
   QPoint RowPoint(int row, int column) const;
 
+  // ---- The main window's page view ----
+  // Its browser, once the web views have loaded; else null.
+  QWebEngineView* PageBrowser() const;
+  // A click in the page view at a point of its page, through Qt's input as the user's mouse.
+  void ClickPage(QPoint at) const;
+
   // ---- Playback as the main window shows it ----
   // 1 stopped, 2 playing, 3 paused (the controller's answer).
   int PlayState() const;
   // The current song's title, empty without one.
   QString PlayingTitle() const;
+  // The song of that title is current and sounds: the output plays it and has played some of it.
+  bool Plays(const QString& title) const;
   // The caption of the main window ("title-artist" while a song plays).
   QString Caption() const;
 
@@ -125,6 +135,8 @@ class Player {
   // Message boxes: each kept as "text|caption"; answered with `answer` (IDOK by default).
   QStringList boxes;
   void AnswerBoxesWith(int answer) { m_boxAnswer = answer; }
+  // From now on message boxes show for real, for the user (or the journey) to answer.
+  void ShowMessageBoxes() { m_boxHook.reset(); }
   // Menus: the next menus are answered by choosing the item of that text (searched in
   // submenus too); a menu without an answer queued is dismissed. Each menu shown is kept as
   // its item texts.
@@ -142,7 +154,7 @@ class Player {
   std::deque<QString> m_menuChoices;
   std::deque<std::optional<QStringList>> m_fileAnswers;
   std::deque<std::optional<QString>> m_folderAnswers;
-  win::test::MessageBoxHook m_boxHook;
+  std::optional<win::test::MessageBoxHook> m_boxHook;
   win::test::MenuHook m_menuHook;
   win::test::FileDialogHook m_fileHook;
   win::test::FolderPickerHook m_folderHook;

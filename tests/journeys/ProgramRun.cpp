@@ -38,7 +38,10 @@ ProgramRun::ProgramRun(const QString& programFolder, const QMap<QString, QString
     return;
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (auto it = extra.begin(); it != extra.end(); ++it) environment.insert(it.key(), it.value());
+  for (auto it = extra.begin(); it != extra.end(); ++it) {
+    if (it.value().isNull()) environment.remove(it.key());
+    else environment.insert(it.key(), it.value());
+  }
   m_process.setProcessEnvironment(environment);
   m_process.setProcessChannelMode(QProcess::MergedChannels);
   m_process.setWorkingDirectory(programFolder);

@@ -17,7 +17,7 @@ bool PlaceProgram(const QString& folder);
 class ProgramRun {
  public:
   // Places the program into `programFolder` (PlaceProgram) and starts it there, with
-  // `environment` set on top of the test's own.
+  // `environment` set on top of the test's own (a null value: the variable is not set).
   ProgramRun(const QString& programFolder, const QMap<QString, QString>& environment = {});
   // Kills it when it still runs.
   ~ProgramRun();

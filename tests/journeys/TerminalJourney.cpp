@@ -5,6 +5,7 @@
 #include "ProgramRun.h"
 
 #include "core/StartupTrace.h"
+#include "core/UIText.h"
 
 #include <QFile>
 
@@ -46,6 +47,20 @@ TEST_F(TerminalJourney, APlayerErrorStaysOnTheTerminal) {
   player.Stop();
   int exitCode = -1;
   EXPECT_TRUE(player.WaitForEnd(&exitCode));
+}
+
+// Started from a terminal without a desktop, the player says so in its own words and ends.
+TEST_F(TerminalJourney, WithoutADesktopThePlayerSaysItNeedsOneAndEnds) {
+  ProgramRun player(ProgramFolder(), {{QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                                      {QStringLiteral("DISPLAY"), QString()},
+                                      {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+  ASSERT_TRUE(player.Started());
+  int exitCode = -1;
+  ASSERT_TRUE(player.WaitForEnd(&exitCode)) << "it did not end in order: " << player.Terminal().constData();
+  EXPECT_EQ(exitCode, 1);
+  SelectUIText(936);
+  EXPECT_TRUE(player.Terminal().contains(g_UIText.NeedsDesktop.Str().toUtf8())) << player.Terminal().constData();
+  EXPECT_FALSE(player.Terminal().contains("Reinstalling")) << player.Terminal().constData();
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ class LibraryBatchTest : public LibraryTest {
              return true;
            }).get();
   }
+  // From now on each commit on `db` fails, and so does every write after it (false: as before).
+  static void FailWrites(sqlite3* db, bool fail) {
+    sqlite3_commit_hook(db, fail ? +[](void*) { return 1; } : nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, fail ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
   int Rows() { return static_cast<int>(SongGids().size()); }
   QStringList SongGids() { return RawColumn(QStringLiteral("AllMusic2.db"), QStringLiteral("SELECT Gid FROM AllMusic")); }
   QStringList ListRowGids() { return RawColumn(QStringLiteral("Tree2.db"), QStringLiteral("SELECT Gid FROM TreeList")); }
@@ -236,16 +241,35 @@ TEST_F(LibraryBatchTest, AFailedCommitOfTheSongsLeavesNoListRowWithoutItsSong) {
   {
     CLibraryBatch batch(Data(), std::chrono::hours(1));
     for (int i = 0; i < 3; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("refused%1").arg(i)), nullptr);
-    // The commit fails, and so does every write after it.
-    sqlite3_commit_hook(songs, [](void*) { return 1; }, nullptr);
-    ASSERT_EQ(sqlite3_exec(songs, "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    FailWrites(songs, true);
     batch.Commit();
     EXPECT_EQ(batch.UnsavedSongs(), 3);
   }
-  sqlite3_commit_hook(songs, nullptr, nullptr);
-  ASSERT_EQ(sqlite3_exec(songs, "PRAGMA query_only = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  FailWrites(songs, false);
   EXPECT_TRUE(SongGids().isEmpty());
   EXPECT_TRUE(ListRowGids().isEmpty());
+}
+
+// The list rows' commit fails after the songs' (the tree's file could not be written): the songs
+// are saved, and the next start gives them their rows.
+TEST_F(LibraryBatchTest, SongsWhoseListRowsCouldNotBeCommittedGetThemAtTheNextStart) {
+  sqlite3* tree = CVTConf::GetInstance()->GetTreeDb()->Handle();
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("rowless%1").arg(i)), nullptr);
+    FailWrites(tree, true);
+    batch.Commit();
+    EXPECT_EQ(batch.UnsavedSongs(), 0);
+  }
+  FailWrites(tree, false);
+  const QStringList songs = SongGids();
+  ASSERT_EQ(songs.size(), 3);
+  EXPECT_TRUE(ListRowGids().isEmpty());
+
+  Restart();
+  const QStringList rows = ListRowGids();
+  for (const QString& gid : songs) EXPECT_EQ(rows.count(gid), 1) << qPrintable(gid);
+  EXPECT_EQ(rows.size(), songs.size());
 }
 
 }  // namespace

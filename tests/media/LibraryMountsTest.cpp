@@ -1,16 +1,23 @@
 // Which file system holds a library song, and whether it is mounted now.
 
+#include "LibraryTestEnv.h"
+
+#include "common/TestDrive.h"
 #include "common/TestEnv.h"
+#include "common/TestPrivileges.h"
 #include "media/LibraryMounts.h"
+#include "media/VTMediaStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
+using LibraryMountsTest = LibraryTest;
+
 QString Str(const char* text) { return QString::fromUtf8(text); }
 
-TEST(LibraryMountsTest, AFolderIsAwayWhileTheFileSystemThatHoldsItIsNotMounted) {
+TEST_F(LibraryMountsTest, AFolderIsAwayWhileTheFileSystemThatHoldsItIsNotMounted) {
   LibraryMounts mounts({Str("/"), Str("/mnt"), Str("/media/me/STICK")}, {Str("/mnt/music"), Str("/srv/nas")});
   const struct {
     const char* folder;
@@ -25,7 +32,7 @@ TEST(LibraryMountsTest, AFolderIsAwayWhileTheFileSystemThatHoldsItIsNotMounted) 
   for (const auto& c : cases) EXPECT_EQ(mounts.IsAway(Str(c.folder)), c.away) << c.folder;
 }
 
-TEST(LibraryMountsTest, TheRecordKeepsTheMountsThatHoldSongsForTheStartsWithoutThem) {
+TEST_F(LibraryMountsTest, TheRecordKeepsTheMountsThatHoldSongsForTheStartsWithoutThem) {
   QTemporaryDir data;
   ASSERT_TRUE(data.isValid());
   const QString record = data.path() + u'/' + kLibraryMountsFile;
@@ -48,22 +55,22 @@ TEST(LibraryMountsTest, TheRecordKeepsTheMountsThatHoldSongsForTheStartsWithoutT
   EXPECT_FALSE(LibraryMounts({Str("/")}, {}, record).IsAway(Str("/media/me/STICK/c")));
 }
 
-// A song filed during a run puts its drive in the record at once: the drive may go before the
-// exit, and the next start must know it as a drive that is away.
-TEST(LibraryMountsTest, AFiledSongPutsItsDriveInTheRecordAtOnce) {
-  QTemporaryDir data;
-  ASSERT_TRUE(data.isValid());
-  const QString record = data.path() + u'/' + kLibraryMountsFile;
-  ASSERT_TRUE(WriteFileBytes(record, "/srv/nas\n"));
-  {
-    LibraryMounts now({Str("/"), Str("/media/me/STICK"), Str("/srv/nas")}, {}, record);
-    EXPECT_TRUE(now.Add(Str("/home/me/a.mp3")));  // on "/": nothing to keep
-    EXPECT_EQ(ReadFileBytes(record), QByteArray("/srv/nas\n"));
-    EXPECT_TRUE(now.Add(Str("/media/me/STICK/b/c.mp3")));
-    EXPECT_TRUE(now.Add(Str("/media/me/STICK/d.mp3")));
-  }
-  EXPECT_EQ(ReadFileBytes(record), QByteArray("/media/me/STICK\n/srv/nas\n"));
-  EXPECT_TRUE(LibraryMounts({Str("/")}, {}, record).IsAway(Str("/media/me/STICK/b")));
+// A song filed during a run puts its drive in the record at once, as the library files it: the
+// drive may go before the exit, and the next start must know it as a drive that is away.
+TEST_F(LibraryMountsTest, AFiledSongPutsItsDriveInTheRecordAtOnce) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  TestDrive drive(MusicPath() + QStringLiteral("../drive"), MusicPath() + QStringLiteral("drive"));
+  ASSERT_TRUE(drive.Mount());
+  StartUp();
+  ASSERT_NE(AddSong(QStringLiteral("drive/a")), nullptr);
+  const QString driveFolder = drive.Path().chopped(1);
+  EXPECT_TRUE(ReadFileBytes(DataPath() + kLibraryMountsFile).split('\n').contains(driveFolder.toUtf8()))
+      << ReadFileBytes(DataPath() + kLibraryMountsFile).constData();
+
+  // Gone before the exit: its song stays for the start that finds the drive again.
+  ASSERT_TRUE(drive.Unmount());
+  Restart();
+  EXPECT_NE(CVTMediaStore::GetInstance()->FindMedia(QStringLiteral("gid-drive/a"), 0), nullptr);
 }
 
 }  // namespace

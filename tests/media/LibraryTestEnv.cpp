@@ -42,18 +42,10 @@ LibraryTest::~LibraryTest() { Shutdown(); }
 
 void LibraryTest::StartUp() {
   if (!m_data) m_data = std::make_unique<CVTMediaData>();
-  CVTConf* conf = CVTConf::GetInstance();
   CLibraryLoad load;
   load.Start(*m_data);
   load.Join();
-  if (QFile::exists(m_dataPath + QStringLiteral("Tree2.db"))) {
-    conf->OpenDatabases();
-    m_data->LoadTree();
-  } else {
-    m_data->LoadTreeXml(m_dataPath + QStringLiteral("tree.xml"));
-    conf->OpenDatabases();
-    m_data->SaveTree();
-  }
+  m_data->LoadTreeAtStart(m_dataPath + QStringLiteral("tree.xml"));
 }
 
 CVTMediaData& LibraryTest::NewData() {

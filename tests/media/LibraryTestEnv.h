@@ -25,7 +25,8 @@ class LibraryTest : public ::testing::Test {
   QString MusicPath() const { return m_home.Path() + QStringLiteral("music/"); }
 
   // The controller's start-up: song tables, statistics, then the tree from "Tree2.db" or,
-  // at the first start, from "tree.xml" in the data folder, written into a new "Tree2.db".
+  // at the first start of the tree, from "tree.xml" in the data folder, written into a new
+  // "Tree2.db" (CVTMediaData::LoadTreeAtStart).
   void StartUp();
   // Closes the databases and throws the in-memory library away, as an exit does; the next
   // StartUp loads what the files hold.

@@ -23,6 +23,8 @@ namespace {
 using StatusList = std::vector<int>;
 
 TEST_F(PlayCoreTest, WithoutAStreamNothingIsOpenAndPauseChangesNothing) {
+  // Started with nothing to play, the core leaves the output device closed.
+  EXPECT_EQ(BASS_IsStarted(), DWORD(BASS_ACTIVE_STOPPED));
   EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
   EXPECT_EQ(m_core->GetLength(), 0);
   EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
@@ -65,13 +67,8 @@ TEST_F(PlayCoreTest, PlayWhilePlayingOnlyStops) {
 // a stop of the user-interface thread, and the stopped song does not start once the device is
 // open.
 TEST_F(PlayCoreTest, AStopDoesNotWaitForTheOutputDeviceToOpen) {
-  // The device that the start opened closes at once, so that the song opens it again.
-  m_core->Shutdown();
-  m_core = CVTPlayCore::GetInstance();
-  ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, 10));
-  ASSERT_EQ(m_core->Init(m_recorder.Hwnd()), 1);
-  ASSERT_TRUE(PumpUntil([] { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }));
-
+  // The song opens the device, which nothing has opened yet.
+  ASSERT_EQ(BASS_IsStarted(), DWORD(BASS_ACTIVE_STOPPED));
   testaudio::HeldDeviceOpen held;
   ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
   const bool opening = held.WaitUntilHeld();
@@ -84,7 +81,6 @@ TEST_F(PlayCoreTest, AStopDoesNotWaitForTheOutputDeviceToOpen) {
   held.Release();
   stopper.join();
   WaitForWorker();
-  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
   EXPECT_TRUE(opening);
   EXPECT_TRUE(stoppedWhileOpening);
   EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
@@ -184,7 +180,7 @@ class PlayCoreOnDisk : public PlayCoreTest {
     m_savedDriver = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("out.raw")).toUtf8());
-    qputenv("SDL_DISKAUDIODELAY", "6");  // about twice real time
+    qputenv("SDL_DISKAUDIODELAY", "23");  // about twice real time
     // The output stays open while idle: opened again, it would start the capture anew.
     BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
     PlayCoreTest::SetUp();

@@ -48,7 +48,7 @@ void ScanTestController::SetControllerTimer(int id, int milliseconds) {
   Record(QStringLiteral("Timer %1 %2").arg(id).arg(milliseconds));
 }
 
-void ScanTestController::ReportUnsavedSongs(int count) { Record(QStringLiteral("Unsaved %1").arg(count)); }
+void ScanTestController::ReportUnsavedSongs(int count, int) { Record(QStringLiteral("Unsaved %1").arg(count)); }
 
 IMedia* ScanTestController::GetCurMedia() {
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << QStringLiteral("GetCurMedia");

@@ -34,7 +34,7 @@ class ScanTestController : public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
-  void ReportUnsavedSongs(int count) override;
+  void ReportUnsavedSongs(int count, int failure) override;
   IMedia* GetCurMedia() override;
   void StopPlay() override;
 

@@ -118,13 +118,17 @@ TEST_F(TreePersistenceTest, DuplicateSiblingsAndUnsavedGroupsFromTreeXml) {
   EXPECT_EQ(Root(QStringLiteral("space"))->GetChildCount(), 0);
 }
 
-TEST_F(TreePersistenceTest, AMissingTreeFileGivesAnEmptyTreeForGood) {
+// Without "tree.xml" there is no tree to write: the next start that has one builds it.
+TEST_F(TreePersistenceTest, AStartWithoutTheDefaultTreeWritesNoEmptyTreeFile) {
   StartUp();
   EXPECT_TRUE(Store().GetRoots()->empty());
-  EXPECT_TRUE(QFile::exists(DataPath() + kTree));
+  EXPECT_FALSE(QFile::exists(DataPath() + kTree));
   InstallDefaultTree();
   Restart();
-  EXPECT_TRUE(Store().GetRoots()->empty());
+  EXPECT_FALSE(Store().GetRoots()->empty());
+  Restart();
+  EXPECT_FALSE(Store().GetRoots()->empty());
+  EXPECT_TRUE(QFile::exists(DataPath() + kTree));
 }
 
 TEST_F(TreePersistenceTest, ListKeysKeepEveryListApart) {

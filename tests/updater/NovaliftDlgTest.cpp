@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -234,4 +236,31 @@ TEST(NovaliftAppTest, ItsBoxesSpeakChinese) {
   EXPECT_EQ(question.second.size(), 2);
   EXPECT_TRUE(question.second.contains(QStringLiteral(u"是(Y)")) || question.second.contains(QStringLiteral(u"是")))
       << qPrintable(question.second.join(u','));
+}
+
+// The window closed in the moment between the last file put in place and the run's end being
+// shown: nothing is left to leave, so it closes without the question (a user, or the program
+// that waits for the new version, would otherwise meet a box about a run that has ended).
+TEST(NovaliftDlgTest, AWindowClosedOnceTheFilesAreInPlaceAsksNothing) {
+  UpdateTestSite site;
+  standin::UpdatePackage package;
+  package.version = "3.0";
+  package.entries.push_back(Entry(0, "whatsnew.txt", "", "new"));
+  ASSERT_TRUE(site.Serve(package));
+  Boxes boxes;
+  CNovaliftDlg dialog(site.ListUrl());
+  ModalScript script;
+  script.Then([&](CWnd& window) {
+    // No message is taken meanwhile, so the run's end is still on its way to the window.
+    const QDeadlineTimer guard(60000);
+    while (site.InfoValue(QStringLiteral("version")) != QStringLiteral("3.0")) {
+      ASSERT_FALSE(guard.hasExpired());
+      QThread::msleep(10);
+    }
+    EXPECT_EQ(dialog.GetState(), CNovaliftDlg::kRunning);
+    window.SendMessage(WM_CLOSE);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(boxes.texts, QStringList());
+  EXPECT_EQ(ReadFileBytes(site.Path(QStringLiteral("whatsnew.txt"))), QByteArray("new"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/UpdateSignature.h"
 #include "platform/os/Folders.h"
+#include "platform/os/ProfileFile.h"
 #include "platform/os/RemoteWindows.h"
 
 #include <QDeadlineTimer>
@@ -28,6 +29,13 @@ UpdateTestSite::~UpdateTestSite() {
 }
 
 QString UpdateTestSite::ListUrl() const { return QString::fromStdString(standin::UpdateListUrl(m_server.BaseUrl())); }
+
+QString UpdateTestSite::InfoValue(const QString& key) const {
+  QString value;
+  os::GetPrivateProfileString(QStringLiteral("info"), key, QStringLiteral("<none>"), value, 200,
+                              Path(QStringLiteral("Info.ini")));
+  return value;
+}
 
 bool UpdateTestSite::Serve(const standin::UpdatePackage& package) {
   return standin::ServeUpdate(m_server, package, m_secretKey);

@@ -28,6 +28,8 @@ class UpdateTestSite {
   standin::StandinServer& Server() { return m_server; }
   const std::string& SecretKey() const { return m_secretKey; }
   QString ListUrl() const;
+  // A value of section "info" of the installation's "Info.ini", "<none>" when it has none.
+  QString InfoValue(const QString& key) const;
   bool Serve(const standin::UpdatePackage& package);
   // The files directly in "update/".
   QStringList Downloads() const;

@@ -3,7 +3,6 @@
 
 #include "UpdateTestSite.h"
 #include "core/SharedConstants.h"
-#include "platform/os/ProfileFile.h"
 #include "platform/os/RemoteWindows.h"
 #include "platform/win/WinMessages.h"
 
@@ -14,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString InstalledVersion(const UpdateTestSite& site) {
-  QString version;
-  os::GetPrivateProfileString(QStringLiteral("info"), QStringLiteral("version"), QString(), version, 64,
-                              site.Path(QStringLiteral("Info.ini")));
-  return version;
-}
 
 TEST(UpdaterProgram, RunsAnUpdateToItsEndAndEndsNormally) {
   UpdateTestSite site;
@@ -40,7 +32,7 @@ TEST(UpdaterProgram, RunsAnUpdateToItsEndAndEndsNormally) {
   // The run installs without a question (no player runs), then waits for the user.
   const QDeadlineTimer deadline(90000);
   os::RemoteWindow window;
-  while (InstalledVersion(site) != QStringLiteral("2.0") || window.IsNull()) {
+  while (site.InfoValue(QStringLiteral("version")) != QStringLiteral("2.0") || window.IsNull()) {
     ASSERT_FALSE(deadline.hasExpired()) << updater.readAll().constData();
     ASSERT_EQ(updater.state(), QProcess::Running) << updater.readAll().constData();
     window = os::FindWindow(QStringLiteral(u"在线升级"));

@@ -1,24 +1,18 @@
 #include "UpdateTestSite.h"
-#include "platform/os/ProfileFile.h"
 #include "platform/os/RemoteWindows.h"
 #include "updater/FolderArchive.h"
 #include "updater/PlayerWindow.h"
 #include "updater/UpdateEngine.h"
 #include "updater/UpdateMessages.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 
 namespace {
-
-QString InfoValue(const UpdateTestSite& site, const QString& key) {
-  QString value;
-  os::GetPrivateProfileString(QStringLiteral("info"), key, QStringLiteral("<none>"), value, 200,
-                              site.Path(QStringLiteral("Info.ini")));
-  return value;
-}
 
 class WholeUpdateTest : public ::testing::Test {
  protected:
@@ -51,6 +45,18 @@ class WholeUpdateTest : public ::testing::Test {
   std::mutex m_lock;
   std::vector<std::uint32_t> m_messages;
 };
+
+// Every file of the program folder with its bytes, but the updater's own downloads and record.
+std::map<std::string, std::string> ProgramFiles(const UpdateTestSite& site) {
+  std::map<std::string, std::string> files;
+  QDirIterator found(site.Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (found.hasNext()) {
+    const QString relative = found.next().mid(site.Folder().size() + 1);
+    if (relative.startsWith(QLatin1String("update/")) || relative == QLatin1String("Update.log")) continue;
+    files[relative.toStdString()] = ReadFileBytes(found.filePath()).toStdString();
+  }
+  return files;
+}
 
 const QString kCloseQuestion =
     QStringLiteral(u"安装程序检测到Sonvia客户端正在运行，必须将其关闭才能继续进行升级，立即将其关闭吗?");
@@ -90,8 +96,8 @@ TEST_F(WholeUpdateTest, ClosesThePlayerInstallsEverythingAndRecordsTheVersion) {
   EXPECT_EQ(ReadFileBytes(m_site.Path(QStringLiteral("skin/keep.png"))), QByteArray("keep"));
   EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
 
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("2.0.1"));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("skin")), QStringLiteral("0"));  // the rest of the file stays
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("2.0.1"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("skin")), QStringLiteral("0"));  // the rest of the file stays
   EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("2.0.1"));
   QByteArray record("2.0.1");
   record.append(25, '\0');
@@ -119,7 +125,7 @@ TEST_F(WholeUpdateTest, APlayerKeptOpenStopsTheRunBeforeAnythingIsInstalled) {
   EXPECT_EQ(m_prompt.Asked(), QStringList {kCloseQuestion});
   EXPECT_EQ(LogLines().back(), QStringLiteral(u"用户取消安装!"));
   EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("whatsnew.txt"))));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
@@ -130,7 +136,7 @@ TEST_F(WholeUpdateTest, AnEmptyListStillClosesThePlayerAndEndsInAnError) {
   package.version = "2.0";
   Run(package);
   EXPECT_EQ(LogLines(), (QStringList {QStringLiteral(u"开始更新..."), QStringLiteral(u"安装过程出现错误!")}));
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(Finished(), 0);
 }
 
@@ -139,13 +145,13 @@ TEST_F(WholeUpdateTest, TheRecordsVersionIsWrittenWholeUpToThirtyBytesAndNeverEm
   ASSERT_EQ(thirty.size(), 30);
   m_engine.Record().SetVersion(thirty);
   ASSERT_TRUE(m_engine.WriteVersion());
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), thirty);
   EXPECT_EQ(m_engine.ReadVersion(), thirty.left(19));  // read back through 20 bytes
 
   CUpdateEngine fresh(m_prompt);
   fresh.Record().SetVersion(thirty + u'1');  // 31: not taken, the record's field stays empty
   EXPECT_FALSE(fresh.WriteVersion());
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), thirty);
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), thirty);
 }
 
 TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnythingHappens) {
@@ -158,8 +164,37 @@ TEST_F(WholeUpdateTest, AListWithAVersionTooLongToRecordEndsTheRunBeforeAnything
             QStringList {QStringLiteral(u"升级列表中的版本号无效:") + QString::fromStdString(package.version)});
   EXPECT_EQ(LogLines(), m_prompt.Asked());  // refused, with its reason; no download failed
   EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
-  EXPECT_EQ(InfoValue(m_site, QStringLiteral("version")), QStringLiteral("1.0"));
+  EXPECT_EQ(m_site.InfoValue(QStringLiteral("version")), QStringLiteral("1.0"));
   EXPECT_EQ(StandinPlayerLog(m_site.Folder()), QStringList {QStringLiteral("started")});  // still running
   os::PostMessage(FindPlayerWindow(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitForPlayerLog(m_site.Folder(), 2));
+}
+
+TEST_F(WholeUpdateTest, AListRefusedAtItsLastEntryLeavesTheProgramFolderAsItWas) {
+  WriteFileBytes(m_site.Path(QStringLiteral("a.txt")), "old a");
+  WriteFileBytes(m_site.Path(QStringLiteral("tool.bin")), "old tool");
+  // Signed by the publisher, but its last record escapes: a file after the one that closes its
+  // folder would land above it.
+  QByteArray archive;
+  {
+    QTemporaryDir packed;
+    ASSERT_TRUE(WriteFileBytes(packed.filePath(QStringLiteral("blue.png")), "blue"));
+    ASSERT_TRUE(CFolderArchive::Pack(packed.path(), archive));
+  }
+  archive.append("\x01\x01\x00\x00\x00" "x" "\x01\x00\x00\x00" "1", 11);
+  const std::map<std::string, std::string> before = ProgramFiles(m_site);
+
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  package.entries.push_back(Entry(0, "a.txt", "", "new a"));
+  package.entries.push_back(Entry(0, "tool.bin", "", "new tool"));
+  package.entries.push_back(Entry(2, "skin.pack", "skin", archive.toStdString()));
+  Run(package);
+
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral(u"升级文件skin.pack的内容无效,已拒绝安装!")});
+  EXPECT_EQ(LogLines().back(), QStringLiteral(u"安装过程出现错误!"));
+  EXPECT_EQ(Finished(), 0);
+  EXPECT_EQ(ProgramFiles(m_site), before);  // "Info.ini" with its version 1.0 included
+  EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("skin"))));
+  EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("1.0"));
 }

@@ -67,17 +67,26 @@ QList<XWindows::Window> XWindows::Managed() {
   return Values(m_root, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
 }
 
+QString XWindows::Title(Window window) {
+  if (!m_connection) return {};
+  auto reply = Take(xcb_get_property_reply(
+      m_connection, xcb_get_property(m_connection, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024), nullptr));
+  if (!reply) return {};
+  return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+}
+
 XWindows::Window XWindows::Titled(const QString& title) {
-  const uint32_t name = Atom("_NET_WM_NAME"), utf8 = Atom("UTF8_STRING");
-  for (const Window window : Managed()) {
-    auto reply = Take(
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, name, utf8, 0, 1024), nullptr));
-    if (!reply) continue;
-    const QString text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                           xcb_get_property_value_length(reply.get()));
-    if (text == title) return window;
-  }
+  for (const Window window : Managed())
+    if (Title(window) == title) return window;
   return 0;
+}
+
+QList<XWindows::Window> XWindows::TaskbarWindows() {
+  QList<Window> shown;
+  for (const Window window : Managed())
+    if (!AtomNames(window, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR")) shown << window;
+  return shown;
 }
 
 XWindows::Window XWindows::TransientFor(Window window) {
@@ -128,4 +137,18 @@ void XWindows::Minimise(Window window) {
 
 void XWindows::Close(Window window) {
   if (m_connection) SendToRoot(window, Atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, kFromAPager, 0, 0, 0});
+}
+
+QImage XWindows::Screen(const QRect& area) {
+  if (!m_connection || area.isEmpty()) return {};
+  auto reply = Take(xcb_get_image_reply(
+      m_connection,
+      xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(area.x()),
+                    static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                    static_cast<uint16_t>(area.height()), ~0u),
+      nullptr));
+  // The screens of the desktops made here: 24 bits of colour in 32-bit pixels.
+  const qsizetype rowBytes = qsizetype{area.width()} * 4;
+  if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) < rowBytes * area.height()) return {};
+  return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), rowBytes, QImage::Format_RGB32).copy();
 }

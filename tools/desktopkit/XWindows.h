@@ -2,11 +2,13 @@
 // What a desktop says of the windows on it, read and asked as its task bar and window manager
 // do (EWMH over the X protocol): the managed windows, their titles, states and offered actions,
 // the active one; a window activated, minimised or closed as the task bar and a title bar's
-// buttons do.
+// buttons do; what the screen shows.
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -29,6 +31,10 @@ class XWindows {
   QList<Window> Managed();
   // The first managed window titled `title` (_NET_WM_NAME), or 0.
   Window Titled(const QString& title);
+  // Its title (_NET_WM_NAME), empty without one.
+  QString Title(Window window);
+  // The managed windows a task bar shows a button for: those not in _NET_WM_STATE_SKIP_TASKBAR.
+  QList<Window> TaskbarWindows();
   // The window `window` is transient for (its owner), or 0.
   Window TransientFor(Window window);
   // The names of the atoms in a window's ATOM list property: "_NET_WM_STATE",
@@ -44,6 +50,9 @@ class XWindows {
   void Minimise(Window window);
   // Asks the manager to close it, as its title bar's close button and Alt+F4 do.
   void Close(Window window);
+  // What the screen shows in `area` (root coordinates), as the X server has it; null when it
+  // cannot be read.
+  QImage Screen(const QRect& area);
 
  private:
   uint32_t Atom(const QByteArray& name);

@@ -2,8 +2,8 @@
 
 #include "platform/text/AnsiText.h"
 
+#include <QDirIterator>
 #include <QFile>
-#include <cmath>
 
 namespace standin {
 
@@ -53,30 +53,15 @@ std::string MakeBitmap(int width, int height) {
   return bmp;
 }
 
-std::string MakeToneWav(int seconds, int hertz) {
-  const int rate = 22050;
-  const unsigned samples = static_cast<unsigned>(rate * seconds);
-  std::string wav(44 + static_cast<size_t>(samples) * 2, '\0');
-  auto put = [&wav](size_t at, unsigned value, int bytes) {
-    for (int i = 0; i < bytes; ++i) wav[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  wav.replace(0, 4, "RIFF");
-  put(4, static_cast<unsigned>(wav.size() - 8), 4);
-  wav.replace(8, 8, "WAVEfmt ");
-  put(16, 16, 4);        // format block size
-  put(20, 1, 2);         // PCM
-  put(22, 1, 2);         // mono
-  put(24, rate, 4);
-  put(28, rate * 2, 4);  // bytes a second
-  put(32, 2, 2);         // block alignment
-  put(34, 16, 2);        // bits a sample
-  wav.replace(36, 4, "data");
-  put(40, samples * 2, 4);
-  for (unsigned i = 0; i < samples; ++i) {
-    const double value = 8000.0 * std::sin(2.0 * M_PI * hertz * i / rate);
-    put(44 + static_cast<size_t>(i) * 2, static_cast<unsigned>(static_cast<int>(value)) & 0xFFFF, 2);
+std::vector<std::pair<std::string, std::string>> Songs() {
+  static const QString kFolder = QStringLiteral(":/standin-songs");
+  std::vector<std::pair<std::string, std::string>> songs;
+  QDirIterator it(kFolder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly)) songs.emplace_back(file.fileName().mid(kFolder.size()).toStdString(), file.readAll().toStdString());
   }
-  return wav;
+  return songs;
 }
 
 }  // namespace standin

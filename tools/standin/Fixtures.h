@@ -4,6 +4,8 @@
 // and served in the ANSI code page (GB18030), as the service sends those replies.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -16,7 +18,8 @@ std::string FillBase(std::string text, const std::string& baseUrl);
 // A small 24-bit BMP picture (the default cover).
 std::string MakeBitmap(int width, int height);
 
-// A WAV file of a sine tone (16-bit mono, 22050 Hz): the songs the stand-in's pages offer.
-std::string MakeToneWav(int seconds, int hertz);
+// The songs the stand-in's pages and replies offer (MP3 files made with the build), each with
+// the path it is served at ("/media/101.mp3").
+std::vector<std::pair<std::string, std::string>> Songs();
 
 }  // namespace standin

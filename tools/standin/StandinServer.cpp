@@ -145,8 +145,7 @@ void StandinServer::InstallDefaults() {
     });
   }
   SetFile(kCoverPath, MakeBitmap(120, 120), "image/bmp");
-  SetFile("/songs/tone.wav", MakeToneWav(3, 440), "audio/wav");
-  SetFile("/songs/tone2.wav", MakeToneWav(3, 660), "audio/wav");
+  for (const auto& [path, bytes] : Songs()) SetFile(path, bytes, "audio/mpeg");
 }
 
 int StandinServer::Start(int port) {

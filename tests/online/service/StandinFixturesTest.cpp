@@ -3,8 +3,11 @@
 #include "online/http/CVTCINet.h"
 #include "online/service/CVTServiceClient.h"
 #include "online/service/ServiceErrors.h"
+#include "platform/audio/EngineFixture.h"
 #include "platform/text/AnsiText.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -60,5 +63,31 @@ TEST_F(StandinFixturesTest, EveryPageOfTheMenuIsServed) {
   for (const QString& page : pages) {
     int bytes = 0;
     EXPECT_EQ(net.DownLoad(page, folder.filePath(QStringLiteral("page.html")), bytes), 1) << qPrintable(page);
+  }
+}
+
+// Every song its pages and replies offer is there, as a song the player's audio layer plays.
+TEST_F(StandinFixturesTest, EverySongItsPagesAndRepliesOfferPlays) {
+  DiskOutput output;
+  ASSERT_TRUE(output.Ready()) << BASS_ErrorGetCode();
+  QStringList songs;
+  const QRegularExpression address(QStringLiteral("\\{base\\}(/[^\\s\"'<>^{}|]+\\.(mp3|wma|wav))"));
+  QDirIterator fixtures(QStringLiteral(":/standin"), QDir::Files, QDirIterator::Subdirectories);
+  while (fixtures.hasNext()) {
+    QFile fixture(fixtures.next());
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << qPrintable(fixture.fileName());
+    for (const QRegularExpressionMatch& song : address.globalMatch(QString::fromUtf8(fixture.readAll())))
+      songs << song.captured(1);
+  }
+  songs.removeDuplicates();
+  ASSERT_FALSE(songs.isEmpty());
+  for (const QString& song : songs) {
+    const QByteArray url = (QString::fromStdString(m_server.BaseUrl()) + song).toUtf8();
+    const HSTREAM stream = BASS_StreamCreateURL(url.constData(), 0, BASS_STREAM_STATUS, nullptr, nullptr);
+    EXPECT_NE(stream, 0u) << qPrintable(song) << ": error " << BASS_ErrorGetCode();
+    if (!stream) continue;
+    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE)) << qPrintable(song);
+    EXPECT_TRUE(WaitUntil([stream] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; })) << qPrintable(song);
+    BASS_StreamFree(stream);
   }
 }

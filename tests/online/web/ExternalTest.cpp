@@ -2,11 +2,13 @@
 
 #include "common/TlsFront.h"
 #include "core/MD5Checksum.h"
+#include "core/Trace.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "online/web/ExternalChannel.h"
-#include "platform/net/HttpTrust.h"
 
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <atomic>
 #include <thread>
 
@@ -16,6 +18,18 @@ namespace {
 const std::string kListPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
 window.atLoad = typeof external.GetItemCount === 'function' ? external.GetItemCount(0) : 'none';
 </script></head><body>list</body></html>)";
+
+// A service page that notes every upload state it is told.
+const std::string kUploadPage = R"(<!DOCTYPE html><html><body><script>
+window.states = [];
+function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state + ',' + value); }
+</script></body></html>)";
+
+// One more host in the service's first host list while it lives.
+struct ExtraServiceHost {
+  explicit ExtraServiceHost(const QString& host) { CVTConf::GetInstance()->m_arrDefaultUrls[0] = QStringList {host}; }
+  ~ExtraServiceHost() { CVTConf::GetInstance()->m_arrDefaultUrls[0].clear(); }
+};
 
 class ExternalTest : public WebViewTest {
  protected:
@@ -31,6 +45,13 @@ class ExternalTest : public WebViewTest {
     CVTConf::GetInstance()->m_strVuid.clear();
     CVTConf::GetInstance()->m_strUserId.clear();
     WebViewTest::TearDown();
+  }
+  // The uploads the stand-in received, oldest first.
+  std::vector<standin::RecordedRequest> Uploads() const {
+    std::vector<standin::RecordedRequest> uploads;
+    for (const auto& request : m_server.Requests())
+      if (request.path == standin::kUploadPath) uploads.push_back(request);
+    return uploads;
   }
 };
 
@@ -182,10 +203,7 @@ TEST_F(ExternalTest, AddMusicRunsTheAddFilesCommand) {
 TEST_F(ExternalTest, UploadFromThePageReportsToThePage) {
   const QString path = m_host.shown[0]->GetRecord()->LSrc;
   ASSERT_TRUE(WriteFileBytes(path, QByteArray(5000, 'x')));
-  ASSERT_TRUE(ShowPage("/pages/upload.html", R"(<!DOCTYPE html><html><body><script>
-window.states = [];
-function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state + ',' + value); }
-</script></body></html>)"));
+  ASSERT_TRUE(ShowPage("/pages/upload.html", kUploadPage));
   const QString upload = QStringLiteral("external.UploadMusic(0, '%1')").arg(PageUrl(standin::kUploadPath));
   EXPECT_EQ(Eval(upload).toInt(), -1);  // nobody logged in
 
@@ -209,9 +227,7 @@ function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state
             QStringLiteral("g0,1,100"));
   EXPECT_TRUE(WaitInPage(QStringLiteral("external.GetProgress('g0') === -1")));
 
-  std::vector<standin::RecordedRequest> uploads;
-  for (const auto& request : m_server.Requests())
-    if (request.path == standin::kUploadPath) uploads.push_back(request);
+  const std::vector<standin::RecordedRequest> uploads = Uploads();
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].target, "/up/upload.do?orgin=2&song=It%27s&singer=O%27Neil&uploadkey=g0&phone=13800138000"
                                "&filename=first%20song%2Emp3&vuid=V7&album=Al%27bum");
@@ -219,27 +235,13 @@ function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state
 }
 
 TEST_F(ExternalTest, AnUploadToTheServiceAtItsHttpsAddressGoesOverTls) {
-  TestCertificates certificates;
-  ASSERT_TRUE(certificates.Error().isEmpty()) << qPrintable(certificates.Error());
-  TlsFront front(certificates.ServerCertificate(), certificates.ServerKey(), m_server.Port());
-  ASSERT_GT(front.Port(), 0);
+  const TrustedTlsFront front(m_server.Port());
+  ASSERT_TRUE(front.Error().isEmpty()) << qPrintable(front.Error());
   // The service's host at its HTTPS address, whose certificate the test's authority signed.
-  struct SecureHost {
-    SecureHost(const QString& host, const QString& caFile) {
-      CVTConf::GetInstance()->m_arrDefaultUrls[0] = QStringList {host};
-      SetHttpTrustedCaFile(caFile);
-    }
-    ~SecureHost() {
-      CVTConf::GetInstance()->m_arrDefaultUrls[0].clear();
-      SetHttpTrustedCaFile(QString());
-    }
-  } secure(QStringLiteral("localhost:%1").arg(front.Port()), certificates.CaFile());
+  const ExtraServiceHost secure(QStringLiteral("localhost:%1").arg(front.Port()));
 
   ASSERT_TRUE(WriteFileBytes(m_host.shown[0]->GetRecord()->LSrc, QByteArray(3000, 'y')));
-  ASSERT_TRUE(ShowPage("/pages/upload.html", R"(<!DOCTYPE html><html><body><script>
-window.states = [];
-function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state + ',' + value); }
-</script></body></html>)"));
+  ASSERT_TRUE(ShowPage("/pages/upload.html", kUploadPage));
   CVTConf* conf = CVTConf::GetInstance();
   conf->m_strVuid = QStringLiteral("V8");
   conf->m_strUserId = QStringLiteral("13800138000");
@@ -248,11 +250,59 @@ function OnStateChange(gid, state, value) { window.states.push(gid + ',' + state
   EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(0, 'https://localhost:%1/up/upload.do')").arg(front.Port())).toInt(),
             0);
   ASSERT_TRUE(WaitInPage(QStringLiteral("window.states.indexOf('g0,0,0') >= 0")));
-  std::vector<standin::RecordedRequest> uploads;
-  for (const auto& request : m_server.Requests())
-    if (request.path == standin::kUploadPath) uploads.push_back(request);
+  const std::vector<standin::RecordedRequest> uploads = Uploads();
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].body, std::string(3000, 'y'));
+}
+
+TEST_F(ExternalTest, AServiceReachedOverTlsTakesNothingInTheClear) {
+  const TrustedTlsFront front(m_server.Port());
+  ASSERT_TRUE(front.Error().isEmpty()) << qPrintable(front.Error());
+  const QString secureHost = front.Origin();
+  const QString plainHost = QStringLiteral("http://localhost:%1").arg(m_server.Port());
+  // The service at its HTTPS address; its host also answers plain HTTP (at another port here).
+  CVTConf* conf = CVTConf::GetInstance();
+  conf->m_mapUrls[QStringLiteral("serviceurl")] = QStringLiteral("https://%s");
+  conf->m_arrDefaultUrls[5] = QStringList {QStringLiteral("localhost:%1").arg(front.Port())};
+  const ExtraServiceHost plain(QStringLiteral("localhost:%1").arg(m_server.Port()));
+  // The browser trusts the test's authority for the service's address, as it would the system's.
+  QObject::connect(m_view->GetPage(), &QWebEnginePage::certificateError, m_view->GetPage(),
+                   [port = front.Port()](const QWebEngineCertificateError& error) {
+                     QWebEngineCertificateError answer(error);
+                     if (error.url().host() == QLatin1String("localhost") && error.url().port() == port) {
+                       answer.acceptCertificate();
+                     } else {
+                       answer.rejectCertificate();
+                     }
+                   });
+
+  ASSERT_TRUE(WriteFileBytes(m_host.shown[0]->GetRecord()->LSrc, QByteArray(3000, 'y')));
+  ASSERT_TRUE(WriteFileBytes(m_host.shown[1]->GetRecord()->LSrc, QByteArray(2000, 'z')));
+  m_server.SetFile("/pages/upload.html", kUploadPage, "text/html; charset=utf-8");
+  ASSERT_TRUE(Open(secureHost + QStringLiteral("/pages/upload.html")));
+  conf->m_strVuid = QStringLiteral("V8");
+  conf->m_strUserId = QStringLiteral("13800138000");
+  m_view->RefreshExternal();
+  ClickInView();
+  // The song, the session id and the number would cross the network in clear.
+  const QString plainUpload = plainHost + QLatin1String(standin::kUploadPath);
+  EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(0, '%1')").arg(plainUpload)).toInt(), -1);
+  EXPECT_EQ(Eval(QStringLiteral("external.UploadMusic(1, '%1%2')").arg(secureHost, QLatin1String(standin::kUploadPath)))
+                .toInt(),
+            0);
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.states.indexOf('g1,0,0') >= 0")));
+  const std::vector<standin::RecordedRequest> uploads = Uploads();
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_NE(uploads[0].target.find("uploadkey=g1&"), std::string::npos) << uploads[0].target;
+  EXPECT_EQ(uploads[0].body, std::string(2000, 'z'));
+  EXPECT_EQ(QString::fromUtf8(ReadFileBytes(TraceFilePathW()))
+                .count(QStringLiteral("window.external: upload to %1 refused").arg(plainUpload)),
+            1);
+
+  // Nor is a page of the host at its plain address one of the service's.
+  m_server.SetFile("/pages/list.html", kListPage, "text/html");
+  ASSERT_TRUE(Open(plainHost + QStringLiteral("/pages/list.html")));
+  EXPECT_EQ(Eval(QStringLiteral("window.atLoad")).toString(), QStringLiteral("none"));
 }
 
 TEST_F(ExternalTest, UploadStateReachesThePage) {

@@ -151,11 +151,7 @@ class NewWindowTest : public WebViewTest {
   }
   // Closes the page's windows and waits until they have gone.
   void CloseWindows() {
-    for (QWebEngineView* window : PageWindows()) {
-      // One that never showed holds no page yet: closing it would make it one.
-      if (window->isVisible()) window->close();
-      else window->deleteLater();
-    }
+    for (QWebEngineView* window : PageWindows()) window->close();
     EXPECT_TRUE(webtest::PumpUntil([&] { return PageWindows().empty(); }));
   }
 

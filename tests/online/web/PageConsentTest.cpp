@@ -46,12 +46,16 @@ class PageConsentTest : public WebViewTest {
     WebViewTest::TearDown();
   }
 
-  // Shows the removing page with a frame of the other origin that serves `frame`.
-  bool ShowRemovingPage(const std::string& frame) {
-    m_foreign.SetFile("/pages/frame.html", frame, "text/html; charset=utf-8");
+  // Shows the removing page with a frame that `origin` (the other origin's server by default)
+  // serves `frame` in, and waits until the frame has loaded.
+  bool ShowRemovingPage(const std::string& frame, standin::StandinServer* origin = nullptr) {
+    if (!origin) origin = &m_foreign;
+    origin->SetFile("/pages/frame.html", frame, "text/html; charset=utf-8");
     std::string page = kRemovingPage;
-    page.replace(page.find("FRAME"), 5, "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/frame.html\"></iframe>");
-    return ShowPage("/pages/removing.html", page);
+    page.replace(page.find("FRAME"), 5,
+                 "<iframe id=\"frame\" onload=\"window.frameLoaded = true\" src=\"" + origin->BaseUrl() +
+                     "/pages/frame.html\"></iframe>");
+    return ShowPage("/pages/removing.html", page) && WaitInPage(QStringLiteral("window.frameLoaded === true"));
   }
 
   // Answers the next script dialog as the user would, with a click on its OK button; its title
@@ -125,4 +129,39 @@ TEST_F(PageConsentTest, AClickInAWindowThePageOpenedIsNoWordToThePage) {
   ASSERT_TRUE(WaitInPage(QStringLiteral("window.removals.length === 1")));
   EXPECT_TRUE(m_host.calls.isEmpty()) << qPrintable(m_host.calls.join(u','));
   EXPECT_EQ(RefusedRemovals(), before + 1);
+}
+
+// A click in a frame's area counts as the user's word only where the frame is the service's:
+// a click on an advertisement of another origin does not let the page remove songs.
+TEST_F(PageConsentTest, AClickInAFrameCountsOnlyOnAServicePage) {
+  // The frame tells the page of every press on it, and the page then removes a song.
+  const std::string frame = "<!DOCTYPE html><html><body style=\"margin:0;height:100vh\">frame<script>"
+                            "addEventListener('mousedown', function () { parent.postMessage('pressed', '*'); });"
+                            "</script></body></html>";
+  struct Case {
+    const char* name;
+    standin::StandinServer* origin;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"a frame of another origin", &m_foreign, ""},
+      {"a frame of the service", &m_server, "DeleteSong g0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (m_host.shown.empty()) m_host.AddShown(QStringLiteral("g0"), QStringLiteral("first"));
+    m_host.calls.clear();
+    const int before = RefusedRemovals();
+    ASSERT_TRUE(ShowRemovingPage(frame, c.origin));
+    const QRect area(Eval(QStringLiteral("document.getElementById('frame').getBoundingClientRect().left")).toInt(),
+                     Eval(QStringLiteral("document.getElementById('frame').getBoundingClientRect().top")).toInt(),
+                     Eval(QStringLiteral("document.getElementById('frame').clientWidth")).toInt(),
+                     Eval(QStringLiteral("document.getElementById('frame').clientHeight")).toInt());
+    ASSERT_GT(area.width(), 0);
+    QWidget* target = m_view->GetBrowser()->focusProxy() ? m_view->GetBrowser()->focusProxy() : m_view->GetBrowser();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, area.center());
+    ASSERT_TRUE(WaitInPage(QStringLiteral("window.removals.length === 1")));
+    EXPECT_EQ(m_host.calls.join(u',').toStdString(), c.calls);
+    EXPECT_EQ(RefusedRemovals(), before + (*c.calls ? 0 : 1));
+  }
 }

@@ -107,11 +107,16 @@ class PageLinkNavigationTest : public WebViewTest {
   // The page's sentinel link handed over, after everything the page sent before it.
   void ExpectOnlySentinelAfter(const QStringList& before) {
     m_view->GetPage()->runJavaScript(QStringLiteral("sentinel()"));
-    ASSERT_TRUE(WaitForCalls(before.size() + 3)) << qPrintable(m_host.calls.join(u','));
+    const QString sentinel = PlayCalls("sentinel").last();
+    ASSERT_TRUE(webtest::PumpUntil([&] { return m_host.calls.contains(sentinel); }))
+        << qPrintable(m_host.calls.join(u','));
     EXPECT_EQ(Text(m_host.calls), Text(before + PlayCalls("sentinel")));
   }
   static int RefusedFrameLinks() {
     return static_cast<int>(TraceText().count(QStringLiteral("page link of a frame below another origin refused: ")));
+  }
+  static int FramedPagesNotRun() {
+    return static_cast<int>(TraceText().count(QStringLiteral("service page below a page of another origin not run: ")));
   }
   int Popups() const { return m_view->GetBrowser()->findChildren<QWebEngineView*>().size(); }
 
@@ -183,21 +188,62 @@ TEST_F(PageLinkNavigationTest, AServicePageUnderAnotherOriginHandsNothingOver) {
       m_host.calls.clear();
       const int refusedBefore = RefusedLinks();
       const int framesBefore = RefusedFrameLinks();
+      const int notRunBefore = FramedPagesNotRun();
       if (underServiceTop) {
         ASSERT_TRUE(ShowPage("/pages/top.html", PageWithFrame(ForeignUrl("/pages/third.html").toStdString())));
       } else {
         ASSERT_TRUE(Open(ForeignUrl("/pages/third.html")));
       }
       // The framed page's link is dealt with: refused by the frame's script or by the browser,
-      // or (wrongly) handed over.
+      // the framed page not run, or (wrongly) handed over.
       ASSERT_TRUE(webtest::PumpUntil([&] {
-        return !m_host.calls.isEmpty() || RefusedLinks() > refusedBefore || RefusedFrameLinks() > framesBefore;
+        return !m_host.calls.isEmpty() || RefusedLinks() > refusedBefore || RefusedFrameLinks() > framesBefore ||
+               FramedPagesNotRun() > notRunBefore;
       }));
       if (underServiceTop) {
         ExpectOnlySentinelAfter({});
       } else {
         EXPECT_TRUE(m_host.calls.isEmpty()) << qPrintable(m_host.calls.join(u','));
       }
+    }
+  }
+}
+
+// A service page framed by a page of another origin, however deep, reaches the player in no
+// way: not by sending the top document to a page link, not by handing a link to the top
+// document as the frames' script does, and not through the top document's window.external,
+// its own or a window's that it opened.
+TEST_F(PageLinkNavigationTest, AServicePageBelowAnotherOriginReachesThePlayerInNoWay) {
+  const std::string link = LinkTo("below");
+  // A window of the service's that uses the view's window.external through its opener's top.
+  m_server.SetFile("/pages/opener-top.html",
+                   "<!DOCTYPE html><html><body><script>"
+                   "opener.top.external.MPlay('play', 'song|x^url|http://x/window.mp3', 1, 1);</script></body></html>",
+                   "text/html; charset=utf-8");
+  const std::pair<const char*, std::string> ways[] = {
+      {"top.location", "top.location = '" + link + "';"},
+      {"a message to the top", "top.postMessage({sonviaPageLink: '" + link + "'}, '*');"},
+      {"a window's opener.top", "window.open('/pages/opener-top.html');"},
+      {"the top's window.external", "top.external.MPlay('play', 'song|x^url|http://x/below.mp3', 1, 1);"},
+  };
+  // The frames between the top and the page that acts: A > B > A, and A > B > A > B > A.
+  for (const int depth : {1, 2}) {
+    for (const auto& [how, script] : ways) {
+      SCOPED_TRACE(std::string(how) + ", depth " + std::to_string(depth));
+      std::string inner = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><script>" + script +
+                          "</script></body></html>";
+      for (int level = depth; level >= 1; --level) {
+        const std::string name = "/pages/below" + std::to_string(level);
+        m_server.SetFile(name + ".html", inner, "text/html; charset=utf-8");
+        m_foreign.SetFile(name + "-third.html", PageWithFrame(PageUrl(name + ".html").toStdString()),
+                          "text/html; charset=utf-8");
+        inner = PageWithFrame(ForeignUrl(name + "-third.html").toStdString());
+      }
+      m_host.calls.clear();
+      const int notRunBefore = FramedPagesNotRun();
+      ASSERT_TRUE(ShowPage("/pages/below-top.html", inner));
+      ASSERT_TRUE(webtest::PumpUntil([&] { return !m_host.calls.isEmpty() || FramedPagesNotRun() > notRunBefore; }));
+      ExpectOnlySentinelAfter({});
     }
   }
 }

@@ -132,7 +132,7 @@ TEST_F(PageLinkViewTest, TheStandinsPagesTalkToThePlayer) {
   m_host.calls.clear();
   Eval(QStringLiteral("document.querySelector('a').click()"));
   ASSERT_TRUE(WaitForCalls(3));
-  EXPECT_EQ(m_host.calls.last(), QStringLiteral("OnAddToTempList %1 1").arg(SongKey(PageUrl("/songs/tone.wav"))));
+  EXPECT_EQ(m_host.calls.last(), QStringLiteral("OnAddToTempList %1 1").arg(SongKey(PageUrl("/songs/tone.mp3"))));
   conf->m_strVuid.clear();
   conf->m_strUserId.clear();
 }

@@ -339,6 +339,16 @@ TEST_F(UploadTest, AnHttpsServiceIsUploadedToOverTrustedTlsOnly) {
   const QString refused =
       QStringLiteral("HTTPS localhost:%1: no trusted TLS connection: SSL certificate problem").arg(stranger.Port());
   EXPECT_EQ(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(refused), 2);  // the free space, the upload
+
+  // Once the service itself is reached over TLS, nothing of an upload goes to a plain address.
+  CVTConf::GetInstance()->m_mapUrls[QStringLiteral("serviceurl")] = QStringLiteral("https://%s");
+  m_server.ClearRequests();
+  EXPECT_EQ(Upload(QStringLiteral("t3"), path), kUploadNoConnection);
+  EXPECT_TRUE(m_server.Requests().empty());
+  EXPECT_EQ(QString::fromUtf8(ReadFileBytes(TraceFilePathW()))
+                .count(QStringLiteral("upload to %1%2 refused: the service is reached over TLS only")
+                           .arg(QString::fromStdString(m_server.BaseUrl()), QLatin1String(standin::kUploadPath))),
+            1);
 }
 
 TEST(UrlEncodeValueTest, EncodesTheAnsiBytes) {

@@ -181,6 +181,12 @@ bool WebViewTest::WaitInPage(const QString& condition, int timeoutMs) {
 }
 
 void WebViewTest::ClickInView() {
+  // The page counts its presses, so that the click is known to have reached it.
+  const int before = Eval(QStringLiteral(
+                              "window.__presses === undefined ? (window.__presses = 0, addEventListener('mousedown',"
+                              " function () { window.__presses++; }, true), 0) : window.__presses"))
+                         .toInt();
   QWidget* target = m_view->GetBrowser()->focusProxy() ? m_view->GetBrowser()->focusProxy() : m_view->GetBrowser();
   QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(590, 390));
+  EXPECT_TRUE(WaitInPage(QStringLiteral("window.__presses > %1").arg(before)));
 }

@@ -106,7 +106,8 @@ class WebViewTest : public ServiceTest {
   QVariant Eval(const QString& expression);
   // Waits until a script expression holds in the page.
   bool WaitInPage(const QString& condition, int timeoutMs = webtest::kHangGuardMs);
-  // A click in the view, as the user's own input.
+  // A click in the view, on the shown page's own document, as the user's own input; returns once
+  // the page has it.
   void ClickInView();
 
   FakeWebHost m_host;

@@ -1,16 +1,17 @@
 #include "EngineFixture.h"
 
 namespace {
-// The disk driver writes a device buffer (about 12 ms) every 3 ms: faster than real time.
-constexpr const char* kDiskDelayMs = "3";
+// The disk driver writes a device buffer (about 46 ms) every 3 ms: faster than real time.
+// Without a delay it takes a buffer's time.
+constexpr const char* kFastDiskDelayMs = "3";
 }
 
-DiskOutput::DiskOutput() : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
+DiskOutput::DiskOutput(DiskPace pace, unsigned idleCloseMs) : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
   qputenv("SDL_AUDIODRIVER", "disk");
-  qputenv("SDL_DISKAUDIOFILE", m_folder.filePath(QStringLiteral("out.raw")).toUtf8());
-  qputenv("SDL_DISKAUDIODELAY", kDiskDelayMs);
-  // The output stays open while idle: opened again, it would start the capture anew.
-  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
+  qputenv("SDL_DISKAUDIOFILE", CapturePath().toUtf8());
+  if (pace == DiskPace::Fast) qputenv("SDL_DISKAUDIODELAY", kFastDiskDelayMs);
+  else qunsetenv("SDL_DISKAUDIODELAY");
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, idleCloseMs);
   m_ready = BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr) != FALSE;
 }
 

@@ -11,13 +11,19 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-// Runs the engine on SDL's disk output, faster than real time. Finish frees the engine and
-// returns every sample played.
+// How fast SDL's disk output takes its buffers: faster than real time, or as a sound card does.
+enum class DiskPace { Fast, RealTime };
+
+// Runs the engine on SDL's disk output. The output stays open while idle (by default: opened
+// again, it would start the capture anew). Finish frees the engine and returns every sample
+// played.
 class DiskOutput {
  public:
-  DiskOutput();
+  explicit DiskOutput(DiskPace pace = DiskPace::Fast, unsigned idleCloseMs = testaudio::kNeverIdleCloseMs);
   ~DiskOutput();
   bool Ready() const { return m_ready; }
+  // The file the device writes, from its opening on.
+  QString CapturePath() const { return m_folder.filePath(QStringLiteral("out.raw")); }
   testaudio::Samples Finish();
 
  private:

@@ -25,7 +25,7 @@ class ScopedEnv {
   bool m_was;
 };
 
-TEST(EngineLifecycle, InitOpensTheOutputOnceAndFreeEndsIt) {
+TEST(EngineLifecycle, InitStartsTheEngineOnceAndFreeEndsIt) {
   ASSERT_TRUE(BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
   EXPECT_FALSE(BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr));

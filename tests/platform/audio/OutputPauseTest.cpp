@@ -1,11 +1,15 @@
-// The output device runs only while a stream plays: stopped, paused, ended or freed, it pauses.
+// The output device runs only while a stream plays: it opens when one first plays, and stopped,
+// paused, ended or freed, the stream leaves it to play out what it holds and close.
 
 #include "EngineFixture.h"
 #include "HeldDeviceOpen.h"
 #include "platform/audio/Bass.h"
 #include "platform/audio/Engine.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -116,6 +120,52 @@ TEST_F(OutputPause, APauseDoesNotWaitForTheDeviceToOpen) {
   // Opened for nothing that plays, it closes after the idle time.
   EXPECT_TRUE(WaitUntil(Closed));
   BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
+}
+
+// Nothing opens the device, which would keep SDL's thread writing silence to the sound server,
+// until a stream plays: not the engine's start, nor a stream opened.
+TEST(OutputPauseLifecycle, NothingOpensTheOutputBeforeAStreamPlays) {
+  DiskOutput output(DiskPace::Fast, testaudio::kDefaultIdleCloseMs);
+  ASSERT_TRUE(output.Ready());
+  EXPECT_TRUE(Closed());
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::ToneMp3().c_str(), 0, 0, 0);
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  EXPECT_TRUE(Closed());
+  EXPECT_FALSE(QFile::exists(output.CapturePath()));  // the disk device makes it as it opens
+  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+  EXPECT_TRUE(Started());
+  EXPECT_TRUE(QFile::exists(output.CapturePath()));
+}
+
+// Stopped, paused or played to its end, the last stream leaves the device to write out what it
+// holds, a few buffers of silence, and close: at a sound card's pace, well within a second.
+TEST(OutputPauseLifecycle, TheOutputClosesOnceItHasPlayedOutWhatItHeld) {
+  struct Case {
+    const char* name;
+    std::string song;
+    std::function<bool(HSTREAM)> end;
+  };
+  const Case cases[] = {
+      {"stop", testaudio::LongMp3(), [](HSTREAM s) { return BASS_ChannelStop(s) != FALSE; }},
+      {"pause", testaudio::LongMp3(), [](HSTREAM s) { return BASS_ChannelPause(s) != FALSE; }},
+      {"end", testaudio::ToneMp3(), [](HSTREAM s) {
+         return WaitUntil([s] { return BASS_ChannelIsActive(s) == BASS_ACTIVE_STOPPED; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiskOutput output(DiskPace::RealTime, testaudio::kDefaultIdleCloseMs);
+    ASSERT_TRUE(output.Ready());
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, c.song.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; }));
+    ASSERT_TRUE(c.end(stream));
+    const qint64 written = QFileInfo(output.CapturePath()).size();
+    ASSERT_TRUE(WaitUntil(Closed));
+    const qint64 afterwards = QFileInfo(output.CapturePath()).size() - written;
+    EXPECT_LT(afterwards, 44100 * 4) << afterwards / 4 << " frames after the stream";
+  }
 }
 
 TEST(OutputPauseLifecycle, NoDeviceRunsWithoutTheEngineAndTheDecoderLoadsAhead) {

@@ -203,6 +203,30 @@ TEST(PictureEx, AFramePaintsWhatItCoversInTheTheme) {
   EXPECT_EQ(Rgb(plain, 30 + 1, 40 + 1), kRed);
 }
 
+// A paint recolours into the theme only what changed since the last one: nothing when nothing
+// did, the whole picture once after a change of theme.
+TEST(PictureEx, APaintRecoloursOnlyWhatChangedSinceTheLast) {
+  CVTSkinEngine* engine = CVTSkinEngine::GetInstance();
+  engine->ApplyTheme(1);
+  HostWnd host;
+  Picture p(host);
+  ASSERT_TRUE(p.Load(MakeGif(64, 64, kPalette, {{0, 0, 64, 64, 0, true, 10, 1}, {40, 40, 4, 4, 1, false}})));
+  ASSERT_TRUE(p.picture.StartDrawing());
+  ASSERT_TRUE(PumpUntil([&] { return Surface(p.picture).at(40 * 64 + 40) == kGreen; }));
+  p.picture.StopAnimation();
+  Shot(host);
+  const long long settled = p.picture.RecoloredPixels();
+  EXPECT_GE(settled, 64 * 64);
+  Shot(host);
+  Shot(host);
+  EXPECT_EQ(p.picture.RecoloredPixels(), settled);
+  engine->ApplyTheme(2);
+  Shot(host);
+  Shot(host);
+  EXPECT_EQ(p.picture.RecoloredPixels(), settled + 64 * 64);
+  engine->ResetTheme();
+}
+
 TEST(PictureEx, StillPicturesAreDrawnWithoutAThread) {
   HostWnd host;
   QImage image(5, 3, QImage::Format_RGB32);

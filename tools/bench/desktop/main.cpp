@@ -25,7 +25,7 @@
 #include "BenchKit.h"
 #include "MpdRun.h"
 #include "PlayerProcess.h"
-#include "ServiceStandin.h"
+#include "PlayerHome.h"
 #include "XDisplay.h"
 #include "XInput.h"
 #include "BenchLibrary.h"
@@ -55,31 +55,8 @@ constexpr double kTrayGoalPercent = 1;
 // The windows and buttons clicked, by their ids in the skin's layout.
 constexpr int kMainWindow = 102;
 constexpr int kPictureModeButton = 1165;
-constexpr int kMinimiseButton = 1024;
 constexpr int kPictureWindow = 132;
 constexpr int kMainViewButton = 2194;
-
-// A song of `seconds` seconds at 320 kbit/s: pink noise under a chord, tagged.
-bool MakeSong(const QString& path, int seconds, const QString& title) {
-  QProcess ffmpeg;
-  const QString d = QString::number(seconds);
-  ffmpeg.start(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anoisesrc=color=pink:amplitude=0.25:duration=") + d,
-                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=220:duration=") + d,
-                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=277:duration=") + d,
-                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=") + d,
-                QStringLiteral("-filter_complex"), QStringLiteral("[0][1][2][3]amix=inputs=4,aecho=0.8:0.7:60:0.4"),
-                QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                QStringLiteral("-b:a"), QStringLiteral("320k"), QStringLiteral("-metadata"), QStringLiteral("title=") + title,
-                QStringLiteral("-metadata"), QStringLiteral("artist=Bench Ensemble"), QStringLiteral("-metadata"),
-                QStringLiteral("album=Desktop Session"), path});
-  if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
-    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
-    return false;
-  }
-  return true;
-}
 
 double EnginePercent(const QString& song, int seconds) {
   QProcess engine;
@@ -107,10 +84,9 @@ struct Figures {
 void PictureModeAndTray(const PlayerProcess& player, const QString& program, const PlayerDisplay& display, int seconds,
                         Figures& figures) {
   const QString layout = program + QStringLiteral("skin/pos.xml");
-  QPoint pictureMode, minimise, mainView;
-  QSize mainSize, pictureSize;
-  if (!SkinControlCentre(layout, kMainWindow, kPictureModeButton, &pictureMode, &mainSize) ||
-      !SkinControlCentre(layout, kMainWindow, kMinimiseButton, &minimise) ||
+  QPoint pictureMode, mainView;
+  QSize pictureSize;
+  if (!SkinControlCentre(layout, kMainWindow, kPictureModeButton, &pictureMode) ||
       !SkinControlCentre(layout, kPictureWindow, kMainViewButton, &mainView, &pictureSize)) {
     QTextStream(stderr) << "the skin's layout " << layout << " does not place the buttons\n";
     return;
@@ -124,8 +100,7 @@ void PictureModeAndTray(const PlayerProcess& player, const QString& program, con
   }
   QThread::sleep(kSettleSeconds);
   figures.picture.push_back(player.CpuPercent(seconds));
-  if (!input.Click(mainView) || !input.FindWindow(pid, QStringLiteral("Sonvia")) || !input.Click(minimise) ||
-      !input.WaitUntilNoWindowOfSize(pid, mainSize, kTimeoutMs)) {
+  if (!input.Click(mainView) || !HideInTray(input, pid, layout, kTimeoutMs)) {
     QTextStream(stderr) << "the player did not go to the tray\n";
     return;
   }
@@ -194,25 +169,17 @@ int main(int argc, char** argv) {
   if (!BuiltPlayerFound()) return 1;
   QTemporaryDir work;
   if (!work.isValid()) return 1;
-  const QString home = work.path() + QStringLiteral("/home");
-  const QString program = MakeProgramFolder(home);
-  if (program.isEmpty() || !LinkProgram(program)) return 1;
-  UsePrivateHome(home);
-  // The pages of the main window come from the stand-in service, as a user's from the service.
-  const ServiceStandin service(program, work.path());
-  if (!service.Ready()) out << "the stand-in service did not start: the pages stay empty\n";
-  const QString music = home + QStringLiteral("/Music/Bench Ensemble/2024 - Desktop Session/");
-  QDir().mkpath(music);
+  const PlayerHome place(work.path());
+  if (!place.Ready()) return 1;
+  if (!place.ServiceReady()) out << "the stand-in service did not start: the pages stay empty\n";
+  const QString& home = place.Home();
+  const QString& program = place.Program();
   const int length = 3 * (seconds + kSettleSeconds) + 60;
-  const QStringList songs{music + QStringLiteral("01 - Long Song.mp3"), music + QStringLiteral("02 - Short One.mp3"),
-                          music + QStringLiteral("03 - Short Two.mp3")};
   out << "making the songs (320 kbit/s) ..." << Qt::endl;
-  if (!MakeSong(songs[0], length, QStringLiteral("Long Song")) ||
-      !MakeSong(songs[1], kShortSongSeconds, QStringLiteral("Short One")) ||
-      !MakeSong(songs[2], kShortSongSeconds, QStringLiteral("Short Two")))
-    return 1;
-  // The long song's lyrics, a line every two seconds, where the player looks for them first.
-  if (!StoreLyrics(program, songs[0], ToneLyrics(length))) return 1;
+  const QStringList songs{place.AddSong(QStringLiteral("01 - Long Song.mp3"), QStringLiteral("Long Song"), length, true),
+                          place.AddSong(QStringLiteral("02 - Short One.mp3"), QStringLiteral("Short One"), kShortSongSeconds),
+                          place.AddSong(QStringLiteral("03 - Short Two.mp3"), QStringLiteral("Short Two"), kShortSongSeconds)};
+  if (songs.contains(QString())) return 1;
 
   std::unique_ptr<XDisplay> desktop;
   std::vector<PlayerDisplay> displays;
@@ -237,7 +204,7 @@ int main(int argc, char** argv) {
   if (!mpd.isEmpty()) {
     const QString mpdWork = work.path() + QStringLiteral("/mpd");
     QDir().mkpath(mpdWork);
-    const MpdFigures update = RunMpd(mpd, {music}, mpdWork);
+    const MpdFigures update = RunMpd(mpd, {place.Music()}, mpdWork);
     if (update.ran) {
       std::vector<double> plays;
       for (int round = 0; round < rounds; ++round) plays.push_back(MpdFirstPlayMs(mpd, mpdWork, QStringLiteral("songs0/01 - Long Song.mp3")));

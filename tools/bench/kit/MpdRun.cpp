@@ -88,25 +88,42 @@ namespace {
 
 QString SocketOf(const QString& workFolder) { return workFolder + QStringLiteral("/socket"); }
 
-// Writes the configuration (once) and returns its path; empty when it cannot be written.
-QString WriteConf(const QString& workFolder) {
+// Writes the configuration (once) and returns its path; empty when it cannot be written. Its
+// output is the null one, or the PulseAudio server at `pulseServer`.
+QString WriteConf(const QString& workFolder, const QString& pulseServer = QString()) {
   const QString root = workFolder + QStringLiteral("/music");
   QDir().mkpath(root);
   QFile conf(workFolder + QStringLiteral("/mpd.conf"));
   if (conf.exists()) return conf.fileName();
   if (!conf.open(QIODevice::WriteOnly)) return QString();
+  const QString output = pulseServer.isEmpty()
+      ? QStringLiteral("audio_output {\n  type \"null\"\n  name \"null\"\n}\n")
+      : QStringLiteral("audio_output {\n  type \"pulse\"\n  name \"pulse\"\n  server %1\n}\n").arg(Quoted(pulseServer));
   conf.write(QStringLiteral("music_directory %1\n"
                             "db_file %2\n"
                             "log_file %3\n"
                             "bind_to_address %4\n"
                             "auto_update \"no\"\n"
                             "zeroconf_enabled \"no\"\n"
-                            "filesystem_charset \"UTF-8\"\n"
-                            "audio_output {\n  type \"null\"\n  name \"null\"\n}\n")
+                            "filesystem_charset \"UTF-8\"\n")
                  .arg(Quoted(root), Quoted(workFolder + QStringLiteral("/database")),
                       Quoted(workFolder + QStringLiteral("/log")), Quoted(SocketOf(workFolder)))
-                 .toUtf8());
+                 .toUtf8() +
+             output.toUtf8());
   return conf.fileName();
+}
+
+// Starts mpd on the configuration of `workFolder`, connects `client` and queues `song`.
+bool StartWithSong(const QString& mpd, const QString& workFolder, const QString& song, QProcess& daemon,
+                   MpdClient& client) {
+  const QString conf = WriteConf(workFolder);
+  if (conf.isEmpty()) return false;
+  daemon.setProcessChannelMode(QProcess::MergedChannels);
+  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf});
+  if (!daemon.waitForStarted(kStartTimeoutMs) || !client.Connect(SocketOf(workFolder))) return false;
+  bool ok = false;
+  client.Command("add \"" + song.toUtf8() + '"', &ok);
+  return ok;
 }
 
 void StopDaemon(QProcess& daemon) {
@@ -176,16 +193,14 @@ MpdStart StartMpd(const QString& mpd, const QString& workFolder) {
   return start;
 }
 
+bool UsePulseOutput(const QString& workFolder, const QString& pulseServer) {
+  return !WriteConf(workFolder, pulseServer).isEmpty();
+}
+
 double MpdFirstPlayMs(const QString& mpd, const QString& workFolder, const QString& song) {
-  const QString conf = WriteConf(workFolder);
-  if (conf.isEmpty()) return -1;
   QProcess daemon;
-  daemon.setProcessChannelMode(QProcess::MergedChannels);
-  daemon.start(mpd, {QStringLiteral("--no-daemon"), conf});
-  if (!daemon.waitForStarted(kStartTimeoutMs)) return -1;
   MpdClient client;
-  bool ok = client.Connect(SocketOf(workFolder));
-  if (ok) client.Command("add \"" + song.toUtf8() + '"', &ok);
+  bool ok = StartWithSong(mpd, workFolder, song, daemon, client);
   double ms = -1;
   if (ok) {
     QElapsedTimer clock;
@@ -204,3 +219,29 @@ double MpdFirstPlayMs(const QString& mpd, const QString& workFolder, const QStri
   StopDaemon(daemon);
   return ms;
 }
+
+struct MpdPlaying::Daemon {
+  QProcess process;
+  MpdClient client;
+};
+
+MpdPlaying::MpdPlaying(const QString& mpd, const QString& workFolder, const QString& song)
+    : m_daemon(std::make_unique<Daemon>()) {
+  if (!StartWithSong(mpd, workFolder, song, m_daemon->process, m_daemon->client)) return;
+  bool ok = false;
+  m_daemon->client.Command("play", &ok);
+  // Playing once it reports the song's audio format.
+  const QDeadlineTimer deadline(kStartTimeoutMs);
+  while (ok && !deadline.hasExpired()) {
+    const QList<QByteArray> status = m_daemon->client.Command("status", &ok);
+    if (!MpdClient::Value(status, "audio").isEmpty()) {
+      m_playing = true;
+      return;
+    }
+    QThread::msleep(kPollMs);
+  }
+}
+
+MpdPlaying::~MpdPlaying() { StopDaemon(m_daemon->process); }
+
+qint64 MpdPlaying::Pid() const { return m_daemon->process.processId(); }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct MpdFigures {
   bool ran = false;
@@ -33,3 +34,27 @@ MpdStart StartMpd(const QString& mpd, const QString& workFolder);
 // below it such as "songs0/song.mp3"), queues the song and times its first play: from the play
 // command to mpd reporting the song's audio format. Milliseconds, -1 when it failed.
 double MpdFirstPlayMs(const QString& mpd, const QString& workFolder, const QString& song);
+
+// Has the mpd of `workFolder` play through the PulseAudio server at `pulseServer` ("unix:PATH")
+// rather than to its null output; before anything else runs it there. False when its
+// configuration cannot be written.
+bool UsePulseOutput(const QString& workFolder, const QString& pulseServer);
+
+// mpd started on what RunMpd left in `workFolder`, playing `song` (as for MpdFirstPlayMs) until
+// this is destroyed.
+class MpdPlaying {
+ public:
+  MpdPlaying(const QString& mpd, const QString& workFolder, const QString& song);
+  ~MpdPlaying();
+  MpdPlaying(const MpdPlaying&) = delete;
+  MpdPlaying& operator=(const MpdPlaying&) = delete;
+
+  // Whether it reported the song's audio format.
+  bool Playing() const { return m_playing; }
+  qint64 Pid() const;
+
+ private:
+  struct Daemon;
+  std::unique_ptr<Daemon> m_daemon;
+  bool m_playing = false;
+};

@@ -85,7 +85,7 @@ std::vector<double> TracedSongOpens(const QString& trace) {
 }
 
 PlayerProcess::PlayerProcess(const QString& home, const QString& program, const QStringList& files,
-                             const PlayerDisplay& display)
+                             const PlayerDisplay& display, const QProcessEnvironment& extra)
     : m_trace(home + QStringLiteral("/runtime/sonvia/velotuneA.log")), m_program(program) {
   QFile::remove(m_trace);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -98,6 +98,7 @@ PlayerProcess::PlayerProcess(const QString& home, const QString& program, const 
   environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
   environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
   environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+  environment.insert(extra);
   m_process.setProcessEnvironment(environment);
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -143,46 +144,3 @@ bool PlayerProcess::WaitForSongOpens(std::size_t count, int timeoutMs) const {
 }
 
 double PlayerProcess::CpuPercent(int seconds) const { return ProcessCpuPercent(Pid(), seconds); }
-
-std::map<qint64, double> TreeCpuSeconds(qint64 pid) {
-  std::map<qint64, double> seconds;
-  if (ProcessCpuSeconds(pid) < 0) return seconds;
-  // Parent of every process, from field 4 of its stat line.
-  std::map<qint64, std::vector<qint64>> children;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    bool number = false;
-    const qint64 child = entry.toLongLong(&number);
-    if (!number) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() > 1) children[fields[1].toLongLong()].push_back(child);
-  }
-  std::vector<qint64> pending{pid};
-  while (!pending.empty()) {
-    const qint64 next = pending.back();
-    pending.pop_back();
-    const double cpu = ProcessCpuSeconds(next);
-    if (cpu >= 0) seconds[next] = cpu;
-    for (qint64 child : children[next]) pending.push_back(child);
-  }
-  return seconds;
-}
-
-double ProcessCpuPercent(qint64 pid, int seconds) {
-  QElapsedTimer wall;
-  wall.start();
-  const std::map<qint64, double> before = TreeCpuSeconds(pid);
-  QThread::sleep(static_cast<unsigned long>(seconds));
-  const std::map<qint64, double> after = TreeCpuSeconds(pid);
-  if (before.empty() || !after.count(pid)) return -1;
-  // What each process of the tree used meanwhile (one that ended is left out; one that began,
-  // all of it).
-  double used = 0;
-  for (const auto& [process, cpu] : after) {
-    const auto earlier = before.find(process);
-    used += cpu - (earlier == before.end() ? 0 : earlier->second);
-  }
-  return 100 * used / (wall.nsecsElapsed() / 1e9);
-}

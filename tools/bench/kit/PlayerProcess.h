@@ -3,8 +3,10 @@
 // its own, on a display of the benchmark's choice, read back through its start-up trace.
 
 #include "BenchKit.h"
+#include "ProcessLoad.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -42,8 +44,10 @@ std::vector<double> TracedSongOpens(const QString& trace);
 class PlayerProcess {
  public:
   // Starts `program`/sonviaplayer with `files` on its command line, in the private home `home`
-  // (UsePrivateHome's), on `display`, audio on SDL's dummy driver. The trace starts anew.
-  PlayerProcess(const QString& home, const QString& program, const QStringList& files, const PlayerDisplay& display);
+  // (UsePrivateHome's), on `display`, audio on SDL's dummy driver unless `environment` (which
+  // is added last) says otherwise. The trace starts anew.
+  PlayerProcess(const QString& home, const QString& program, const QStringList& files, const PlayerDisplay& display,
+                const QProcessEnvironment& environment = QProcessEnvironment());
   // Hands `files` to this running player the way users do: a second start with them, which
   // gives them to the first and ends. Whether the second start ended.
   bool Hand(const QStringList& files);
@@ -79,9 +83,3 @@ class PlayerProcess {
   double m_started = 0;  // MonotonicSeconds
 };
 
-// CPU seconds of process `pid` and of each of its descendants (the web engine's processes among
-// them), by process; empty when it is gone.
-std::map<qint64, double> TreeCpuSeconds(qint64 pid);
-// The share of one core that process `pid` and its descendants used over `seconds` from now;
-// -1 when it ended.
-double ProcessCpuPercent(qint64 pid, int seconds);

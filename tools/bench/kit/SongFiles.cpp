@@ -66,3 +66,24 @@ bool MakeLibraryMusic(const QString& musicFolder, int songs) {
   QFile::remove(templatePath);
   return written;
 }
+
+bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title) {
+  QProcess ffmpeg;
+  const QString d = QString::number(seconds);
+  ffmpeg.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anoisesrc=color=pink:amplitude=0.25:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=220:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=277:duration=") + d,
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=") + d,
+                QStringLiteral("-filter_complex"), QStringLiteral("[0][1][2][3]amix=inputs=4,aecho=0.8:0.7:60:0.4"),
+                QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                QStringLiteral("-b:a"), QStringLiteral("320k"), QStringLiteral("-metadata"), QStringLiteral("title=") + title,
+                QStringLiteral("-metadata"), QStringLiteral("artist=Bench Ensemble"), QStringLiteral("-metadata"),
+                QStringLiteral("album=Desktop Session"), path});
+  if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
+    QTextStream(stderr) << "ffmpeg failed: " << ffmpeg.readAllStandardError() << '\n';
+    return false;
+  }
+  return true;
+}

@@ -24,3 +24,7 @@ bool WriteTaggedSong(const QString& templatePath, const QString& path, const Son
 // Every file of the library of `songs` songs that MakeLibraryFiles made below `musicFolder`
 // written again as a tagged MP3 with the song's tags. False with a message when one cannot be.
 bool MakeLibraryMusic(const QString& musicFolder, int songs);
+// A song of `seconds` seconds at 320 kbit/s, which costs to decode what a real song does: pink
+// noise under a chord, tagged with `title` by "Bench Ensemble" on "Desktop Session". False with
+// a message on stderr when ffmpeg fails.
+bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title);

@@ -13,6 +13,9 @@ namespace {
 constexpr int kTimeoutMs = 60000;
 constexpr int kClickGapMs = 800;  // two clicks closer than the double-click time are a double click
 constexpr int kPollMs = 100;
+// The main window and its minimise button, by their ids in the skin's layout.
+constexpr int kMainWindow = 102;
+constexpr int kMinimiseButton = 1024;
 
 }  // namespace
 
@@ -139,4 +142,12 @@ bool SkinControlCentre(const QString& layout, int window, int control, QPoint* c
   *centre = QPoint(left + rect.width() / 2, rect.y() + rect.height() / 2);
   if (windowSize) *windowSize = own.size();
   return true;
+}
+
+bool HideInTray(XInput& input, qint64 pid, const QString& layout, int timeoutMs) {
+  QPoint minimise;
+  QSize mainSize;
+  return SkinControlCentre(layout, kMainWindow, kMinimiseButton, &minimise, &mainSize) &&
+         input.FindWindow(pid, QStringLiteral("Sonvia")) && input.Click(minimise) &&
+         input.WaitUntilNoWindowOfSize(pid, mainSize, timeoutMs);
 }

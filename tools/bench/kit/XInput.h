@@ -39,3 +39,8 @@ class XInput {
 // "pos.xml"), in the window's coordinates at its layout size, and that size; false when the
 // layout does not hold both. Controls aligned to the right count from the right edge.
 bool SkinControlCentre(const QString& layout, int window, int control, QPoint* centre, QSize* windowSize = nullptr);
+
+// Hides player `pid` in the tray as a user does: a click on the minimise button of its main
+// window (placed by the skin's layout file `layout`), then waits at most `timeoutMs` until the
+// main window is gone. Whether it went.
+bool HideInTray(XInput& input, qint64 pid, const QString& layout, int timeoutMs);

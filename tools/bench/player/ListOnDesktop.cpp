@@ -1,6 +1,6 @@
 #include "ListOnDesktop.h"
 
-#include "../desktop/ServiceStandin.h"
+#include "ServiceStandin.h"
 #include "BenchKit.h"
 #include "BenchLibrary.h"
 #include "PlayerProcess.h"

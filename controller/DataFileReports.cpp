@@ -1,0 +1,69 @@
+#include "controller/DataFileReports.h"
+
+#include "core/UIText.h"
+#include "media/DataFiles.h"
+#include "media/LibrarySchema.h"
+#include "platform/text/AnsiText.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+struct FileTexts {
+  const QString& file;
+  const UITextSlot& damaged;  // with the name it was kept under
+  const UITextSlot& holds;    // what is not loaded while it is kept closed
+};
+
+const FileTexts* TextsOf(const QString& file) {
+  static const FileTexts texts[] = {
+      {schema::kAllMusicFile, g_UIText.LibraryUnreadable, g_UIText.LibrarySongsNoun},
+      {schema::kTreeFile, g_UIText.TreeUnreadable, g_UIText.TreeListsNoun},
+      {schema::kMusicOptFile, g_UIText.PlayStatsUnreadable, g_UIText.PlayStatsNoun},
+      {schema::kTempMusicFile, g_UIText.SongCacheUnreadable, g_UIText.SongCacheNoun},
+      {schema::kLyricFile, g_UIText.LyricsUnreadable, g_UIText.LyricsNoun},
+  };
+  for (const FileTexts& entry : texts)
+    if (entry.file == file) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+QString FailureReasonText(int code, const QString& path) {
+  switch (FailureOf(code, path)) {
+    case FileFailure::DiskFull: return g_UIText.DiskFullReason.Str();
+    case FileFailure::InUse: return g_UIText.FileInUseReason.Str();
+    case FileFailure::NoRights: return g_UIText.NoRightsReason.Str();
+    case FileFailure::Damaged: return g_UIText.FileDamagedReason.Str();
+    case FileFailure::ReadWriteError: break;
+  }
+  return g_UIText.ReadWriteErrorReason.Str();
+}
+
+QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const QString& dataPath) {
+  const FileTexts* texts = TextsOf(finding.file);
+  if (!texts) return QString();
+  const QString path = dataPath + finding.file;
+  switch (finding.state) {
+    case DataFileState::Missing:
+    case DataFileState::Usable:
+      return QString();
+    case DataFileState::InUse:
+      return text::Format(g_UIText.DataFileInUseFormat.View(), qUtf8Printable(path), qUtf8Printable(texts->holds.Str()));
+    case DataFileState::Damaged:
+      if (!finding.keptAs.isEmpty()) return text::Format(texts->damaged.View(), qUtf8Printable(finding.keptAs));
+      break;
+    case DataFileState::Unreadable:
+      break;
+  }
+  // A damaged file that could not be put aside is kept closed, as one that cannot be read.
+  const int code = finding.state == DataFileState::Damaged ? SQLITE_CORRUPT : finding.code;
+  const FileFailure failure = FailureOf(code, path);
+  const QString advice = failure == FileFailure::DiskFull   ? g_UIText.FreeDiskSpaceAdvice.Str()
+                         : failure == FileFailure::NoRights ? g_UIText.CheckRightsAdvice.Str()
+                                                            : QString();
+  return text::Format(g_UIText.DataFileUnreadableFormat.View(), qUtf8Printable(path),
+                      qUtf8Printable(FailureReasonText(code, path)), qUtf8Printable(texts->holds.Str()),
+                      qUtf8Printable(advice));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What the user is told of the library's database files: what the start found of each
+// (CVTMediaData::CheckDataFiles), and why songs could not be saved.
+
+#include "media/VTMediaData.h"
+
+#include <QString>
+
+// The box text for one file as the start found it, in the data folder `dataPath`: empty for a
+// usable or missing file.
+QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const QString& dataPath);
+
+// Why a read or write of the file at `path` failed, as the boxes say it (SQLite's answer).
+QString FailureReasonText(int code, const QString& path);

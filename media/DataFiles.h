@@ -1,0 +1,49 @@
+#pragma once
+// The start-up's look at a database file of the data folder before it is opened for writing.
+//
+// Only a file that SQLite finds is not a database or is malformed, or that holds not the tables
+// the player makes (an empty file, another program's database), is damaged: it is put aside
+// under a name of its own, never over an earlier copy, and a new one is made. A file SQLite
+// cannot read for a moment (another program holds it locked, the disk is full, the rights are
+// missing, a read error) is kept as it is and left closed for the run, to be read again at the
+// next start.
+
+#include <QString>
+#include <QStringList>
+
+class CVTSqlite;
+
+enum class DataFileState {
+  Missing,     // no such file: the first start of what it holds
+  Usable,      // it holds its tables
+  Damaged,     // put aside (or to be put aside)
+  InUse,       // another program held it locked while the start waited
+  Unreadable,  // it could not be read now: a full disk, missing rights, a read error
+};
+
+struct DataFileCheck {
+  DataFileState state = DataFileState::Missing;
+  int code = 0;  // SQLite's answer that decided it (SQLITE_OK for a usable or missing file)
+};
+
+// What a check asks of a file beyond its tables: SQLITE_ROW when it holds what it must (the
+// tree its top-level nodes), SQLITE_DONE when it does not, else SQLite's failure.
+using DataFileContent = int (*)(CVTSqlite& db);
+
+// Looks at the file at `path`: `tables` are the tables it must hold with the columns that
+// `creation` (the statements that make them, LibrarySchema.h) gives them; more tables may stand
+// beside them. Waits a few seconds for a lock another program holds.
+DataFileCheck CheckDataFile(const QString& path, const QStringList& tables, const QStringList& creation,
+                            DataFileContent content = nullptr);
+
+// Whether SQLite's answer says the file itself is damaged (not a database, malformed).
+bool IsDamage(int code);
+// How a failure SQLite reported for a file (a read or a write) is told: a full disk, a file
+// another program holds, missing rights, a damaged file, or else a read or write error.
+enum class FileFailure { DiskFull, InUse, NoRights, Damaged, ReadWriteError };
+FileFailure FailureOf(int code, const QString& path);
+
+// Renames a damaged file, with its write-ahead journal, to the first free name of
+// "<name>.damaged", "<name>.damaged.2", ...; its shared-memory file goes. The name given (the
+// file name alone), or empty when it could not be renamed.
+QString PutAside(const QString& path);

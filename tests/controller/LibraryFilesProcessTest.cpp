@@ -1,0 +1,337 @@
+// The player as a process against data files a start meets in a bad state: a full disk, a file
+// another program holds, a damaged or missing file, one it may not write. Every start leaves
+// each database sound, each list row with its song and each saved song in its list; a file is
+// put aside only when it is damaged, and a later start has back what an earlier one could not
+// save.
+
+#include "PlayerProcessFixture.h"
+
+#include "common/FullDisk.h"
+#include "common/TestPrivileges.h"
+#include "common/UnchangeableFile.h"
+#include "core/MD5Checksum.h"
+#include "core/Trace.h"
+#include "media/LibrarySchema.h"
+#include "media/ScanThreads.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <sys/stat.h>
+
+namespace {
+
+class LibraryFilesProcessTest : public PlayerProcessFixture {
+ protected:
+  // A start that scans the music folder, to its scan's end, then a stop: the boxes it showed.
+  QStringList StartAndStop(const QMap<QString, QString>& environment = {}) {
+    QFile::remove(TraceFilePathA());
+    PlayerProcess player(m_program, {}, environment);
+    WaitForTheScanAndStop(player);
+    return player.LinesWith(QStringLiteral("MessageBox "));
+  }
+  // A start that scans `count` new files into the library: the sound state it leaves.
+  LibraryState StartWithNewSongs(const QString& prefix, int count) {
+    WriteConfig(2, 1, true);
+    MakeScanFiles(prefix, count);
+    StartAndStop();
+    const LibraryState state = ReadLibraryState(Data());
+    ExpectSound(state);
+    return state;
+  }
+  // `count` new files for the scans to add.
+  void MakeScanFiles(const QString& prefix, int count) {
+    for (int i = 0; i < count; ++i) MakeScanFile(prefix + QString::number(i));
+  }
+  // A sound data folder: every database checks out, every row has its song, every song its row.
+  static void ExpectSound(const LibraryState& state) {
+    EXPECT_EQ(Listed(state.unsound), "") << "databases that do not check out";
+    EXPECT_EQ(Listed(state.orphans), "") << "list rows without their songs";
+    EXPECT_EQ(Listed(state.SongsOutsideTheAddedList()), "") << "songs without their list rows";
+  }
+  // The user replaces a database file (or deletes it, for no `bytes`), with its journal.
+  static void ReplaceFile(const QString& path, const QByteArray* bytes) {
+    for (const QString& end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + end);
+    if (bytes) {
+      ASSERT_TRUE(WriteFileBytes(path, *bytes));
+    }
+  }
+  // The copy a box names as the one the damaged file was kept under.
+  static QString KeptName(const QString& box) {
+    const qsizetype start = box.indexOf(QStringLiteral("已另存为“"));
+    if (start < 0) return QString();
+    const qsizetype from = start + 5;
+    return box.mid(from, box.indexOf(u'”', from) - from);
+  }
+};
+
+// A disk with no room, or 16 KB, at a start that finds new songs: no file is taken for damaged,
+// nothing saved before is lost, the user is told once that songs could not be saved and why,
+// and the next start with room saves them with their list rows.
+TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSavesTheRest) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  int files = 0;
+  for (const qint64 room : {qint64(0), qint64(16 * 1024)}) {
+    SCOPED_TRACE(room);
+    FullDisk disk(16);
+    SKIP_WITHOUT_FULL_DISK(disk);
+    LayOutProgram(disk.Path() + QStringLiteral("program/"));
+    files += 20;
+    const LibraryState before = StartWithNewSongs(QStringLiteral("before%1-").arg(room), 20);
+    ASSERT_EQ(before.songs.size(), files);
+
+    MakeScanFiles(QStringLiteral("full%1-").arg(room), 20);
+    files += 20;
+    ASSERT_TRUE(disk.FillLeaving(room));
+    const QStringList boxes = StartAndStop();
+    const LibraryState full = ReadLibraryState(Data());
+    EXPECT_EQ(Listed(full.unsound), "");
+    EXPECT_EQ(Listed(full.orphans), "");
+    // Songs saved whose list rows could not be: marked for the next start, which gives them rows.
+    const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
+                                           QStringLiteral("select Gid from AllMusic where exists (select 1 from "
+                                                          "PendingListRows where AllMusic.rowid between First and Last)"));
+    for (const QString& gid : full.SongsOutsideTheAddedList()) EXPECT_TRUE(marked.contains(gid)) << qPrintable(gid);
+    EXPECT_EQ(Listed(KeptAside()), "");
+    for (const QString& gid : before.songs) EXPECT_TRUE(full.songs.contains(gid)) << qPrintable(gid);
+    for (const QString& row : before.rows) EXPECT_TRUE(full.rows.contains(row)) << qPrintable(row);
+    EXPECT_EQ(Listed(full.nodes), Listed(before.nodes));
+    EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
+    // The settings cannot be saved either, and say so in a box of their own.
+    if (full.songs.size() < files) {
+      const QStringList told = boxes.filter(QStringLiteral("未能保存到音乐库"));
+      ASSERT_EQ(told.size(), 1) << Listed(boxes);
+      EXPECT_TRUE(told[0].contains(QStringLiteral("未能保存到音乐库（磁盘已满）"))) << qPrintable(told[0]);
+    }
+
+    disk.Free();
+    EXPECT_EQ(Listed(StartAndStop()), "");
+    const LibraryState after = ReadLibraryState(Data());
+    ExpectSound(after);
+    EXPECT_EQ(after.songs.size(), files);
+    EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
+    EXPECT_EQ(Listed(KeptAside()), "");
+  }
+}
+
+// Songs that arrive in a watched folder while the disk is full: the user is told once, as the
+// start-up's scan tells, however many arrive; the next start with room saves them.
+TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  FullDisk disk(16);
+  SKIP_WITHOUT_FULL_DISK(disk);
+  LayOutProgram(disk.Path() + QStringLiteral("program/"));
+  WriteConfig(2, 1, true, true);
+  MakeScanFiles(QStringLiteral("before"), 3);
+  QFile::remove(TraceFilePathA());
+  QStringList boxes;
+  {
+    PlayerProcess player(m_program, {});
+    ASSERT_TRUE(player.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
+    // Once a song that arrives with room is saved, the watch sees the folder.
+    const QString marker = MakeScanFile(QStringLiteral("marker"));
+    QDeadlineTimer deadline(60000);
+    while (!LibraryKeys().contains(SongKey(marker)) && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 50);
+    ASSERT_TRUE(LibraryKeys().contains(SongKey(marker)));
+    const LibraryState before = ReadLibraryState(Data());
+
+    ASSERT_TRUE(disk.Fill());
+    constexpr int kArrivals = 5;
+    MakeScanFiles(QStringLiteral("arrived"), kArrivals);
+    for (int i = 0; i < kArrivals; ++i)
+      EXPECT_TRUE(player.WaitForTrace(QFile::encodeName(Music() + QStringLiteral("arrived%1.mp3 arrived and could not be saved").arg(i))));
+    ASSERT_TRUE(player.WaitForLineWith(QStringLiteral("未能保存到音乐库（磁盘已满）")));
+    StopCleanly(player);
+    boxes = player.LinesWith(QStringLiteral("MessageBox "));
+    const LibraryState full = ReadLibraryState(Data());
+    EXPECT_EQ(Listed(full.unsound), "");
+    EXPECT_EQ(Listed(full.songs), Listed(before.songs));
+    EXPECT_EQ(Listed(full.rows), Listed(before.rows));
+  }
+  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库")).size(), 1) << Listed(boxes);
+  EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
+  EXPECT_EQ(Listed(KeptAside()), "");
+
+  disk.Free();
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 3 + 1 + 5);
+}
+
+// Another program holds the library's file with an exclusive lock at a start: the start waits a
+// moment, says the file is in use and leaves it as it is; the next start has every song.
+TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldToBeInUse) {
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), 5);
+  ASSERT_EQ(before.songs.size(), 5);
+  MakeScanFiles(QStringLiteral("held"), 3);
+
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  QProcess holder;
+  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {library});
+  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+  const QStringList boxes = StartAndStop();
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(30000));
+  EXPECT_EQ(holder.exitCode(), 0);
+
+  EXPECT_EQ(boxes.filter(QStringLiteral("文件“%1”正被其他程序使用").arg(library)).size(), 1) << qPrintable(boxes.join(u'\n'));
+  EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
+  EXPECT_EQ(Listed(KeptAside()), "");
+  const LibraryState held = ReadLibraryState(Data());
+  EXPECT_EQ(Listed(held.unsound), "");
+  EXPECT_EQ(Listed(held.songs), Listed(before.songs));
+  EXPECT_EQ(Listed(held.rows), Listed(before.rows));
+  EXPECT_EQ(Listed(held.nodes), Listed(before.nodes));
+
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 8);
+  EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
+}
+
+// The tree's file missing, or damaged in one way or another: the tree is built as at a first
+// start and the library's songs are offered to its lists; a damaged file is kept aside, named
+// in a box, and the user's own lists come back from it where its rows can be read.
+TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithTheUsersLists) {
+  const LibraryState first = StartWithNewSongs(QStringLiteral("song"), 3);
+  ASSERT_EQ(first.songs.size(), 3);
+  const QString tree = Data() + QStringLiteral("Tree2.db");
+  // The user's own list, and a song put into the list the tree comes with.
+  const QString ownList = AnsiLiteral(QStringLiteral("旅行+我的列表"));
+  ASSERT_EQ(ExecOn(tree, QStringLiteral("insert into TreeNode (Key, Id, Name, Condition, Edit, Type, IconId) values "
+                                        "(%1, '', %2, '', 1, -1, 4); "
+                                        "insert into TreeList (Key, Gid) values (%3, '%5'), (%3, '%6'), (%4, '%5');")
+                           .arg(AnsiLiteral(QStringLiteral("我的列表+根结点")), AnsiLiteral(QStringLiteral("旅行")), ownList,
+                                AnsiLiteral(QStringLiteral("默认列表+我的列表")), first.songs[0], first.songs[1])),
+            0);
+  const LibraryState withLists = ReadLibraryState(Data());
+  ASSERT_EQ(withLists.rows.size(), first.rows.size() + 3);
+  const QByteArray good = ReadFileBytes(tree);
+  // The same file cut short after the pages of its tables, and with its index's page overwritten:
+  // the rows themselves can still be read.
+  const qsizetype pageSize = QueryColumn(tree, QStringLiteral("pragma page_size")).value(0).toLongLong();
+  auto rootPage = [&](const char* name) {
+    return QueryColumn(tree, QStringLiteral("select rootpage from sqlite_master where name = '%1'").arg(QLatin1String(name)))
+        .value(0)
+        .toLongLong();
+  };
+  const qsizetype tablesEnd = qMax(rootPage("TreeNode"), rootPage("TreeList")) * pageSize;
+  ASSERT_LT(tablesEnd, good.size());
+  QByteArray badIndex = good;
+  badIndex.replace((rootPage("TreeListEntry") - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+
+  const struct {
+    const char* name;
+    bool missing;
+    QByteArray bytes;
+    bool listsReadable;
+  } damages[] = {{"missing", true, {}, false},
+                 {"empty", false, QByteArray(), false},
+                 {"not a database", false, QByteArray(8192, 'x'), false},
+                 {"without a tree", false, DatabaseFileBytes(schema::TreeTables().join(QStringLiteral("; "))), false},
+                 {"another program's", false, DatabaseFileBytes(QStringLiteral("create table TreeNode (Id integer, Title text);")),
+                  false},
+                 {"cut short", false, good.left(tablesEnd), true},
+                 {"a damaged index", false, badIndex, true}};
+  QStringList keptSoFar;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    ReplaceFile(tree, damage.missing ? nullptr : &damage.bytes);
+    const QStringList boxes = StartAndStop();
+    const LibraryState rebuilt = ReadLibraryState(Data());
+    ExpectSound(rebuilt);
+    EXPECT_EQ(Listed(rebuilt.songs), Listed(first.songs));
+    const LibraryState& expected = damage.listsReadable ? withLists : first;
+    EXPECT_EQ(Listed(rebuilt.nodes), Listed(expected.nodes));
+    for (const QString& row : expected.rows) EXPECT_TRUE(rebuilt.rows.contains(row)) << qPrintable(row);
+    if (damage.missing) {
+      EXPECT_EQ(Listed(boxes), "");
+    } else {
+      const QStringList told = boxes.filter(QStringLiteral("导航树文件已损坏"));
+      ASSERT_EQ(told.size(), 1) << qPrintable(boxes.join(u'\n'));
+      const QString kept = KeptName(told[0]);
+      EXPECT_FALSE(keptSoFar.contains(kept)) << qPrintable(kept);
+      keptSoFar << kept;
+      EXPECT_EQ(ReadFileBytes(Data() + kept), damage.bytes) << qPrintable(kept);
+    }
+    EXPECT_EQ(Listed(KeptAside()), Listed(keptSoFar));
+
+    // The tree made anew is the one the next start finds.
+    EXPECT_EQ(Listed(StartAndStop()), "");
+    const LibraryState later = ReadLibraryState(Data());
+    ExpectSound(later);
+    EXPECT_EQ(Listed(later.nodes), Listed(rebuilt.nodes));
+    EXPECT_EQ(Listed(later.rows), Listed(rebuilt.rows));
+    ReplaceFile(tree, &good);
+  }
+}
+
+// A damaged file of the play statistics, of the songs played from outside the library or of the
+// lyrics: a box names the copy kept aside, and the file is made anew.
+TEST_F(LibraryFilesProcessTest, ADamagedFileBesideTheLibraryIsKeptAsideAndMadeAnew) {
+  const LibraryState before = StartWithNewSongs(QStringLiteral("song"), 2);
+  const struct {
+    const char* file;
+    const char* table;
+    const char* told;
+  } files[] = {{"MusicOperate2.db", "MusicOpt", "播放统计文件已损坏"},
+               {"TempMusic2.db", "TempMusic", "播放记录文件已损坏"},
+               {"Lyric2.db", "Lyrics", "歌词文件已损坏"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const QString path = Data() + QLatin1String(f.file);
+    const QByteArray damaged(8192, 'x');
+    ReplaceFile(path, &damaged);
+    const QStringList boxes = StartAndStop();
+    const QStringList told = boxes.filter(QString::fromUtf8(f.told));
+    ASSERT_EQ(told.size(), 1) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(ReadFileBytes(Data() + KeptName(told[0])), damaged);
+    const LibraryState after = ReadLibraryState(Data());
+    ExpectSound(after);
+    EXPECT_EQ(Listed(after.songs), Listed(before.songs));
+    EXPECT_EQ(Listed(after.rows), Listed(before.rows));
+    EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
+    EXPECT_EQ(QueryColumn(path, QStringLiteral("select count(*) from %1").arg(QLatin1String(f.table))),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Listed(StartAndStop()), "");
+  }
+}
+
+// A data file the start-up cannot write stops it with advice that fits: a permission for a file
+// of the user's own, an attribute to clear for one that nobody, root included, may change.
+class UnwritableDataFileProcessTest : public LibraryFilesProcessTest {
+ protected:
+  void ExpectRefusedWith(const QString& file, const QString& mend) {
+    PlayerProcess refused(m_program, {});
+    const QByteArray line = "cannot write " + QFile::encodeName(file);
+    EXPECT_TRUE(refused.WaitForErrorOutput(line)) << refused.ErrorOutput().constData();
+    refused.Kill();  // its box waits for an answer
+    const QByteArray errors = refused.ErrorOutput();
+    EXPECT_TRUE(errors.contains(mend.toUtf8())) << errors.constData();
+    EXPECT_FALSE(errors.contains("chown")) << errors.constData();
+  }
+};
+
+TEST_F(UnwritableDataFileProcessTest, AReadOnlyFileOfTheUsersOwnIsToldToBeGivenWritePermission) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
+  StartWithNewSongs(QStringLiteral("song"), 1);
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  ASSERT_EQ(::chmod(QFile::encodeName(library).constData(), 0444), 0);
+  ExpectRefusedWith(library, QStringLiteral("chmod u+w \"%1\"").arg(library));
+  ::chmod(QFile::encodeName(library).constData(), 0644);
+}
+
+TEST_F(UnwritableDataFileProcessTest, AnUnchangeableFileIsToldToHaveItsAttributeCleared) {
+  RUN_TEST_AS(TestPrivilege::Root);
+  StartWithNewSongs(QStringLiteral("song"), 1);
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  UnchangeableFile unchangeable(library);
+  if (!unchangeable.Set()) GTEST_SKIP() << "this file system or user cannot set the immutable attribute";
+  ExpectRefusedWith(library, QStringLiteral("chattr -i -a \"%1\"").arg(library));
+}
+
+}  // namespace
