@@ -51,6 +51,24 @@ class HostilePageJourney : public JourneyTest {
   }
   QByteArray AdvertiserOrigin() const { return QByteArray::fromStdString(m_advertiser.BaseUrl()); }
 
+  // The player's program on a desktop of its own, with a window manager.
+  struct PlayerOnTheDesktop {
+    explicit PlayerOnTheDesktop(const QString& programFolder)
+        : player(programFolder, DesktopProgramEnvironment(display)), windows(display.Display()) {}
+
+    XDisplay display;
+    ProgramRun player;
+    XWindows windows;
+
+    // Waits until the desktop shows the alert the frame of `origin` asked for.
+    bool WaitForAlertOf(const QByteArray& origin) {
+      if (!display.Ready() || !player.Started() || !windows.Connected()) return false;
+      const QString title = QStringLiteral("Javascript Alert - ") + QString::fromUtf8(origin) + QLatin1Char('/');
+      return WaitOnDesktop([&] { return windows.Titled(title) != 0; });
+    }
+    QByteArray Terminal() { return display.Failure().toUtf8() + player.Terminal(); }
+  };
+
   static void ExpectEndInOrder(ProgramRun& player) {
     int exitCode = -1;
     ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
@@ -75,30 +93,22 @@ TEST_F(HostilePageJourney, AWindowOpenedFromAFramesWindowShowsAndThePlayerGoesOn
 
 TEST_F(HostilePageJourney, AStopEndsThePlayerWhileAFrameAsksAlertAfterAlert) {
   FrameInTheAdvertisement(kEndlessAlerts);
-  ProgramRun player(ProgramFolder());
-  ASSERT_TRUE(player.Started());
-  ASSERT_TRUE(player.WaitForWideTrace("script dialog: Alert of " + AdvertiserOrigin()))
-      << player.Terminal().constData() << ReadWideTrace().constData();
-  player.Stop();
-  ExpectEndInOrder(player);
+  PlayerOnTheDesktop desktop(ProgramFolder());
+  ASSERT_TRUE(desktop.WaitForAlertOf(AdvertiserOrigin())) << desktop.Terminal().constData();
+  desktop.player.Stop();
+  ExpectEndInOrder(desktop.player);
 }
 
 TEST_F(HostilePageJourney, TheMainWindowsCloseButtonEndsThePlayerWhileAFrameAsksAlertAfterAlert) {
   FrameInTheAdvertisement(kEndlessAlerts);
-  XDisplay desktop;
-  ASSERT_TRUE(desktop.Ready()) << desktop.Failure().toStdString();
-  ProgramRun player(ProgramFolder(), DesktopProgramEnvironment(desktop));
-  ASSERT_TRUE(player.Started());
-  XWindows windows(desktop.Display());
-  ASSERT_TRUE(windows.Connected());
-  ASSERT_TRUE(player.WaitForWideTrace("script dialog: Alert of " + AdvertiserOrigin()))
-      << player.Terminal().constData() << ReadWideTrace().constData();
+  PlayerOnTheDesktop desktop(ProgramFolder());
+  ASSERT_TRUE(desktop.WaitForAlertOf(AdvertiserOrigin())) << desktop.Terminal().constData();
   XWindows::Window main = 0;
-  ASSERT_TRUE(WaitOnDesktop([&] { return (main = windows.Titled(QStringLiteral("Sonvia"))) != 0; }))
-      << player.Terminal().constData();
+  ASSERT_TRUE(WaitOnDesktop([&] { return (main = desktop.windows.Titled(QStringLiteral("Sonvia"))) != 0; }))
+      << desktop.Terminal().constData();
   // The user closes the main window from the desktop, as its close button or Alt+F4 does.
-  windows.Close(main);
-  ExpectEndInOrder(player);
+  desktop.windows.Close(main);
+  ExpectEndInOrder(desktop.player);
 }
 
 }  // namespace
