@@ -67,6 +67,19 @@ class ScriptDialogTest : public WebViewTest {
     poll->start(10);
   }
 
+  // Shows a service page that frames a page of the other origin whose onload runs `onload`, and
+  // returns what the frame tells the page once it is done (a null text if it tells nothing).
+  QString WhatTheFrameTells(const std::string& onload) {
+    m_foreign.SetFile("/pages/asking.html",
+                      "<!DOCTYPE html><html><body><script>window.onload = function () {" + onload +
+                          "};</script></body></html>",
+                      "text/html");
+    if (!ShowPage("/pages/service.html", Collector(m_foreign.BaseUrl() + "/pages/asking.html")) ||
+        !WaitInPage(QStringLiteral("window.told.length === 1")))
+      return QString();
+    return Eval(QStringLiteral("window.told[0]")).toString();
+  }
+
   // Clicks the button of that role in the dialog, as the user does.
   static void Click(QDialog* dialog, QDialogButtonBox::ButtonRole role) {
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -98,14 +111,8 @@ TEST_F(ScriptDialogTest, AFramesDialogsHoldOnlyTheirViewAndStopComingWhenAskedOn
     // A page that keeps asking is told no once it has had more than it should.
     Click(dialog, m_dialogs > 10 ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
   });
-  m_foreign.SetFile("/pages/asking.html",
-                    "<!DOCTYPE html><html><body><script>window.onload = function () {"
-                    "  var n = 0; while (confirm('again ' + n)) n++; parent.postMessage(n, '*');"
-                    "};</script></body></html>",
-                    "text/html");
-  ASSERT_TRUE(ShowPage("/pages/service.html", Collector(m_foreign.BaseUrl() + "/pages/asking.html")));
-  ASSERT_TRUE(WaitInPage(QStringLiteral("window.told.length === 1")));
-  EXPECT_EQ(Eval(QStringLiteral("window.told[0]")).toString(), QString::number(kMaxScriptDialogsInBurst));
+  EXPECT_EQ(WhatTheFrameTells("var n = 0; while (confirm('again ' + n)) n++; parent.postMessage(n, '*');"),
+            QString::number(kMaxScriptDialogsInBurst));
   EXPECT_EQ(m_dialogs, kMaxScriptDialogsInBurst);
   EXPECT_EQ(TraceLines(refused), before + 1);
   EXPECT_TRUE(m_view->GetBrowser()->isEnabled());
@@ -116,15 +123,9 @@ TEST_F(ScriptDialogTest, AStopEndsAnOpenDialogAsCancelledAndThePageGetsNoMore) {
     // What a stop signal does to what the user has open.
     win::CancelModalsAbove(nullptr, [] {});
   });
-  m_foreign.SetFile("/pages/asking.html",
-                    "<!DOCTYPE html><html><body><script>window.onload = function () {"
-                    "  var first = confirm('first'); var second = prompt('second', 'x');"
-                    "  parent.postMessage(first + ',' + second, '*');"
-                    "};</script></body></html>",
-                    "text/html");
-  ASSERT_TRUE(ShowPage("/pages/service.html", Collector(m_foreign.BaseUrl() + "/pages/asking.html")));
-  ASSERT_TRUE(WaitInPage(QStringLiteral("window.told.length === 1")));
-  EXPECT_EQ(Eval(QStringLiteral("window.told[0]")).toString(), QStringLiteral("false,null"));
+  EXPECT_EQ(WhatTheFrameTells("var first = confirm('first'); var second = prompt('second', 'x');"
+                              "parent.postMessage(first + ',' + second, '*');"),
+            QStringLiteral("false,null"));
   EXPECT_EQ(m_dialogs, 1);
   EXPECT_EQ(ShownScriptDialog(), nullptr);
 }
