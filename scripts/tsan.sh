@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the suites whose code runs worker threads against the user-interface thread (media,
 # audio, controller, main window) under ThreadSanitizer in build/tsan and runs them; a data race
-# in the project's code fails the run. Not part of the test command: its first build is some 23
+# in the project's code fails the run. Not part of the test command: its first build is some 10
 # minutes of processor time more. CI runs it on all of them after the test command.
 #
 #   scripts/tsan.sh [ctest arguments...]      e.g. scripts/tsan.sh -R test_media_play
