@@ -38,6 +38,9 @@ if(SONVIA_PCH)
     # Qt's targets make every user position-independent (-fPIC), executables too.
     target_compile_options(${name} PRIVATE -fPIC)
     target_precompile_headers(${name} PRIVATE ${SONVIA_PCH_HEADERS} ${H_HEADERS})
+    # The header is made afresh each time, so that ccache knows it again (pch-host-compile.sh).
+    set(launcher "${PROJECT_SOURCE_DIR}/cmake/pch-host-compile.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endfunction()
   sonvia_pch_host(sonvia_pch_library)
   if(SONVIA_TESTS)
