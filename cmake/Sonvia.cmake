@@ -47,7 +47,11 @@ function(sonvia_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main sonvia_options test_not_run_record)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  # Qt's test library names the build folder in every file of a suite that links it, for test
+  # data the suites never look for there; naming the sources instead lets the compiler cache
+  # serve them to other build folders.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    QT_TESTCASE_BUILDDIR "${CMAKE_CURRENT_SOURCE_DIR}")
   sonvia_precompiled(${name} TEST)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

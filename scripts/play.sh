@@ -6,13 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="${SONVIA_PLAY_BUILD:-$root/build/play}"
 "$root/scripts/check-build-folder.sh" "$build"
-# A compiler cache, where one is installed, keeps rebuilds of a fresh clone short; paths are
-# taken relative to the checkout so that clones in other folders share it.
-if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-fi
+# The compiler cache, where one is installed, comes with the build (CMakeLists.txt). Built are
+# the player with its program folder, the updater beside it and the stand-in started below; the
+# other tools and the benchmarks are built by name (--target NAME).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVIA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}"
+cmake --build "$build" -j "${SONVIA_JOBS:-$(nproc)}" --target sonviaplayer Update sonvia-standin
 
 program="$build/program"
 if [ ! -x "$program/sonviaplayer" ]; then

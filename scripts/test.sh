@@ -9,14 +9,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="${SONVIA_TEST_BUILD:-$root/build/test}"
 "$root/scripts/check-build-folder.sh" "$build"
-# A compiler cache, where one is installed, keeps rebuilds of a fresh clone short; paths are
-# taken relative to the checkout, and the build folder left out of the hash, so that clones in
-# other folders share it.
-if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-  # Files compiled with a precompiled header are cached only so (cmake/PrecompiledHeaders.cmake).
-  export CCACHE_SLOPPINESS=pch_defines,time_macros
-fi
 jobs="${SONVIA_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 SDL_AUDIODRIVER=dummy

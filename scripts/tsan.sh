@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the suites whose code runs worker threads against the user-interface thread (media,
 # audio, controller, main window) under ThreadSanitizer in build/tsan and runs them; a data race
-# in the project's code fails the run. Not part of the test command: its first build is some 23
+# in the project's code fails the run. Not part of the test command: its first build is some 10
 # minutes of processor time more. CI runs it on all of them after the test command.
 #
 #   scripts/tsan.sh [ctest arguments...]      e.g. scripts/tsan.sh -R test_media_play
@@ -12,12 +12,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="${SONVIA_TSAN_BUILD:-$root/build/tsan}"
 jobs="${SONVIA_JOBS:-$(nproc)}"
-# A compiler cache, where one is installed, as the test command uses it.
-if command -v ccache >/dev/null 2>&1 && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-  # Files compiled with a precompiled header are cached only so (cmake/PrecompiledHeaders.cmake).
-  export CCACHE_SLOPPINESS=pch_defines,time_macros
-fi
 all_suites="test_media test_media_db test_media_scan test_media_play test_platform_audio
   test_controller test_windows_main test_windows_main_lists"
 read -r -a suites <<< "$(echo ${SONVIA_TSAN_SUITES:-$all_suites})"
