@@ -13,11 +13,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${SONVIA_TSAN_BUILD:-$root/build/tsan}"
 jobs="${SONVIA_JOBS:-$(nproc)}"
 all_suites="test_media test_media_db test_media_scan test_media_play test_platform_audio
-  test_controller test_windows_main test_windows_main_lists"
+  test_controller test_controller_files test_windows_main test_windows_main_lists"
 read -r -a suites <<< "$(echo ${SONVIA_TSAN_SUITES:-$all_suites})"
 targets=("${suites[@]}" program_folder)
 # The controller's and the main window's suites start the test player.
-case " ${suites[*]} " in *" test_controller "*|*" test_windows_main"*) targets+=(sonvia_test_player) ;; esac
+case " ${suites[*]} " in *" test_controller"*|*" test_windows_main"*) targets+=(sonvia_test_player) ;; esac
 
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 SDL_AUDIODRIVER=dummy
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
