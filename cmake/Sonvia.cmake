@@ -6,6 +6,9 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
 
 add_library(sonvia_options INTERFACE)
 target_compile_options(sonvia_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# The window classes declare the Create of their own kind and leave the base's aside, as the
+# class library they stand in for does; Clang's -Wall (the fuzzers' build) would flag each.
+target_compile_options(sonvia_options INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>)
 if(SONVIA_WERROR)
   target_compile_options(sonvia_options INTERFACE -Werror)
 endif()

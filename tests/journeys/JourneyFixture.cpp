@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,19 @@
 #include <unistd.h>
 
 namespace {
+
+// What a process that does not end is doing, for the failure's output: every thread's stack,
+// where a debugger can be had.
+void PrintStacksOf(pid_t pid) {
+  const QString debugger = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+  if (debugger.isEmpty()) return;
+  QProcess gdb;
+  gdb.setProcessChannelMode(QProcess::MergedChannels);
+  gdb.start(debugger, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
+                       QStringLiteral("thread apply all bt 40")});
+  if (!gdb.waitForFinished(60000)) gdb.kill();
+  std::fprintf(stderr, "%s\n", gdb.readAll().constData());
+}
 
 // A run that has not ended by then hangs; it is killed.
 constexpr qint64 kRunLimitMs = 240000;
@@ -172,6 +187,7 @@ bool JourneyTest::RunPlayer(const JourneyBody& journey, const QStringList& argum
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
     if (ended == pid) break;
     if (ended < 0 || clock.elapsed() > kRunLimitMs) {
+      if (ended == 0) PrintStacksOf(pid);
       ::kill(-pid, SIGKILL);
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
