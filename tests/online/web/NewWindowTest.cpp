@@ -135,12 +135,12 @@ class NewWindowTest : public WebViewTest {
   // width.
   bool ResizeWindows(int width) {
     auto widths = std::make_shared<std::map<quintptr, int>>();
-    for (QWebEngineView* window : PageWindows())
-      if (window->isVisible()) window->resize(width, 400);
     return webtest::PumpUntil([&] {
       bool all = true;
       for (QWebEngineView* window : PageWindows()) {
         if (!window->isVisible()) continue;
+        // A window of the chain may show only now, its page loaded later than the one waited for.
+        if (window->width() != width) window->resize(width, 400);
         const quintptr key = reinterpret_cast<quintptr>(window);
         all = all && (*widths)[key] == width;
         window->page()->runJavaScript(QStringLiteral("window.innerWidth"),
