@@ -48,13 +48,18 @@ class ScriptDialogTest : public WebViewTest {
 
   // From now on, `handler` meets every script dialog once, as it shows: the user's part. It runs
   // inside the dialog's wait, as the user's click does. A dialog left open past the hang guard
-  // is cancelled, so that a broken test ends.
+  // is cancelled, so that a broken test ends, and so is one shown once the test has ended.
   void OnEveryDialog(std::function<void(QDialog*)> handler) {
     m_handler = std::move(handler);
     auto* poll = new QTimer(m_view->GetBrowser());
     QObject::connect(poll, &QTimer::timeout, poll, [this] {
       QDialog* dialog = ShownScriptDialog();
-      if (!dialog || !m_handler) return;
+      if (!dialog) return;
+      // One that a page asks for while the test ends (its windows closing) has no user left.
+      if (!m_handler) {
+        dialog->reject();
+        return;
+      }
       if (!dialog->property("met").toBool()) {
         dialog->setProperty("met", true);
         m_openFor.start();
