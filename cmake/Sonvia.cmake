@@ -57,8 +57,10 @@ function(sonvia_test name)
     QT_TESTCASE_BUILDDIR "${CMAKE_CURRENT_SOURCE_DIR}")
   sonvia_precompiled(${name} TEST)
   add_test(NAME ${name} COMMAND ${name})
+  # No session bus: the audio library's start would otherwise fork a bus launcher, whose child
+  # hangs in the sanitizer's allocator when another thread held its lock at the fork.
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABELS}"
     TIMEOUT ${SONVIA_TEST_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;SDL_AUDIODRIVER=dummy;SONVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONVIA_PROGRAM_DIR=${SONVIA_PROGRAM_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;SDL_AUDIODRIVER=dummy;DBUS_SESSION_BUS_ADDRESS=disabled:;SONVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};SONVIA_PROGRAM_DIR=${SONVIA_PROGRAM_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

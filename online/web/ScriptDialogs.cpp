@@ -56,6 +56,9 @@ void PlaceOver(QDialog& dialog, QWidget* view) {
   if (!window) return;
   dialog.move(window->geometry().center() - dialog.rect().center());
   dialog.winId();
+  // A page window shows once its page has loaded, and a page asks while it loads (its onload):
+  // the window has its native one now, for the dialog to stay above it once it shows.
+  window->winId();
   if (window->windowHandle() && dialog.windowHandle()) dialog.windowHandle()->setTransientParent(window->windowHandle());
 }
 

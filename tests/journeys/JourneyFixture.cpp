@@ -27,15 +27,19 @@
 
 namespace {
 
-// What a process that does not end is doing, for the failure's output: every thread's stack,
-// where a debugger can be had.
+// What a process that does not end is doing, for the failure's output, where a debugger can be
+// had: a line per thread, then the stack of the user-interface thread, last, as a log that keeps
+// only its output's ends still shows it.
 void PrintStacksOf(pid_t pid) {
   const QString debugger = QStandardPaths::findExecutable(QStringLiteral("gdb"));
   if (debugger.isEmpty()) return;
   QProcess gdb;
   gdb.setProcessChannelMode(QProcess::MergedChannels);
-  gdb.start(debugger, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
-                       QStringLiteral("thread apply all bt 40")});
+  QStringList arguments{QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid)};
+  for (const char* command : {"set print frame-arguments none", "set print address off", "info threads", "thread 1",
+                              "bt 24"})
+    arguments << QStringLiteral("-ex") << QString::fromLatin1(command);
+  gdb.start(debugger, arguments);
   if (!gdb.waitForFinished(60000)) gdb.kill();
   std::fprintf(stderr, "%s\n", gdb.readAll().constData());
 }

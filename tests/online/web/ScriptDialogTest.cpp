@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -47,8 +46,8 @@ class ScriptDialogTest : public WebViewTest {
   }
 
   // From now on, `handler` meets every script dialog once, as it shows: the user's part. It runs
-  // inside the dialog's wait, as the user's click does. A dialog left open past the hang guard
-  // is cancelled, so that a broken test ends, and so is one shown once the test has ended.
+  // inside the dialog's wait, as the user's click does. One shown once the test has ended is
+  // cancelled.
   void OnEveryDialog(std::function<void(QDialog*)> handler) {
     m_handler = std::move(handler);
     auto* poll = new QTimer(m_view->GetBrowser());
@@ -60,14 +59,10 @@ class ScriptDialogTest : public WebViewTest {
         dialog->reject();
         return;
       }
-      if (!dialog->property("met").toBool()) {
-        dialog->setProperty("met", true);
-        m_openFor.start();
-        ++m_dialogs;
-        m_handler(dialog);
-      } else if (m_openFor.hasExpired(webtest::kHangGuardMs)) {
-        dialog->reject();
-      }
+      if (dialog->property("met").toBool()) return;
+      dialog->setProperty("met", true);
+      ++m_dialogs;
+      m_handler(dialog);
     });
     poll->start(10);
   }
@@ -95,7 +90,6 @@ class ScriptDialogTest : public WebViewTest {
 
   standin::StandinServer m_foreign;
   std::function<void(QDialog*)> m_handler;
-  QElapsedTimer m_openFor;
   int m_dialogs = 0;
 };
 
@@ -145,8 +139,10 @@ TEST_F(ScriptDialogTest, AWindowThatClosesWithItsDialogOpenGoes) {
                        "</script></body></html>"));
   bool closing = false;
   OnEveryDialog([&](QDialog* dialog) {
-    // The user closes the window the dialog stands over.
+    // The user closes the window the dialog stands over, also one asked for before the window
+    // showed (its page's onload).
     QWindow* over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+    EXPECT_NE(over, nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (widget->windowHandle() != over || widget == m_view->GetBrowser()->window()) continue;
       widget->close();

@@ -3,6 +3,7 @@
 #include "core/VTMessages.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEngineView>
@@ -107,6 +108,8 @@ LRESULT CMessageSink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void WebViewTest::SetUp() {
   ServiceTest::SetUp();
+  QObject::connect(&m_dialogGuard, &QTimer::timeout, [this] { GuardScriptDialogs(); });
+  m_dialogGuard.start(100);
   m_view = std::make_unique<CFixedHtmlView>();
   m_view->SetHost(&m_host);
   const RECT rect {0, 0, 600, 400};
@@ -121,6 +124,20 @@ void WebViewTest::TearDown() {
   m_view.reset();
   webtest::PumpFor(50);
   ServiceTest::TearDown();
+}
+
+void WebViewTest::GuardScriptDialogs() {
+  QDialog* dialog = ShownScriptDialog();
+  if (dialog != m_guardedDialog) {
+    m_guardedDialog = dialog;
+    m_guardedFor.start();
+    return;
+  }
+  if (!dialog || !m_guardedFor.hasExpired(webtest::kHangGuardMs)) return;
+  const auto* box = qobject_cast<QMessageBox*>(dialog);
+  ADD_FAILURE() << "a script dialog nobody answered: " << qPrintable(dialog->windowTitle()) << ": "
+                << qPrintable(box ? box->text() : QString());
+  dialog->reject();
 }
 
 QString WebViewTest::PageUrl(const std::string& path) const { return QString::fromStdString(m_server.BaseUrl() + path); }

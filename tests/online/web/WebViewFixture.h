@@ -13,7 +13,10 @@
 #include "platform/win/AfxWin.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -92,6 +95,7 @@ class WebViewTest : public ServiceTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  void GuardScriptDialogs();
 
   // Serves `html` at `path` on the stand-in and shows it; false when it did not load.
   bool ShowPage(const std::string& path, const std::string& html);
@@ -110,6 +114,11 @@ class WebViewTest : public ServiceTest {
   // the page has it.
   void ClickInView();
 
+  // A script dialog that nobody answers holds the test in its loop for good: one open past the
+  // hang guard fails the test, named, and is cancelled, so that the suite goes on.
+  QTimer m_dialogGuard;
+  QPointer<QDialog> m_guardedDialog;
+  QElapsedTimer m_guardedFor;
   FakeWebHost m_host;
   CMessageSink m_parent;
   std::unique_ptr<CFixedHtmlView> m_view;
