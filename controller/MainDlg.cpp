@@ -346,7 +346,8 @@ void CMainDlg::ReportUnsavedSettings() {
 void CMainDlg::ReportDataFileFindings() {
   const QString dataPath = CVTConf::GetInstance()->m_strDataPath;
   for (const CVTMediaData::DataFileFinding& finding : m_mediaData.DataFileFindings()) {
-    if (m_bShutDown) return;
+    // Once the user has chosen to exit, the findings still to tell wait for the next start.
+    if (m_bShutDown || IsExiting()) return;
     const QString text = DataFileReportText(finding, dataPath);
     if (!text.isEmpty())
       m_pViews->ShowMessageBox(TaskBoxOwner::MainView, text, g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);

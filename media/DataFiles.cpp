@@ -111,9 +111,14 @@ QString PutAside(const QString& path) {
       return QString();
     }
     // The journal goes with its file: left behind, the new file would take its pages. An empty
-    // one (the player's own connection made it) holds nothing of the file.
+    // one (the player's own connection made it) holds nothing of the file. One that cannot
+    // follow holds the file's last changes: the file goes back to it, to be kept closed.
     const QString journal = path + QStringLiteral("-wal");
-    if (QFileInfo(journal).size() == 0 || !Rename(journal, aside + QStringLiteral("-wal"))) QFile::remove(journal);
+    if (QFileInfo(journal).size() > 0 && !Rename(journal, aside + QStringLiteral("-wal"))) {
+      Rename(aside, path);
+      return QString();
+    }
+    QFile::remove(journal);
     QFile::remove(path + QStringLiteral("-shm"));
     return name;
   }

@@ -199,15 +199,20 @@ class LibraryRows {
 };
 
 // The songs a load dropped leave their play statistics and their list rows with them, but for
-// those the cache of played songs keeps (its songs count plays and stand in lists too).
+// those the cache of played songs keeps (its songs count plays and stand in lists too). A cache
+// that cannot be read this run (kept closed, locked, failing) tells nothing: all rows stay.
 void ForgetDroppedSongs(const QStringList& dropped) {
   CVTConf* conf = CVTConf::GetInstance();
+  CVTSqlite* cache = conf->GetTempMusicDb();
+  if (!cache || !cache->IsOpen()) return;
   QStringList gone;
   {
-    CVTStatement cached(conf->GetTempMusicDb(), QStringLiteral("select 1 from TempMusic where Gid = ?"));
+    CVTStatement cached(cache, QStringLiteral("select 1 from TempMusic where Gid = ?"));
     for (const QString& gid : dropped) {
       cached.Reset();
-      if (cached.Bind(1, gid).Step() != SQLITE_ROW) gone << gid;
+      const int step = cached.Bind(1, gid).Step();
+      if (step == SQLITE_DONE) gone << gid;
+      else if (step != SQLITE_ROW) return;
     }
   }
   CVTMediaData::DeleteRowsByGid(conf->GetMusicOptDb(), QStringLiteral("MusicOpt"), gone);

@@ -14,13 +14,20 @@
 namespace {
 
 constexpr qsizetype kHeaderSize = 100;
+// A tree of the largest libraries is some megabytes: a header that asks for more is no tree's.
+constexpr qint64 kMaxWholeTreeBytes = 256LL * 1024 * 1024;
 
-// The size the file's header gives it; 0 when it has no header of a database.
+// The size the file's header gives it, where SQLite itself would trust that field (a page size
+// it knows, the count stamped valid for the file's last change); 0 otherwise.
 qint64 SizeInHeader(const QByteArray& header) {
   if (header.size() < kHeaderSize || !header.startsWith("SQLite format 3")) return 0;
+  const auto field = [&header](int at) { return qFromBigEndian<quint32>(header.constData() + at); };
   const quint32 stored = qFromBigEndian<quint16>(header.constData() + 16);
   const qint64 pageSize = stored == 1 ? 65536 : stored;
-  return pageSize * qFromBigEndian<quint32>(header.constData() + 28);
+  const bool knownPageSize = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  if (!knownPageSize || field(24) != field(92)) return 0;
+  const qint64 whole = pageSize * field(28);
+  return whole <= kMaxWholeTreeBytes ? whole : 0;
 }
 
 // A copy of the kept file (and its journal) to read from, so that the reading leaves nothing

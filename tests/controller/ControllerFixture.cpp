@@ -31,6 +31,9 @@ ControllerTest::ControllerTest() {
   m_relay = std::make_unique<win::test::MessageRecorder>();
   RegisterControllerViews([this](CMainDlg& controller) {
     auto views = std::make_unique<RecordingViews>(controller, m_relay->Hwnd(), false);
+    views->onMessageBox = [this](CMainDlg& owner, const QString& text) {
+      if (m_onMessageBox) m_onMessageBox(owner, text);
+    };
     m_views = views.get();
     return views;
   });

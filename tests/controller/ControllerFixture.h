@@ -48,6 +48,8 @@ class ControllerTest : public ::testing::Test {
   CVelotuneApp m_app;
   std::unique_ptr<win::test::MessageRecorder> m_relay;
   RecordingViews* m_views = nullptr;
+  // What the views' message boxes meet (RecordingViews::onMessageBox), from the start on.
+  std::function<void(CMainDlg&, const QString&)> m_onMessageBox;
   std::unique_ptr<CMainDlg> m_controller;
 };
 

@@ -223,6 +223,9 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
   ASSERT_LT(tablesEnd, good.size());
   QByteArray badIndex = good;
   badIndex.replace((rootPage("TreeListEntry") - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+  // A header that claims some four billion pages (its count at offset 28, stamped valid).
+  QByteArray hugeHeader = good;
+  hugeHeader.replace(28, 4, QByteArray("\xff\xff\xff\xf0", 4));
 
   const struct {
     const char* name;
@@ -236,7 +239,8 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
                  {"another program's", false, DatabaseFileBytes(QStringLiteral("create table TreeNode (Id integer, Title text);")),
                   false},
                  {"cut short", false, good.left(tablesEnd), true},
-                 {"a damaged index", false, badIndex, true}};
+                 {"a damaged index", false, badIndex, true},
+                 {"a header of four billion pages", false, hugeHeader, false}};
   QStringList keptSoFar;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);

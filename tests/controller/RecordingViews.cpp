@@ -8,6 +8,7 @@
 int RecordingViews::ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption,
                                    TaskBoxButtons buttons) {
   Record(QStringLiteral("MessageBox ") + text);
+  if (onMessageBox) onMessageBox(m_owner, text);
   return CHeadlessViews::ShowMessageBox(owner, text, caption, buttons);
 }
 

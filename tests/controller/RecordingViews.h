@@ -10,11 +10,12 @@
 #include "controller/HeadlessViews.h"
 
 #include <QStringList>
+#include <functional>
 
 class RecordingViews : public CHeadlessViews {
  public:
   RecordingViews(CMainDlg& controller, HWND relay, bool print)
-      : CHeadlessViews(controller), m_relay(relay), m_print(print) {}
+      : CHeadlessViews(controller), m_owner(controller), m_relay(relay), m_print(print) {}
 
   HWND MainWindow() const override { return m_relay; }
   void SelectTreeEntry(const DirectUIPath& path) override;
@@ -28,12 +29,16 @@ class RecordingViews : public CHeadlessViews {
   int ShowMessageBox(TaskBoxOwner owner, const QString& text, const QString& caption, TaskBoxButtons buttons) override;
 
   QStringList calls;
+  // Met by each message box as it is recorded, as the user who answers it: the controller's
+  // work goes on once it returns.
+  std::function<void(CMainDlg&, const QString&)> onMessageBox;
 
  private:
   void Record(const QString& call);
   // Opens what SONVIA_TEST_MODAL names modally and returns its answer.
   int RunModal(const QString& kind);
 
+  CMainDlg& m_owner;
   HWND m_relay;
   bool m_print;
 };

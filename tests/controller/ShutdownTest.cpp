@@ -80,4 +80,20 @@ TEST_F(ShutdownTest, TheExitEndsAMessageBoxTheUserHasOpen) {
   ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
 }
 
+// The exit chosen while the start tells what it found of its data files ends the telling: what
+// is still to tell waits for the next start.
+TEST_F(ShutdownTest, TheExitEndsTheBoxesOfTheStartsDataFiles) {
+  for (const char* file : {"MusicOperate2.db", "TempMusic2.db"})
+    ASSERT_TRUE(WriteFileBytes(DataFolder() + QLatin1String(file), QByteArray(8192, 'x')));
+  QStringList told;
+  m_onMessageBox = [&told](CMainDlg& controller, const QString& text) {
+    told << text;
+    controller.ExitPlayer();  // from the tray's menu, while the box is open
+  };
+  StartController();
+  ASSERT_TRUE(PumpUntil([&told] { return !told.isEmpty(); }, 30000));
+  ASSERT_TRUE(PumpUntil([this] { return m_controller->ExitFinished(); }, 30000));
+  EXPECT_EQ(told.size(), 1) << qPrintable(told.join(u'\n'));
+}
+
 }  // namespace

@@ -111,6 +111,21 @@ TEST_F(SongTablesTest, RowsWrittenOutsideThePlayerLoadAsStored) {
   EXPECT_EQ(Store().FindMedia(QStringLiteral("t-1"), 0), nullptr);
 }
 
+// A start that cannot read the cache of played songs cannot tell whether a song the library
+// drops is still played from there: its plays stay, for a start that can tell.
+TEST_F(SongTablesTest, ASongThatGoesKeepsItsPlaysWhileTheCacheCannotBeRead) {
+  CreateSongTables();
+  const QString gone = MusicPath() + QStringLiteral("gone.mp3");
+  RawExec(kAllMusic, QStringLiteral("insert into AllMusic (Gid, AddTime, State, LSrc) values ('g-gone', '2011-03-16 09:00:00', 1, '%1')").arg(gone));
+  RawExec(QStringLiteral("MusicOperate2.db"), QStringLiteral("create table MusicOpt (Gid, Rank, Totle, Year, Month, Day, Hour, Minute)"));
+  RawExec(QStringLiteral("MusicOperate2.db"), QStringLiteral("insert into MusicOpt values ('g-gone', 1, 1, 2011, 3, 16, 9, 0)"));
+  CVTConf::GetInstance()->KeepDatabaseClosed(kTempMusic, SQLITE_BUSY);  // another program holds it
+
+  EXPECT_EQ(Data().LoadLibrary(), 0);
+  EXPECT_EQ(Store().FindMedia(QStringLiteral("g-gone"), 0), nullptr);
+  EXPECT_EQ(RawText(QStringLiteral("MusicOperate2.db"), QStringLiteral("select count(*) from MusicOpt")), QStringLiteral("1"));
+}
+
 // A song whose file is not found at a start leaves the library only when the file system that
 // held it is mounted; while it is away the song stays, with its plays, for the start that finds
 // it again, also when its mount folder stays behind empty.
