@@ -69,5 +69,5 @@ class CDirectUIGroup {
   CFont m_font;
   BOOL m_bLayoutDirty = TRUE;
   IVTNode* m_pNode;
-  CWndDirectUI* m_pTree;
+  [[maybe_unused]] CWndDirectUI* m_pTree;  // the tree it lies in, as its items know theirs
 };

@@ -47,6 +47,8 @@ class CPoint : public POINT {
   explicit CPoint(LPARAM packed) : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} {}
   void Offset(int dx, int dy) { x += dx, y += dy; }
   void SetPoint(int x0, int y0) { x = x0, y = y0; }
+  // The same type's own, which C++20 otherwise finds both ways round.
+  bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
   bool operator!=(const POINT& o) const { return !(*this == o); }
   CPoint operator+(const POINT& o) const { return CPoint(x + o.x, y + o.y); }
@@ -61,6 +63,7 @@ class CSize : public SIZE {
   CSize() : SIZE{0, 0} {}
   CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
   CSize(SIZE s) : SIZE(s) {}
+  bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
   bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
   bool operator!=(const SIZE& o) const { return !(*this == o); }
   CSize operator+(const SIZE& o) const { return CSize(cx + o.cx, cy + o.cy); }
@@ -107,6 +110,7 @@ class CRect : public RECT {
 
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }
+  bool operator==(const CRect& rc) const { return ::EqualRect(this, &rc) != FALSE; }
   bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != FALSE; }
   bool operator!=(const RECT& rc) const { return !(*this == rc); }
 };

@@ -22,6 +22,7 @@
 // the other) and mpd's first
 // play of the same file. Medians; every figure with its reference and goal.
 
+#include "BenchCommandLine.h"
 #include "BenchKit.h"
 #include "MpdRun.h"
 #include "PlayerProcess.h"
@@ -149,23 +150,17 @@ QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral(
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
-  int seconds = 20, rounds = 3;
-  bool offscreen = true, xvfb = true, withMpd = true;
-  const QStringList args = app.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--display") && i + 1 < args.size()) {
-      const QString kind = args[++i];
-      offscreen = kind != QStringLiteral("xvfb");
-      xvfb = kind != QStringLiteral("offscreen");
-    } else if (args[i] == QStringLiteral("--no-mpd")) withMpd = false;
-    else {
-      QTextStream(stderr) << "usage: bench_desktop [--seconds S] [--rounds R] [--display offscreen|xvfb|both] [--no-mpd]\n";
-      return 2;
-    }
-  }
-  if (seconds <= 0 || rounds <= 0) return 2;
+  BenchCommandLine command(20, 3);
+  const QCommandLineOption displayOption(QStringLiteral("display"), QStringLiteral("Where the player shows."),
+                                         QStringLiteral("offscreen|xvfb|both"), QStringLiteral("both"));
+  const QCommandLineOption noMpdOption(QStringLiteral("no-mpd"), QStringLiteral("Without the reference player."));
+  command.parser.addOption(displayOption);
+  command.parser.addOption(noMpdOption);
+  if (!command.Read(app.arguments())) return 2;
+  const int seconds = command.Seconds(), rounds = command.Rounds();
+  const QString display = command.parser.value(displayOption);
+  const bool offscreen = display != QStringLiteral("xvfb"), xvfb = display != QStringLiteral("offscreen");
+  const bool withMpd = !command.parser.isSet(noMpdOption);
   if (!BuiltPlayerFound()) return 1;
   QTemporaryDir work;
   if (!work.isValid()) return 1;

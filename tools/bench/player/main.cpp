@@ -19,6 +19,7 @@
 //
 // The parts in this process run without the change watch of every drive (PlayerRun.cpp says why).
 
+#include "BenchCommandLine.h"
 #include "BenchKit.h"
 #include "BenchLibrary.h"
 #include "ListOnDesktop.h"
@@ -195,25 +196,28 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   SelectUIText(936);
 
-  bool cpu = false, list = false;
-  int seconds = 30, rounds = 1, rows = 100000;
-  QString shots;
-  const QStringList args = app.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("cpu")) cpu = true;
-    else if (args[i] == QStringLiteral("list")) list = true;
-    else if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--rows") && i + 1 < args.size()) rows = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--xvfb")) continue;
-    else if (args[i] == QStringLiteral("--shots") && i + 1 < args.size()) shots = QDir(args[++i]).absolutePath();
-    else {
-      std::fprintf(stderr, "usage: bench_player [cpu] [list] [--seconds S] [--rounds R] [--rows N] [--xvfb [--shots DIR]]\n");
-      return 2;
-    }
+  BenchCommandLine command(30, 1);
+  command.parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("cpu, list or both (the default)."),
+                                       QStringLiteral("[cpu] [list]"));
+  const QCommandLineOption rowsOption(QStringLiteral("rows"), QStringLiteral("Rows of the list."), QStringLiteral("N"),
+                                      QStringLiteral("100000"));
+  const QCommandLineOption xvfbOption(QStringLiteral("xvfb"), QStringLiteral("On a desktop of its own."));
+  const QCommandLineOption shotsOption(QStringLiteral("shots"), QStringLiteral("Where the desktop's pictures go."),
+                                       QStringLiteral("DIR"));
+  for (const QCommandLineOption& option : {rowsOption, xvfbOption, shotsOption}) command.parser.addOption(option);
+  if (!command.Read(app.arguments())) return 2;
+  const int seconds = command.Seconds(), rounds = command.Rounds();
+  const QStringList what = command.parser.positionalArguments();
+  for (const QString& word : what) {
+    if (word == QStringLiteral("cpu") || word == QStringLiteral("list")) continue;
+    std::fprintf(stderr, "bench_player: no measurement named %s\n", qPrintable(word));
+    return 2;
   }
-  if (!cpu && !list) cpu = list = true;
-  if (seconds <= 0 || rounds <= 0 || rows <= 0) return 2;
+  const bool cpu = what.isEmpty() || what.contains(QStringLiteral("cpu"));
+  const bool list = what.isEmpty() || what.contains(QStringLiteral("list"));
+  const int rows = command.parser.value(rowsOption).toInt();
+  const QString shots = command.parser.isSet(shotsOption) ? QDir(command.parser.value(shotsOption)).absolutePath() : QString();
+  if (rows <= 0) return 2;
   int result = 0;
   if (cpu) result |= RunCpu(work.path() + QStringLiteral("/home/cpu"), seconds, rounds);
   if (list) {

@@ -17,6 +17,7 @@
 // MP3 of music-like sound. Medians; the goals: in the tray the player and the server together
 // within 1.5x the engine alone with the server, and no more than mpd with the server.
 
+#include "BenchCommandLine.h"
 #include "BenchKit.h"
 #include "MpdRun.h"
 #include "PlayerHome.h"
@@ -150,17 +151,9 @@ QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral(
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
-  int seconds = 20, rounds = 3;
-  const QStringList args = app.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--seconds") && i + 1 < args.size()) seconds = args[++i].toInt();
-    else if (args[i] == QStringLiteral("--rounds") && i + 1 < args.size()) rounds = args[++i].toInt();
-    else {
-      QTextStream(stderr) << "usage: bench_sound [--seconds S] [--rounds R]\n";
-      return 2;
-    }
-  }
-  if (seconds <= 0 || rounds <= 0) return 2;
+  BenchCommandLine command(20, 3);
+  if (!command.Read(app.arguments())) return 2;
+  const int seconds = command.Seconds(), rounds = command.Rounds();
   if (!BuiltPlayerFound()) return 1;
   QTemporaryDir work;
   if (!work.isValid()) return 1;
