@@ -14,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int kWindowHeight = 600;
 // The browser loads a document given as markup from a "data:" address, and none longer than
 // this (Chromium's longest address).
 constexpr qsizetype kLongestAddress = 2 * 1024 * 1024;
-const char kWrittenAddressPrefix[] = "data:text/html;charset=UTF-8,";
+constexpr std::string_view kWrittenAddressPrefix = "data:text/html;charset=UTF-8,";
 
 // What the opener wrote into a window without an address: its origin and its markup.
 const char kWrittenDocument[] =
@@ -109,7 +110,7 @@ class CPageWindow : public QObject {
     if (m_bAddressed) return;
     const QString origin = written.value(0).toString();
     const QString markup = written.value(1).toString();
-    const qsizetype length = qsizetype(sizeof kWrittenAddressPrefix) - 1 + markup.toUtf8().toPercentEncoding().size();
+    const qsizetype length = qsizetype(kWrittenAddressPrefix.size()) + markup.toUtf8().toPercentEncoding().size();
     if (length > kLongestAddress) {
       TraceW("page window of %ls closes: what was written into it is too large to show (%lld bytes as an address, "
              "%lld at most)",
