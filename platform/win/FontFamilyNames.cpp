@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QtEndian>
+#include <mutex>
 
 namespace win::gdi {
 namespace {
@@ -40,15 +41,21 @@ QString ChineseNameInNameTable(const QByteArray& table) {
 }
 
 QString ChineseFamilyName(const QString& family) {
-  // Reading a font's table opens its file: once per family and run.
+  // Reading a font's table opens its file: once per family and run. The start-up's warm-up
+  // thread names the families while the user-interface thread names the ones it draws with.
+  static std::mutex lock;
   static QHash<QString, QString> known;
-  const auto found = known.constFind(family);
-  if (found != known.cend()) return *found;
+  {
+    const std::lock_guard guard(lock);
+    const auto found = known.constFind(family);
+    if (found != known.cend()) return *found;
+  }
   QFont font(family);
   font.setStyleStrategy(QFont::NoFontMerging);
   const QRawFont raw = QRawFont::fromFont(font);
   // A generic name ("Sans Serif") stands for another family's font: it keeps its own name.
   const QString chinese = raw.familyName() == family ? ChineseNameInNameTable(raw.fontTable("name")) : QString();
+  const std::lock_guard guard(lock);
   return *known.insert(family, chinese.isEmpty() ? family : chinese);
 }
 

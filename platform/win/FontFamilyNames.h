@@ -8,7 +8,8 @@
 
 namespace win::gdi {
 
-// The family's simplified-Chinese name from the font's naming table, else `family` itself.
+// The family's simplified-Chinese name from the font's naming table, else `family` itself. Any
+// thread.
 QString ChineseFamilyName(const QString& family);
 
 // The simplified-Chinese name of a family in an OpenType naming table ("name"), or empty.
