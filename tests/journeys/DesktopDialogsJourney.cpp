@@ -43,7 +43,8 @@ TEST_F(DesktopDialogsJourney, TheWelcomeDialogIsModalAndTakesTheKeyboardWhenTheP
   windows.Activate(owner);
   EXPECT_TRUE(WaitOnDesktop([&] { return windows.Active() == dialog; }))
       << "active: " << windows.Active() << ", dialog: " << dialog << ", main window: " << owner;
-  EXPECT_FALSE(windows.Iconic(dialog));
+  // The window manager may say the dialog is shown again after it has given it the keyboard.
+  EXPECT_TRUE(WaitOnDesktop([&] { return !windows.Iconic(dialog); }));
 
   player.Stop();
   int exitCode = -1;

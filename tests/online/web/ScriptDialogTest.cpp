@@ -134,9 +134,6 @@ TEST_F(ScriptDialogTest, AWindowThatClosesWithItsDialogOpenGoes) {
                    "<!DOCTYPE html><html><body>asking<script>window.onload = function () { alert('closing?'); };"
                    "</script></body></html>",
                    "text/html");
-  ASSERT_TRUE(ShowPage("/pages/service.html",
-                       "<!DOCTYPE html><html><body><script>window.opened = window.open('/pages/asking.html');"
-                       "</script></body></html>"));
   bool closing = false;
   OnEveryDialog([&](QDialog* dialog) {
     // The user closes the window the dialog stands over, also one asked for before the window
@@ -149,6 +146,11 @@ TEST_F(ScriptDialogTest, AWindowThatClosesWithItsDialogOpenGoes) {
       closing = true;
     }
   });
+  // The window's page can ask before the opener's own load is seen to end: the user is there
+  // from the start.
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       "<!DOCTYPE html><html><body><script>window.opened = window.open('/pages/asking.html');"
+                       "</script></body></html>"));
   ASSERT_TRUE(webtest::PumpUntil([&] { return closing; }));
   EXPECT_TRUE(webtest::PumpUntil([&] {
     for (QWidget* widget : QApplication::topLevelWidgets())
