@@ -36,8 +36,10 @@ TEST_F(DesktopDialogsJourney, TheWelcomeDialogIsModalAndTakesTheKeyboardWhenTheP
   for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
     EXPECT_FALSE(offered.contains(action)) << action;
 
-  // Minimised from its title bar, it goes with the main window; the task bar's button brings
-  // the main window back, and the dialog over it has the keyboard, not the disabled window.
+  // Minimised from its title bar (it has the keyboard from its showing on), it goes with the
+  // main window; the task bar's button brings the main window back, and the dialog over it has
+  // the keyboard, not the disabled window.
+  ASSERT_TRUE(WaitOnDesktop([&] { return windows.Active() == dialog; }));
   windows.Minimise(dialog);
   ASSERT_TRUE(WaitOnDesktop([&] { return windows.Iconic(owner); }));
   windows.Activate(owner);
