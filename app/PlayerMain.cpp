@@ -5,6 +5,7 @@
 #include "controller/VelotuneApp.h"
 #include "core/UIText.h"
 #include "online/web/WebEngineLog.h"
+#include "online/web/WebEngineEnvironment.h"
 #include "online/web/WebSandbox.h"
 #include "platform/win/WinApp.h"
 #include "windows/PlayerViews.h"
@@ -14,6 +15,7 @@ int PlayerMain(int argc, char** argv) {
   const CStopSignals stopSignals;
   RouteWebEngineLogging();
   PrepareWebSandbox();
+  PrepareWebEngineEnvironment();
   RegisterPlayerViews();
   // The texts before the application object: without a desktop, Qt's platform ends the start there.
   SelectUIText(CVelotuneApp::kUITextCodePage);

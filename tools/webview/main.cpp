@@ -17,6 +17,7 @@
 #include "online/web/CFixedHtmlView.h"
 #include "online/web/IVTWebHost.h"
 #include "online/web/WebPage.h"
+#include "online/web/WebEngineEnvironment.h"
 #include "online/web/WebSandbox.h"
 #include "platform/win/AfxWin.h"
 
@@ -220,6 +221,7 @@ CWebViewApp theApp;
 
 int main(int argc, char** argv) {
   PrepareWebSandbox();
+  PrepareWebEngineEnvironment();
   RegisterPageLinkScheme();
   return AfxWinMain(argc, argv);
 }

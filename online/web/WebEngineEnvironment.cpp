@@ -1,0 +1,9 @@
+#include "online/web/WebEngineEnvironment.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+void PrepareWebEngineEnvironment() {
+  // The engine's value for the graphics driver's texture compression, as it sets it itself.
+  if (!qEnvironmentVariableIsSet("force_s3tc_enable")) qputenv("force_s3tc_enable", QByteArrayLiteral("true"));
+}
