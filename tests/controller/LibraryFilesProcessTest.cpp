@@ -129,11 +129,15 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
   {
     PlayerProcess player(m_program, {});
     ASSERT_TRUE(player.WaitForStartupPhase(scan_phase::kEnded, 120000)) << ReadFileBytes(TraceFilePathA()).constData();
-    // Once a song that arrives with room is saved, the watch sees the folder.
+    // Once a song that arrives with room is saved, with its list row (a commit of its own), the
+    // watch sees the folder.
     const QString marker = MakeScanFile(QStringLiteral("marker"));
+    const auto markerSaved = [&] {
+      return LibraryKeys().contains(SongKey(marker)) && ReadLibraryState(Data()).SongsOutsideTheAddedList().isEmpty();
+    };
     QDeadlineTimer deadline(60000);
-    while (!LibraryKeys().contains(SongKey(marker)) && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 50);
-    ASSERT_TRUE(LibraryKeys().contains(SongKey(marker)));
+    while (!markerSaved() && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 50);
+    ASSERT_TRUE(markerSaved());
     const LibraryState before = ReadLibraryState(Data());
 
     ASSERT_TRUE(disk.Fill());
