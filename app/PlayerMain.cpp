@@ -6,7 +6,6 @@
 #include "core/UIText.h"
 #include "online/web/WebEngineLog.h"
 #include "online/web/WebEngineEnvironment.h"
-#include "online/web/WebSandbox.h"
 #include "platform/win/WinApp.h"
 #include "windows/PlayerViews.h"
 
@@ -14,7 +13,6 @@ int PlayerMain(int argc, char** argv) {
   // First of all, so that a stop during the start-up ends it in order too.
   const CStopSignals stopSignals;
   RouteWebEngineLogging();
-  PrepareWebSandbox();
   PrepareWebEngineEnvironment();
   RegisterPlayerViews();
   // The texts before the application object: without a desktop, Qt's platform ends the start there.

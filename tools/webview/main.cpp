@@ -18,7 +18,6 @@
 #include "online/web/IVTWebHost.h"
 #include "online/web/WebPage.h"
 #include "online/web/WebEngineEnvironment.h"
-#include "online/web/WebSandbox.h"
 #include "platform/win/AfxWin.h"
 
 #include <QFileInfo>
@@ -220,7 +219,6 @@ CWebViewApp theApp;
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareWebSandbox();
   PrepareWebEngineEnvironment();
   RegisterPageLinkScheme();
   return AfxWinMain(argc, argv);
