@@ -45,6 +45,9 @@ bool CPageTrust::TakeReport(const QString& message) {
   const QString address = space < 0 ? QString() : report.mid(space + 1);
   if (kind == QLatin1String("input")) {
     m_lastServiceInput.start();
+  } else if (kind == QLatin1String("frame-input")) {
+    m_lastFrameInput.start();
+    m_strFrameInput = address;
   } else if (kind == QLatin1String("navigate")) {
     if (m_topNavigations.size() == kMaxTopNavigations) m_topNavigations.pop_front();
     m_topNavigations.push_back(QUrl(address));
@@ -65,6 +68,10 @@ bool CPageTrust::TakeReport(const QString& message) {
 
 bool CPageTrust::ServiceInputWithin(qint64 withinMs) const {
   return m_lastServiceInput.isValid() && m_lastServiceInput.elapsed() <= withinMs;
+}
+
+QString CPageTrust::FrameInputWithin(qint64 withinMs) const {
+  return m_lastFrameInput.isValid() && m_lastFrameInput.elapsed() <= withinMs ? m_strFrameInput : QString();
 }
 
 bool CPageTrust::TakeTopNavigation(const QUrl& url) {

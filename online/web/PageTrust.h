@@ -31,6 +31,9 @@ class CPageTrust {
   // The user pressed a key, a mouse button or touched a service page of the view within the
   // last `withinMs` milliseconds.
   bool ServiceInputWithin(qint64 withinMs) const;
+  // The address of the frame of another origin than the top document's that the user's input
+  // landed in within the last `withinMs` milliseconds; empty when there is none.
+  QString FrameInputWithin(qint64 withinMs) const;
 
   // The top document reported a navigation to `url` that it or a document of its origin started,
   // not taken yet: taken now. Reports last as long as the document that made them.
@@ -46,6 +49,8 @@ class CPageTrust {
   QString m_strToken;
   QStringList m_origins;  // what the script was made with
   QElapsedTimer m_lastServiceInput;
+  QElapsedTimer m_lastFrameInput;
+  QString m_strFrameInput;  // the frame it landed in
   std::deque<QUrl> m_topNavigations;  // the newest last
   quint64 m_topDocuments = 0;
   bool m_otherServiceFrame = false;

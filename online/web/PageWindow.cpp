@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 #include "online/web/PageInput.h"
 #include "online/web/ScriptDialogs.h"
+#include "online/web/ServicePages.h"
 #include "online/web/WebPage.h"
 
 #include <QEvent>
@@ -36,9 +37,14 @@ bool IsAboutAddress(const QUrl& url) { return url.isEmpty() || url.scheme() == Q
 // window.
 class CPageWindow : public QObject {
  public:
-  CPageWindow(QWebEngineView* window, CWebPage* page, bool blank)
-      : QObject(window), m_window(window), m_page(page), m_bBlank(blank) {
+  CPageWindow(QWebEngineView* window, CWebPage* page, bool blank, std::unique_ptr<CPageWindows::Place> place)
+      : QObject(window), m_window(window), m_page(page), m_bBlank(blank), m_pPlace(std::move(place)) {
     connect(page, &QWebEnginePage::windowCloseRequested, this, [this] { Delete(); });
+    // Whose window it is follows what it shows.
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+      if (const std::optional<CPageWindows::Party> party = CPageWindows::PartyOf(url)) CountFor(*party, url.toString());
+    });
+    QTimer::singleShot(kPageWindowShowBound, this, [this] { CloseUnlessShown(); });
     window->installEventFilter(this);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
       if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus) return;
@@ -75,6 +81,28 @@ class CPageWindow : public QObject {
     AfterScriptDialogs([window = QPointer<QWidget>(m_window)] {
       if (window) window->deleteLater();
     });
+  }
+
+  // Counts the window for `party` (what it shows: `what`); a window of a party that has as many
+  // open as may be goes.
+  bool CountFor(CPageWindows::Party party, const QString& what) {
+    if (m_pPlace->CountFor(party)) return true;
+    TraceW("page window of %ls closes: the pages of its view have %d windows of %s open", qUtf16Printable(what),
+           kMaxOpenPageWindows, CPageWindows::PartyName(party));
+    Delete();
+    return false;
+  }
+
+  void CloseUnlessShown() {
+    if (m_window->isVisible()) return;
+    // Its page asked a question before it loaded (its onload): the user is there.
+    if (ScriptDialogsOpenIn(m_window)) {
+      QTimer::singleShot(kPageWindowShowBound, this, [this] { CloseUnlessShown(); });
+      return;
+    }
+    TraceW("page window of %ls closes: it has not shown within %lld s", qUtf16Printable(m_page->url().toString()),
+           static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPageWindowShowBound).count()));
+    Delete();
   }
 
   void OnLoadFinished() {
@@ -120,6 +148,7 @@ class CPageWindow : public QObject {
     }
     // An opaque origin ("null") has no address to stand for it.
     const QUrl base = origin.startsWith(QLatin1String("http")) ? QUrl(origin + u'/') : QUrl();
+    if (!CountFor(CPageWindows::PartyOf(base).value_or(CPageWindows::Party::Other), origin)) return;
     m_bLoadingWritten = true;
     m_page->setHtml(markup, base);
   }
@@ -132,6 +161,7 @@ class CPageWindow : public QObject {
   // A navigation of the window began; one to an address other than the written copy's.
   bool m_bNavigated = false;
   bool m_bAddressed = false;
+  const std::unique_ptr<CPageWindows::Place> m_pPlace;
 };
 
 // A page that takes the contents of a refused window and lets them go.
@@ -143,21 +173,78 @@ CWebPage* RefusedWindowPage(CWebPage& opener) {
 
 }  // namespace
 
+CPageWindows::Place::Place(std::shared_ptr<CPageWindows> windows, std::optional<Party> party)
+    : m_pWindows(std::move(windows)), m_pPage(m_pWindows->m_pPage), m_party(party) {
+  ++m_pWindows->m_open;
+  if (m_party) ++m_pPage->windows[int(*m_party)];
+  else ++m_pWindows->m_unplaced;
+  m_pWindows->UpdateScriptWindows();
+}
+
+CPageWindows::Place::~Place() {
+  --m_pWindows->m_open;
+  if (m_party) --m_pPage->windows[int(*m_party)];
+  else --m_pWindows->m_unplaced;
+  m_pWindows->UpdateScriptWindows();
+}
+
+bool CPageWindows::Place::CountFor(Party party) {
+  if (m_party == party) return true;
+  if (m_pPage->windows[int(party)] >= kMaxOpenPageWindows) return false;
+  ++m_pPage->windows[int(party)];
+  if (m_party) --m_pPage->windows[int(*m_party)];
+  else --m_pWindows->m_unplaced;
+  m_party = party;
+  m_pWindows->UpdateScriptWindows();
+  return true;
+}
+
 void CPageWindows::Join(QWebEnginePage* page) {
   std::erase_if(m_pages, [](const QPointer<QWebEnginePage>& p) { return p.isNull(); });
   m_pages.emplace_back(page);
-  if (Full()) page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  if (!m_bScriptWindows) page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
 
-void CPageWindows::Opened() {
-  if (++m_open == kMaxOpenPageWindows) LetScriptOpenWindows(false);
+void CPageWindows::NewPage() { m_pPage = std::make_shared<PageCount>(); }
+
+std::optional<CPageWindows::Party> CPageWindows::PartyOf(const QUrl& url) {
+  const QString origin = WebOrigin(url);
+  if (origin.isEmpty()) return std::nullopt;
+  return ServiceOrigins().contains(origin) ? Party::Service : Party::Other;
 }
 
-void CPageWindows::Closed() {
-  if (m_open-- == kMaxOpenPageWindows) LetScriptOpenWindows(true);
+const char* CPageWindows::PartyName(Party party) {
+  return party == Party::Service ? "the service" : "other origins";
 }
 
-void CPageWindows::LetScriptOpenWindows(bool allowed) {
+QString CPageWindows::Refusal(const QUrl& target) const {
+  if (m_open >= kMaxPageWindowsOfAView) return QStringLiteral("the pages of its view have %1 windows open").arg(m_open);
+  if (IsBlankWindowAddress(target)) {
+    if (m_unplaced >= kMaxOpenPageWindows)
+      return QStringLiteral("the pages of its view have %1 windows open whose pages are not known yet").arg(m_unplaced);
+    return QString();
+  }
+  const Party party = PartyOf(target).value_or(Party::Other);
+  if (m_pPage->windows[int(party)] >= kMaxOpenPageWindows)
+    return QStringLiteral("the pages of its view have %1 windows of %2 open")
+        .arg(kMaxOpenPageWindows)
+        .arg(QLatin1String(PartyName(party)));
+  return QString();
+}
+
+std::unique_ptr<CPageWindows::Place> CPageWindows::Open(const QUrl& target) {
+  return std::make_unique<Place>(shared_from_this(), IsBlankWindowAddress(target)
+                                                         ? std::nullopt
+                                                         : std::optional(PartyOf(target).value_or(Party::Other)));
+}
+
+void CPageWindows::UpdateScriptWindows() {
+  const bool allowed = m_open < kMaxPageWindowsOfAView && m_unplaced < kMaxOpenPageWindows;
+  if (allowed == m_bScriptWindows) return;
+  m_bScriptWindows = allowed;
+  if (!allowed)
+    TraceW("new windows of the pages of a view refused from now on: they have %d open, %d of them not known yet", m_open,
+           m_unplaced);
   // Read by the browser as a page's script asks for a window; a click of the user's still opens
   // one, which is then refused.
   for (const QPointer<QWebEnginePage>& page : m_pages)
@@ -172,25 +259,19 @@ bool IsBlankWindowAddress(const QUrl& target) {
 CWebPage* OpenPageWindow(const QUrl& target, CWebPage& opener) {
   const std::shared_ptr<CPageWindows> windows = opener.Windows();
   QWidget* owner = windows->Owner();
-  if (!owner || windows->Full()) {
-    const QString why = owner ? QStringLiteral("the pages of its view have %1 windows open").arg(windows->Open())
-                              : QStringLiteral("it has no window");
+  const QString refusal = owner ? windows->Refusal(target) : QStringLiteral("it has no window");
+  if (!refusal.isEmpty()) {
     TraceW("new window refused: %ls (of %ls: %ls)", qUtf16Printable(target.toString()),
-           qUtf16Printable(opener.url().toString()), qUtf16Printable(why));
+           qUtf16Printable(opener.url().toString()), qUtf16Printable(refusal));
     return RefusedWindowPage(opener);
   }
   auto* window = new QWebEngineView(owner);
   window->setWindowFlags(Qt::Window);
   window->resize(kWindowWidth, kWindowHeight);
-  windows->Opened();
-  QObject::connect(window, &QObject::destroyed, [windows] { windows->Closed(); });
-  if (windows->Full())
-    TraceW("new windows of the pages of the view of %ls refused from now on: they have %d open",
-           qUtf16Printable(opener.url().toString()), windows->Open());
-  auto* page = new CWebPage(nullptr, window, windows);
+  auto* page = new CWebPage(nullptr, window, &opener);
   new CPageInputFilter(window);
   QObject::connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);
-  new CPageWindow(window, page, IsBlankWindowAddress(target));
+  new CPageWindow(window, page, IsBlankWindowAddress(target), windows->Open(target));
   // In its view from the start, so that the windows it opens while it loads have an opener that
   // shows in a view; the window shows once the page has a document of its own.
   window->setPage(page);

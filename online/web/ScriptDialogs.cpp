@@ -2,9 +2,11 @@
 
 #include "core/Trace.h"
 #include "online/service/CVTServiceHost.h"
+#include "online/web/ServicePages.h"
 #include "platform/win/ModalScope.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,9 +20,10 @@
 
 namespace {
 
+// A page's dialog that waits in its event loop: a dialog shown, or the pause of a refused one.
 struct OpenDialog {
   QPointer<QWidget> view;
-  QDialog* dialog;
+  std::function<void()> cancel;
 };
 
 // Innermost last.
@@ -40,6 +43,16 @@ const char* KindName(ScriptDialogKind kind) {
 QString DialogTitle(ScriptDialogKind kind, const QUrl& securityOrigin) {
   return QStringLiteral("Javascript %1 - %2").arg(QLatin1String(KindName(kind)), securityOrigin.toString());
 }
+
+// Whether the dialog is of a page that `window` shows: the windows that pages opened are windows
+// of their own inside the view's.
+bool OfPageIn(const OpenDialog& open, const QWidget* window) {
+  for (const QWidget* in = open.view; in; in = in->parentWidget())
+    if (in == window) return true;
+  return false;
+}
+
+bool Answering() { return !win::ModalsRefused() && !CVTServiceHost::IsExiting(); }
 
 void RunAfterDialogsLater() {
   // From the event loop, once the page whose dialog ended last has had its answer.
@@ -62,54 +75,86 @@ void PlaceOver(QDialog& dialog, QWidget* view) {
   if (window->windowHandle() && dialog.windowHandle()) dialog.windowHandle()->setTransientParent(window->windowHandle());
 }
 
-// Shows `dialog` and waits in an event loop of its own until it is answered or cancelled.
-void RunInOwnLoop(QDialog& dialog, QWidget* view) {
-  OpenDialog open {view, &dialog};
+// Runs `loop` until it quits, as a dialog of the page that `view` shows: a stop, the exit or the
+// close of the view's window calls `cancel`, which ends it. `holdsView`: the view takes no input
+// meanwhile.
+void WaitAsPageDialog(QEventLoop& loop, QWidget* view, bool holdsView, const std::function<void()>& cancel) {
+  OpenDialog open {view, cancel};
   g_open.push_back(&open);
-  if (view) view->setEnabled(false);
-  bool finished = false;
-  QEventLoop loop;
-  QObject::connect(&dialog, &QDialog::finished, &loop, [&finished, &loop] {
-    finished = true;
-    loop.quit();
-  });
+  if (view && holdsView) view->setEnabled(false);
   {
-    const win::ModalScope scope(nullptr, [&dialog] { dialog.reject(); });
-    dialog.setWindowModality(Qt::NonModal);
-    PlaceOver(dialog, view);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
-    if (!finished) loop.exec();
+    const win::ModalScope scope(nullptr, cancel);
+    loop.exec();
   }
-  if (open.view) open.view->setEnabled(true);
+  if (open.view && holdsView) open.view->setEnabled(true);
   std::erase(g_open, &open);
   if (g_open.empty() && !g_afterDialogs.empty()) RunAfterDialogsLater();
 }
 
 }  // namespace
 
-bool CScriptDialogs::Allowed(const QUrl& securityOrigin) {
-  if (win::ModalsRefused() || CVTServiceHost::IsExiting()) return false;
-  const auto now = std::chrono::steady_clock::now();
-  m_inBurst = m_inBurst > 0 && now - m_lastEnd < kScriptDialogBurstGap ? m_inBurst + 1 : 1;
-  if (m_inBurst <= kMaxScriptDialogsInBurst) {
-    m_bRefusing = false;
-    return true;
+void RunPageDialog(QDialog& dialog, QWidget* view) {
+  if (!Answering()) return;
+  bool finished = false;
+  QEventLoop loop;
+  QObject::connect(&dialog, &QDialog::finished, &loop, [&finished, &loop] {
+    finished = true;
+    loop.quit();
+  });
+  dialog.setWindowModality(Qt::NonModal);
+  PlaceOver(dialog, view);
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
+  if (!finished) WaitAsPageDialog(loop, view, true, [&dialog] { dialog.reject(); });
+}
+
+bool CScriptDialogs::Allowed(const QString& origin, const QUrl& securityOrigin) {
+  bool allowed = false;
+  if (!origin.isEmpty() && ServiceOrigins().contains(origin)) {
+    Burst& burst = m_serviceBursts[origin];
+    const auto now = std::chrono::steady_clock::now();
+    burst.count = burst.count > 0 && now - burst.lastEnd < kScriptDialogBurstGap ? burst.count + 1 : 1;
+    allowed = burst.count <= kMaxScriptDialogsInBurst;
+    // A refused dialog keeps the burst going: a page that asks again at once stays refused.
+    if (!allowed) burst.lastEnd = now;
+    if (!allowed && m_strRefusing != origin)
+      TraceW("script dialogs of %ls refused: the page asks for one after the other (%d in a row)",
+             qUtf16Printable(securityOrigin.toString()), kMaxScriptDialogsInBurst);
+  } else {
+    allowed = m_thirdPartyDialogs < kMaxThirdPartyScriptDialogs;
+    if (allowed) ++m_thirdPartyDialogs;
+    if (!allowed && m_strRefusing != origin)
+      TraceW("script dialogs of %ls refused: documents of other origins than the service's have had %d in this view",
+             qUtf16Printable(securityOrigin.toString()), kMaxThirdPartyScriptDialogs);
   }
-  // A refused dialog keeps the burst going: a page that asks again at once stays refused.
-  m_lastEnd = now;
-  if (!m_bRefusing) {
-    m_bRefusing = true;
-    TraceW("script dialogs of %ls refused: the page asks for one after the other (%d in a row)",
-           qUtf16Printable(securityOrigin.toString()), kMaxScriptDialogsInBurst);
+  if (allowed && m_strRefusing == origin) m_strRefusing.clear();
+  if (!allowed) m_strRefusing = origin;
+  return allowed;
+}
+
+void CScriptDialogs::Refuse(QWidget* view) {
+  if (std::chrono::steady_clock::now() - m_lastRefusal < kRefusedDialogLoopGap) {
+    QEventLoop loop;
+    QTimer pause;
+    pause.setTimerType(Qt::PreciseTimer);
+    pause.setSingleShot(true);
+    QObject::connect(&pause, &QTimer::timeout, &loop, &QEventLoop::quit);
+    pause.start(kRefusedDialogPause);
+    WaitAsPageDialog(loop, view, false, [&loop] { loop.quit(); });
   }
-  return false;
+  m_lastRefusal = std::chrono::steady_clock::now();
 }
 
 bool CScriptDialogs::Run(QWidget* view, ScriptDialogKind kind, const QUrl& securityOrigin, const QString& message,
                          QString* answer) {
-  if (!Allowed(securityOrigin)) return false;
+  if (!Answering()) return false;
+  // An opaque origin ("null": a sandboxed frame, a "data:" document) is of no service.
+  const QString origin = WebOrigin(securityOrigin);
+  if (!Allowed(origin, securityOrigin)) {
+    Refuse(view);
+    return false;
+  }
   TraceW("script dialog: %s of %ls", KindName(kind), qUtf16Printable(securityOrigin.toString()));
   bool accepted = false;
   if (kind == ScriptDialogKind::Prompt) {
@@ -118,17 +163,18 @@ bool CScriptDialogs::Run(QWidget* view, ScriptDialogKind kind, const QUrl& secur
     dialog.setLabelText(message);
     if (answer) dialog.setTextValue(*answer);
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    RunInOwnLoop(dialog, view);
+    RunPageDialog(dialog, view);
     accepted = dialog.result() == QDialog::Accepted;
     if (accepted && answer) *answer = dialog.textValue();
   } else {
     const auto buttons = kind == ScriptDialogKind::Confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
     QMessageBox box(QMessageBox::Information, DialogTitle(kind, securityOrigin), message, buttons);
     box.setTextFormat(Qt::PlainText);
-    RunInOwnLoop(box, view);
+    RunPageDialog(box, view);
     accepted = box.clickedButton() == box.button(QMessageBox::Ok);
   }
-  m_lastEnd = std::chrono::steady_clock::now();
+  if (auto burst = m_serviceBursts.find(origin); burst != m_serviceBursts.end())
+    burst->second.lastEnd = std::chrono::steady_clock::now();
   return accepted;
 }
 
@@ -137,15 +183,15 @@ bool CancelScriptDialogsIn(const QWidget* window) {
   // Innermost first: each one's loop ends only once the ones inside it have returned.
   const std::vector<OpenDialog*> open = g_open;
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
-    // The windows that pages opened are windows of their own inside the view's.
-    for (const QWidget* in = (*it)->view; in; in = in->parentWidget()) {
-      if (in != window) continue;
-      (*it)->dialog->reject();
-      had = true;
-      break;
-    }
+    if (!OfPageIn(**it, window)) continue;
+    (*it)->cancel();
+    had = true;
   }
   return had;
+}
+
+bool ScriptDialogsOpenIn(const QWidget* window) {
+  return std::any_of(g_open.begin(), g_open.end(), [window](const OpenDialog* open) { return OfPageIn(*open, window); });
 }
 
 void AfterScriptDialogs(std::function<void()> action) {

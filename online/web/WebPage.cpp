@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 
+#include "online/web/PageFileChooser.h"
 #include "online/web/PageWindow.h"
 
 #include <QApplication>
@@ -57,10 +58,11 @@ bool IsLocalContent(const QUrl& url) {
          scheme == QLatin1String("res");
 }
 
-CWebPage::CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPageWindows> windows)
+CWebPage::CWebPage(IWebPageClient* client, QObject* parent, const CWebPage* opener)
     : QWebEnginePage(PlayerWebProfile(), parent),
       m_pClient(client),
-      m_pWindows(windows ? std::move(windows) : std::make_shared<CPageWindows>()) {
+      m_pWindows(opener ? opener->m_pWindows : std::make_shared<CPageWindows>()),
+      m_pDialogs(opener ? opener->m_pDialogs : std::make_shared<CScriptDialogs>()) {
   m_pWindows->Join(this);
   QWebEngineSettings* options = settings();
   options->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -112,22 +114,36 @@ QWidget* CWebPage::ShowingWidget() const { return QWebEngineView::forPage(this);
 
 void CWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                         const QString& source) {
-  if (m_trust.TakeReport(message)) return;
+  const quint64 topDocuments = m_trust.TopDocuments();
+  if (m_trust.TakeReport(message)) {
+    // The view shows another page: the windows it opens count afresh.
+    if (m_pClient && m_trust.TopDocuments() != topDocuments) m_pWindows->NewPage();
+    return;
+  }
   TraceW("page: %ls (%ls:%d)", qUtf16Printable(message), qUtf16Printable(source), line);
 }
 
+// The dialogs' count is held for the wait: the page's window can go meanwhile.
+
 void CWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& message) {
-  m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Alert, securityOrigin, message);
+  const std::shared_ptr<CScriptDialogs> dialogs = m_pDialogs;
+  dialogs->Run(ShowingWidget(), ScriptDialogKind::Alert, securityOrigin, message);
 }
 
 bool CWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& message) {
-  return m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Confirm, securityOrigin, message);
+  const std::shared_ptr<CScriptDialogs> dialogs = m_pDialogs;
+  return dialogs->Run(ShowingWidget(), ScriptDialogKind::Confirm, securityOrigin, message);
 }
 
 bool CWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
                                 QString* result) {
+  const std::shared_ptr<CScriptDialogs> dialogs = m_pDialogs;
   QString answer = defaultValue;
-  if (!m_dialogs.Run(ShowingWidget(), ScriptDialogKind::Prompt, securityOrigin, message, &answer)) return false;
+  if (!dialogs->Run(ShowingWidget(), ScriptDialogKind::Prompt, securityOrigin, message, &answer)) return false;
   if (result) *result = answer;
   return true;
+}
+
+QStringList CWebPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList&) {
+  return ChoosePageFiles(*this, m_trust, ShowingWidget(), mode, oldFiles);
 }

@@ -15,8 +15,10 @@
 // window's opener, the user's input on service pages) is its page's CPageTrust. The main frame of
 // a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
 //
-// Script dialogs (alert, confirm, prompt) belong to the page's view and hold nothing else of the
-// player (ScriptDialogs.h); they are titled with the origin of the document that asked.
+// Script dialogs (alert, confirm, prompt) and file choosers belong to the page's view and hold
+// nothing else of the player (ScriptDialogs.h, PageFileChooser.h); they are titled with the
+// origin of the document that asked. The view's page and the pages of the windows its pages
+// opened count their windows and their script dialogs together.
 //
 // Threading: user-interface thread only.
 
@@ -53,9 +55,10 @@ bool IsLocalContent(const QUrl& url);
 class CWebPage : public QWebEnginePage {
  public:
   // `client` may be null (a page in a window of its own): navigations then only keep away
-  // from local content and page links. `windows`: what the pages of the view this page's window
-  // belongs to have open (PageWindow.h); a view's own page starts its own count.
-  CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPageWindows> windows = nullptr);
+  // from local content and page links. `opener`: the page whose window this page's window is
+  // (it shares the count of its view's windows and dialogs); a view's own page has none and
+  // starts its own.
+  CWebPage(IWebPageClient* client, QObject* parent, const CWebPage* opener = nullptr);
 
   const std::shared_ptr<CPageWindows>& Windows() const { return m_pWindows; }
   // The page of a new window at `target` that this page opens (PageWindow.h).
@@ -73,6 +76,8 @@ class CWebPage : public QWebEnginePage {
   bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
   bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                         QString* result) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                          const QStringList& acceptedMimeTypes) override;
 
  private:
   // A new window for `request`, in the window of the view that shows this page.
@@ -82,7 +87,7 @@ class CWebPage : public QWebEnginePage {
 
   IWebPageClient* m_pClient;
   std::shared_ptr<CPageWindows> m_pWindows;
-  CScriptDialogs m_dialogs;
+  std::shared_ptr<CScriptDialogs> m_pDialogs;
   CPageTrust m_trust {this};
   // A view's page only: a window's opener gives its first navigation.
   std::unique_ptr<CTopNavigationGate> m_pTopGate {

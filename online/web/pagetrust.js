@@ -12,7 +12,9 @@
 // player's view to a page of its own, and a service page in a window that another origin's
 // frame opened could reach the player's view through it. The user's input on a service
 // document under an all-service chain is reported: input anywhere else (a frame of another
-// origin in the page) is no word of the user's to the service's pages.
+// origin in the page) is no word of the user's to the service's pages. Input in a frame of
+// another origin than the top document's is reported as such: the browser lets that frame open,
+// for a while, what only the user's word opens (a file chooser).
 //
 // The player's view answers to its top document: the browser tells the top document of each
 // navigation of it that it or a document of its own origin starts, never of one that a frame of
@@ -63,9 +65,11 @@ if (window.top === window) {
   report('service-frame');
 }
 
-if (servicePage) {
+var foreignFrame = !servicePage && window.top !== window && ancestors.length > 0 &&
+    ancestors[ancestors.length - 1] !== location.origin;
+if (servicePage || foreignFrame) {
   var input = function (event) {
-    if (event.isTrusted) report('input');
+    if (event.isTrusted) report(servicePage ? 'input' : 'frame-input');
   };
   ['pointerdown', 'mousedown', 'touchstart', 'keydown'].forEach(function (type) {
     window.addEventListener(type, input, true);

@@ -1,6 +1,8 @@
 // A page's script dialogs, from a frame of another origin in a service page and from a window
 // the page opened: they hold their view only, stop coming when a page asks for one after the
-// other, and end as cancelled when the player stops or the window closes.
+// other, and end as cancelled when the player stops or the window closes. Another origin has a
+// few for the view's life, whatever windows it asks from and however it spaces them, and never
+// silences the service's own.
 
 #include "WebViewFixture.h"
 
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -62,6 +65,7 @@ class ScriptDialogTest : public WebViewTest {
       if (dialog->property("met").toBool()) return;
       dialog->setProperty("met", true);
       ++m_dialogs;
+      m_titles << dialog->windowTitle();
       m_handler(dialog);
     });
     poll->start(10);
@@ -80,6 +84,12 @@ class ScriptDialogTest : public WebViewTest {
     return Eval(QStringLiteral("window.told[0]")).toString();
   }
 
+  // How many of the dialogs met so far a document of `server` asked for.
+  int DialogsOf(const standin::StandinServer& server) const {
+    const QString origin = QString::fromStdString(" - " + server.BaseUrl() + "/");
+    return int(std::count_if(m_titles.begin(), m_titles.end(), [&](const QString& title) { return title.endsWith(origin); }));
+  }
+
   // Clicks the button of that role in the dialog, as the user does.
   static void Click(QDialog* dialog, QDialogButtonBox::ButtonRole role) {
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -91,6 +101,7 @@ class ScriptDialogTest : public WebViewTest {
   standin::StandinServer m_foreign;
   std::function<void(QDialog*)> m_handler;
   int m_dialogs = 0;
+  QStringList m_titles;  // of the dialogs met, in order
 };
 
 }  // namespace
@@ -158,4 +169,61 @@ TEST_F(ScriptDialogTest, AWindowThatClosesWithItsDialogOpenGoes) {
     return true;
   }));
   EXPECT_TRUE(WaitInPage(QStringLiteral("window.opened.closed")));
+}
+
+// Each way another origin asks for more than its few: from windows it opens one after the other,
+// each asking four (every window is a page of its own), and one at a time, each just past the
+// burst gap after the answer to the one before. Every script asks on its own origin's server and
+// tells the frame through a channel of that origin when it is done.
+struct ThirdPartyAsking {
+  const char* name;
+  const char* frame;  // the frame's script
+};
+
+const ThirdPartyAsking kThirdPartyAsking[] = {
+    {"from windows one after the other",
+     "var done = 0; new BroadcastChannel('asking').onmessage = function () {"
+     "  if (++done === 3) parent.postMessage('asked', '*'); else window.open('/pages/window.html');"
+     "}; window.open('/pages/window.html');"},
+    {"one at a time, past the burst gap",
+     "var n = 0; (function ask() { alert('spaced ' + n);"
+     "  if (++n < 5) setTimeout(ask, 3200); else parent.postMessage('asked', '*'); })();"},
+};
+
+TEST_F(ScriptDialogTest, AnotherOriginHasAFewDialogsForTheViewsLifeWhereverAndWheneverItAsks) {
+  m_foreign.SetFile("/pages/window.html",
+                    "<!DOCTYPE html><html><body>window<script>window.onload = function () {"
+                    "for (var i = 0; i < 4; i++) alert('window ' + i);"
+                    "new BroadcastChannel('asking').postMessage('done'); };</script></body></html>",
+                    "text/html");
+  for (const ThirdPartyAsking& asking : kThirdPartyAsking) {
+    SCOPED_TRACE(asking.name);
+    m_titles.clear();
+    // A view of its own: the count is the view's.
+    ASSERT_TRUE(MakeView());
+    OnEveryDialog([](QDialog* dialog) { Click(dialog, QDialogButtonBox::AcceptRole); });
+    EXPECT_EQ(WhatTheFrameTells(asking.frame), QStringLiteral("asked"));
+    EXPECT_EQ(DialogsOf(m_foreign), kMaxThirdPartyScriptDialogs) << qPrintable(m_titles.join(u'\n'));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<QWebEngineView*>(widget); window && window != m_view->GetBrowser()) window->close();
+  }
+}
+
+TEST_F(ScriptDialogTest, AServicePagesOwnDialogShowsWhileAFrameOfAnotherOriginIsRefused) {
+  OnEveryDialog([&](QDialog* dialog) { Click(dialog, QDialogButtonBox::AcceptRole); });
+  // The frame has its few, then asks on; the service page asks once the frame's are refused.
+  m_foreign.SetFile("/pages/asking.html",
+                    "<!DOCTYPE html><html><body><script>window.onload = function () {"
+                    "for (var i = 0; i < 4; i++) alert('ad ' + i);"
+                    "parent.postMessage('refused', '*'); setInterval(function () { alert('more'); }, 100); };"
+                    "</script></body></html>",
+                    "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       "<!DOCTYPE html><html><body><script>window.addEventListener('message', function () {"
+                       "  setTimeout(function () { window.answer = confirm('the service asks'); }, 300); });</script>"
+                       "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/asking.html\"></iframe></body></html>"));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.answer !== undefined")));
+  EXPECT_EQ(Eval(QStringLiteral("window.answer")).toBool(), true);
+  EXPECT_EQ(DialogsOf(m_server), 1);
+  EXPECT_EQ(DialogsOf(m_foreign), kMaxThirdPartyScriptDialogs);
 }

@@ -110,14 +110,20 @@ void WebViewTest::SetUp() {
   ServiceTest::SetUp();
   QObject::connect(&m_dialogGuard, &QTimer::timeout, [this] { GuardScriptDialogs(); });
   m_dialogGuard.start(100);
+  ASSERT_TRUE(MakeView());
+}
+
+bool WebViewTest::MakeView() {
+  m_view.reset();
   m_view = std::make_unique<CFixedHtmlView>();
   m_view->SetHost(&m_host);
   const RECT rect {0, 0, 600, 400};
-  ASSERT_TRUE(m_view->Create(QString(), QString(), WS_CHILD | WS_VISIBLE, rect, &m_parent, 1260));
+  if (!m_view->Create(QString(), QString(), WS_CHILD | WS_VISIBLE, rect, &m_parent, 1260)) return false;
   QObject::connect(m_view->GetPage(), &QWebEnginePage::loadFinished, m_view->GetPage(), [this](bool) {
     ++m_loads;
     m_loadedUrl = m_view->GetPage()->url().toString();
   });
+  return true;
 }
 
 void WebViewTest::TearDown() {

@@ -96,6 +96,9 @@ class WebViewTest : public ServiceTest {
   void SetUp() override;
   void TearDown() override;
   void GuardScriptDialogs();
+  // A view of its own in place of the one shown (which goes, with its windows); false when it
+  // could not be made.
+  bool MakeView();
 
   // Serves `html` at `path` on the stand-in and shows it; false when it did not load.
   bool ShowPage(const std::string& path, const std::string& html);

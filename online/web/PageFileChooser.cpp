@@ -1,0 +1,53 @@
+#include "online/web/PageFileChooser.h"
+
+#include "core/Trace.h"
+#include "online/web/PageTrust.h"
+#include "online/web/ScriptDialogs.h"
+#include "online/web/ServicePages.h"
+#include "platform/win/FolderBrowser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+void SetMode(QFileDialog& dialog, QWebEnginePage::FileSelectionMode mode) {
+  switch (mode) {
+    case QWebEnginePage::FileSelectOpen:
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case QWebEnginePage::FileSelectOpenMultiple:
+      dialog.setFileMode(QFileDialog::ExistingFiles);
+      break;
+    case QWebEnginePage::FileSelectUploadFolder:
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
+    case QWebEnginePage::FileSelectSave:
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      break;
+  }
+}
+
+}  // namespace
+
+QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
+                            QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles) {
+  if (const QString frame = trust.FrameInputWithin(kUserActivationLifespanMs); !frame.isEmpty()) {
+    TraceW("file chooser refused: the user's input was in a frame of another origin (%ls) of %ls",
+           qUtf16Printable(frame), qUtf16Printable(page.url().toString()));
+    return {};
+  }
+  const QString origin = WebOrigin(page.url());
+  // What the page named: a file name to save as, or a file chosen before (a full path).
+  const QFileInfo old(oldFiles.value(0));
+  QFileDialog dialog(nullptr, QStringLiteral("选择文件 - %1").arg(origin.isEmpty() ? page.url().toString() : origin),
+                     win::PickerStartFolder(old.isAbsolute() ? old.absolutePath() : QString()));
+  SetMode(dialog, mode);
+  if (!old.fileName().isEmpty()) dialog.selectFile(old.fileName());
+  win::ShowDetailColumnsWhole(dialog);
+  TraceW("file chooser of %ls", qUtf16Printable(page.url().toString()));
+  RunPageDialog(dialog, view);
+  return dialog.result() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
