@@ -1,6 +1,7 @@
 #include "online/web/CKexHtmlView.h"
 
 #include "core/Trace.h"
+#include "online/web/PagePickers.h"
 #include "platform/win/MessageBox.h"
 
 #include <QJsonArray>
@@ -77,6 +78,7 @@ int CKexHtmlView::OnCreate(LPCREATESTRUCT) {
   if (!client) return -1;
   if (!m_pAlive) m_pAlive = std::make_shared<char>();
   m_pBrowser = new QWebEngineView(client);
+  KeepPagePickersToTheirPage(m_pBrowser);
   m_pPage = new CWebPage(this, m_pBrowser);
   m_pBrowser->setPage(m_pPage);
   m_pBrowser->setGeometry(client->rect());

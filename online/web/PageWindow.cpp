@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "online/web/PageInput.h"
+#include "online/web/PagePickers.h"
 #include "online/web/ScriptDialogs.h"
 #include "online/web/ServicePages.h"
 #include "online/web/WebPage.h"
@@ -268,6 +269,7 @@ CWebPage* OpenPageWindow(const QUrl& target, CWebPage& opener) {
   auto* window = new QWebEngineView(owner);
   window->setWindowFlags(Qt::Window);
   window->resize(kWindowWidth, kWindowHeight);
+  KeepPagePickersToTheirPage(window);
   auto* page = new CWebPage(nullptr, window, &opener);
   new CPageInputFilter(window);
   QObject::connect(page, &QWebEnginePage::titleChanged, window, &QWidget::setWindowTitle);

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the player's pages: their script dialogs (alert, confirm, prompt) and the file
-// choosers they open (PageFileChooser.h). The browser's script waits for the answer, so a dialog
+// choosers they open (PagePickers.h). The browser's script waits for the answer, so a dialog
 // runs an event loop of its own until it is answered; it belongs to the view that shows its
 // page: it stays above that view's window and the view takes no input meanwhile, but nothing
 // else of the player is held by it (its windows, their close buttons, the exit and the

@@ -2,7 +2,7 @@
 
 #include "core/Trace.h"
 
-#include "online/web/PageFileChooser.h"
+#include "online/web/PagePickers.h"
 #include "online/web/PageWindow.h"
 
 #include <QApplication>

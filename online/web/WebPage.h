@@ -16,7 +16,7 @@
 // a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
 //
 // Script dialogs (alert, confirm, prompt) and file choosers belong to the page's view and hold
-// nothing else of the player (ScriptDialogs.h, PageFileChooser.h); they are titled with the
+// nothing else of the player (ScriptDialogs.h, PagePickers.h); they are titled with the
 // origin of the document that asked. The view's page and the pages of the windows its pages
 // opened count their windows and their script dialogs together.
 //

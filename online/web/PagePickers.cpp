@@ -1,4 +1,4 @@
-#include "online/web/PageFileChooser.h"
+#include "online/web/PagePickers.h"
 
 #include "core/Trace.h"
 #include "online/web/PageTrust.h"
@@ -6,8 +6,11 @@
 #include "online/web/ServicePages.h"
 #include "platform/win/FolderBrowser.h"
 
+#include <QChildEvent>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWebEngineView>
 
 namespace {
 
@@ -30,7 +33,28 @@ void SetMode(QFileDialog& dialog, QWebEnginePage::FileSelectionMode mode) {
   }
 }
 
+// Watches the widgets the browser makes: its colour picker is one (Qt WebEngine 6.4 opens a
+// QColorDialog of the view, modal to its window).
+class CColourPickerWatch : public QObject {
+ public:
+  explicit CColourPickerWatch(QWebEngineView* browser) : QObject(browser) { browser->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::ChildAdded) {
+      // Made now: what it is shows once it is polished, as it is about to show.
+      if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+        child->installEventFilter(this);
+    } else if (watched != parent() && event->type() == QEvent::Polish) {
+      if (auto* picker = qobject_cast<QColorDialog*>(watched)) picker->setWindowModality(Qt::NonModal);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
+
+void KeepPagePickersToTheirPage(QWebEngineView* browser) { new CColourPickerWatch(browser); }
 
 QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
                             QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles) {
