@@ -7,6 +7,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-webchannel-dev
   qt6-translations-l10n  # the standard dialogs' own texts in the program's language
   libxcb1-dev  # the window manager's task-bar hints
+  libxcb-xtest0-dev  # the journeys' clicks on a real desktop, as the X server's own input
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev libcurl4-openssl-dev
   libsqlite3-dev libtinyxml-dev libtag1-dev libsodium-dev libcpp-httplib-dev libgtest-dev
   fonts-wqy-microhei ffmpeg

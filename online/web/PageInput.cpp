@@ -27,6 +27,13 @@ bool CPageInputFilter::KeyReachesPage(int key, Qt::KeyboardModifiers modifiers) 
   }
 }
 
+const CPageInputFilter* CPageInputFilter::Of(const QWidget* browser) {
+  if (!browser) return nullptr;
+  for (const QObject* child : browser->children())
+    if (const auto* filter = dynamic_cast<const CPageInputFilter*>(child)) return filter;
+  return nullptr;
+}
+
 bool CPageInputFilter::UserActedWithin(qint64 withinMs) const {
   return m_lastInput.isValid() && m_lastInput.elapsed() <= withinMs;
 }

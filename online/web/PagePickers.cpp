@@ -56,8 +56,16 @@ class CColourPickerWatch : public QObject {
 
 void KeepPagePickersToTheirPage(QWebEngineView* browser) { new CColourPickerWatch(browser); }
 
-QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
+QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view, qint64 lastInputAt,
                             QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles) {
+  TraceW("file chooser of %ls", qUtf16Printable(page.url().toString()));
+  if (!PageDialogsShow()) return {};
+  // Where the input that opened it landed is known once its report has come.
+  if (!WaitForPage(view, [&] { return trust.LastInputReportAt() >= lastInputAt; }, kInputReportWait)) {
+    TraceW("file chooser refused: no document of %ls reported the user's input that asked for it",
+           qUtf16Printable(page.url().toString()));
+    return {};
+  }
   if (const QString frame = trust.FrameInputWithin(kUserActivationLifespanMs); !frame.isEmpty()) {
     TraceW("file chooser refused: the user's input was in a frame of another origin (%ls) of %ls",
            qUtf16Printable(frame), qUtf16Printable(page.url().toString()));
@@ -71,7 +79,6 @@ QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust,
   SetMode(dialog, mode);
   if (!old.fileName().isEmpty()) dialog.selectFile(old.fileName());
   win::ShowDetailColumnsWhole(dialog);
-  TraceW("file chooser of %ls", qUtf16Printable(page.url().toString()));
   RunPageDialog(dialog, view);
   return dialog.result() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }

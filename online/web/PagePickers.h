@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <QWebEnginePage>
+#include <chrono>
 
 class CPageTrust;
 class QWebEngineView;
@@ -21,10 +22,14 @@ class QWidget;
 // How long the browser lets a frame that the user acted in open a file chooser (the engine's
 // transient activation).
 inline constexpr qint64 kUserActivationLifespanMs = 5000;
+// How long the report of where the user's input landed may come after the chooser it opened:
+// the browser hands both over separately.
+inline constexpr std::chrono::milliseconds kInputReportWait {2000};
 
 // The files the user chose for `page`, whose dialogs belong to `view`, in `mode`, starting at
-// `oldFiles`; empty when the chooser was cancelled or refused.
-QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
+// `oldFiles`; empty when the chooser was cancelled or refused. `lastInputAt`: when the user last
+// acted in the view (QElapsedTimer::msecsSinceReference), -1 when not known.
+QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view, qint64 lastInputAt,
                             QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles);
 
 // Keeps the colour pickers that `browser` shows for its pages from holding its window.

@@ -43,11 +43,13 @@ bool CPageTrust::TakeReport(const QString& message) {
   const qsizetype space = report.indexOf(u' ');
   const QString kind = report.left(space);
   const QString address = space < 0 ? QString() : report.mid(space + 1);
-  if (kind == QLatin1String("input")) {
-    m_lastServiceInput.start();
-  } else if (kind == QLatin1String("frame-input")) {
-    m_lastFrameInput.start();
-    m_strFrameInput = address;
+  if (kind.endsWith(QLatin1String("input"))) {
+    m_lastInputReport.start();
+    if (kind == QLatin1String("input")) m_lastServiceInput.start();
+    if (kind == QLatin1String("frame-input")) {
+      m_lastFrameInput.start();
+      m_strFrameInput = address;
+    }
   } else if (kind == QLatin1String("navigate")) {
     if (m_topNavigations.size() == kMaxTopNavigations) m_topNavigations.pop_front();
     m_topNavigations.push_back(QUrl(address));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -52,8 +53,6 @@ bool OfPageIn(const OpenDialog& open, const QWidget* window) {
   return false;
 }
 
-bool Answering() { return !win::ModalsRefused() && !CVTServiceHost::IsExiting(); }
-
 void RunAfterDialogsLater() {
   // From the event loop, once the page whose dialog ended last has had its answer.
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
@@ -93,8 +92,10 @@ void WaitAsPageDialog(QEventLoop& loop, QWidget* view, bool holdsView, const std
 
 }  // namespace
 
+bool PageDialogsShow() { return !win::ModalsRefused() && !CVTServiceHost::IsExiting(); }
+
 void RunPageDialog(QDialog& dialog, QWidget* view) {
-  if (!Answering()) return;
+  if (!PageDialogsShow()) return;
   bool finished = false;
   QEventLoop loop;
   QObject::connect(&dialog, &QDialog::finished, &loop, [&finished, &loop] {
@@ -107,6 +108,21 @@ void RunPageDialog(QDialog& dialog, QWidget* view) {
   dialog.raise();
   dialog.activateWindow();
   if (!finished) WaitAsPageDialog(loop, view, true, [&dialog] { dialog.reject(); });
+}
+
+bool WaitForPage(QWidget* view, const std::function<bool()>& holds, std::chrono::milliseconds bound) {
+  if (holds()) return true;
+  if (!PageDialogsShow()) return false;
+  QEventLoop loop;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (holds() || waited.elapsed() >= bound.count()) loop.quit();
+  });
+  check.start(5);
+  WaitAsPageDialog(loop, view, false, [&loop] { loop.quit(); });
+  return holds();
 }
 
 bool CScriptDialogs::Allowed(const QString& origin, const QUrl& securityOrigin) {
@@ -137,7 +153,6 @@ void CScriptDialogs::Refuse(QWidget* view) {
   if (std::chrono::steady_clock::now() - m_lastRefusal < kRefusedDialogLoopGap) {
     QEventLoop loop;
     QTimer pause;
-    pause.setTimerType(Qt::PreciseTimer);
     pause.setSingleShot(true);
     QObject::connect(&pause, &QTimer::timeout, &loop, &QEventLoop::quit);
     pause.start(kRefusedDialogPause);
@@ -148,7 +163,7 @@ void CScriptDialogs::Refuse(QWidget* view) {
 
 bool CScriptDialogs::Run(QWidget* view, ScriptDialogKind kind, const QUrl& securityOrigin, const QString& message,
                          QString* answer) {
-  if (!Answering()) return false;
+  if (!PageDialogsShow()) return false;
   // An opaque origin ("null": a sandboxed frame, a "data:" document) is of no service.
   const QString origin = WebOrigin(securityOrigin);
   if (!Allowed(origin, securityOrigin)) {

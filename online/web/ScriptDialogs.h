@@ -70,9 +70,14 @@ class CScriptDialogs {
   std::chrono::steady_clock::time_point m_lastRefusal;
 };
 
+// Whether a page's dialog shows now: not while the program refuses modal windows, nor once it exits.
+bool PageDialogsShow();
 // Shows `dialog` for the page that `view` shows (null: a dialog of no window) and waits in an
 // event loop of its own until it is answered, or cancelled as above.
 void RunPageDialog(QDialog& dialog, QWidget* view);
+// Waits, as a page's dialog does but showing nothing, until `holds` holds (true), at most `bound`,
+// or until cancelled.
+bool WaitForPage(QWidget* view, const std::function<bool()>& holds, std::chrono::milliseconds bound);
 
 // Ends, as cancelled, the open dialogs of the pages that `window` shows, in views inside it too;
 // true when it had any.

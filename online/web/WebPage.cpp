@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 
+#include "online/web/PageInput.h"
 #include "online/web/PagePickers.h"
 #include "online/web/PageWindow.h"
 
@@ -145,5 +146,6 @@ bool CWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& messa
 }
 
 QStringList CWebPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList&) {
-  return ChoosePageFiles(*this, m_trust, ShowingWidget(), mode, oldFiles);
+  const CPageInputFilter* input = CPageInputFilter::Of(ShowingWidget());
+  return ChoosePageFiles(*this, m_trust, ShowingWidget(), input ? input->LastInputAt() : -1, mode, oldFiles);
 }

@@ -14,7 +14,8 @@
 // document under an all-service chain is reported: input anywhere else (a frame of another
 // origin in the page) is no word of the user's to the service's pages. Input in a frame of
 // another origin than the top document's is reported as such: the browser lets that frame open,
-// for a while, what only the user's word opens (a file chooser).
+// for a while, what only the user's word opens (a file chooser); input in any other document is
+// reported too, so that the player knows where the user's last input landed.
 //
 // The player's view answers to its top document: the browser tells the top document of each
 // navigation of it that it or a document of its own origin starts, never of one that a frame of
@@ -67,11 +68,9 @@ if (window.top === window) {
 
 var foreignFrame = !servicePage && window.top !== window && ancestors.length > 0 &&
     ancestors[ancestors.length - 1] !== location.origin;
-if (servicePage || foreignFrame) {
-  var input = function (event) {
-    if (event.isTrusted) report(servicePage ? 'input' : 'frame-input');
-  };
-  ['pointerdown', 'mousedown', 'touchstart', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, input, true);
-  });
-}
+var inputKind = servicePage ? 'input' : foreignFrame ? 'frame-input' : 'page-input';
+['pointerdown', 'mousedown', 'touchstart', 'keydown'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    if (event.isTrusted) report(inputKind);
+  }, true);
+});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -151,4 +152,22 @@ QImage XWindows::Screen(const QRect& area) {
   const qsizetype rowBytes = qsizetype{area.width()} * 4;
   if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) < rowBytes * area.height()) return {};
   return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), rowBytes, QImage::Format_RGB32).copy();
+}
+
+QRect XWindows::ScreenArea() {
+  if (!m_connection) return {};
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+  return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+}
+
+bool XWindows::Click(QPoint at) {
+  if (!m_connection) return false;
+  const xcb_query_extension_reply_t* test = xcb_get_extension_data(m_connection, &xcb_test_id);
+  if (!test || !test->present) return false;
+  constexpr uint8_t kLeftButton = 1;
+  xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<int16_t>(at.x()),
+                      static_cast<int16_t>(at.y()), 0);
+  xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  return xcb_flush(m_connection) > 0;
 }

@@ -2,12 +2,13 @@
 // What a desktop says of the windows on it, read and asked as its task bar and window manager
 // do (EWMH over the X protocol): the managed windows, their titles, states and offered actions,
 // the active one; a window activated, minimised or closed as the task bar and a title bar's
-// buttons do; what the screen shows.
+// buttons do; what the screen shows; a click of the mouse, as the X server's own input.
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -53,6 +54,11 @@ class XWindows {
   // What the screen shows in `area` (root coordinates), as the X server has it; null when it
   // cannot be read.
   QImage Screen(const QRect& area);
+  // The screen's area, in root coordinates; empty without a connection.
+  QRect ScreenArea();
+  // A click of the left mouse button at `at` (root coordinates), given by the X server's test
+  // extension as if from the mouse; false without the extension.
+  bool Click(QPoint at);
 
  private:
   uint32_t Atom(const QByteArray& name);

@@ -230,3 +230,70 @@ TEST_F(NewWindowTest, APageThatKeepsOpeningWindowsGetsAFewAndTheRestAreRefused) 
   EXPECT_EQ(Eval(QStringLiteral("window.made[1]")).toInt(), kMaxOpenPageWindows);
   EXPECT_LE(PageWindows().size(), size_t(kMaxOpenPageWindows));
 }
+
+TEST_F(NewWindowTest, AnotherOriginsWindowsNeverTakeTheServicesWindows) {
+  m_foreign.SetFile("/pages/many.html", kManyWindows, "text/html");
+  m_server.SetFile("/pages/mine.html", "<!DOCTYPE html><html><body>mine</body></html>", "text/html");
+  ASSERT_TRUE(ShowPage("/pages/service.html",
+                       "<!DOCTYPE html><html><body><script>window.made = [];"
+                       "window.addEventListener('message', function (e) { window.made.push(e.data); });</script>"
+                       "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/many.html\"></iframe></body></html>"));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 1")));
+  EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
+  ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("window %1").arg(kMaxOpenPageWindows - 1)));
+  // The frame's windows are as many as may be; the service page opens its own, by address and
+  // written, as many as it may.
+  EXPECT_EQ(Eval(QStringLiteral("(function () { var made = 0;"
+                                "  for (var i = 0; i < %1; i++) {"
+                                "    var w = window.open(i % 2 ? '/pages/mine.html' : '');"
+                                "    if (!w) continue;"
+                                "    made++;"
+                                "    if (i % 2 === 0) { w.document.write('<p>written ' + i + '</p>'); w.document.close(); }"
+                                "  } return made; })()")
+                    .arg(kMaxOpenPageWindows))
+                .toInt(),
+            kMaxOpenPageWindows);
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("mine")));
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("written %1").arg(kMaxOpenPageWindows - 2)));
+  EXPECT_LE(PageWindows().size(), size_t(2 * kMaxOpenPageWindows));
+}
+
+TEST_F(NewWindowTest, AWindowThatDoesNotShowWithinTheBoundClosesAndFreesItsPlace) {
+  // An address that answers only once the test has ended.
+  standin::StandinServer silent;
+  ASSERT_GT(silent.Start(), 0);
+  silent.SetFile("/never.html", "<!DOCTYPE html><html><body>never</body></html>", "text/html");
+  silent.SetFault("/never.html", standin::Fault::Delay(10 * webtest::kHangGuardMs));
+  m_foreign.SetFile("/pages/opener.html",
+                    "<!DOCTYPE html><html><body>opener<script>"
+                    "for (var i = 0; i < " + std::to_string(kMaxOpenPageWindows) + "; i++) window.open('" +
+                        silent.BaseUrl() + "/never.html?' + i);"
+                    "window.addEventListener('message', function () {"
+                    "  var w = window.open(''); w.document.write('<p>after</p>'); w.document.close(); });"
+                    "</script></body></html>",
+                    "text/html");
+  const QString closed = QStringLiteral("closes: it has not shown within");
+  const int before = TraceLines(closed);
+  ASSERT_TRUE(ShowPage("/pages/service.html", "<!DOCTYPE html><html><body><iframe src=\"" + m_foreign.BaseUrl() +
+                                                  "/pages/opener.html\"></iframe></body></html>"));
+  ASSERT_TRUE(webtest::PumpUntil([&] { return TraceLines(closed) == before + kMaxOpenPageWindows; }));
+  EXPECT_TRUE(webtest::PumpUntil([&] { return PageWindows().empty(); }));
+  // Their places are free again.
+  m_view->GetPage()->runJavaScript(QStringLiteral("frames[0].postMessage('again', '*')"));
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("after")));
+  silent.Stop();
+}
+
+TEST_F(NewWindowTest, TheWindowsCountAfreshWithEachPageTheViewShows) {
+  const std::string opensAll = "<!DOCTYPE html><html><body>first<script>"
+                               "for (var i = 0; i < " + std::to_string(kMaxOpenPageWindows) + "; i++) {"
+                               "  var w = window.open(''); w.document.write('<p>first ' + i + '</p>'); w.document.close(); }"
+                               "</script></body></html>";
+  ASSERT_TRUE(ShowPage("/pages/first.html", opensAll));
+  ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("first %1").arg(kMaxOpenPageWindows - 1)));
+  // The next page the view shows, while the first one's windows are open.
+  ASSERT_TRUE(ShowPage("/pages/second.html", "<!DOCTYPE html><html><body>second<script>"
+                                             "window.opened = !!window.open('/pages/plain.html');</script></body></html>"));
+  EXPECT_TRUE(WaitInPage(QStringLiteral("window.opened === true")));
+  EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("plain")));
+}

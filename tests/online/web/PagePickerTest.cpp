@@ -140,9 +140,9 @@ TEST_F(PagePickerTest, AStopEndsAPagesFileChooserAsCancelledAndThePageGetsNoMore
   const QString asked = QStringLiteral("file chooser of ");
   const int before = TraceLines(asked);
   PressInTheTopLeft();
-  ASSERT_TRUE(webtest::PumpUntil([&] { return TraceLines(asked) == before + 1; }));
-  EXPECT_TRUE(webtest::PumpUntil([] { return ShownPicker<QFileDialog>() == nullptr; }));
-  EXPECT_EQ(m_choosers, 1);
+  ASSERT_TRUE(webtest::PumpUntil([&] { return m_choosers == 1; }));
+  ASSERT_TRUE(webtest::PumpUntil([] { return ShownPicker<QFileDialog>() == nullptr; }));
+  ASSERT_EQ(TraceLines(asked), before + 1);
   // From then on the page's chooser is answered as cancelled at once.
   PressInTheTopLeft();
   ASSERT_TRUE(webtest::PumpUntil([&] { return TraceLines(asked) == before + 2; }));
