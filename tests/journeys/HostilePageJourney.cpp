@@ -1,7 +1,8 @@
 // The player's own program with an advertisement at the start that frames a page of another
 // origin, which opens a window from a window it opened, or asks for one alert after the other:
 // the program goes on, and a stop signal or the main window's close button ends it in order
-// with the page's dialog open.
+// with the page's dialog open; so they do while the advertisement's file chooser is open, which
+// the user opened with a click in it.
 
 #include "DesktopProgram.h"
 #include "JourneyFixture.h"
@@ -11,6 +12,8 @@
 #include "XDisplay.h"
 #include "XWindows.h"
 
+#include <QImage>
+#include <optional>
 
 namespace {
 
@@ -25,6 +28,21 @@ const char kWindowsFromWindows[] =
 // The frame that never stops asking.
 const char kEndlessAlerts[] =
     "<!DOCTYPE html><html><body>advertiser<script>for (;;) alert('one more');</script></body></html>";
+
+// A service page whose file input opens where the user presses the mouse. Once it can, it shows
+// a colour of its own from edge to edge, and another one once the pointer is over it.
+const char kChooserPage[] =
+    "<!DOCTYPE html><html><body style=\"margin:0;height:100vh\">"
+    "<input id=\"input\" type=\"file\" style=\"display:none\"><script>"
+    "document.addEventListener('mousedown', function () { document.getElementById('input').click(); });"
+    "document.addEventListener('mousemove', function () { document.body.style.background = '#00ffff'; });"
+    "window.addEventListener('load', function () { document.body.style.background = '#ff00ff'; });"
+    "</script></body></html>";
+const QRgb kChooserPageColour = qRgb(0xff, 0x00, 0xff);
+const QRgb kChooserPagePointedColour = qRgb(0x00, 0xff, 0xff);
+
+// The ways the user ends the player.
+enum class Ending { StopSignal, CloseButton };
 
 class HostilePageJourney : public JourneyTest {
  protected:
@@ -50,6 +68,10 @@ class HostilePageJourney : public JourneyTest {
     for (const char* path : {"/ad.html", "/pcc/ad.do"}) m_service.SetFile(path, page, "text/html; charset=utf-8");
   }
   QByteArray AdvertiserOrigin() const { return QByteArray::fromStdString(m_advertiser.BaseUrl()); }
+  // The advertisement the main window shows at the start is `page`, of the service.
+  void ShowInTheAdvertisement(const char* page) {
+    for (const char* path : {"/ad.html", "/pcc/ad.do"}) m_service.SetFile(path, page, "text/html; charset=utf-8");
+  }
 
   // The player's program on a desktop of its own, with a window manager.
   struct PlayerOnTheDesktop {
@@ -67,6 +89,36 @@ class HostilePageJourney : public JourneyTest {
       return WaitOnDesktop([&] { return windows.Titled(title) != 0; });
     }
     QByteArray Terminal() { return display.Failure().toUtf8() + player.Terminal(); }
+
+    // The main window, once the desktop shows it; 0 before.
+    XWindows::Window Main() { return windows.Titled(QStringLiteral("Sonvia")); }
+    // The middle of what the screen shows in `colour`, once it shows some.
+    std::optional<QPoint> Showing(QRgb colour) {
+      const QImage screen = windows.Screen(windows.ScreenArea());
+      QRect area;
+      for (int y = 0; y < screen.height(); y += 2)
+        for (int x = 0; x < screen.width(); x += 2)
+          if (screen.pixel(x, y) == colour) area |= QRect(x, y, 1, 1);
+      if (area.isEmpty()) return std::nullopt;
+      return area.center();
+    }
+    // The user clicks the page the advertisement shows, and its file chooser comes up over the
+    // main window.
+    bool OpenTheAdvertisementsChooser() {
+      if (!display.Ready() || !player.Started() || !windows.Connected()) return false;
+      std::optional<QPoint> page;
+      if (!WaitOnDesktop([&] { return Main() != 0 && (page = Showing(kChooserPageColour)).has_value(); })) return false;
+      const XWindows::Window main = Main();
+      // The page has seen the pointer come: the click is a click on it.
+      if (!windows.MovePointer(*page) || !WaitOnDesktop([&] { return Showing(kChooserPagePointedColour).has_value(); }) ||
+          !windows.Click(*page))
+        return false;
+      return WaitOnDesktop([&] {
+        for (const XWindows::Window window : windows.Managed())
+          if (window != main && windows.TransientFor(window) == main) return true;
+        return false;
+      });
+    }
   };
 
   static void ExpectEndInOrder(ProgramRun& player) {
@@ -109,6 +161,19 @@ TEST_F(HostilePageJourney, TheMainWindowsCloseButtonEndsThePlayerWhileAFrameAsks
   // The user closes the main window from the desktop, as its close button or Alt+F4 does.
   desktop.windows.Close(main);
   ExpectEndInOrder(desktop.player);
+}
+
+TEST_F(HostilePageJourney, AStopOrTheCloseButtonEndsThePlayerWhileAPagesFileChooserIsOpen) {
+  ShowInTheAdvertisement(kChooserPage);
+  for (const Ending ending : {Ending::StopSignal, Ending::CloseButton}) {
+    SCOPED_TRACE(ending == Ending::StopSignal ? "a stop signal" : "the main window's close button");
+    PlayerOnTheDesktop desktop(ProgramFolder());
+    ASSERT_TRUE(desktop.OpenTheAdvertisementsChooser()) << desktop.Terminal().constData() << ReadWideTrace().constData();
+    if (ending == Ending::StopSignal) desktop.player.Stop();
+    // As its title bar's close button and Alt+F4 do.
+    else desktop.windows.Close(desktop.Main());
+    ExpectEndInOrder(desktop.player);
+  }
 }
 
 }  // namespace

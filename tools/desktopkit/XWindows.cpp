@@ -160,13 +160,18 @@ QRect XWindows::ScreenArea() {
   return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
 }
 
-bool XWindows::Click(QPoint at) {
+bool XWindows::MovePointer(QPoint at) {
   if (!m_connection) return false;
   const xcb_query_extension_reply_t* test = xcb_get_extension_data(m_connection, &xcb_test_id);
   if (!test || !test->present) return false;
-  constexpr uint8_t kLeftButton = 1;
   xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<int16_t>(at.x()),
                       static_cast<int16_t>(at.y()), 0);
+  return xcb_flush(m_connection) > 0;
+}
+
+bool XWindows::Click(QPoint at) {
+  if (!MovePointer(at)) return false;
+  constexpr uint8_t kLeftButton = 1;
   xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   return xcb_flush(m_connection) > 0;

@@ -56,8 +56,10 @@ class XWindows {
   QImage Screen(const QRect& area);
   // The screen's area, in root coordinates; empty without a connection.
   QRect ScreenArea();
-  // A click of the left mouse button at `at` (root coordinates), given by the X server's test
-  // extension as if from the mouse; false without the extension.
+  // The mouse pointer moved to `at`, and a click of the left mouse button there (root
+  // coordinates), given by the X server's test extension as if from the mouse; false without
+  // the extension.
+  bool MovePointer(QPoint at);
   bool Click(QPoint at);
 
  private:
