@@ -118,6 +118,9 @@ class CMainDlg : public CDialog, public IScanController {
   int AddToLibrary(IMedia* media, int stampDate);
   int AddMediaToNode(IMedia* media, IVTNode* node);
   int AddSongsToNode(const MediaList& songs, IVTNode* node);
+  // Takes the song out of the list and its saved row (CVTMediaData::RemoveNodeMedia); a list
+  // the service filled lets go of its reference to the song.
+  void RemoveFromList(IVTNode* node, IMedia* song);
   IVTNode* AddCloudListNode(IVTNode* parent, const QString& name, int unused);
   IVTNode* GetCurNode() const { return m_pCurNode; }
   void SetCurNode(IVTNode* node) {

@@ -49,8 +49,8 @@ class IVTWebHost {
   // CMainDlg::OnAddMedia: the song joins the library (dated today when it has no date).
   virtual void OnAddMedia(IMedia* song) = 0;
   // The delete command for a song a page removes: marked missing (0x200), turned into a
-  // temporary song, taken out of every list, and the library's reference let go
-  // (CVTMediaData::DropMedia, RemoveMediaFromAllNodes).
+  // temporary song and taken out of every list (CVTMediaData::DeleteMedia). The item stays
+  // with its holders.
   virtual void DeleteSong(IMedia* song) = 0;
 
   // ---- The main window ----

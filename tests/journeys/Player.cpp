@@ -322,8 +322,14 @@ QWebEngineView* Player::PageBrowser() const {
   return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
 }
 
-void Player::ClickPage(QPoint at) const {
-  QWebEngineView* browser = PageBrowser();
+QWebEngineView* Player::LoginBrowser() const {
+  CDialog* box = Main().m_pLoginDlg.get();
+  QWidget* widget = Visible(box) ? box->GetWidget() : nullptr;
+  return widget ? widget->findChild<QWebEngineView*>() : nullptr;
+}
+
+void Player::ClickPage(QPoint at, QWebEngineView* browser) const {
+  if (!browser) browser = PageBrowser();
   if (!browser) {
     ADD_FAILURE() << "no page view to click";
     return;
