@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 
 #include "online/web/PageWindow.h"
+#include "online/web/ServiceFrameCheck.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -45,6 +46,7 @@ QWebEngineProfile* PlayerWebProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (!profile) {
     profile = new QWebEngineProfile(qApp);  // no storage name: kept in memory
+    profile->setUrlRequestInterceptor(new CServiceFrameCheck(profile));
     if (!QWebEngineUrlScheme::schemeByName(kPageLinkSchemeName).name().isEmpty())
       profile->installUrlSchemeHandler(kPageLinkSchemeName, new CPageLinkRefusal(profile));
   }
