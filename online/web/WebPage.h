@@ -24,11 +24,14 @@
 #include "online/web/ScriptDialogs.h"
 #include "online/web/TopNavigation.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <memory>
 
 class CPageWindows;
+class QWebEngineCertificateError;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWidget;
@@ -49,6 +52,12 @@ QWebEngineProfile* PlayerWebProfile();
 
 // Addresses of local content that no page may open.
 bool IsLocalContent(const QUrl& url);
+
+// The server certificates the views take although no authority of the system's vouches for them:
+// a test's own TLS server's (as SetHttpTrustedCaFile names a test's authority for the transfers).
+// Nothing in the programs names one. Every other certificate that the system's authorities do not
+// vouch for is refused, with a trace line.
+void SetPageTrustedCertificates(const QList<QSslCertificate>& certificates);
 
 class CWebPage : public QWebEnginePage {
  public:
@@ -75,6 +84,8 @@ class CWebPage : public QWebEnginePage {
                         QString* result) override;
 
  private:
+  // A certificate the system's authorities do not vouch for: refused, unless a test named it.
+  void OnCertificateError(const QWebEngineCertificateError& error);
   // A new window for `request`, in the window of the view that shows this page.
   void OpenWindow(QWebEngineNewWindowRequest& request);
   // The view that shows the page: its dialogs belong to it.
