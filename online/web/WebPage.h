@@ -12,8 +12,11 @@
 // refused before it showed anything closes.
 //
 // What each document may do by where it stands (a service page framed by another origin, a
-// window's opener, the user's input on service pages) is its page's CPageTrust. The main frame of
-// a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
+// window's opener, the user's input on service pages) is its page's CPageTrust; a frame goes to a
+// service page only when a service page sends it there (ServiceFrameCheck.h). The main frame of
+// a page that shows in a view goes only where the page itself sends it (TopNavigation.h). While
+// the service is reached over TLS, no frame of any page goes to a page of its hosts at a plain
+// address (ServicePages.h).
 //
 // Script dialogs (alert, confirm, prompt) belong to the page's view and hold nothing else of the
 // player (ScriptDialogs.h); they are titled with the origin of the document that asked.

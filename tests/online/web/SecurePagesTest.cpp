@@ -99,8 +99,10 @@ TEST_F(SecurePagesTest, APageWhoseCertificateIsNotTrustedIsRefusedWithATraceLine
   const QString address = QStringLiteral("https://localhost:%1/pages/plain.html").arg(stranger.Port());
   const QString refusal = QStringLiteral("certificate of %1 is not trusted").arg(address);
   const int before = TraceLines(refusal);
+  const int loads = m_loads;
   m_view->Navigate2(address);
-  ASSERT_TRUE(webtest::PumpUntil([&] { return TraceLines(refusal) > before || Requested("/pages/plain.html"); }));
+  // The view has ended the navigation (on the browser's error page).
+  ASSERT_TRUE(webtest::PumpUntil([&] { return m_loads > loads; }));
   EXPECT_EQ(TraceLines(refusal), before + 1);
   EXPECT_FALSE(Requested("/pages/plain.html"));
 
