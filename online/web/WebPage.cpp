@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineCertificateError>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
