@@ -5,7 +5,6 @@
 #include "JourneySteps.h"
 
 #include "StandinServer.h"
-#include "controller/MainDlg.h"
 #include "ui/EditList.h"
 #include "windows/VelotuneDlg.h"
 
