@@ -37,6 +37,12 @@ void CMainWebHost::OnAddToTempList(IMedia* song, int playNow) {
   m_controller.SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(song), playNow);
 }
 
+void CMainWebHost::QueueInTempList(IMedia* song, IMedia* after) {
+  if (!song) return;
+  song->AddRef();  // the list's own reference
+  m_controller.QueueInTempList(song, after);
+}
+
 void CMainWebHost::PlayFromShowList() {
   m_controller.m_pPlayList = m_controller.m_pShowList;
   m_main.m_btnPlay->SetCheck(1);

@@ -39,6 +39,9 @@ class IVTWebHost {
   // CMainDlg::OnAddToTempList: the song goes to the front of the temporary list and, with
   // `playNow`, plays at once.
   virtual void OnAddToTempList(IMedia* song, int playNow) = 0;
+  // CMainDlg::QueueInTempList: a later song of a link goes right after `after`, the link's song
+  // before it (at the front when that one is gone), not started.
+  virtual void QueueInTempList(IMedia* song, IMedia* after) = 0;
   // The shown list becomes the playing list: CMainDlg::m_pPlayList = m_pShowList, the main
   // window's play button checked, m_pPlayItem = m_pShowItem, SetPlayNode(GetCurNode()).
   virtual void PlayFromShowList() = 0;

@@ -114,6 +114,9 @@ class Player {
   QStringList ShownRows(const QString& folder = QString()) const;
   // The row's rectangle centre in the list's client coordinates; the row scrolled into view.
   QPoint RowPoint(int row, int column) const;
+  // The row dragged with the mouse onto the tree's entry of that name and dropped there, as Qt's
+  // drag and drop delivers it; false (and a failure) when the list or the tree shows neither.
+  bool DragRowToTreeEntry(int row, const QString& name) const;
 
   // ---- The main window's page view, and the login box's ----
   // Its browser, once the web views have loaded; else null.
