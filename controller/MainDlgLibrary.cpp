@@ -284,6 +284,7 @@ void CMainDlg::OnMenuItems(OnlineMenuItems items) {
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
   const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
   m_pViews->ShowSignedInUser(user.strNickName.isEmpty() ? user.strUserId : user.strNickName);
+  m_pViews->ShowPageAwaitingSession();
   return 0;
 }
 

@@ -332,6 +332,7 @@ LRESULT CVelotuneDlg::OnListCellAction(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVelotuneDlg::OpenSearchPage(const QString& text) {
+  m_bMusicSpaceAwaitsSession = false;  // the search page takes its place
   m_splitList->ShowTopPane(kIdPageView);
   m_splitList->HideBottomPane();
   if (m_pPageView) m_pPageView->NavigateThemed(SearchPageUrl(text), 0);
@@ -351,6 +352,7 @@ void CVelotuneDlg::OnSearch() {
     return;
   }
 
+  m_bMusicSpaceAwaitsSession = false;  // the results take its place
   m_searchResults.clear();
   m_searchKeys.clear();
   CMainDlg& controller = m_controller;

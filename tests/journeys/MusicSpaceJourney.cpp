@@ -55,7 +55,7 @@ TEST_F(MusicSpaceJourney, ASongTheMusicSpaceRemovedLeavesTheLibraryAndTheExitEnd
     co_await p.Until("the two songs listed", [&p, &music] { return p.ShownRows(music).size() == 2; });
 
     // The music space asks for a login first; the login box's page logs the user in. The
-    // session comes with the user's information, after the box: the entry is clicked again.
+    // session may come with the user's information after the box closed: the page shows then.
     co_await ClickTreeEntry(p, QStringLiteral("音乐空间"));
     co_await ClickOnLoginPage(p, QStringLiteral("登录"));
     co_await p.Until("logged in", [] { return !CVTConf::GetInstance()->GetSignedInUser().strVuid.isEmpty(); },
@@ -63,7 +63,6 @@ TEST_F(MusicSpaceJourney, ASongTheMusicSpaceRemovedLeavesTheLibraryAndTheExitEnd
                        const QWebEngineView* box = p.LoginBrowser();
                        return box ? "the box at " + box->page()->url().toString().toStdString() : std::string("no box");
                      });
-    co_await ClickTreeEntry(p, QStringLiteral("音乐空间"));
     co_await p.Until("the music space", [&p] { return MusicSpaceShown(p); });
 
     // Its first row is the shown list's first song.
