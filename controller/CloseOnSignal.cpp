@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <poll.h>
 #include <unistd.h>
@@ -24,8 +25,9 @@ constexpr char kQuitByte = 0;
 
 // The write end of the pipe the handler wakes the reading thread with.
 volatile std::sig_atomic_t g_wakeFd = -1;
-struct sigaction g_previousInt {};
-struct sigaction g_previousTerm {};
+// The stop signals: Ctrl-C, a stop, and the hang-up of the terminal the player was started from.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kStopSignals)] {};
 
 std::atomic<bool> g_stopRequested{false};
 // Counts the steps the start-up and the exit have noted, and the user-interface thread's answers.
@@ -115,15 +117,13 @@ CStopSignals::CStopSignals() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &action, &g_previousInt);
-  ::sigaction(SIGTERM, &action, &g_previousTerm);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &g_previous[i]);
   TraceStartupPhase(startup_phase::kStopSignalsTaken);
 }
 
 CStopSignals::~CStopSignals() {
   if (m_pipe[1] < 0) return;
-  ::sigaction(SIGINT, &g_previousInt, nullptr);
-  ::sigaction(SIGTERM, &g_previousTerm, nullptr);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &g_previous[i], nullptr);
   g_wakeFd = -1;
   // Blocking, so the quit byte gets in behind any stop bytes the thread has yet to read.
   ::fcntl(m_pipe[1], F_SETFL, ::fcntl(m_pipe[1], F_GETFL) & ~O_NONBLOCK);

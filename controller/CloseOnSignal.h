@@ -1,8 +1,9 @@
 #pragma once
 // Ends the player the way closing its controller window does when the process is asked to
-// stop (SIGINT, SIGTERM), from whatever point of the run the signal comes.
+// stop (SIGINT, SIGTERM, or SIGHUP: the terminal it was started from closed), from whatever
+// point of the run the signal comes.
 //
-// CStopSignals takes the two signals for the whole run, from before anything is loaded: the
+// CStopSignals takes the three signals for the whole run, from before anything is loaded: the
 // handler only writes to a pipe, and a thread of its own reads it, notes the request and hands
 // it to the controller window once there is one. Until then the start-up asks StopRequested
 // at its steps and ends there. One object per process, made first thing in main.

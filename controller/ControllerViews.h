@@ -79,6 +79,9 @@ class IControllerViews {
   virtual void SetScanNoticeText(const QString& text) = 0;
   // Hides the login link and shows the signed-in user's name.
   virtual void ShowSignedInUser(const QString& name) = 0;
+  // The session of a login came with the user's information: a page that asked for the login
+  // and closed its box before the session was there shows now.
+  virtual void ShowPageAwaitingSession() = 0;
   // The lyric view's text while the current song has no lyrics.
   virtual void ShowLyricsIdleText(const QString& text) = 0;
 

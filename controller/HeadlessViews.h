@@ -46,6 +46,7 @@ class CHeadlessViews : public IControllerViews {
   void ShowScanNotice(bool) override {}
   void SetScanNoticeText(const QString&) override {}
   void ShowSignedInUser(const QString&) override {}
+  void ShowPageAwaitingSession() override {}
   void ShowLyricsIdleText(const QString&) override {}
 
   // No dialog to ask: the configuration stays as it is.

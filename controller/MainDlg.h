@@ -84,6 +84,11 @@ class CMainDlg : public CDialog, public IScanController {
   int PlayPrevious();
   int PlayRandom();
   int ReplayCurrent();
+  // A later song of a page's link, not started: into the temporary list right after `after`, the
+  // song of the link put in before it, so that the link's songs follow one another in the
+  // page's order; at the front, as a page's song that does not play at once, when `after` is
+  // not in the list. The list takes over the reference handed in.
+  void QueueInTempList(IMedia* song, IMedia* after);
   // Songs come into and leave the playing list above the playing one (drops, adds, scans,
   // removals, a list filled again): the play index moves to where the current song is now, so
   // that next and previous go to its neighbours. True when the entry at the play index is the
@@ -118,6 +123,9 @@ class CMainDlg : public CDialog, public IScanController {
   int AddToLibrary(IMedia* media, int stampDate);
   int AddMediaToNode(IMedia* media, IVTNode* node);
   int AddSongsToNode(const MediaList& songs, IVTNode* node);
+  // Takes the song out of the list and its saved row (CVTMediaData::RemoveNodeMedia); a list
+  // the service filled lets go of its reference to the song.
+  void RemoveFromList(IVTNode* node, IMedia* song);
   IVTNode* AddCloudListNode(IVTNode* parent, const QString& name, int unused);
   IVTNode* GetCurNode() const { return m_pCurNode; }
   void SetCurNode(IVTNode* node) {
@@ -284,6 +292,9 @@ class CMainDlg : public CDialog, public IScanController {
   // Service lists filled by WM_VT_ONLINE_SONGS: their lists hold the songs' references.
   std::set<IVTNode*> m_filledNetNodes;
   int m_nLastProgressPercent = 0;
+  // The entry of the temporary list a page put in last (QueueInTempList looks there first: the
+  // list may hold a song twice).
+  int m_nTempQueued = -1;
   int m_nFailedInRow = 0;
   // The entries the playing list had when the failures in a row began, and that list.
   int m_nFailedPassEntries = 0;

@@ -24,6 +24,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <mutex>
 
 using namespace controller;
@@ -126,6 +127,15 @@ int CMainDlg::AddSongsToNode(const MediaList& songs, IVTNode* node) {
     m_mediaData.SetNodeSong(node, song, 1);
   }
   return 0;
+}
+
+void CMainDlg::RemoveFromList(IVTNode* node, IMedia* song) {
+  if (!node || !song) return;
+  std::lock_guard<CVTMediaData> guard(m_mediaData);
+  MediaList& list = *node->GetMediaList();
+  const bool listed = std::find(list.begin(), list.end(), song) != list.end();
+  m_mediaData.RemoveNodeMedia(node, song);
+  if (listed && m_filledNetNodes.contains(node)) song->Release();
 }
 
 IVTNode* CMainDlg::AddCloudListNode(IVTNode* parent, const QString& name, int) {
@@ -274,6 +284,7 @@ void CMainDlg::OnMenuItems(OnlineMenuItems items) {
 LRESULT CMainDlg::OnUserInfo(WPARAM, LPARAM) {
   const CVTConf::SignedInUser user = CVTConf::GetInstance()->GetSignedInUser();
   m_pViews->ShowSignedInUser(user.strNickName.isEmpty() ? user.strUserId : user.strNickName);
+  m_pViews->ShowPageAwaitingSession();
   return 0;
 }
 

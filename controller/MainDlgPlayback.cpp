@@ -46,7 +46,7 @@ constexpr WPARAM kStatusOpenFailed = 3;
 
 // The shuffle history's length.
 constexpr size_t kShuffleHistory = 5;
-// A network song below this percent that reads as stopped is still pre-buffering.
+// A network song below this percent that reads as stopped, not started yet, is still opening.
 constexpr int kNetworkEndPercent = 99;
 
 // The usage event of the next, previous and shuffle operations.
@@ -145,6 +145,7 @@ void CMainDlg::StopPlay() {
   SendBufferLog();
   if (m_pPlayCore) m_pPlayCore->Stop();
   KillTimer(kTimerMonitor);
+  m_nLastProgressPercent = 0;  // as the views' sliders go back with the stop
   SendToViews(WM_VT_STOPPED, 0, 0);
   SetCurMedia(nullptr);
 }
@@ -230,6 +231,7 @@ LRESULT CMainDlg::OnAddToTempList(WPARAM wParam, LPARAM lParam) {
   auto* media = reinterpret_cast<IMedia*>(wParam);
   if (!media) return 0;
   m_tempList.insert(m_tempList.begin(), media);
+  m_nTempQueued = 0;
   if (lParam) {
     StopPlay();
     m_nTempIndex = 0;
@@ -242,6 +244,21 @@ LRESULT CMainDlg::OnAddToTempList(WPARAM wParam, LPARAM lParam) {
     ++m_nTempIndex;
   }
   return 0;
+}
+
+void CMainDlg::QueueInTempList(IMedia* song, IMedia* after) {
+  if (!song) return;
+  const auto size = static_cast<int>(m_tempList.size());
+  int at = m_nTempQueued;
+  if (at < 0 || at >= size || m_tempList[static_cast<size_t>(at)] != after) {
+    const auto found = std::find(m_tempList.begin(), m_tempList.end(), after);
+    at = found == m_tempList.end() ? -1 : static_cast<int>(found - m_tempList.begin());
+  }
+  const int position = at + 1;  // after it, or at the front
+  m_tempList.insert(m_tempList.begin() + position, song);
+  m_nTempQueued = position;
+  // The index keeps naming its song.
+  if (m_nTempIndex >= position) ++m_nTempIndex;
 }
 
 void CMainDlg::SelectNodeToPlay() {
@@ -318,9 +335,11 @@ void CMainDlg::MonitorPlayback() {
     case CVTPlayCore::kPaused:
       break;
     case CVTPlayCore::kStopped: {
-      // A network song that reads as stopped before its end is still pre-buffering.
+      // A network song that reads as stopped before the core started it is still connecting or
+      // pre-buffering. One that has started and stops has ended, wherever the progress shown
+      // last was: a short song's last second is several percent of it.
       if (m_pCurMedia->GetRecord()->LSrc.isEmpty() && m_pViews->ProgressPercent() < kNetworkEndPercent &&
-          m_pPlayCore->GetPhase() != CVTPlayCore::kPhaseStarted) {
+          !m_pPlayCore->HasStarted()) {
         SetTimer(kTimerMonitor, kMonitorMs);
         return;
       }

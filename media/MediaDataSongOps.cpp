@@ -61,6 +61,14 @@ void CVTMediaData::DropMedia(IMedia* song) {
   Store()->RemoveLocalMedia(song);
 }
 
+void CVTMediaData::DeleteMedia(IMedia* song) {
+  if (!song || !song->GetRecord()) return;
+  Guard guard(m_lock);
+  song->SetFlags(MEDIA_MISSING);
+  DropMedia(song);
+  RemoveMediaFromAllNodes(song);
+}
+
 void CVTMediaData::RemoveNodeMedia(IVTNode* node, IMedia* song) {
   if (!node || !song) return;
   Guard guard(m_lock);

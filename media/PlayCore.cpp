@@ -70,6 +70,8 @@ int CVTPlayCore::Play(const QString& source, const QStringList& fallbacks) {
     std::lock_guard lock(m_coreLock);
     generation = ++g_playGeneration;
     m_state = kPaused;
+    // The phase is the new request's from now on: the song before it has started, this one not.
+    m_phase = kPhaseOpening;
   }
   WithdrawOlderRequests();
   Worker& worker = m_workers.emplace_back();

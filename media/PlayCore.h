@@ -51,7 +51,8 @@ class CVTPlayCore {
  public:
   // States (GetState).
   enum { kStopped = 1, kPlaying = 2, kPaused = 3, kOpened = 4, kStalled = 5 };
-  // Phases (GetPhase): opening, started by StartPlayback, start seen by the worker.
+  // Phases (GetPhase) of the latest request: opening (from Play on), started by StartPlayback,
+  // start seen by the worker.
   enum { kPhaseStarted = 1, kPhaseConfirmed = 2, kPhaseOpening = 6 };
 
   // The core, created on the first call. After Shutdown the next call makes a new one.
@@ -76,6 +77,8 @@ class CVTPlayCore {
   // An open stream that has not started reads as 1.
   int GetState();
   int GetPhase() const { return m_phase; }
+  // The latest request's stream has started (phase 1 or 2); it may have ended since.
+  bool HasStarted() const { return m_phase != kPhaseOpening; }
   // The play position in whole milliseconds; the engine's error (-1 s) passes through.
   int GetPosition();
   // Seeks to `ms`. 1 when the engine moved the position, else 0.

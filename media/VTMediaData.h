@@ -206,6 +206,10 @@ class CVTMediaData {
   // Makes a library song temporary: temporary bit set, row written, out of the local list.
   // Locked.
   void DropMedia(IMedia* song);
+  // Deletes a song whose file is gone or goes (a page's removal, the list's delete from disk):
+  // missing bit set, DropMedia, out of every list. The store keeps the item, as every item it
+  // filed, until it is destroyed. Locked.
+  void DeleteMedia(IMedia* song);
   // Deletes the song's saved row of the node and takes it out of the node. Locked.
   void RemoveNodeMedia(IVTNode* node, IMedia* song);
   // -2 when the node lacks the song, else as RemoveNodeMedia with SetNodeSong's result.

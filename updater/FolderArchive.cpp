@@ -174,6 +174,15 @@ int CFolderArchive::WriteInto(const QString& targetFolder) const {
   return kUnpacked;
 }
 
+QString CFolderArchive::Blocker(const QString& targetFolder) const {
+  for (const Record& record : m_records) {
+    const QString path = targetFolder + record.path;
+    const QFileInfo place(path);
+    if (record.folder ? place.exists() && !place.isDir() : place.isDir()) return path;
+  }
+  return QString();
+}
+
 int CFolderArchive::Unpack(const QString& archivePath, const QString& targetFolder) {
   CFolderArchive archive;
   const int loaded = archive.Load(archivePath);

@@ -31,6 +31,10 @@ class CFolderArchive {
   // written (nothing then replaced an old file, unless a file could not take its name after
   // the others were all written; trying again may help).
   int WriteInto(const QString& targetFolder) const;
+  // What in `targetFolder` would keep the loaded archive from being written there: the first
+  // path where it makes a folder and a file is, or writes a file and a folder is. Empty when
+  // there is none. Nothing is written.
+  QString Blocker(const QString& targetFolder) const;
   // Load, then WriteInto.
   static int Unpack(const QString& archivePath, const QString& targetFolder);
 

@@ -14,6 +14,17 @@ bool CreateFolderTree(const QString& path) {
   return QDir().mkdir(folder);
 }
 
+QString FolderBlocker(const QString& base, const QString& folder) {
+  QString path = base;
+  for (const QString& part : folder.mid(base.size()).split(u'/', Qt::SkipEmptyParts)) {
+    path += u'/' + part;
+    const QFileInfo place(path);
+    if (!place.exists()) return QString();  // made from here on
+    if (!place.isDir()) return path;
+  }
+  return QString();
+}
+
 bool KeepProgramImageRunnable(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;

@@ -77,8 +77,27 @@ bool CUpdateFile::IsAccepted(const QString& downloadPath, const UpdateSite& site
 
 int CUpdateFile::Check(const QString& downloadPath, const UpdateSite& site) const {
   if (!IsAccepted(downloadPath, site)) return 0;
-  if (m_nType != kFolderArchive) return 1;
-  return UntilArchiveDone(*this, site, [&downloadPath] { return CFolderArchive().Load(downloadPath); });
+  if (m_nType == kDelete) return 1;
+  CFolderArchive archive;
+  if (m_nType == kFolderArchive && !UntilArchiveDone(*this, site, [&] { return archive.Load(downloadPath); })) return 0;
+  const QString blocker = PlaceBlocker(site, m_nType == kFolderArchive ? &archive : nullptr);
+  if (blocker.isEmpty()) return 1;
+  // Known before anything moves: no retry would help while it is there.
+  const QString place = blocker.mid(site.programFolder.size() + 1);
+  site.prompt->Ask(QFileInfo(blocker).isDir()
+                       ? QStringLiteral(u"升级文件%1无法安装:%2是文件夹,已拒绝升级!").arg(m_strName, place)
+                       : QStringLiteral(u"升级文件%1无法安装:%2不是文件夹,已拒绝升级!").arg(m_strName, place),
+                   PromptButtons::Ok);
+  return 0;
+}
+
+QString CUpdateFile::PlaceBlocker(const UpdateSite& site, const CFolderArchive* archive) const {
+  const QString folder = GetTargetFolder(site);
+  if (const QString blocker = FolderBlocker(site.programFolder, folder); !blocker.isEmpty()) return blocker;
+  if (archive) return archive->Blocker(folder);
+  // A link to a folder is replaced, as any file.
+  const QFileInfo target(GetTargetPath(site));
+  return target.isDir() && !target.isSymLink() ? target.filePath() : QString();
 }
 
 int CUpdateFile::Install(const QString& downloadPath, const UpdateSite& site) {

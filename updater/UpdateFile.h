@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class CFolderArchive;
 class IUpdatePrompt;
 
 // Where and how entries are installed.
@@ -38,8 +39,10 @@ class CUpdateFile {
   bool IsAccepted(const QString& downloadPath, const UpdateSite& site) const;
   // Whether the download may be installed, with everything read that Install would refuse it
   // for: the paths, the publisher's signature and, for an archive, the whole archive to its
-  // last record. 1 it may; 0 it is refused (a refused archive says so in a box; one that
-  // cannot be read may be tried again until the user cancels). Nothing is written.
+  // last record; and whether its place can take it (no file where a folder goes, no folder
+  // where a file goes). 1 it may; 0 it is refused (a refused archive and a blocked place say so
+  // in a box; an archive that cannot be read may be tried again until the user cancels).
+  // Nothing is written.
   int Check(const QString& downloadPath, const UpdateSite& site) const;
   // Installs the download by type, after the path check and (for everything downloaded) the
   // signature check. 1 done; 0 stop the installation (a refused path, signature or archive, a
@@ -52,6 +55,9 @@ class CUpdateFile {
   // written (a retry may help), -1 the archive is refused: then nothing was made, not even the
   // folder (CFolderArchive).
   int UnpackArchive(const QString& downloadPath, const UpdateSite& site);
+  // What in the program folder keeps the entry from its place (FolderBlocker, a folder where
+  // its file goes, CFolderArchive::Blocker for `archive`, which is loaded); empty when nothing.
+  QString PlaceBlocker(const UpdateSite& site, const CFolderArchive* archive) const;
   // The program folder, the subfolder and the name.
   QString GetTargetPath(const UpdateSite& site) const;
   QString GetTargetFolder(const UpdateSite& site) const;

@@ -1,6 +1,7 @@
 #include "windows/MainListPages.h"
 
 #include "core/VTConf.h"
+#include "online/service/CVTServiceHost.h"
 #include "online/service/OnlineMenu.h"
 
 #include <QUrl>
@@ -23,10 +24,17 @@ QString OnHost(const char* name, const QString& pathAndQuery) {
   return host.isEmpty() ? QString() : host + pathAndQuery;
 }
 
+// Whether a session may follow `address`: not where it would travel in clear while the service is
+// reached over TLS (CVTServiceHost::MaySend then writes the trace line).
+bool SessionMayGoTo(const QString& address, const QString& sessionId) {
+  return !address.isEmpty() && !sessionId.isEmpty() && CVTServiceHost::MaySend(address, "session id");
+}
+
 }  // namespace
 
 QString MusicSpacePageUrl(const QString& sessionId) {
-  return OnHost("webpageurl", QStringLiteral("/pc/tosongsroom.do?orgin=2&vuid=") + Encoded(sessionId));
+  const QString page = OnHost("webpageurl", QStringLiteral("/pc/tosongsroom.do?orgin=2&vuid="));
+  return SessionMayGoTo(page, sessionId) ? page + Encoded(sessionId) : page;
 }
 
 QString SearchPageUrl(const QString& text) {
@@ -39,8 +47,7 @@ QString OrderPageUrl(const QString& serviceId) {
 }
 
 QString MenuPageUrl(const OnlineMenuItem& item, const QString& sessionId) {
-  if (sessionId.isEmpty()) return item.Url;
-  return item.Url + QStringLiteral("?id=") + Encoded(sessionId);
+  return SessionMayGoTo(item.Url, sessionId) ? item.Url + QStringLiteral("?id=") + Encoded(sessionId) : item.Url;
 }
 
 QString CloudDiskPageUrl(const QString& programFolder) {

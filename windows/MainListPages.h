@@ -3,7 +3,8 @@
 // host is a "server.xml" entry: "webpageurl" (music space), "orderurl" (the order site),
 // both falling back to the service host "serviceurl", which also serves the search page.
 // Values that come from the user, the service or the login travel percent-encoded, so that
-// they can never add fields to an address. An empty text means that no host is configured.
+// they can never add fields to an address; while the service is reached over TLS, the session
+// goes to "https://" addresses only. An empty text means that no host is configured.
 //
 // Threading: any thread (CVTConf::GetServerUrl).
 

@@ -3,6 +3,7 @@
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
 #include "media/IMedia.h"
+#include "media/VTMediaData.h"
 #include "platform/win/MessageBox.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
@@ -10,11 +11,8 @@
 #include "windows/NetAddMsgDlg.h"
 #include "windows/VelotuneDlg.h"
 
-#include <mutex>
-
 namespace {
 
-constexpr int kFileMissing = 0x200;
 constexpr LPARAM kScrollToEnd = 1000000;
 
 }  // namespace
@@ -39,6 +37,12 @@ void CMainWebHost::OnAddToTempList(IMedia* song, int playNow) {
   m_controller.SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(song), playNow);
 }
 
+void CMainWebHost::QueueInTempList(IMedia* song, IMedia* after) {
+  if (!song) return;
+  song->AddRef();  // the list's own reference
+  m_controller.QueueInTempList(song, after);
+}
+
 void CMainWebHost::PlayFromShowList() {
   m_controller.m_pPlayList = m_controller.m_pShowList;
   m_main.m_btnPlay->SetCheck(1);
@@ -53,15 +57,8 @@ void CMainWebHost::OnAddMedia(IMedia* song) {
   m_controller.SendMessage(WM_VT_ADD_MEDIA, reinterpret_cast<WPARAM>(song), 0);
 }
 
-void CMainWebHost::DeleteSong(IMedia* song) {
-  if (!song) return;
-  CVTMediaData& library = m_controller.MediaData();
-  std::lock_guard<CVTMediaData> guard(library);
-  song->SetFlags(kFileMissing);
-  library.DropMedia(song);
-  library.RemoveMediaFromAllNodes(song);
-  song->Release();  // the library's reference
-}
+// The item stays with whoever holds it: the store, or a service list that owns its songs.
+void CMainWebHost::DeleteSong(IMedia* song) { m_controller.MediaData().DeleteMedia(song); }
 
 void CMainWebHost::OnAddFiles() { m_main.OnAddFiles(); }
 

@@ -24,6 +24,7 @@ class CMainWebHost : public IVTWebHost {
   bool IsTempListEmpty() override;
   void ClearTempList() override;
   void OnAddToTempList(IMedia* song, int playNow) override;
+  void QueueInTempList(IMedia* song, IMedia* after) override;
   void PlayFromShowList() override;
   int PlayMedia(IMedia* song) override;
   void StopPlay() override;

@@ -167,6 +167,8 @@ void CPlayerViews::ShowSignedInUser(const QString& name) {
   m_pMain->SetControlText(m_pMain->m_linkRegister.get(), name);
 }
 
+void CPlayerViews::ShowPageAwaitingSession() { m_pMain->ShowAwaitedMusicSpace(); }
+
 void CPlayerViews::ShowLyricsIdleText(const QString& text) {
   if (CVTLyrics* view = m_pMain->LyricView()) {
     view->m_strIdleText = text;

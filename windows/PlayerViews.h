@@ -50,6 +50,7 @@ class CPlayerViews : public IControllerViews, public IViewHost {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void ShowSignedInUser(const QString& name) override;
+  void ShowPageAwaitingSession() override;
   void ShowLyricsIdleText(const QString& text) override;
   void RunFirstSearchDialog() override;
   void RunAddMusicDoneDialog(int added) override;

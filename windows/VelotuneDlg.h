@@ -232,6 +232,9 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   void AddTreeSubItems(int group, int item, IVTNode* node);
   void LoadCloudListSongs(IVTNode* node);
   void LoadRandomSongs(IVTNode* node);
+  // The user's session came (with the user's information): the music space whose selection
+  // ended without one, still what the content area shows, loads its page.
+  void ShowAwaitedMusicSpace();
 
   // ---- Play lists, tree menu, list-info bar (VelotuneDlgPlaylists.cpp) ----
   void NewPlaylist();
@@ -346,6 +349,8 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   std::unique_ptr<CVTOleDropTarget> m_dropTarget;
   QString m_strTitleBitmapPath;
   BOOL m_bInitDone = FALSE;
+  // The music space was chosen and its login box closed before the session was there.
+  bool m_bMusicSpaceAwaitsSession = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

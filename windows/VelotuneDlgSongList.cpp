@@ -260,7 +260,7 @@ void CVelotuneDlg::RemoveSelectedSongs() {
       library.RemoveNodeMedia(node, song);
     } else if (node && type == NODE_SERVICE_LIST && record && !record->CmsID.isEmpty()) {
       StartDeleteCloudSong(song);
-      library.RemoveNodeMedia(node, song);
+      controller.RemoveFromList(node, song);
     } else {
       library.RemoveMediaFromAllNodes(song);
       library.DropMedia(song);
@@ -280,11 +280,8 @@ void CVelotuneDlg::DeleteSelectedSongFiles() {
     IMedia* song = *it;
     if (!song || !song->GetRecord()) continue;
     if (song == controller.m_pCurMedia) controller.StopPlay();
-    song->SetFlags(MEDIA_MISSING);
-    library.DropMedia(song);
-    library.RemoveMediaFromAllNodes(song);
-    // A file that cannot be deleted stays; the song is out of the library all the same. The
-    // library keeps its reference to the item for the rest of the run.
+    library.DeleteMedia(song);
+    // A file that cannot be deleted stays; the song is out of the library all the same.
     const QString path = song->GetRecord()->LSrc;
     if (!path.isEmpty()) QFile::remove(path);
   }
@@ -335,6 +332,7 @@ LRESULT CVelotuneDlg::OnListCellAction(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVelotuneDlg::OpenSearchPage(const QString& text) {
+  m_bMusicSpaceAwaitsSession = false;  // the search page takes its place
   m_splitList->ShowTopPane(kIdPageView);
   m_splitList->HideBottomPane();
   if (m_pPageView) m_pPageView->NavigateThemed(SearchPageUrl(text), 0);
@@ -354,6 +352,7 @@ void CVelotuneDlg::OnSearch() {
     return;
   }
 
+  m_bMusicSpaceAwaitsSession = false;  // the results take its place
   m_searchResults.clear();
   m_searchKeys.clear();
   CMainDlg& controller = m_controller;

@@ -134,6 +134,8 @@ void CVelotuneDlg::SetNodeColumns(int nodeType) {
 LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
   auto* path = reinterpret_cast<const DirectUIPath*>(wParam);
   auto* node = reinterpret_cast<IVTNode*>(lParam);
+  // Whatever is chosen now is shown in place of a music space still waiting for its session.
+  m_bMusicSpaceAwaitsSession = false;
   if (!path || !m_pSongList) return 1;
   CMainDlg& controller = m_controller;
   const QString entryName = path->strName;
@@ -152,8 +154,12 @@ LRESULT CVelotuneDlg::OnNodeSelected(WPARAM wParam, LPARAM lParam) {
     m_splitList->HideBottomPane();
     // A page, no list: the caption of the list shown before goes.
     SetControlText(&m_stcStatus, QString());
-    if (!LoggedIn()) return 0;
-    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(SessionId()), 0);
+    // The user-information thread of a login stores its session, also after the login box
+    // closed: the page then shows when the user's information comes (ShowAwaitedMusicSpace).
+    const QString session = SessionId();
+    m_bMusicSpaceAwaitsSession = session.isEmpty();
+    if (session.isEmpty()) return 0;
+    if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(session), 0);
     return 1;
   }
 
@@ -265,6 +271,14 @@ void CVelotuneDlg::LoadRandomSongs(IVTNode*) {
   // The task fills the controller's current node.
   if (m_picLoading) m_picLoading->ShowWindow(SW_SHOW);
   ::StartServiceTask(service_task::kRandomSongs);
+}
+
+void CVelotuneDlg::ShowAwaitedMusicSpace() {
+  if (!m_bMusicSpaceAwaitsSession) return;
+  const QString session = SessionId();
+  if (session.isEmpty()) return;
+  m_bMusicSpaceAwaitsSession = false;
+  if (m_pPageView) m_pPageView->NavigateThemed(MusicSpacePageUrl(session), 0);
 }
 
 LRESULT CVelotuneDlg::OnLoginRequest(WPARAM wParam, LPARAM) {

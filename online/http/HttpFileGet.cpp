@@ -63,12 +63,13 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* opaque) {
   // The blank line ends a head; interim replies and followed redirects are not the reply.
   if (transfer->head.status < 200 || IsFollowedRedirect(*transfer)) return bytes;
   transfer->headDone = true;
-  if (transfer->head.contentLength > transfer->options->maxBytes) {
-    transfer->tooLarge = true;
-    return 0;
-  }
+  // A reply the handler refuses (an error page) is refused whatever its length.
   if (transfer->handler->onHead && !transfer->handler->onHead(transfer->head)) {
     transfer->refused = true;
+    return 0;
+  }
+  if (transfer->head.contentLength > transfer->options->maxBytes) {
+    transfer->tooLarge = true;
     return 0;
   }
   return bytes;
@@ -110,7 +111,6 @@ bool Configure(CurlEasy& request, const HttpFileGetOptions& options, Transfer& t
   ok = ok && curl_easy_setopt(handle, CURLOPT_USERAGENT, options.userAgent.constData()) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes)) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, bufferBytes) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK;
@@ -149,7 +149,7 @@ HttpFileGetResult HttpFileGet(const QString& url, const HttpFileGetOptions& opti
 
   const CURLcode result = request.Perform();
   if (transfer.headDone) head = transfer.head;
-  if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return HttpFileGetResult::TooLarge;
+  if (transfer.tooLarge) return HttpFileGetResult::TooLarge;
   if (transfer.refused) return HttpFileGetResult::Refused;
   if (transfer.stopped || result == CURLE_ABORTED_BY_CALLBACK) return HttpFileGetResult::Stopped;
   if (!transfer.headDone) {

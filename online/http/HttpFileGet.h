@@ -26,7 +26,8 @@ struct HttpFileGetOptions {
 };
 
 struct HttpFileGetHandler {
-  // Once the reply's head is in, before any byte of its body. False ends the transfer (Refused).
+  // Once the reply's head is in, before any byte of its body and before its announced length is
+  // weighed. False ends the transfer (Refused).
   std::function<bool(const HttpReplyHead& head)> onHead;
   // One piece of the body. False ends the transfer (Stopped).
   std::function<bool(const char* data, qsizetype length)> onData;

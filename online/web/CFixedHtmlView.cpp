@@ -37,6 +37,7 @@ class CNoWebHost : public IVTWebHost {
   bool IsTempListEmpty() override { return true; }
   void ClearTempList() override {}
   void OnAddToTempList(IMedia*, int) override {}
+  void QueueInTempList(IMedia*, IMedia*) override {}
   void PlayFromShowList() override {}
   int PlayMedia(IMedia*) override { return -1; }
   void StopPlay() override {}

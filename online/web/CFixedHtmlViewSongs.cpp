@@ -79,16 +79,20 @@ void CFixedHtmlView::ProcessPageLink(const QString& address) {
     m_pHost->SetTempIndex(0);
   }
   bool noticeShown = false;
+  IMedia* previousPlayed = nullptr;  // the link's song of the play group before; compared only
   for (const PageLinkGroup& group : link.groups) {
     bool inLibrary = false;
     IMedia* song = SongOfFields(group.fields, inLibrary);
     if (!song) continue;
     const CPageSongHold hold(song, inLibrary);
     if (group.kind == kPageActionPlay) {
-      // The first song of a link plays at once; later ones wait at the front of the list.
+      // The first song of a link plays at once when the list was empty, or waits at its front;
+      // later ones follow it in the page's order.
       const bool listWasEmpty = m_pHost->IsTempListEmpty();
       SendPageLog(group.fields, group.kind, song);
-      m_pHost->OnAddToTempList(song, listWasEmpty ? 1 : 0);
+      if (previousPlayed && !listWasEmpty) m_pHost->QueueInTempList(song, previousPlayed);
+      else m_pHost->OnAddToTempList(song, listWasEmpty ? 1 : 0);
+      previousPlayed = song;
     } else if (group.kind == kPageActionAdd) {
       SendPageLog(group.fields, group.kind, song);
       if (!inLibrary) m_pHost->OnAddMedia(song);

@@ -39,6 +39,9 @@ class IVTWebHost {
   // CMainDlg::OnAddToTempList: the song goes to the front of the temporary list and, with
   // `playNow`, plays at once.
   virtual void OnAddToTempList(IMedia* song, int playNow) = 0;
+  // CMainDlg::QueueInTempList: a later song of a link goes right after `after`, the link's song
+  // before it (at the front when that one is gone), not started.
+  virtual void QueueInTempList(IMedia* song, IMedia* after) = 0;
   // The shown list becomes the playing list: CMainDlg::m_pPlayList = m_pShowList, the main
   // window's play button checked, m_pPlayItem = m_pShowItem, SetPlayNode(GetCurNode()).
   virtual void PlayFromShowList() = 0;
@@ -49,8 +52,8 @@ class IVTWebHost {
   // CMainDlg::OnAddMedia: the song joins the library (dated today when it has no date).
   virtual void OnAddMedia(IMedia* song) = 0;
   // The delete command for a song a page removes: marked missing (0x200), turned into a
-  // temporary song, taken out of every list, and the library's reference let go
-  // (CVTMediaData::DropMedia, RemoveMediaFromAllNodes).
+  // temporary song and taken out of every list (CVTMediaData::DeleteMedia). The item stays
+  // with its holders.
   virtual void DeleteSong(IMedia* song) = 0;
 
   // ---- The main window ----

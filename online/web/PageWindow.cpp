@@ -31,6 +31,12 @@ constexpr std::string_view kWrittenAddressPrefix = "data:text/html;charset=UTF-8
 // What the opener wrote into a window without an address: its origin and its markup.
 const char kWrittenDocument[] =
     "[self.origin, document.documentElement ? document.documentElement.outerHTML : '']";
+// Put before the written markup, where the parser makes it the first element of the copy's head:
+// the copy shows what the written scripts made without running them, or loading the frames they
+// ran in, a second time (they ran as the opener wrote them: twice would post twice, play twice,
+// open two windows). It holds for the copy's whole life.
+constexpr std::string_view kWrittenCopyPolicy =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; frame-src 'none'; object-src 'none'\">";
 
 bool IsAboutAddress(const QUrl& url) { return url.isEmpty() || url.scheme() == QLatin1String("about"); }
 
@@ -138,7 +144,7 @@ class CPageWindow : public QObject {
     // Sent to an address meanwhile: that loads, and what was written goes with it.
     if (m_bAddressed) return;
     const QString origin = written.value(0).toString();
-    const QString markup = written.value(1).toString();
+    const QString markup = QString::fromLatin1(kWrittenCopyPolicy) + written.value(1).toString();
     const qsizetype length = qsizetype(kWrittenAddressPrefix.size()) + markup.toUtf8().toPercentEncoding().size();
     if (length > kLongestAddress) {
       TraceW("page window of %ls closes: what was written into it is too large to show (%lld bytes as an address, "

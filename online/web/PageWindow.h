@@ -11,7 +11,8 @@
 // window that its opener wrote into without giving it an address (window.open('') or
 // 'about:blank', then document.write or innerHTML) is one: its page loads what the opener
 // wrote, as a document of the opener's origin, so that the opener can go on writing into it,
-// unless the opener sent it to an address meanwhile; one with an address loads that. A window
+// unless the opener sent it to an address meanwhile; one with an address loads that. The copy
+// runs no script and loads no frame: what was written ran as it was written. A window
 // whose first navigation is refused (a page link's) never shows, and closes. A window goes
 // once no script dialog of its page waits (ScriptDialogs.h).
 //

@@ -13,22 +13,44 @@ QString WebOrigin(const QUrl& url) {
   return origin;
 }
 
+namespace {
+
+// The entries of every host list of "server.xml", trimmed, the empty ones left out.
+QStringList ServiceHostEntries() {
+  QStringList entries;
+  for (const QStringList& hosts : CVTConf::GetInstance()->m_arrDefaultUrls) {
+    for (const QString& host : hosts)
+      if (!host.trimmed().isEmpty()) entries << host.trimmed();
+  }
+  return entries;
+}
+
+}  // namespace
+
 QStringList ServiceOrigins() {
   // A service reached over TLS has no pages in the clear: whatever a page of its hosts at a
   // plain address showed or sent could be read and changed on the way.
   const QStringList schemes = CVTServiceHost::IsSecure() ? QStringList {QStringLiteral("https://")}
                                                          : QStringList {QStringLiteral("http://"), QStringLiteral("https://")};
   QStringList origins;
-  for (const QStringList& hosts : CVTConf::GetInstance()->m_arrDefaultUrls) {
-    for (const QString& host : hosts) {
-      if (host.trimmed().isEmpty()) continue;
-      for (const QString& scheme : schemes) {
-        const QString origin = WebOrigin(QUrl(scheme + host.trimmed(), QUrl::StrictMode));
-        if (!origin.isEmpty() && !origins.contains(origin)) origins << origin;
-      }
+  for (const QString& host : ServiceHostEntries()) {
+    for (const QString& scheme : schemes) {
+      const QString origin = WebOrigin(QUrl(scheme + host, QUrl::StrictMode));
+      if (!origin.isEmpty() && !origins.contains(origin)) origins << origin;
     }
   }
   return origins;
+}
+
+bool IsPlainServiceHostPage(const QUrl& url) {
+  if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty() ||
+      !CVTServiceHost::IsSecure())
+    return false;
+  const QString host = url.host(QUrl::FullyEncoded).toLower();
+  for (const QString& entry : ServiceHostEntries()) {
+    if (QUrl(QStringLiteral("http://") + entry, QUrl::StrictMode).host(QUrl::FullyEncoded).toLower() == host) return true;
+  }
+  return false;
 }
 
 bool IsServicePage(const QUrl& url) {

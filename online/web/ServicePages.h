@@ -16,3 +16,6 @@ QString WebOrigin(const QUrl& url);
 // service is secure).
 QStringList ServiceOrigins();
 bool IsServicePage(const QUrl& url);
+// A page of a service host at a plain "http://" address while the service is reached over TLS,
+// on any port (a host's cookies are its ports' too): the views load none.
+bool IsPlainServiceHostPage(const QUrl& url);

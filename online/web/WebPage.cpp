@@ -5,10 +5,13 @@
 #include "online/web/PageInput.h"
 #include "online/web/PagePickers.h"
 #include "online/web/PageWindow.h"
+#include "online/web/ServiceFrameCheck.h"
+#include "online/web/ServicePages.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineCertificateError>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -34,7 +37,19 @@ class CPageLinkRefusal : public QWebEngineUrlSchemeHandler {
 // is no host) is named by what was left of it.
 QString BrowserForm(const QUrl& url) { return url.isValid() ? url.toString() : url.errorString(); }
 
+// An address in the trace without what may carry the session: its query, fragment and user.
+QString Shown(const QUrl& url) {
+  return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+QList<QSslCertificate>& TrustedCertificates() {
+  static QList<QSslCertificate> certificates;
+  return certificates;
+}
+
 }  // namespace
+
+void SetPageTrustedCertificates(const QList<QSslCertificate>& certificates) { TrustedCertificates() = certificates; }
 
 void RegisterPageLinkScheme() {
   QWebEngineUrlScheme scheme(kPageLinkSchemeName);
@@ -47,6 +62,7 @@ QWebEngineProfile* PlayerWebProfile() {
   static QPointer<QWebEngineProfile> profile;
   if (!profile) {
     profile = new QWebEngineProfile(qApp);  // no storage name: kept in memory
+    profile->setUrlRequestInterceptor(new CServiceFrameCheck(profile));
     if (!QWebEngineUrlScheme::schemeByName(kPageLinkSchemeName).name().isEmpty())
       profile->installUrlSchemeHandler(kPageLinkSchemeName, new CPageLinkRefusal(profile));
   }
@@ -71,6 +87,7 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent, const CWebPage* open
   options->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
                    [this](QWebEngineNewWindowRequest& request) { OpenWindow(request); });
+  QObject::connect(this, &QWebEnginePage::certificateError, this, &CWebPage::OnCertificateError);
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
@@ -82,6 +99,13 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     TraceW("page link refused: %ls (%s of the %s frame of %ls)", qUtf16Printable(BrowserForm(url)),
            type == NavigationTypeRedirect ? "a redirect" : "a navigation", isMainFrame ? "main" : "sub",
            qUtf16Printable(this->url().toString()));
+  } else if (IsPlainServiceHostPage(url)) {
+    // What it showed or sent would cross the network in clear: the service's own pages among it,
+    // and a redirect of a service page's.
+    TraceW("plain page of the service refused: %ls (the service is reached over TLS only; %s of the %s frame of "
+           "%ls)",
+           qUtf16Printable(Shown(url)), type == NavigationTypeRedirect ? "a redirect" : "a navigation",
+           isMainFrame ? "main" : "sub", qUtf16Printable(Shown(this->url())));
   } else if (url.isValid() && !IsLocalContent(url)) {
     const bool admitted = !isMainFrame || !m_pTopGate || m_pTopGate->Admit(url, type);
     accepted = admitted && (m_pClient ? m_pClient->OnPageNavigation(url, type, isMainFrame) : true);
@@ -99,6 +123,19 @@ bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
       QTimer::singleShot(0, this, [this] { triggerAction(QWebEnginePage::RequestClose); });
   }
   return accepted;
+}
+
+void CWebPage::OnCertificateError(const QWebEngineCertificateError& error) {
+  QWebEngineCertificateError answer(error);
+  const QList<QSslCertificate> chain = error.certificateChain();
+  if (error.isOverridable() && !chain.isEmpty() && TrustedCertificates().contains(chain.first())) {
+    answer.acceptCertificate();
+    return;
+  }
+  // The frame shows the browser's error page instead.
+  TraceW("page refused: the certificate of %ls is not trusted (%ls)", qUtf16Printable(Shown(error.url())),
+         qUtf16Printable(error.description()));
+  answer.rejectCertificate();
 }
 
 void CWebPage::OpenWindow(QWebEngineNewWindowRequest& request) {

@@ -12,8 +12,11 @@
 // refused before it showed anything closes.
 //
 // What each document may do by where it stands (a service page framed by another origin, a
-// window's opener, the user's input on service pages) is its page's CPageTrust. The main frame of
-// a page that shows in a view goes only where the page itself sends it (TopNavigation.h).
+// window's opener, the user's input on service pages) is its page's CPageTrust; a frame goes to a
+// service page only when a service page sends it there (ServiceFrameCheck.h). The main frame of
+// a page that shows in a view goes only where the page itself sends it (TopNavigation.h). While
+// the service is reached over TLS, no frame of any page goes to a page of its hosts at a plain
+// address (ServicePages.h).
 //
 // Script dialogs (alert, confirm, prompt) and file choosers belong to the page's view and hold
 // nothing else of the player (ScriptDialogs.h, PagePickers.h); they are titled with the
@@ -26,11 +29,14 @@
 #include "online/web/ScriptDialogs.h"
 #include "online/web/TopNavigation.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <memory>
 
 class CPageWindows;
+class QWebEngineCertificateError;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class QWidget;
@@ -51,6 +57,12 @@ QWebEngineProfile* PlayerWebProfile();
 
 // Addresses of local content that no page may open.
 bool IsLocalContent(const QUrl& url);
+
+// The server certificates the views take although no authority of the system's vouches for them:
+// a test's own TLS server's (as SetHttpTrustedCaFile names a test's authority for the transfers).
+// Nothing in the programs names one. Every other certificate that the system's authorities do not
+// vouch for is refused, with a trace line.
+void SetPageTrustedCertificates(const QList<QSslCertificate>& certificates);
 
 class CWebPage : public QWebEnginePage {
  public:
@@ -80,6 +92,8 @@ class CWebPage : public QWebEnginePage {
                           const QStringList& acceptedMimeTypes) override;
 
  private:
+  // A certificate the system's authorities do not vouch for: refused, unless a test named it.
+  void OnCertificateError(const QWebEngineCertificateError& error);
   // A new window for `request`, in the window of the view that shows this page.
   void OpenWindow(QWebEngineNewWindowRequest& request);
   // The view that shows the page: its dialogs belong to it.

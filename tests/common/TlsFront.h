@@ -79,6 +79,8 @@ class TrustedTlsFront {
   int Port() const { return m_front ? m_front->Port() : 0; }
   // "https://localhost:<port>", the one name its certificate is good for.
   QString Origin() const;
+  // The PEM file of the certificate it serves.
+  QString CertificateFile() const { return m_certificates.ServerCertificate(); }
 
  private:
   TestCertificates m_certificates;

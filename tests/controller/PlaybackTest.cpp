@@ -9,6 +9,8 @@
 #include "media/AudioFixtures.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "platform/audio/AudioFixtures.h"
+#include "platform/audio/LoopbackServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +204,93 @@ TEST_F(PlaybackTest, TemporaryListPlaysThePagesFirstSongAndEndsAtItsLast) {
   EXPECT_EQ(m_controller->m_pCurMedia, second);
   EXPECT_EQ(m_controller->PlayPrevious(), 1);
   EXPECT_EQ(m_controller->m_pCurMedia, first);
+}
+
+// A link's later songs follow its first in the page's order, from the temporary list; a song
+// another page puts in front meanwhile does not change what comes next.
+TEST_F(PlaybackTest, ALinksSongsPlayOneAfterTheOtherInThePagesOrder) {
+  CVTConf::GetInstance()->m_nRollType = 0;  // the temporary list goes on whatever the mode
+  IMedia* other = AddSong(MakeSong(QStringLiteral("other")));
+  for (IMedia* song : {m_list[0], m_list[1], m_list[2], other}) song->AddRef();  // what the list keeps
+  m_controller->SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(m_list[0]), 1);
+  m_controller->QueueInTempList(m_list[1], m_list[0]);
+  m_controller->QueueInTempList(m_list[2], m_list[1]);
+  ASSERT_EQ(m_controller->m_tempList, (MediaList{m_list[0], m_list[1], m_list[2]}));
+  m_controller->SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(other), 0);
+  ASSERT_EQ(m_controller->m_tempList, (MediaList{other, m_list[0], m_list[1], m_list[2]}));
+
+  for (size_t started = 1; started <= 3; ++started) {
+    ASSERT_TRUE(WaitForStarts(started));
+    EXPECT_EQ(m_controller->m_pCurMedia, m_list[started - 1]) << started;
+  }
+  // The list ends after the link's last song.
+  ASSERT_TRUE(PumpUntil([&] { return m_controller->m_pCurMedia == nullptr; }, 15000));
+  PumpFor(1500);
+  EXPECT_EQ(StatusCount(2), 3u);
+}
+
+TEST_F(PlaybackTest, ALinksSongWhosePredecessorIsGoneGoesToTheFront) {
+  IMedia* gone = m_list[2];
+  m_list[0]->AddRef();
+  m_list[1]->AddRef();
+  m_controller->SendMessage(WM_VT_ADD_TEMP_SONG, reinterpret_cast<WPARAM>(m_list[0]), 1);
+  m_controller->QueueInTempList(m_list[1], gone);
+  EXPECT_EQ(m_controller->m_tempList, (MediaList{m_list[1], m_list[0]}));
+  EXPECT_EQ(m_controller->m_nTempIndex, 1);  // still the playing song
+}
+
+// Network songs that start and then stop have ended, at any length and wherever the progress
+// shown last was: the list goes on. A length stated a little over the real one (as a service
+// may state it) puts the last progress shown far below 99 % however the monitor's seconds fall.
+TEST_F(PlaybackTest, ANetworkSongThatPlayedAndStopsEndsAndTheListGoesOn) {
+  CVTConf::GetInstance()->m_nRollType = 1;
+  const std::string tone = testaudio::ReadAll(testaudio::ToneMp3()).toStdString();
+  LoopbackServer first(tone);
+  LoopbackServer second(tone);
+  m_list.clear();
+  for (LoopbackServer* server : {&first, &second}) {
+    IMedia* song = m_controller->AddUrlSong(QString::fromStdString(server->Url("/file")), QStringLiteral("net"), {}, {}, 0);
+    ASSERT_NE(song, nullptr);
+    m_list.push_back(song);
+  }
+  for (const int stated : {0, 4}) {  // 0: the engine's length
+    SCOPED_TRACE(stated);
+    m_controller->StopPlay();
+    for (IMedia* song : m_list) song->GetRecord()->TotleTime = stated;
+    m_relay->Clear();
+    PlayEntry(0);
+    ASSERT_TRUE(WaitForStarts(2));
+    EXPECT_EQ(m_controller->m_pCurMedia, m_list[1]);
+    // Next in a loop: the second's end plays the first again.
+    ASSERT_TRUE(WaitForStarts(3));
+    EXPECT_EQ(m_controller->m_pCurMedia, m_list[0]);
+  }
+  m_controller->StopPlay();
+}
+
+// A network song reads as stopped while it opens; it is waited for, also after a song whose
+// progress was shown (the progress the views read goes back with the stop, as their sliders do).
+TEST_F(PlaybackTest, ANetworkSongStillOpeningIsWaitedFor) {
+  const QString longSong = MusicFolder() + QStringLiteral("long.mp3");
+  ASSERT_TRUE(MakeAudioFile(longSong, 2, {}, 40));
+  const std::string body = testaudio::ReadAll(testaudio::LongMp3()).toStdString();
+  LoopbackServer server(body, body.size() / 100);  // held back after 1 %: open, not started
+  IMedia* network = m_controller->AddUrlSong(QString::fromStdString(server.Url("/gated")), QStringLiteral("net"), {}, {}, 0);
+  ASSERT_NE(network, nullptr);
+  m_list = {AddSong(longSong), network};
+  PlayEntry(0);
+  ASSERT_TRUE(PumpUntil([&] { return m_controller->LastProgressPercent() > 0; }, 30000));
+  ASSERT_EQ(m_controller->PlayNext(), 1);
+  EXPECT_EQ(m_controller->LastProgressPercent(), 0);
+  const size_t stops = m_relay->Count(WM_VT_STOPPED);
+  ASSERT_TRUE(PumpUntil([&] { return StatusCount(1) >= 3; }, 15000));  // pre-buffering
+  PumpFor(2500);  // the monitor has looked twice by now
+  EXPECT_EQ(m_relay->Count(WM_VT_STOPPED), stops);
+  EXPECT_EQ(m_controller->m_pCurMedia, network);
+  server.OpenGate();
+  ASSERT_TRUE(WaitForStarts(2));
+  EXPECT_EQ(m_controller->m_pCurMedia, network);
+  m_controller->StopPlay();  // before the server goes
 }
 
 TEST_F(PlaybackTest, FailedOpensMoveOnUntilEveryEntryFailed) {

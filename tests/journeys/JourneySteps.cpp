@@ -20,6 +20,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,10 +97,14 @@ Journey Search(Player& p, const QString& kind, const QString& text) {
   });
 }
 
-Journey ClickOnPage(Player& p, const QString& text, int index) {
-  co_await p.Until("the page view", [&p] { return p.PageBrowser() != nullptr; });
-  // Where the page shows the element, in the page's pixels (the view's), as the page says; the
-  // answer comes later, and may come after a journey that failed has gone.
+namespace {
+
+// ClickOnPage in the browser that `browser` gives.
+Journey ClickOnPageOf(Player& p, const std::function<QWebEngineView*()>& browser, const QString& text, int index) {
+  co_await p.Until("the page view", [&browser] { return browser() != nullptr; });
+  // Where the page shows the element, in the page's pixels (the view's), as the page says, once
+  // the page has painted (the engine drops input that comes before); the answer comes later,
+  // and may come after a journey that failed has gone.
   struct Place {
     std::optional<QPoint> point;
     bool asked = false;
@@ -107,6 +112,7 @@ Journey ClickOnPage(Player& p, const QString& text, int index) {
   const auto place = std::make_shared<Place>();
   const QString script = QStringLiteral(
       "(function () {"
+      "  if (!performance.getEntriesByName('first-contentful-paint').length) return null;"
       "  var found = Array.from(document.querySelectorAll('a, button')).filter(function (e) {"
       "    return e.textContent.trim() === '%1'; })[%2];"
       "  if (!found) return null;"
@@ -115,12 +121,12 @@ Journey ClickOnPage(Player& p, const QString& text, int index) {
       "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];"
       "})()").arg(text).arg(index);
   const std::string what = "the page's " + text.toStdString() + " #" + std::to_string(index);
-  co_await p.Until(what, [&p, &place, &script] {
+  co_await p.Until(what, [&browser, &place, &script] {
     if (place->point) return true;
     if (!place->asked) {
       place->asked = true;
       std::shared_ptr<Place> answer = place;
-      p.PageBrowser()->page()->runJavaScript(script, [answer](const QVariant& result) {
+      browser()->page()->runJavaScript(script, [answer](const QVariant& result) {
         const QVariantList xy = result.toList();
         if (xy.size() == 2) answer->point = QPoint(xy[0].toInt(), xy[1].toInt());
         answer->asked = false;
@@ -128,7 +134,19 @@ Journey ClickOnPage(Player& p, const QString& text, int index) {
     }
     return false;
   });
-  co_await p.Do("a click on " + what, [&p, &place] { p.ClickPage(*place->point); });
+  co_await p.Do("a click on " + what, [&p, &browser, &place] { p.ClickPage(*place->point, browser()); });
+}
+
+}  // namespace
+
+Journey ClickOnPage(Player& p, const QString& text, int index) {
+  const std::function<QWebEngineView*()> browser = [&p] { return p.PageBrowser(); };
+  co_await ClickOnPageOf(p, browser, text, index);
+}
+
+Journey ClickOnLoginPage(Player& p, const QString& text) {
+  const std::function<QWebEngineView*()> browser = [&p] { return p.LoginBrowser(); };
+  co_await ClickOnPageOf(p, browser, text, 0);
 }
 
 Journey NewPlaylist(Player& p, const QString& name) {

@@ -33,6 +33,8 @@ Journey Search(Player& p, const QString& kind, const QString& text);
 // A click on the `index`-th element of the page view's page whose text is `text` (a link or a
 // button), where the page shows it.
 Journey ClickOnPage(Player& p, const QString& text, int index = 0);
+// The same on the login box's page.
+Journey ClickOnLoginPage(Player& p, const QString& text);
 // A new play list named `name` (the main menu's command, the name typed over the new entry).
 Journey NewPlaylist(Player& p, const QString& name);
 // The files added to the play list through its menu in the tree; the list then shown.

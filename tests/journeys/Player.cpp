@@ -9,6 +9,7 @@
 #include "online/web/PageViewPlace.h"
 #include "online/web/WebViews.h"
 #include "platform/win/AfxWin.h"
+#include "platform/win/DragDrop.h"
 #include "ui/DirectUIGroup.h"
 #include "ui/DirectUIItem.h"
 #include "ui/EditList.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -306,6 +308,37 @@ QPoint Player::RowPoint(int row, int column) const {
   return QPoint(rect.CenterPoint().x, rect.CenterPoint().y);
 }
 
+bool Player::DragRowToTreeEntry(int row, const QString& name) const {
+  QWidget* list = Main().m_pSongList ? Main().m_pSongList->GetClientWidget() : nullptr;
+  QWidget* tree = Main().m_wndTree ? Main().m_wndTree->GetClientWidget() : nullptr;
+  const std::optional<QPoint> target = TreeItemPlace(name);
+  if (!list || !tree || !target || row >= Main().m_pSongList->GetItemCount()) {
+    ADD_FAILURE() << "no row " << row << " to drag onto \"" << qPrintable(name) << "\"";
+    return false;
+  }
+  // The drag the list starts ends where the user lets go: over the entry.
+  const win::test::DragHook drop([tree, at = *target](const win::test::DragRequest& request) -> DWORD {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, request.data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree, &enter);
+    QDragMoveEvent move(at, actions, request.data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree, &move);
+    QDropEvent dropped(at, actions, request.data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree, &dropped);
+    return dropped.isAccepted() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  });
+  const QPoint from = RowPoint(row, 1);
+  const QPoint away = from + QPoint(0, 2 * QApplication::startDragDistance() + 1);
+  QTest::mouseMove(list, from);
+  QTest::mousePress(list, Qt::LeftButton, {}, from);
+  // The pointer moves with the button held: the list begins its drag.
+  QMouseEvent moved(QEvent::MouseMove, away, list->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list, &moved);
+  QTest::mouseRelease(list, Qt::LeftButton, {}, away);
+  if (drop.Calls() == 0) ADD_FAILURE() << "the list began no drag";
+  return drop.Calls() > 0;
+}
+
 int Player::PlayState() const { return Controller().GetPlayState(); }
 
 QString Player::PlayingTitle() const {
@@ -322,8 +355,14 @@ QWebEngineView* Player::PageBrowser() const {
   return view ? qobject_cast<QWebEngineView*>(view->Browser()) : nullptr;
 }
 
-void Player::ClickPage(QPoint at) const {
-  QWebEngineView* browser = PageBrowser();
+QWebEngineView* Player::LoginBrowser() const {
+  CDialog* box = Main().m_pLoginDlg.get();
+  QWidget* widget = Visible(box) ? box->GetWidget() : nullptr;
+  return widget ? widget->findChild<QWebEngineView*>() : nullptr;
+}
+
+void Player::ClickPage(QPoint at, QWebEngineView* browser) const {
+  if (!browser) browser = PageBrowser();
   if (!browser) {
     ADD_FAILURE() << "no page view to click";
     return;

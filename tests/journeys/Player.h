@@ -114,12 +114,18 @@ class Player {
   QStringList ShownRows(const QString& folder = QString()) const;
   // The row's rectangle centre in the list's client coordinates; the row scrolled into view.
   QPoint RowPoint(int row, int column) const;
+  // The row dragged with the mouse onto the tree's entry of that name and dropped there, as Qt's
+  // drag and drop delivers it; false (and a failure) when the list or the tree shows neither.
+  bool DragRowToTreeEntry(int row, const QString& name) const;
 
-  // ---- The main window's page view ----
+  // ---- The main window's page view, and the login box's ----
   // Its browser, once the web views have loaded; else null.
   QWebEngineView* PageBrowser() const;
-  // A click in the page view at a point of its page, through Qt's input as the user's mouse.
-  void ClickPage(QPoint at) const;
+  // The browser of the login box while it shows; else null.
+  QWebEngineView* LoginBrowser() const;
+  // A click in the page view (or `browser`) at a point of its page, through Qt's input as the
+  // user's mouse.
+  void ClickPage(QPoint at, QWebEngineView* browser = nullptr) const;
 
   // ---- Playback as the main window shows it ----
   // 1 stopped, 2 playing, 3 paused (the controller's answer).

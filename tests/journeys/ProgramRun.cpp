@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +33,7 @@ bool PlaceProgram(const QString& to) {
   return true;
 }
 
-ProgramRun::ProgramRun(const QString& programFolder, const QMap<QString, QString>& extra) {
+ProgramRun::ProgramRun(const QString& programFolder, const QMap<QString, QString>& extra, bool asJob) {
   if (!PlaceProgram(programFolder)) {
     ADD_FAILURE() << "cannot put the program into " << qPrintable(programFolder);
     return;
@@ -45,6 +46,7 @@ ProgramRun::ProgramRun(const QString& programFolder, const QMap<QString, QString
   m_process.setProcessEnvironment(environment);
   m_process.setProcessChannelMode(QProcess::MergedChannels);
   m_process.setWorkingDirectory(programFolder);
+  if (asJob) m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
   m_process.start(programFolder + QStringLiteral("sonviaplayer"), QStringList());
   m_started = m_process.waitForStarted(30000);
 }
@@ -82,6 +84,10 @@ bool ProgramRun::WaitForTerminal(const QByteArray& text) {
 }
 
 void ProgramRun::Stop() { m_process.terminate(); }
+
+void ProgramRun::HangUp() {
+  if (m_process.processId() > 0) ::kill(-static_cast<pid_t>(m_process.processId()), SIGHUP);
+}
 
 bool ProgramRun::WaitForEnd(int* exitCode) {
   const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(kHangGuardMs);

@@ -17,8 +17,9 @@ bool PlaceProgram(const QString& folder);
 class ProgramRun {
  public:
   // Places the program into `programFolder` (PlaceProgram) and starts it there, with
-  // `environment` set on top of the test's own (a null value: the variable is not set).
-  ProgramRun(const QString& programFolder, const QMap<QString, QString>& environment = {});
+  // `environment` set on top of the test's own (a null value: the variable is not set). With
+  // `asJob`, in a process group of its own, as a shell starts a command.
+  ProgramRun(const QString& programFolder, const QMap<QString, QString>& environment = {}, bool asJob = false);
   // Kills it when it still runs.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
@@ -34,6 +35,9 @@ class ProgramRun {
   bool WaitForTerminal(const QByteArray& text);
   // Sends it SIGTERM.
   void Stop();
+  // The terminal it was started from closes: SIGHUP to its process group (run `asJob`), the
+  // processes it started included.
+  void HangUp();
   // Waits for its end within the hang guard: false when it still runs then (it is killed) or
   // it crashed; `exitCode` receives its exit code.
   bool WaitForEnd(int* exitCode);

@@ -40,8 +40,8 @@ TEST_F(StandinSongsJourney, TheSearchPageAndTheRandomSongsPlayWhatTheyOffer) {
     co_await DeclineTheWelcome(p);
     CVelotuneDlg& main = p.Main();
 
-    // The search page: each song's 播放, then 全部播放, which plays its first song and puts the
-    // other in front of it in the list of the page's songs, where the previous-song button goes.
+    // The search page: each song's 播放, then 全部播放, which plays its first song with the other
+    // after it in the list of the page's songs, where the previous-song button goes round to.
     co_await Search(p, QStringLiteral("网络搜索"), QStringLiteral("晴天"));
     co_await p.Until("the search page", [&p] { return SearchPageShown(p); });
     co_await ClickOnPage(p, QStringLiteral("播放"), 0);

@@ -13,6 +13,7 @@
 #include "media/ScanThreads.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <sys/stat.h>
 
 namespace {
@@ -62,6 +63,24 @@ TEST_F(StopJourney, AStopEarlyInTheStartEndsItsScanAndThePlayerInOrder) {
   // The exit ran in order: the exit command's entry is in the operation log, the settings saved.
   EXPECT_TRUE(ReadFileBytes(DataFolder() + QStringLiteral("stop-journey_0_opt.log")).contains("\t971\t"));
   EXPECT_TRUE(ReadFileBytes(DataFolder() + QStringLiteral("Config.xml")).contains("clientid=\"stop-journey\""));
+  ExpectWholeDatabases();
+}
+
+// The terminal the player was started from closes: the hang-up ends it as a stop does, with
+// its settings and the run's operation log written.
+TEST_F(StopJourney, AClosedTerminalEndsThePlayerInOrder) {
+  ProgramRun player(ProgramFolder(), {}, true);
+  ASSERT_TRUE(player.Started());
+  ASSERT_TRUE(player.WaitForTrace(QByteArray("start-up: ") + startup_phase::kWebViewsLoaded)) << ReadTrace().constData();
+  ASSERT_FALSE(QFile::exists(DataFolder() + QStringLiteral("Config.xml")));
+  player.HangUp();
+  int exitCode = -1;
+  ASSERT_TRUE(player.WaitForEnd(&exitCode)) << player.Terminal().constData();
+  EXPECT_EQ(exitCode, 0) << player.Terminal().constData();
+  const QByteArray config = ReadFileBytes(DataFolder() + QStringLiteral("Config.xml"));
+  const QRegularExpressionMatch client = QRegularExpression(QStringLiteral("clientid=\"([^\"]+)\"")).match(QString::fromLatin1(config));
+  ASSERT_TRUE(client.hasMatch()) << config.constData();
+  EXPECT_TRUE(ReadFileBytes(DataFolder() + client.captured(1) + QStringLiteral("_0_opt.log")).contains("\t971\t"));
   ExpectWholeDatabases();
 }
 

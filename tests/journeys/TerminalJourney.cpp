@@ -49,7 +49,8 @@ TEST_F(TerminalJourney, APlayerErrorStaysOnTheTerminal) {
   EXPECT_TRUE(player.WaitForEnd(&exitCode));
 }
 
-// Started from a terminal without a desktop, the player says so in its own words and ends.
+// Started from a terminal without a desktop, the player says so in its own words, alone, and
+// ends.
 TEST_F(TerminalJourney, WithoutADesktopThePlayerSaysItNeedsOneAndEnds) {
   ProgramRun player(ProgramFolder(), {{QStringLiteral("QT_QPA_PLATFORM"), QString()},
                                       {QStringLiteral("DISPLAY"), QString()},
@@ -59,8 +60,7 @@ TEST_F(TerminalJourney, WithoutADesktopThePlayerSaysItNeedsOneAndEnds) {
   ASSERT_TRUE(player.WaitForEnd(&exitCode)) << "it did not end in order: " << player.Terminal().constData();
   EXPECT_EQ(exitCode, 1);
   SelectUIText(936);
-  EXPECT_TRUE(player.Terminal().contains(g_UIText.NeedsDesktop.Str().toUtf8())) << player.Terminal().constData();
-  EXPECT_FALSE(player.Terminal().contains("Reinstalling")) << player.Terminal().constData();
+  EXPECT_EQ(QString::fromUtf8(player.Terminal()), g_UIText.NeedsDesktop.Str() + u'\n');
 }
 
 }  // namespace

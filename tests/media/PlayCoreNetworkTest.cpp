@@ -168,6 +168,30 @@ TEST_F(PlayCoreNetwork, AStreamThatRunsOutOfDataReadsAsStalled) {
   EXPECT_TRUE(PumpUntil([&] { return m_core->GetState() == CVTPlayCore::kPlaying; }));
 }
 
+// The phase is the latest request's: after a song that started, the next one reads as not
+// started until its own stream starts, while it connects and when its open fails (the controller
+// then waits for the failure's status instead of taking it for the end of a song).
+TEST_F(PlayCoreNetwork, ANewRequestHasNotStartedUntilItsStreamStarts) {
+  LoopbackServer server(Bytes(testaudio::ToneMp3()));
+  ASSERT_EQ(m_core->Play(ToQ(server.Url("/file")), {}), 1);
+  ASSERT_TRUE(WaitForStatus(2));
+  WaitForWorker();
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseConfirmed);
+
+  m_core->Stop();
+  SilentServer silent;  // it never answers: the request stays connecting
+  ASSERT_EQ(m_core->Play(ToQ(silent.Url()), {}), 1);
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
+  ASSERT_TRUE(WaitForStatus(0, 2));
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
+
+  m_core->Stop();
+  ASSERT_EQ(m_core->Play(ToQ(RefusedUrl()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(3));
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
+}
+
 // The one way a stream stays opened: the notify window went away while it pre-buffered.
 TEST_F(PlayCoreNetwork, PauseLeavesAnOpenedStreamAsItIs) {
   const std::string body = Bytes(testaudio::LongMp3());

@@ -127,6 +127,19 @@ TEST_F(UpdateDownloadTest, FailuresShowTheirBoxAndLeaveNoFile) {
   EXPECT_EQ(m_prompt.Asked().back(), QStringLiteral(u"无法创建文件!"));
 }
 
+// An entry the server does not have is one that could not be downloaded, whatever the length of
+// the page that says so.
+TEST_F(UpdateDownloadTest, AnEntryTheServerLacksCouldNotBeRetrieved) {
+  standin::UpdatePackage package;
+  package.entries.push_back(Entry(0, "a.txt", "", "ab"));
+  LoadList(package);
+  m_site.Server().SetFault("/update/1/a.txt", standin::Fault::Status(404));
+  EXPECT_EQ(m_engine.DownloadAll(), 0);
+  EXPECT_EQ(m_prompt.Asked(), QStringList {QStringLiteral("Failed to retrieve a HTTP 200 status!")});
+  EXPECT_EQ(LogLines().back(), QStringLiteral(u"文件下载失败,请稍后重试!"));
+  EXPECT_EQ(m_site.Downloads(), QStringList {QStringLiteral("Update.txt")});
+}
+
 TEST_F(UpdateDownloadTest, TheServersContentDescriptionIsNeverShown) {
   standin::UpdatePackage package;
   package.entries.push_back(Entry(0, "a.txt", "", "text"));

@@ -1,5 +1,6 @@
 #include "FolderWatch.h"
 #include "UpdateTestSite.h"
+#include "common/TestPrivileges.h"
 #include "updater/FolderArchive.h"
 #include "updater/UpdateEngine.h"
 
@@ -31,6 +32,11 @@ class UpdateInstallTest : public ::testing::Test {
   CUpdateEngine m_engine {m_prompt};
 };
 
+QFileDevice::Permissions ReadOnlyFolder() {
+  return QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+         QFileDevice::ReadOther | QFileDevice::ExeOther;
+}
+
 QByteArray InstallPart(bool done, int installed) {
   QByteArray tail(1, done ? '\1' : '\0');
   for (int shift = 0; shift < 32; shift += 8) tail.append(static_cast<char>((installed >> shift) & 0xFF));
@@ -58,6 +64,8 @@ TEST_F(UpdateInstallTest, EntriesLandInTheirFoldersAndDownloadsAreConsumed) {
 }
 
 TEST_F(UpdateInstallTest, OnlyASuccessfulLastEntryCompletesTheInstallation) {
+  // A normal user, whom the mode of a folder keeps from writing it.
+  RUN_TEST_AS(TestPrivilege::NormalUser);
   const struct {
     const char* name;
     int unmovable;  // the entry (1-based) whose download cannot be moved into place
@@ -69,12 +77,13 @@ TEST_F(UpdateInstallTest, OnlyASuccessfulLastEntryCompletesTheInstallation) {
       {"last entry skipped", 2, PromptAnswer::Yes, 0, 2},
       {"skip refused", 1, PromptAnswer::No, 0, 0},
   };
-  // A file where the entry's folder should be: the move into it fails.
-  WriteFileBytes(m_site.Path(QStringLiteral("blocker")), "a file");
+  // A folder the user may not write: the move into it fails as it is made.
+  ASSERT_TRUE(QDir().mkpath(m_site.Path(QStringLiteral("locked"))));
+  ASSERT_TRUE(QFile::setPermissions(m_site.Path(QStringLiteral("locked")), ReadOnlyFolder()));
   for (const auto& c : cases) {
     standin::UpdatePackage package;
-    package.entries.push_back(Entry(0, "one.txt", c.unmovable == 1 ? "blocker" : "", "1"));
-    package.entries.push_back(Entry(0, "two.txt", c.unmovable == 2 ? "blocker" : "", "2"));
+    package.entries.push_back(Entry(0, "one.txt", c.unmovable == 1 ? "locked" : "", "1"));
+    package.entries.push_back(Entry(0, "two.txt", c.unmovable == 2 ? "locked" : "", "2"));
     Download(package);
     m_prompt.answer = [&](const QString&, PromptButtons) { return c.skip; };
     EXPECT_EQ(m_engine.InstallAll(), c.result) << c.name;
@@ -121,15 +130,18 @@ TEST_F(UpdateInstallTest, AnArchiveThatClimbsOutIsRefusedWithoutARetry) {
 }
 
 TEST_F(UpdateInstallTest, AnArchiveThatCannotBeWrittenMayBeTriedAgain) {
+  RUN_TEST_AS(TestPrivilege::NormalUser);
   const std::string archive("\x01\x01\x00\x00\x00" "f" "\x01\x00\x00\x00" "1", 11);
   standin::UpdatePackage package;
   package.entries.push_back(Entry(2, "skin.pack", "skin", archive));
   Download(package);
-  // A folder where the archive's file should go: it cannot be written until it is gone.
-  QDir().mkpath(m_site.Path(QStringLiteral("skin/f/inside")));
+  // A target folder the user may not write: the archive cannot be written until they may.
+  const QString skin = m_site.Path(QStringLiteral("skin"));
+  ASSERT_TRUE(QDir().mkpath(skin));
+  ASSERT_TRUE(QFile::setPermissions(skin, ReadOnlyFolder()));
   m_prompt.answer = [&](const QString&, PromptButtons buttons) {
     if (buttons != PromptButtons::RetryCancel) return PromptAnswer::Ok;
-    QDir(m_site.Path(QStringLiteral("skin/f"))).removeRecursively();
+    QFile::setPermissions(skin, ReadOnlyFolder() | QFileDevice::WriteOwner);
     return PromptAnswer::Retry;
   };
   EXPECT_EQ(m_engine.InstallAll(), 1);

@@ -8,9 +8,11 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <ostream>
 
 namespace {
 
@@ -198,3 +200,74 @@ TEST_F(WholeUpdateTest, AListRefusedAtItsLastEntryLeavesTheProgramFolderAsItWas)
   EXPECT_FALSE(QFileInfo::exists(m_site.Path(QStringLiteral("skin"))));
   EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("1.0"));
 }
+
+namespace {
+
+// An entry whose place is taken by what the program folder holds: a file where its folder goes,
+// a folder where its file goes (for a file and for a folder archive).
+struct BlockedPlace {
+  const char* name;
+  std::function<void(UpdateTestSite&)> prepare;
+  standin::UpdateEntry entry;
+  QString box;
+};
+
+void PrintTo(const BlockedPlace& place, std::ostream* os) { *os << place.name; }
+
+class BlockedPlaceTest : public WholeUpdateTest, public ::testing::WithParamInterface<BlockedPlace> {};
+
+std::string ArchiveOf(const QStringList& files) {
+  QTemporaryDir packed;
+  for (const QString& file : files) WriteFileBytes(packed.filePath(file), "new");
+  QByteArray archive;
+  EXPECT_TRUE(CFolderArchive::Pack(packed.path(), archive));
+  return archive.toStdString();
+}
+
+void MakeFolder(UpdateTestSite& site, const QString& folder) {
+  ASSERT_TRUE(WriteFileBytes(site.Path(folder + QStringLiteral("/kept.txt")), "kept"));
+}
+
+}  // namespace
+
+// Known before anything moves: the entries before it stay as they were, and the version too.
+TEST_P(BlockedPlaceTest, AnEntryWhosePlaceIsTakenIsRefusedBeforeTheFirstFileMoves) {
+  const BlockedPlace& c = GetParam();
+  WriteFileBytes(m_site.Path(QStringLiteral("a.txt")), "old a");
+  c.prepare(m_site);
+  const std::map<std::string, std::string> before = ProgramFiles(m_site);
+
+  standin::UpdatePackage package;
+  package.version = "2.0";
+  package.entries.push_back(Entry(0, "a.txt", "", "new a"));
+  package.entries.push_back(Entry(0, "b.txt", "data", "new b"));
+  package.entries.push_back(c.entry);
+  Run(package);
+
+  EXPECT_EQ(m_prompt.Asked(), QStringList {c.box});
+  EXPECT_EQ(LogLines().back(), QStringLiteral(u"安装过程出现错误!"));
+  EXPECT_EQ(Finished(), 0);
+  EXPECT_EQ(ProgramFiles(m_site), before);  // "Info.ini" with its version 1.0 included
+  EXPECT_EQ(m_engine.GetCurVersion(), QStringLiteral("1.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BlockedPlaceTest,
+    ::testing::Values(
+        BlockedPlace {"FileWhereItsFolderGoes",
+                      [](UpdateTestSite& site) { WriteFileBytes(site.Path(QStringLiteral("skin")), "a file"); },
+                      Entry(0, "blue.png", "skin\\blue", "blue"),
+                      QStringLiteral(u"升级文件blue.png无法安装:skin不是文件夹,已拒绝升级!")},
+        BlockedPlace {"FolderWhereItsFileGoes",
+                      [](UpdateTestSite& site) { MakeFolder(site, QStringLiteral("plugins")); },
+                      Entry(0, "plugins", "", "new"),
+                      QStringLiteral(u"升级文件plugins无法安装:plugins是文件夹,已拒绝升级!")},
+        BlockedPlace {"FileWhereTheArchivesFolderGoes",
+                      [](UpdateTestSite& site) { WriteFileBytes(site.Path(QStringLiteral("skin/layout")), "a file"); },
+                      Entry(2, "skin.pack", "skin", ArchiveOf({QStringLiteral("layout/pos.xml")})),
+                      QStringLiteral(u"升级文件skin.pack无法安装:skin/layout不是文件夹,已拒绝升级!")},
+        BlockedPlace {"FolderWhereTheArchivesFileGoes",
+                      [](UpdateTestSite& site) { MakeFolder(site, QStringLiteral("skin/blue.png")); },
+                      Entry(2, "skin.pack", "skin", ArchiveOf({QStringLiteral("blue.png")})),
+                      QStringLiteral(u"升级文件skin.pack无法安装:skin/blue.png是文件夹,已拒绝升级!")}),
+    [](const ::testing::TestParamInfo<BlockedPlace>& info) { return std::string(info.param.name); });

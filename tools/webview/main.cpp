@@ -21,6 +21,7 @@
 #include "platform/win/AfxWin.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -67,6 +68,12 @@ class CPrintingHost : public IVTWebHost {
     m_temp.insert(m_temp.begin(), song);
     Print(QStringLiteral("temporary list: %1 %2").arg(Describe(song), playNow ? QStringLiteral("(plays now)") : QString()));
     if (playNow) PlayMedia(song);
+  }
+  void QueueInTempList(IMedia* song, IMedia* after) override {
+    Keep(song);
+    const auto found = std::find(m_temp.begin(), m_temp.end(), after);
+    m_temp.insert(found == m_temp.end() ? m_temp.begin() : found + 1, song);
+    Print(QStringLiteral("temporary list: %1 after %2").arg(Describe(song), Describe(after)));
   }
   void PlayFromShowList() override { Print("the shown list plays"); }
   int PlayMedia(IMedia* song) override {

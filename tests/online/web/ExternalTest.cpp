@@ -6,8 +6,10 @@
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "online/web/ExternalChannel.h"
+#include "online/web/WebPage.h"
 
-#include <QWebEngineCertificateError>
+#include <QScopeGuard>
+#include <QSslCertificate>
 #include <QWebEnginePage>
 #include <atomic>
 #include <thread>
@@ -265,16 +267,9 @@ TEST_F(ExternalTest, AServiceReachedOverTlsTakesNothingInTheClear) {
   conf->m_mapUrls[QStringLiteral("serviceurl")] = QStringLiteral("https://%s");
   conf->m_arrDefaultUrls[5] = QStringList {QStringLiteral("localhost:%1").arg(front.Port())};
   const ExtraServiceHost plain(QStringLiteral("localhost:%1").arg(m_server.Port()));
-  // The browser trusts the test's authority for the service's address, as it would the system's.
-  QObject::connect(m_view->GetPage(), &QWebEnginePage::certificateError, m_view->GetPage(),
-                   [port = front.Port()](const QWebEngineCertificateError& error) {
-                     QWebEngineCertificateError answer(error);
-                     if (error.url().host() == QLatin1String("localhost") && error.url().port() == port) {
-                       answer.acceptCertificate();
-                     } else {
-                       answer.rejectCertificate();
-                     }
-                   });
+  // The views take the service's certificate, as they would one the system's authorities vouch for.
+  SetPageTrustedCertificates(QSslCertificate::fromPath(front.CertificateFile()));
+  const auto untrust = qScopeGuard([] { SetPageTrustedCertificates({}); });
 
   ASSERT_TRUE(WriteFileBytes(m_host.shown[0]->GetRecord()->LSrc, QByteArray(3000, 'y')));
   ASSERT_TRUE(WriteFileBytes(m_host.shown[1]->GetRecord()->LSrc, QByteArray(2000, 'z')));
@@ -299,10 +294,13 @@ TEST_F(ExternalTest, AServiceReachedOverTlsTakesNothingInTheClear) {
                 .count(QStringLiteral("window.external: upload to %1 refused").arg(plainUpload)),
             1);
 
-  // Nor is a page of the host at its plain address one of the service's.
+  // Nor does a page of the host at its plain address load at all.
   m_server.SetFile("/pages/list.html", kListPage, "text/html");
-  ASSERT_TRUE(Open(plainHost + QStringLiteral("/pages/list.html")));
-  EXPECT_EQ(Eval(QStringLiteral("window.atLoad")).toString(), QStringLiteral("none"));
+  m_server.ClearRequests();
+  const QString refused = QStringLiteral("plain page of the service refused: %1/pages/list.html ").arg(plainHost);
+  m_view->Navigate2(plainHost + QStringLiteral("/pages/list.html"));
+  EXPECT_TRUE(webtest::PumpUntil([&] { return QString::fromUtf8(ReadFileBytes(TraceFilePathW())).contains(refused); }));
+  for (const standin::RecordedRequest& request : m_server.Requests()) EXPECT_NE(request.path, "/pages/list.html");
 }
 
 TEST_F(ExternalTest, UploadStateReachesThePage) {

@@ -297,3 +297,42 @@ TEST_F(NewWindowTest, TheWindowsCountAfreshWithEachPageTheViewShows) {
   EXPECT_TRUE(WaitInPage(QStringLiteral("window.opened === true")));
   EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("plain")));
 }
+
+// A window written without an address does what its written scripts say once: it posts once, the
+// opener's player plays once, and the window it opens is one.
+TEST_F(NewWindowTest, AWrittenWindowDoesWhatItsScriptsSayOnce) {
+  m_host.AddShown(QStringLiteral("g0"), QStringLiteral("first"));
+  m_server.AddEndpoint("/pages/written-post", [](const standin::RecordedRequest&) { return standin::Reply::Text("ok"); });
+  m_server.SetFile("/pages/from-written.html", "<!DOCTYPE html><html><body>fromwritten</body></html>", "text/html");
+  m_server.SetFile("/pages/sentinel.html", "<!DOCTYPE html><html><body>sentinel</body></html>", "text/html");
+  // The request goes out before the script goes on, so a second run of it has posted before the
+  // written window shows.
+  const std::string script =
+      "var w = window.w = window.open('');"
+      "w.document.write('<p>writtenonce</p><script>"
+      "opener.runs = (opener.runs || 0) + 1;"
+      "var r = new XMLHttpRequest(); r.open(\\'POST\\', \\'/pages/written-post\\', false); r.send(\\'x\\');"
+      "opener.external.PlaySong(0);"
+      "window.open(\\'/pages/from-written.html\\');"
+      "<\\/script>');"
+      "w.document.close();";
+  ASSERT_TRUE(ShowPage("/pages/service.html", Opener({"", "", script.c_str()}, "once")));
+  ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("writtenonce")));
+  EXPECT_EQ(Eval(QStringLiteral("window.runs")).toInt(), 1);
+  size_t posts = 0;
+  for (const standin::RecordedRequest& request : m_server.Requests())
+    if (request.path == "/pages/written-post") ++posts;
+  EXPECT_EQ(posts, 1u);
+  // The player has handled every call the page made before this one.
+  EXPECT_EQ(Eval(QStringLiteral("external.SleepExT(0)")).toInt(), 0);
+  EXPECT_EQ(m_host.calls.count(QStringLiteral("PlayMedia g0")), 1) << qPrintable(m_host.calls.join(u','));
+
+  // The written window asks for one window more, after whatever it asked for as it loaded.
+  EXPECT_TRUE(Eval(QStringLiteral("!!w.open('/pages/sentinel.html')")).toBool());
+  ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("sentinel")));
+  ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("fromwritten")));
+  int fromWritten = 0;
+  for (QWebEngineView* window : PageWindows())
+    if (window->page()->url().path() == QLatin1String("/pages/from-written.html")) ++fromWritten;
+  EXPECT_EQ(fromWritten, 1);
+}

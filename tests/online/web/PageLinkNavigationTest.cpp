@@ -8,6 +8,7 @@
 #include "common/TestEnv.h"
 #include "core/MD5Checksum.h"
 #include "core/Trace.h"
+#include "core/VTConf.h"
 
 #include <QWebEngineView>
 #include <algorithm>
@@ -246,6 +247,66 @@ TEST_F(PageLinkNavigationTest, AServicePageBelowAnotherOriginReachesThePlayerInN
       ExpectOnlySentinelAfter({});
     }
   }
+}
+
+// Nor does it in a document type whose scripts the first look at a new document does not stop,
+// nor when the third party's frame reaches it through a redirect of its own server.
+TEST_F(PageLinkNavigationTest, AServicePageBelowAnotherOriginRunsInNoDocumentType) {
+  CVTConf::GetInstance()->m_strVuid = QStringLiteral("VUIDBELOW");
+  CVTConf::GetInstance()->m_strUserId = QStringLiteral("13900000000");
+  const std::string link = LinkTo("typed");
+  const std::pair<const char*, std::string> ways[] = {
+      {"top.location", "top.location = '" + link + "';"},
+      {"a message to the top", "top.postMessage({sonviaPageLink: '" + link + "'}, '*');"},
+      {"the top's window.external", "top.external.MPlay('play', 'song|x^url|http://x/typed.mp3', 1, 1);"},
+      {"the top's login", "top.location = 'selfopt://{play^song|' + top.external.GetLoginString(0) + "
+                          "'^url|http://x/login.mp3}';"},
+  };
+  struct Type {
+    const char* name;
+    const char* contentType;
+    std::string (*document)(const std::string& script);
+  };
+  const Type types[] = {
+      {"XHTML", "application/xhtml+xml",
+       [](const std::string& script) {
+         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+                "<title>x</title></head><body><script>//<![CDATA[\n" + script + "\n//]]></script></body></html>";
+       }},
+      {"SVG", "image/svg+xml",
+       [](const std::string& script) {
+         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns=\"http://www.w3.org/2000/svg\"><script>"
+                "//<![CDATA[\n" + script + "\n//]]></script></svg>";
+       }},
+  };
+  m_foreign.AddEndpoint("/pages/to-service", [this](const standin::RecordedRequest&) {
+    return standin::Reply::Redirect(PageUrl("/pages/typed").toStdString());
+  });
+  for (const Type& type : types) {
+    for (const auto& [how, script] : ways) {
+      for (const bool redirected : {false, true}) {
+        SCOPED_TRACE(std::string(type.name) + ", " + how + (redirected ? ", reached by a redirect" : ""));
+        m_server.SetFile("/pages/typed", type.document(script), type.contentType);
+        m_foreign.SetFile("/pages/typed-third.html",
+                          PageWithFrame(redirected ? ForeignUrl("/pages/to-service").toStdString()
+                                                   : PageUrl("/pages/typed").toStdString()),
+                          "text/html; charset=utf-8");
+        m_host.calls.clear();
+        const int notRunBefore = FramedPagesNotRun();
+        ASSERT_TRUE(ShowPage("/pages/typed-top.html", PageWithFrame(ForeignUrl("/pages/typed-third.html").toStdString())));
+        ASSERT_TRUE(webtest::PumpUntil([&] { return !m_host.calls.isEmpty() || FramedPagesNotRun() > notRunBefore; }));
+        ExpectOnlySentinelAfter({});
+        // A frame element's request for the page never goes out (a redirect's may, and its answer
+        // is dropped).
+        if (!redirected) {
+          for (const standin::RecordedRequest& request : m_server.Requests()) EXPECT_NE(request.path, "/pages/typed");
+        }
+        m_server.ClearRequests();
+      }
+    }
+  }
+  CVTConf::GetInstance()->m_strVuid.clear();
+  CVTConf::GetInstance()->m_strUserId.clear();
 }
 
 // A server's redirect to a page link is no page's link: it is refused, and the trace says so.

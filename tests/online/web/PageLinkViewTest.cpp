@@ -31,13 +31,16 @@ const QStringList kShowAdded {QStringLiteral("SelectTreeEntry 2 0 -1"), QStringL
 
 }  // namespace
 
+// The first song plays; the later ones follow it in the link's order.
 TEST_F(PageLinkViewTest, PlayGroupsGoToTheTemporaryList) {
-  ClickLink("selfopt://{play^song|Hello%20World^artist|B^url|http://x/a.mp3}{play^song|C^url|http://x/c.mp3}");
-  ASSERT_TRUE(WaitForCalls(4));
+  ClickLink("selfopt://{play^song|Hello%20World^artist|B^url|http://x/a.mp3}{play^song|C^url|http://x/c.mp3}"
+            "{play^url|http://x/d.mp3}");
+  ASSERT_TRUE(WaitForCalls(5));
   EXPECT_EQ(m_host.calls, QStringList({QStringLiteral("ClearTempList"), QStringLiteral("SetTempIndex 0"),
                                        QStringLiteral("OnAddToTempList %1 1").arg(Key("http://x/a.mp3")),
-                                       QStringLiteral("OnAddToTempList %1 0").arg(Key("http://x/c.mp3"))}));
-  ASSERT_EQ(m_host.handed.size(), 2u);
+                                       QStringLiteral("QueueInTempList %1 %2").arg(Key("http://x/c.mp3"), Key("http://x/a.mp3")),
+                                       QStringLiteral("QueueInTempList %1 %2").arg(Key("http://x/d.mp3"), Key("http://x/c.mp3"))}));
+  ASSERT_EQ(m_host.handed.size(), 3u);
   const MusicRecord* record = m_host.handed[0]->GetRecord();
   EXPECT_EQ(record->NSrc, QStringLiteral("http://x/a.mp3"));
   EXPECT_EQ(record->Song, QStringLiteral("Hello World"));

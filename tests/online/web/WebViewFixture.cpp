@@ -72,6 +72,12 @@ void FakeWebHost::OnAddToTempList(IMedia* song, int playNow) {
   calls << QStringLiteral("OnAddToTempList %1 %2").arg(GidOf(song)).arg(playNow);
 }
 
+void FakeWebHost::QueueInTempList(IMedia* song, IMedia* after) {
+  Keep(song);
+  handed.push_back(song);
+  calls << QStringLiteral("QueueInTempList %1 %2").arg(GidOf(song), GidOf(after));
+}
+
 int FakeWebHost::PlayMedia(IMedia* song) {
   calls << QStringLiteral("PlayMedia ") + GidOf(song);
   return 0;

@@ -51,6 +51,7 @@ class FakeWebHost : public IVTWebHost {
   bool IsTempListEmpty() override { return tempEmpty; }
   void ClearTempList() override;
   void OnAddToTempList(IMedia* song, int playNow) override;
+  void QueueInTempList(IMedia* song, IMedia* after) override;
   void PlayFromShowList() override { calls << QStringLiteral("PlayFromShowList"); }
   int PlayMedia(IMedia* song) override;
   void StopPlay() override { calls << QStringLiteral("StopPlay"); }

@@ -7,7 +7,13 @@
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
 #include "core/VTMessages.h"
+#include "core/MD5Checksum.h"
 #include "media/MusicRecord.h"
+#include "media/NodeTypes.h"
+#include "media/VTMediaStore.h"
+#include "online/service/OnlineSongs.h"
+#include "online/service/ServiceThreads.h"
+#include "online/web/IVTWebHost.h"
 #include "online/web/PageViewPlace.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
@@ -43,6 +49,26 @@ class SongListTest : public MainListsTest {
     info.item.cchTextMax = room;
     Main().SendMessage(WM_NOTIFY, CVelotuneDlg::kIdSongList, reinterpret_cast<LPARAM>(&info));
     return info.item.pszText;
+  }
+  // The songs the service sent for the list, as the controller files them: the list holds
+  // each one's only reference. `contentId` gives each its service song id.
+  MediaList FillFromService(IVTNode* node, const QStringList& titles, bool contentId) {
+    OnlineSongMap songs;
+    int key = 0;
+    for (const QString& title : titles) {
+      IMedia* song = CreateMedia(0);
+      auto* record = new MusicRecord;
+      record->Song = title;
+      record->NSrc = QStringLiteral("http://127.0.0.1:9/%1.mp3").arg(title);
+      record->Gid = SongKey(record->NSrc);
+      if (contentId) record->CmsID = QString::number(++key + 100);
+      song->Attach(record, nullptr);
+      song->SetFlags(MEDIA_SERVICE | MEDIA_SERVICE2);
+      songs.Put(++key, song);
+    }
+    OnlineSongsReport fill{kOnlineSongsFill, node, &songs};
+    Controller().SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&fill));
+    return *node->GetMediaList();
   }
   // Answers every question box with `button`; the texts asked.
   QStringList Search(const QString& text, bool local) {
@@ -193,6 +219,58 @@ TEST_F(SongListTest, DeletingFilesTakesThemOutOfTheLibraryOnlyOnYes) {
   EXPECT_TRUE(song->GetFlags() & MEDIA_MISSING);
   // The item lives on with the library.
   EXPECT_EQ(song->GetRecord()->Song, QStringLiteral("gone"));
+}
+
+// A page's removal (the music space's 删除) takes a library song out of the library and its
+// lists; the item stays the library's for the rest of the run.
+TEST_F(SongListTest, APagesRemovalTakesTheSongOutOfTheLibraryThatKeepsItsItem) {
+  IMedia* song = AddSong(QStringLiteral("a.mp3"));
+  AddSong(QStringLiteral("b.mp3"));
+  IVTNode* list = AddPlaylist(QStringLiteral("mine"), {song});
+  Select(1, 0);
+  Main().WebHost()->DeleteSong(song);
+  EXPECT_EQ(ShownTitles(), QStringList{QStringLiteral("b")});
+  EXPECT_EQ(list->GetMediaCount(), 0);
+  EXPECT_EQ(Library().FindMedia(song->GetRecord()->Gid, 0), nullptr);
+  EXPECT_EQ(song->GetFlags() & (MEDIA_MISSING | MEDIA_TEMPORARY), MEDIA_MISSING | MEDIA_TEMPORARY);
+}
+
+// The random songs the page shows belong to their list, which keeps them after a page removed
+// one, until the service fills it again.
+TEST_F(SongListTest, APagesRemovalOfARandomSongLeavesItToItsList) {
+  IVTNode* random = NodeAt(0, 1);
+  ASSERT_NE(random, nullptr);
+  const MediaList sent = FillFromService(random, {QStringLiteral("one"), QStringLiteral("two")}, false);
+  ASSERT_EQ(sent.size(), 2u);
+  IMedia* removed = sent[0];
+  removed->AddRef();
+  Main().WebHost()->DeleteSong(removed);
+  EXPECT_EQ(*random->GetMediaList(), sent);
+  EXPECT_TRUE(removed->GetFlags() & MEDIA_MISSING);
+  OnlineSongsReport clear{kOnlineSongsClear, random, nullptr};
+  Controller().SendMessage(WM_VT_ONLINE_SONGS, 0, reinterpret_cast<LPARAM>(&clear));
+  EXPECT_EQ(removed->Release(), 0);  // the list's reference went with the fill; ours was the last
+}
+
+// A song removed from a cloud list goes from the service's list, and the list lets go of it.
+TEST_F(SongListTest, RemovingACloudListsSongLetsTheListGoOfIt) {
+  IVTNode* root = CVTMediaStore::GetInstance()->FindNodeByType(NODE_CLOUD_ROOT, QStringLiteral("Nubiq"));
+  IVTNode* cloud = Controller().AddCloudListNode(root, QStringLiteral("cloud"), 0);
+  ASSERT_NE(cloud, nullptr);
+  const MediaList sent = FillFromService(cloud, {QStringLiteral("one"), QStringLiteral("two")}, true);
+  ASSERT_EQ(sent.size(), 2u);
+  IMedia* removed = sent[1];
+  removed->AddRef();
+  Controller().SetCurNode(cloud);
+  Controller().m_pShowList = cloud->GetMediaList();
+  Main().m_pSongList->SetItemCountEx(2, LVSICF_NOSCROLL);
+  SelectRows({1});
+  Main().RemoveSelectedSongs();
+  CVTServiceThreads::JoinAll();  // the service's deletion, which holds the song meanwhile
+  EXPECT_EQ(*cloud->GetMediaList(), MediaList{sent[0]});
+  EXPECT_EQ(removed->Release(), 0);
+  Controller().m_pShowList = nullptr;
+  Controller().SetCurNode(nullptr);
 }
 
 TEST_F(SongListTest, LocalSearchIsCaseSensitiveOverTitleArtistAndAlbumOnce) {

@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -216,6 +217,47 @@ TEST_F(TreeDispatchTest, MusicSpaceAsksForALoginAndOpensOnlyWithOne) {
   Select(3, -1);
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(Main().m_pPageView->ThemedUrl(), MusicSpacePageUrl(QStringLiteral("v1")));
+}
+
+// A login's session is stored by its user-information thread, before or after the login box
+// closed, and the user's information follows it: the music space shows its page once the
+// session is there, unless something else was chosen meanwhile.
+TEST_F(TreeDispatchTest, TheMusicSpaceShowsOnceTheLoginsSessionIsThere) {
+  struct Case {
+    const char* name;
+    bool sessionBeforeTheBoxClosed;
+    std::function<void()> meanwhile;
+    bool musicSpaceShown;
+  };
+  const Case cases[] = {
+      {"the session after the box", false, [] {}, true},
+      {"the session before the box closed", true, [] {}, true},
+      {"another entry chosen", false, [this] { Select(1, 0); }, false},
+      {"a search page opened", false, [this] { Main().OpenSearchPage(QStringLiteral("晴天")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString session = QString::fromLatin1(c.name).replace(u' ', u'-');
+    const QString musicSpace = MusicSpacePageUrl(session);
+    CVTConf::GetInstance()->m_strVuid.clear();
+    Select(1, 0);
+    {
+      win::test::ModalScript script;
+      script.Then([&](CWnd& dialog) {
+        if (c.sessionBeforeTheBoxClosed) CVTConf::GetInstance()->m_strVuid = session;
+        static_cast<CDialog&>(dialog).EndDialog(IDCANCEL);
+      });
+      Select(3, -1);
+    }
+    EXPECT_EQ(Main().m_pPageView->ThemedUrl() == musicSpace, c.sessionBeforeTheBoxClosed);
+    c.meanwhile();
+    const QString shownMeanwhile = Main().m_pPageView->ThemedUrl();
+    const bool listMeanwhile = Shown(Main().m_pSongList.get());
+    CVTConf::GetInstance()->m_strVuid = session;
+    Controller().SendMessage(WM_VT_USER_INFO_READY, 0, 0);
+    EXPECT_EQ(Main().m_pPageView->ThemedUrl(), c.musicSpaceShown ? musicSpace : shownMeanwhile);
+    EXPECT_EQ(Shown(Main().m_pSongList.get()), c.musicSpaceShown ? false : listMeanwhile);
+  }
 }
 
 TEST_F(TreeDispatchTest, CloudListIsFetchedOnlyWhenBoundIdleAndNotPlaying) {
