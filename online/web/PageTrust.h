@@ -3,9 +3,10 @@
 // of the page, in every frame, in a script world of the player's own): a service page framed
 // below a page of another origin does not run, a window keeps its opener only while it shows a
 // service page that a service page opened, and the user's input counts only where it lands on a
-// service page whose frames up to the top are the service's. The top document reports its own
-// start and the navigations of it that it or a document of its origin started; a running
-// service page framed by a service page of another host reports itself. The script's reports
+// service page whose frames up to the top are the service's. Every document reports where the
+// user's input landed (a file chooser goes only to the page's own document). The top document
+// reports its own start and the navigations of it that it or a document of its origin started; a
+// running service page framed by a service page of another host reports itself. The script's reports
 // come as console lines that begin with a name drawn at random for the page.
 //
 // Threading: user-interface thread only.
