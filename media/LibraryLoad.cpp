@@ -1,5 +1,6 @@
 #include "media/LibraryLoad.h"
 
+#include "core/StartupTrace.h"
 #include "media/VTMediaData.h"
 
 #include <future>
@@ -10,18 +11,17 @@ CLibraryLoad::~CLibraryLoad() { Join(); }
 
 void CLibraryLoad::Start(CVTMediaData& library) {
   if (m_thread.joinable()) return;
-  if (!library.OpenLibraryDatabases()) {
-    library.LoadPlayStats();  // none unless a statistics database is open already
-    return;
-  }
   std::promise<void> locked;
   std::future<void> lockTaken = locked.get_future();
   m_thread = std::thread([&library, &locked] {
     pthread_setname_np(pthread_self(), "library load");
     std::lock_guard<CVTMediaData> guard(library);
     locked.set_value();
-    library.LoadLibraryTables();
-    library.LoadPlayStats();
+    // The check reads every page of the five files: here it runs while the windows are made.
+    library.CheckDataFiles();
+    TraceStartupPhase(startup_phase::kDataFilesChecked);
+    if (library.OpenLibraryDatabases()) library.LoadLibraryTables();
+    library.LoadPlayStats();  // on a first start none unless a statistics database is open already
   });
   // From here on a locked library operation waits for the read.
   lockTaken.wait();

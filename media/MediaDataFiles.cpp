@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 #include "core/VTConf.h"
+#include "media/DataFileRepair.h"
 #include "media/DataFiles.h"
 #include "media/LibrarySchema.h"
 #include "media/TreeKeys.h"
@@ -26,21 +27,59 @@ void CVTMediaData::CheckDataFiles() {
   CVTConf* conf = CVTConf::GetInstance();
   for (const schema::DataFile& file : schema::DataFiles()) {
     const QString path = conf->m_strDataPath + file.name;
-    const DataFileCheck check =
-        CheckDataFile(path, file.tables, file.creation(), file.name == schema::kTreeFile ? &HoldsTree : nullptr);
-    DataFileFinding finding{file.name, check.state, check.code, QString()};
-    if (check.state == DataFileState::Damaged) {
-      finding.keptAs = PutAside(path);
+    // A new file that a start which ended was making holds nothing the file does not.
+    CReplacementFile::RemoveUnfinished(path);
+    DataFileFinding finding{file.name, DataFileState::Missing, SQLITE_OK, QString()};
+    if (const QString unfinished = UnfinishedRepairOf(path); !unfinished.isEmpty()) {
+      // An earlier start kept it aside and ended before a new one took its place: the repair
+      // begins again from the kept copy, which is the file itself.
+      finding.state = DataFileState::Damaged;
+      finding.code = SQLITE_CORRUPT;
+      finding.keptAs = unfinished;
+      TraceA("library: %s was kept as \"%s\" by a start that did not finish its repair", qPrintable(file.name),
+             qPrintable(unfinished));
+    } else {
+      const DataFileCheck check =
+          CheckDataFile(path, file.tables, file.creation(), file.name == schema::kTreeFile ? &HoldsTree : nullptr);
+      finding.state = check.state;
+      finding.code = check.code;
+      if (check.headerCorrected) TraceA("library: the page count in the header of %s corrected", qPrintable(file.name));
+      if (check.state == DataFileState::Damaged) {
+        finding.keptAs = KeepAside(path);
+        TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(file.name), check.code,
+               qPrintable(finding.keptAs));
+      }
+    }
+    if (finding.state == DataFileState::Damaged) {
       // Opened as it is, it would be taken for an empty one from now on.
-      if (finding.keptAs.isEmpty()) conf->KeepDatabaseClosed(file.name, check.code ? check.code : SQLITE_CORRUPT);
-      TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(file.name), check.code,
-             qPrintable(finding.keptAs));
-    } else if (check.state == DataFileState::InUse || check.state == DataFileState::Unreadable) {
-      conf->KeepDatabaseClosed(file.name, check.code);
-      TraceA("library: %s cannot be read now (SQLite %d), kept as it is", qPrintable(file.name), check.code);
+      if (finding.keptAs.isEmpty()) conf->KeepDatabaseClosed(file.name, finding.code ? finding.code : SQLITE_CORRUPT);
+      // The tree's new file is made with the tree (LoadTreeAtStart).
+      else if (file.name != schema::kTreeFile) RepairDataFile(finding, file);
+    } else if (finding.state == DataFileState::InUse || finding.state == DataFileState::Unreadable) {
+      conf->KeepDatabaseClosed(file.name, finding.code);
+      TraceA("library: %s cannot be read now (SQLite %d), kept as it is", qPrintable(file.name), finding.code);
     }
     m_findings.push_back(finding);
   }
+}
+
+void CVTMediaData::RepairDataFile(DataFileFinding& finding, const schema::DataFile& file) {
+  CVTConf* conf = CVTConf::GetInstance();
+  const QString path = conf->m_strDataPath + file.name;
+  CReplacementFile replacement(path, file.creation());
+  qint64 carried = 0;
+  int rc = replacement.Result();
+  if (rc == SQLITE_OK) rc = CarryOverRows(conf->m_strDataPath + finding.keptAs, replacement.Db(), file.creation(), &carried);
+  if (rc == SQLITE_OK) rc = replacement.TakePlace();
+  finding.repairFailure = rc;
+  if (rc == SQLITE_OK) {
+    TraceA("library: %s made anew with the %lld rows of \"%s\" that still read", qPrintable(file.name),
+           static_cast<long long>(carried), qPrintable(finding.keptAs));
+    return;
+  }
+  // The damaged file stays where it is, closed, for the next start to repair again.
+  conf->KeepDatabaseClosed(file.name, rc);
+  TraceA("library: the new %s could not be saved (SQLite %d)", qPrintable(file.name), rc);
 }
 
 CVTMediaData::DataFileFinding* CVTMediaData::Finding(const QString& file) {
