@@ -76,6 +76,15 @@ class DataFileRepairProcessTest : public PlayerProcessFixture {
     ASSERT_EQ(ExecOn(Tree(), statements), 0);
     ASSERT_EQ(ListSongs(kOwnListKey), m_ownOrder);
   }
+  // A library of kSongs songs with the user's lists, the tree's journal folded into its file: the
+  // tree file's bytes.
+  QByteArray MakeLibraryWithUserLists() {
+    m_songs = MakeLibrary(kSongs);
+    EXPECT_EQ(m_songs.size(), kSongs);
+    MakeUserLists(m_songs);
+    EXPECT_TRUE(FoldJournal(Tree()));
+    return ReadFileBytes(Tree());
+  }
   // The songs of a list in the order its rows give them back.
   QStringList ListSongs(const QString& key) const {
     return QueryColumn(Tree(), QStringLiteral("select Gid from TreeList where Key = %1 order by rowid").arg(AnsiLiteral(key)));
@@ -107,6 +116,7 @@ class DataFileRepairProcessTest : public PlayerProcessFixture {
   }
 
   std::unique_ptr<FullDisk> m_disk;
+  QStringList m_songs;
   QStringList m_ownOrder, m_defaultOrder;
 };
 
@@ -176,11 +186,8 @@ TEST_F(DataFileRepairProcessTest, AZeroedPageInAFileThatOpensIsFoundAndTheRowsTh
 TEST_F(DataFileRepairProcessTest, AZeroedPageOfTheListsGivesTheUsersListsBackInTheirOrder) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   if (!OnASmallDisk()) GTEST_SKIP() << qPrintable(m_disk->Unavailable());
-  const QStringList songs = MakeLibrary(kSongs);
-  ASSERT_EQ(songs.size(), kSongs);
-  MakeUserLists(songs);
-  ASSERT_TRUE(FoldJournal(Tree()));
-  const QByteArray good = ReadFileBytes(Tree());
+  const QByteArray good = MakeLibraryWithUserLists();
+  ASSERT_FALSE(HasFailure());
   const QList<qint64> rowPages = LeafPagesOf(Tree(), QStringLiteral("TreeList"));
   const QList<qint64> indexPages = LeafPagesOf(Tree(), QStringLiteral("TreeListEntry"));
   ASSERT_GE(rowPages.size(), 2);
@@ -221,9 +228,8 @@ TEST_F(DataFileRepairProcessTest, AZeroedPageOfTheListsGivesTheUsersListsBackInT
 TEST_F(DataFileRepairProcessTest, AStartKilledDuringARepairLeavesItToTheNextStart) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   if (!OnASmallDisk()) GTEST_SKIP() << qPrintable(m_disk->Unavailable());
-  const QStringList songs = MakeLibrary(kSongs);
-  ASSERT_EQ(songs.size(), kSongs);
-  MakeUserLists(songs);
+  MakeLibraryWithUserLists();
+  ASSERT_FALSE(HasFailure());
   const struct {
     QString file;
     QString table;
@@ -251,7 +257,7 @@ TEST_F(DataFileRepairProcessTest, AStartKilledDuringARepairLeavesItToTheNextStar
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".new")));
     const LibraryState state = ReadLibraryState(Data());
     ExpectSound(state);
-    EXPECT_EQ(state.songs, songs);
+    EXPECT_EQ(state.songs, m_songs);
     ExpectTheUsersLists();
     RemoveKeptCopies();
   }
@@ -263,11 +269,8 @@ TEST_F(DataFileRepairProcessTest, AStartKilledDuringARepairLeavesItToTheNextStar
 TEST_F(DataFileRepairProcessTest, ARepairOnANearlyFullDiskSaysTheListsAreBackOnlyOnceSaved) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   if (!OnASmallDisk()) GTEST_SKIP() << qPrintable(m_disk->Unavailable());
-  const QStringList songs = MakeLibrary(kSongs);
-  ASSERT_EQ(songs.size(), kSongs);
-  MakeUserLists(songs);
-  ASSERT_TRUE(FoldJournal(Tree()));
-  const QByteArray good = ReadFileBytes(Tree());
+  const QByteArray good = MakeLibraryWithUserLists();
+  ASSERT_FALSE(HasFailure());
   for (const qint64 room : {qint64(160 * 1024), qint64(220 * 1024)}) {
     SCOPED_TRACE(room);
     ASSERT_TRUE(ReplaceDatabaseFile(Tree(), good));
@@ -294,7 +297,7 @@ TEST_F(DataFileRepairProcessTest, ARepairOnANearlyFullDiskSaysTheListsAreBackOnl
         << Listed(later);
     const LibraryState state = ReadLibraryState(Data());
     ExpectSound(state);
-    EXPECT_EQ(state.songs, songs);
+    EXPECT_EQ(state.songs, m_songs);
     ExpectTheUsersLists();
     EXPECT_EQ(Listed(KeptAside()), Listed({kept}));
     RemoveKeptCopies();
