@@ -41,10 +41,20 @@ DataFileCheck Decided(int code) {
   return {DataFileState::Unreadable, code};
 }
 
+// Every page, as far as it can be checked without comparing indexes with their tables.
+int QuickCheck(CVTSqlite& file) {
+  CVTStatement check(&file, QStringLiteral("PRAGMA quick_check(1)"));
+  const int rc = check.Step();
+  if (rc == SQLITE_DONE) return SQLITE_CORRUPT;
+  if (rc != SQLITE_ROW) return rc;
+  return check.Text(0) == QStringLiteral("ok") ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
 // How a look reads the file: `trustFileSize` takes the file's own size for its page count
-// where the header gives a larger one (SQLite refuses such a file otherwise).
+// where the header gives a larger one (SQLite refuses such a file otherwise); `everyPage` checks
+// every page too.
 DataFileCheck Look(const QString& path, const QStringList& tables, const QStringList& creation,
-                   DataFileContent content, bool readOnly, bool trustFileSize = false) {
+                   DataFileContent content, bool readOnly, bool trustFileSize = false, bool everyPage = false) {
   CVTSqlite reference(QStringLiteral(":memory:"));
   reference.Open();
   for (const QString& statement : creation) reference.Exec(statement);
@@ -65,12 +75,7 @@ DataFileCheck Look(const QString& path, const QStringList& tables, const QString
     if (rc == SQLITE_DONE) return {DataFileState::Damaged, SQLITE_OK};
     if (rc != SQLITE_ROW) return Decided(rc);
   }
-  // Every page, as far as it can be checked without comparing indexes with their tables: a
-  // damaged page inside a file that opens shows here, not halfway through a read.
-  CVTStatement check(&file, QStringLiteral("PRAGMA quick_check(1)"));
-  rc = check.Step();
-  if (rc != SQLITE_ROW) return Decided(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-  if (check.Text(0) != QStringLiteral("ok")) return {DataFileState::Damaged, SQLITE_CORRUPT};
+  if (everyPage) return Decided(QuickCheck(file));
   return {DataFileState::Usable, SQLITE_OK};
 }
 
@@ -193,11 +198,20 @@ DataFileCheck CheckDataFile(const QString& path, const QStringList& tables, cons
   // the count is wrong, and it is corrected rather than the file given up.
   const HeaderPages header = HeaderPagesOf(path);
   if (header.pageSize == 0 || header.count <= QFileInfo(path).size() / header.pageSize) return found;
-  if (Look(path, tables, creation, content, true, true).state != DataFileState::Usable) return found;
+  if (Look(path, tables, creation, content, true, true, true).state != DataFileState::Usable) return found;
   if (!CorrectPageCount(path, header)) return found;
   DataFileCheck corrected = Look(path, tables, creation, content, true);
   corrected.headerCorrected = corrected.state == DataFileState::Usable;
   return corrected.headerCorrected ? corrected : found;
+}
+
+int CheckPages(const QString& path) {
+  CVTSqlite file(path);
+  int rc = file.OpenForReading();
+  if (rc == SQLITE_OK) rc = QuickCheck(file);
+  // A journal that only the writing connection may bring in (CheckDataFile).
+  if ((rc & 0xff) == SQLITE_READONLY && (rc = file.OpenExisting()) == SQLITE_OK) rc = QuickCheck(file);
+  return rc;
 }
 
 QString KeepAside(const QString& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // The start-up's look at a database file of the data folder before it is opened for writing.
 //
-// Only a file that SQLite finds is not a database or is malformed (its pages checked one by
-// one), or that holds not the tables the player makes (an empty file, another program's
+// Only a file that SQLite finds is not a database or is malformed (also where its pages are
+// checked one by one, CheckPages), or that holds not the tables the player makes (an empty file, another program's
 // database), is damaged: it is kept under a name of its own, never over an earlier copy, and a
 // new one takes its place (DataFileRepair.h). A file whose only fault is a page count in its
 // header beyond its end is corrected. A file SQLite cannot read for a moment (another program
@@ -37,6 +37,11 @@ using DataFileContent = int (*)(CVTSqlite& db);
 // beside them. Waits a few seconds for a lock another program holds.
 DataFileCheck CheckDataFile(const QString& path, const QStringList& tables, const QStringList& creation,
                             DataFileContent content = nullptr);
+
+// Checks every page of a file that CheckDataFile found usable (SQLite's quick_check, which reads
+// the whole file: the start runs it beside its read of the files, CPageCheck): SQLITE_OK, a
+// damage (IsDamage), or SQLite's failure, which decides nothing.
+int CheckPages(const QString& path);
 
 // Whether SQLite's answer says the file itself is damaged (not a database, malformed).
 bool IsDamage(int code);

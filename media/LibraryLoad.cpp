@@ -1,6 +1,5 @@
 #include "media/LibraryLoad.h"
 
-#include "core/StartupTrace.h"
 #include "media/VTMediaData.h"
 
 #include <future>
@@ -17,11 +16,7 @@ void CLibraryLoad::Start(CVTMediaData& library) {
     pthread_setname_np(pthread_self(), "library load");
     std::lock_guard<CVTMediaData> guard(library);
     locked.set_value();
-    // The check reads every page of the five files: here it runs while the windows are made.
-    library.CheckDataFiles();
-    TraceStartupPhase(startup_phase::kDataFilesChecked);
-    if (library.OpenLibraryDatabases()) library.LoadLibraryTables();
-    library.LoadPlayStats();  // on a first start none unless a statistics database is open already
+    library.LoadAtStart();
   });
   // From here on a locked library operation waits for the read.
   lockTaken.wait();

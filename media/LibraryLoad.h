@@ -1,7 +1,8 @@
 #pragma once
-// The start-up's check and read of the library (every page of the database files, then the
-// song tables and the play statistics) on a thread of its own, so that it runs while the windows
-// are made. Start and Join on the user-interface thread.
+// The start-up's check and read of the library (the database files, then the song tables and
+// the play statistics, while every page of the files is checked beside them;
+// CVTMediaData::LoadAtStart) on a thread of its own, so that it runs while the windows are made.
+// Start and Join on the user-interface thread.
 //
 // The thread checks the files (a damaged one is repaired there) and opens the databases: the
 // windows, which are made meanwhile, reach neither the library nor CVTConf's connections, and no

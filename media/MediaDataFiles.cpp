@@ -5,11 +5,14 @@
 #include "media/DataFileRepair.h"
 #include "media/DataFiles.h"
 #include "media/LibrarySchema.h"
+#include "media/PageCheck.h"
 #include "media/TreeKeys.h"
 #include "media/VTMediaData.h"
+#include "media/VTMediaStore.h"
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -80,6 +83,38 @@ void CVTMediaData::RepairDataFile(DataFileFinding& finding, const schema::DataFi
   // The damaged file stays where it is, closed, for the next start to repair again.
   conf->KeepDatabaseClosed(file.name, rc);
   TraceA("library: the new %s could not be saved (SQLite %d)", qPrintable(file.name), rc);
+}
+
+void CVTMediaData::LoadAtStart() {
+  CheckDataFiles();
+  CVTConf* conf = CVTConf::GetInstance();
+  QStringList usable;
+  for (const DataFileFinding& finding : m_findings)
+    if (finding.state == DataFileState::Usable) usable << conf->m_strDataPath + finding.file;
+  CPageCheck pages(usable);
+  if (OpenLibraryDatabases()) LoadLibraryTables();
+  LoadPlayStats();  // on a first start none unless a statistics database is open already
+  const QStringList damaged = pages.Damaged();
+  if (damaged.isEmpty()) return;
+  // What was read of a damaged file goes; the file is kept aside and made anew as if the look
+  // before the read had found it, and the read begins again.
+  bool readAgain = false;
+  for (const QString& path : damaged) {
+    DataFileFinding* finding = Finding(QFileInfo(path).fileName());
+    conf->CloseDatabase(finding->file);
+    finding->state = DataFileState::Damaged;
+    finding->code = SQLITE_CORRUPT;
+    finding->keptAs = KeepAside(path);
+    TraceA("library: pages of %s are damaged, kept as \"%s\"", qPrintable(finding->file), qPrintable(finding->keptAs));
+    readAgain = readAgain || finding->file == schema::kAllMusicFile || finding->file == schema::kTempMusicFile ||
+                finding->file == schema::kMusicOptFile;
+    if (finding->keptAs.isEmpty()) conf->KeepDatabaseClosed(finding->file, SQLITE_CORRUPT);
+    else if (const schema::DataFile* file = schema::DataFileNamed(finding->file); file && finding->file != schema::kTreeFile)
+      RepairDataFile(*finding, *file);
+  }
+  if (readAgain) Store()->ForgetSongs();
+  if (OpenLibraryDatabases() && readAgain) LoadLibraryTables();
+  if (readAgain) LoadPlayStats();
 }
 
 CVTMediaData::DataFileFinding* CVTMediaData::Finding(const QString& file) {

@@ -115,6 +115,12 @@ class CVTMediaData {
   bool IsUnsaved(IMedia* song);
 
   // ---- The database files as the start found them (DataFiles.h) ----
+  // The start-up's load of the library (on its load thread, CLibraryLoad): the files looked at
+  // (CheckDataFiles), the song tables read (when "AllMusic2.db" exists) while every page of
+  // the usable files is checked beside the read (CPageCheck), and the play statistics. A file
+  // whose pages are damaged is kept aside and made anew as CheckDataFiles does; what was read of
+  // the songs, the cached songs or the statistics goes and is read again.
+  void LoadAtStart();
   // One file's finding; `keptAs` is the name a damaged file was kept under (empty when it could
   // not be kept: it is then kept closed for the run, as an unreadable one is); `repairFailure`
   // is SQLite's answer when the new file that was to take its place could not be saved.
@@ -125,8 +131,7 @@ class CVTMediaData {
     QString keptAs;
     int repairFailure = 0;
   };
-  // Looks at the five files before any is opened, once a start, every page of them: a damaged
-  // one is kept aside and a new one with what of it still reads takes its place (the tree's,
+  // Looks at the five files before any is opened, once a start: a damaged one is kept aside and a new one with what of it still reads takes its place (the tree's,
   // with the tree, LoadTreeAtStart), again from the kept copy where an earlier start did not
   // finish that; one that cannot be read now, or whose new one could not be saved, is kept
   // closed for the run (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.

@@ -11,7 +11,9 @@
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
+#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
+#include "media/PageCheck.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
 
@@ -114,10 +116,13 @@ int main(int argc, char** argv) {
     CVTMediaStore::GetInstance();
     malloc_trim(0);  // what the previous run freed must not hide this run's growth
     const long before = ResidentBytes(getpid());
-    // The check the start runs before the load, on the load's thread.
+    // The check of every page that the start runs beside the load, on a thread of its own.
     timer.restart();
     const double checkStart = ProcessCpuSeconds();
-    data->CheckDataFiles();
+    QStringList files;
+    for (const schema::DataFile& file : schema::DataFiles())
+      if (QFile::exists(dataPath + file.name)) files << dataPath + file.name;
+    CPageCheck(files).Damaged();
     checks.push_back(ProcessCpuSeconds() - checkStart);
     checkWalls.push_back(timer.nsecsElapsed() / 1e9);
     timer.restart();
@@ -172,8 +177,8 @@ int main(int argc, char** argv) {
   std::printf("LoadLibrary, median of %d warm:  %.3f s CPU of all threads, %.3f s wall (%zu songs loaded)\n",
               loadRuns - 1, load, Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
   const double check = Median(std::vector<double>(checks.begin() + 1, checks.end()));
-  std::printf("check of the data files, median: %.3f s CPU, %.3f s wall (every page; before the load, on its "
-              "thread): %.2fx the load\n",
+  std::printf("check of every page of the data files, median: %.3f s CPU, %.3f s wall (beside the load, on a "
+              "thread of its own): %.2fx the load's CPU\n",
               check, Median(std::vector<double>(checkWalls.begin() + 1, checkWalls.end())), load > 0 ? check / load : 0.0);
   std::printf("bare read of the rows, median:  %.3f s CPU (%zu rows into strings)\n", bare, bareRows);
   std::printf("load / bare read:               %.2fx (goal: within 3x)\n", bare > 0 ? load / bare : 0.0);
