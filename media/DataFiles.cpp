@@ -135,10 +135,10 @@ bool KeepAs(const QString& from, const QString& to) {
   }
   char buffer[64 * 1024];
   bool copied = true;
-  for (ssize_t read; copied && (read = ::read(in, buffer, sizeof buffer)) != 0;) {
-    copied = read > 0;
-    for (ssize_t at = 0; copied && at < read;) {
-      const ssize_t written = ::write(out, buffer + at, static_cast<size_t>(read - at));
+  for (ssize_t got; copied && (got = ::read(in, buffer, sizeof buffer)) != 0;) {
+    copied = got > 0;
+    for (ssize_t at = 0; copied && at < got;) {
+      const ssize_t written = ::write(out, buffer + at, static_cast<size_t>(got - at));
       copied = written > 0;
       at += written;
     }

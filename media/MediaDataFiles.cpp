@@ -32,7 +32,8 @@ void CVTMediaData::CheckDataFiles() {
     const QString path = conf->m_strDataPath + file.name;
     // A new file that a start which ended was making holds nothing the file does not.
     CReplacementFile::RemoveUnfinished(path);
-    DataFileFinding finding{file.name, DataFileState::Missing, SQLITE_OK, QString()};
+    m_findings.push_back(DataFileFinding{file.name, DataFileState::Missing, SQLITE_OK, QString()});
+    DataFileFinding& finding = m_findings.back();
     if (const QString unfinished = UnfinishedRepairOf(path); !unfinished.isEmpty()) {
       // An earlier start kept it aside and ended before a new one took its place: the repair
       // begins again from the kept copy, which is the file itself.
@@ -41,48 +42,56 @@ void CVTMediaData::CheckDataFiles() {
       finding.keptAs = unfinished;
       TraceA("library: %s was kept as \"%s\" by a start that did not finish its repair", qPrintable(file.name),
              qPrintable(unfinished));
-    } else {
-      const DataFileCheck check =
-          CheckDataFile(path, file.tables, file.creation(), file.name == schema::kTreeFile ? &HoldsTree : nullptr);
-      finding.state = check.state;
-      finding.code = check.code;
-      if (check.headerCorrected) TraceA("library: the page count in the header of %s corrected", qPrintable(file.name));
-      if (check.state == DataFileState::Damaged) {
-        finding.keptAs = KeepAside(path);
-        TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(file.name), check.code,
-               qPrintable(finding.keptAs));
-      }
+      RepairDamagedFile(finding);
+      continue;
     }
-    if (finding.state == DataFileState::Damaged) {
-      // Opened as it is, it would be taken for an empty one from now on.
-      if (finding.keptAs.isEmpty()) conf->KeepDatabaseClosed(file.name, finding.code ? finding.code : SQLITE_CORRUPT);
-      // The tree's new file is made with the tree (LoadTreeAtStart).
-      else if (file.name != schema::kTreeFile) RepairDataFile(finding, file);
-    } else if (finding.state == DataFileState::InUse || finding.state == DataFileState::Unreadable) {
-      conf->KeepDatabaseClosed(file.name, finding.code);
-      TraceA("library: %s cannot be read now (SQLite %d), kept as it is", qPrintable(file.name), finding.code);
+    const DataFileCheck check =
+        CheckDataFile(path, file.tables, file.creation(), file.name == schema::kTreeFile ? &HoldsTree : nullptr);
+    finding.state = check.state;
+    finding.code = check.code;
+    if (check.headerCorrected) TraceA("library: the page count in the header of %s corrected", qPrintable(file.name));
+    if (check.state == DataFileState::Damaged) {
+      KeepDamagedFile(finding, check.code);
+    } else if (check.state == DataFileState::InUse || check.state == DataFileState::Unreadable) {
+      conf->KeepDatabaseClosed(file.name, check.code);
+      TraceA("library: %s cannot be read now (SQLite %d), kept as it is", qPrintable(file.name), check.code);
     }
-    m_findings.push_back(finding);
   }
 }
 
-void CVTMediaData::RepairDataFile(DataFileFinding& finding, const schema::DataFile& file) {
+void CVTMediaData::KeepDamagedFile(DataFileFinding& finding, int code) {
+  finding.state = DataFileState::Damaged;
+  finding.code = code;
+  finding.keptAs = KeepAside(CVTConf::GetInstance()->m_strDataPath + finding.file);
+  TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(finding.file), code, qPrintable(finding.keptAs));
+  RepairDamagedFile(finding);
+}
+
+void CVTMediaData::RepairDamagedFile(DataFileFinding& finding) {
   CVTConf* conf = CVTConf::GetInstance();
-  const QString path = conf->m_strDataPath + file.name;
-  CReplacementFile replacement(path, file.creation());
+  // Opened as it is, it would be taken for an empty one from now on.
+  if (finding.keptAs.isEmpty()) {
+    conf->KeepDatabaseClosed(finding.file, finding.code ? finding.code : SQLITE_CORRUPT);
+    return;
+  }
+  // The tree's new file is made with the tree (LoadTreeAtStart).
+  const schema::DataFile* file = schema::DataFileNamed(finding.file);
+  if (!file || finding.file == schema::kTreeFile) return;
+  const QString path = conf->m_strDataPath + file->name;
+  CReplacementFile replacement(path, file->creation());
   qint64 carried = 0;
   int rc = replacement.Result();
-  if (rc == SQLITE_OK) rc = CarryOverRows(conf->m_strDataPath + finding.keptAs, replacement.Db(), file.creation(), &carried);
+  if (rc == SQLITE_OK) rc = CarryOverRows(conf->m_strDataPath + finding.keptAs, replacement.Db(), file->creation(), &carried);
   if (rc == SQLITE_OK) rc = replacement.TakePlace();
   finding.repairFailure = rc;
   if (rc == SQLITE_OK) {
-    TraceA("library: %s made anew with the %lld rows of \"%s\" that still read", qPrintable(file.name),
+    TraceA("library: %s made anew with the %lld rows of \"%s\" that still read", qPrintable(file->name),
            static_cast<long long>(carried), qPrintable(finding.keptAs));
     return;
   }
   // The damaged file stays where it is, closed, for the next start to repair again.
-  conf->KeepDatabaseClosed(file.name, rc);
-  TraceA("library: the new %s could not be saved (SQLite %d)", qPrintable(file.name), rc);
+  conf->KeepDatabaseClosed(file->name, rc);
+  TraceA("library: the new %s could not be saved (SQLite %d)", qPrintable(file->name), rc);
 }
 
 void CVTMediaData::LoadAtStart() {
@@ -102,19 +111,17 @@ void CVTMediaData::LoadAtStart() {
   for (const QString& path : damaged) {
     DataFileFinding* finding = Finding(QFileInfo(path).fileName());
     conf->CloseDatabase(finding->file);
-    finding->state = DataFileState::Damaged;
-    finding->code = SQLITE_CORRUPT;
-    finding->keptAs = KeepAside(path);
-    TraceA("library: pages of %s are damaged, kept as \"%s\"", qPrintable(finding->file), qPrintable(finding->keptAs));
     readAgain = readAgain || finding->file == schema::kAllMusicFile || finding->file == schema::kTempMusicFile ||
                 finding->file == schema::kMusicOptFile;
-    if (finding->keptAs.isEmpty()) conf->KeepDatabaseClosed(finding->file, SQLITE_CORRUPT);
-    else if (const schema::DataFile* file = schema::DataFileNamed(finding->file); file && finding->file != schema::kTreeFile)
-      RepairDataFile(*finding, *file);
+    KeepDamagedFile(*finding, SQLITE_CORRUPT);
   }
-  if (readAgain) Store()->ForgetSongs();
-  if (OpenLibraryDatabases() && readAgain) LoadLibraryTables();
-  if (readAgain) LoadPlayStats();
+  if (!readAgain) {
+    OpenLibraryDatabases();
+    return;
+  }
+  Store()->ForgetSongs();
+  if (OpenLibraryDatabases()) LoadLibraryTables();
+  LoadPlayStats();
 }
 
 CVTMediaData::DataFileFinding* CVTMediaData::Finding(const QString& file) {

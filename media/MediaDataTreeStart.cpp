@@ -56,7 +56,6 @@ int CVTMediaData::LoadTreeAtStart(const QString& xmlPath) {
   CheckDataFiles();
   CVTConf* conf = CVTConf::GetInstance();
   DataFileFinding* tree = Finding(schema::kTreeFile);
-  const QString path = conf->m_strDataPath + schema::kTreeFile;
   switch (tree->state) {
     case DataFileState::Usable:
       conf->OpenTreeDb();
@@ -65,12 +64,7 @@ int CVTMediaData::LoadTreeAtStart(const QString& xmlPath) {
         // as the check would have.
         DiscardTree();
         conf->CloseDatabase(schema::kTreeFile);
-        tree->state = DataFileState::Damaged;
-        tree->code = m_treeReadFailure;
-        tree->keptAs = KeepAside(path);
-        TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(tree->file), tree->code,
-               qPrintable(tree->keptAs));
-        if (tree->keptAs.isEmpty()) conf->KeepDatabaseClosed(schema::kTreeFile, tree->code);
+        KeepDamagedFile(*tree, m_treeReadFailure);
         tree->repairFailure = BuildTreeAnew(xmlPath, tree->keptAs, !tree->keptAs.isEmpty());
       }
       break;

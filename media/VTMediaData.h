@@ -272,8 +272,12 @@ class CVTMediaData {
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
   DataFileFinding* Finding(const QString& file);
-  // A damaged file's new one, with the rows of its kept copy that still read.
-  void RepairDataFile(DataFileFinding& finding, const schema::DataFile& file);
+  // A file found damaged (SQLite's `code`): kept aside and repaired (RepairDamagedFile).
+  void KeepDamagedFile(DataFileFinding& finding, int code);
+  // A damaged file kept aside: a new one with the rows of its kept copy that still read takes
+  // its place (the tree's is made with the tree, LoadTreeAtStart); one that could not be kept,
+  // or whose new one could not be saved, is kept closed for the run.
+  void RepairDamagedFile(DataFileFinding& finding);
   void NoteTreeRead(int rc);
   // Offers a song saved in a list (its TreeList row) to the node: a library or cached song,
   // not a temporary one; nothing for a Gid the library does not know.
