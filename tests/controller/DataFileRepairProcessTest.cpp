@@ -245,6 +245,7 @@ TEST_F(DataFileRepairProcessTest, AStartKilledDuringARepairLeavesItToTheNextStar
     ASSERT_FALSE(damaged.isEmpty());
 
     KillWhileMaking(f.file);
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".new")));
     EXPECT_EQ(ReadFileBytes(path), damaged);
     const QStringList keptByTheKilledStart = KeptAside();
     ASSERT_EQ(keptByTheKilledStart.size(), 1);
@@ -315,6 +316,9 @@ TEST_F(DataFileRepairProcessTest, AFirstStartKilledWhileItMakesItsFilesLeavesNot
     WriteConfig(2, 1, true);
     for (int i = 0; i < 3; ++i) MakeScanFile(QStringLiteral("first%1").arg(files++));
     KillWhileMaking(file.name);
+    // What the killed start was making stands beside the place it was making it for.
+    EXPECT_TRUE(QFile::exists(Data() + file.name + QStringLiteral(".new")));
+    EXPECT_FALSE(QFile::exists(Data() + file.name));
 
     EXPECT_EQ(Listed(StartAndStop()), "");
     EXPECT_EQ(Listed(KeptAside()), "");
