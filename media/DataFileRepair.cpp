@@ -96,23 +96,25 @@ void CReplacementFile::RemoveUnfinished(const QString& path) {
   for (const char* end : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + kMadeEnd + QLatin1String(end));
 }
 
-CKeptFileReader::CKeptFileReader(const QString& kept) {
+CKeptFileReader::CKeptFileReader(const QString& kept) : m_result(SQLITE_CANTOPEN) {
   if (!m_folder.isValid()) return;
   const QString copy = m_folder.filePath(QStringLiteral("kept.db"));
-  if (!QFile::copy(kept, copy)) return;
   const QString journal = kept + QStringLiteral("-wal");
-  if (QFile::exists(journal)) QFile::copy(journal, copy + QStringLiteral("-wal"));
+  if (!QFile::copy(kept, copy) || (QFile::exists(journal) && !QFile::copy(journal, copy + QStringLiteral("-wal")))) {
+    m_result = SQLITE_IOERR;
+    return;
+  }
   m_db = std::make_unique<CVTSqlite>(copy);
-  if (m_db->OpenForReading() != SQLITE_OK) return;
+  m_result = m_db->OpenForReading();
   // SQLite refuses a file shorter than its header says; the pages it has can be read all the same.
-  m_db->Exec(QStringLiteral("PRAGMA writable_schema=ON"));
+  if (m_result == SQLITE_OK) m_db->Exec(QStringLiteral("PRAGMA writable_schema=ON"));
 }
 
 int CarryOverRows(const QString& kept, CVTSqlite& into, const QStringList& creation, qint64* carried) {
   if (carried) *carried = 0;
   CKeptFileReader reader(kept);
   CVTSqlite* from = reader.Db();
-  if (!from) return SQLITE_OK;
+  if (!from) return reader.Result();
   CVTTransaction transaction(&into);
   if (transaction.Began() != SQLITE_OK) return transaction.Began();
   int failure = SQLITE_OK;

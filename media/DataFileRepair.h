@@ -51,15 +51,20 @@ class CKeptFileReader {
   CKeptFileReader(const CKeptFileReader&) = delete;
   CKeptFileReader& operator=(const CKeptFileReader&) = delete;
 
-  // Null when nothing of it can be read.
-  CVTSqlite* Db() { return m_db && m_db->IsOpen() ? m_db.get() : nullptr; }
+  // SQLITE_OK once it is open; else why it could not be read now (no room for the copy, say),
+  // which leaves it to be read at another start.
+  int Result() const { return m_result; }
+  // Null unless open.
+  CVTSqlite* Db() { return m_result == 0 ? m_db.get() : nullptr; }
 
  private:
   QTemporaryDir m_folder;
   std::unique_ptr<CVTSqlite> m_db;
+  int m_result;
 };
 
 // Copies every row that still reads of the tables that `creation` makes from the kept file at
 // `kept` into `into`, with their rowids, in one transaction (rows that exist there stay):
-// SQLite's answer. `carried` receives the number of rows copied.
+// SQLite's answer, also a failure to read the kept file now (CKeptFileReader). `carried`
+// receives the number of rows copied.
 int CarryOverRows(const QString& kept, CVTSqlite& into, const QStringList& creation, qint64* carried = nullptr);

@@ -94,8 +94,9 @@ int CVTMediaData::BuildTreeAnew(const QString& xmlPath, const QString& kept, boo
     return save ? SQLITE_CANTOPEN : SQLITE_OK;
   }
   std::vector<std::pair<IVTNode*, QStringList>> restored;
+  int unread = SQLITE_OK;
   if (IVTNode* root = GetPlaylistsRoot(); root && !kept.isEmpty()) {
-    for (SalvagedList& list : SalvageUserLists(conf->m_strDataPath + kept)) {
+    for (SalvagedList& list : SalvageUserLists(conf->m_strDataPath + kept, &unread)) {
       IVTNode* node = PlaceUserList(root, list);
       if (!node) continue;
       for (const QString& gid : list.gids) OfferSavedSong(node, gid);
@@ -109,7 +110,8 @@ int CVTMediaData::BuildTreeAnew(const QString& xmlPath, const QString& kept, boo
     for (IMedia* song : *Store()->GetLocalMediaList()) UpdateMediaInAllNodes(song, kFilterAnyList);
   }
   if (!save) return SQLITE_OK;
-  const int rc = SaveTreeAnew(restored);
+  // A kept file that could not be read now is not given up for a tree without its lists.
+  const int rc = unread != SQLITE_OK ? unread : SaveTreeAnew(restored);
   if (rc != SQLITE_OK) {
     // The file stays as it was: missing, or damaged beside its kept copy, to be made again at
     // the next start; this run shows the tree built here.

@@ -9,9 +9,10 @@
 
 #include <QHash>
 
-std::vector<SalvagedList> SalvageUserLists(const QString& path) {
+std::vector<SalvagedList> SalvageUserLists(const QString& path, int* failure) {
   std::vector<SalvagedList> lists;
   CKeptFileReader reader(path);
+  *failure = reader.Result();
   CVTSqlite* db = reader.Db();
   if (!db) return lists;
   // Whole tables in their order, past the pages that can no longer be read: an index of a
