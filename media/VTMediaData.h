@@ -16,6 +16,7 @@
 
 #include "media/DataFiles.h"
 #include "media/LibraryLock.h"
+#include "media/LibrarySchema.h"
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
 
@@ -114,17 +115,26 @@ class CVTMediaData {
   bool IsUnsaved(IMedia* song);
 
   // ---- The database files as the start found them (DataFiles.h) ----
-  // One file's finding; `keptAs` is the name a damaged file was put aside under (empty when it
-  // could not be renamed: it is then kept closed for the run, as an unreadable one is).
+  // The start-up's load of the library (on its load thread, CLibraryLoad): the files looked at
+  // (CheckDataFiles), the song tables read (when "AllMusic2.db" exists) while every page of
+  // the usable files is checked beside the read (CPageCheck), and the play statistics. A file
+  // whose pages are damaged is kept aside and made anew as CheckDataFiles does; what was read of
+  // the songs, the cached songs or the statistics goes and is read again.
+  void LoadAtStart();
+  // One file's finding; `keptAs` is the name a damaged file was kept under (empty when it could
+  // not be kept: it is then kept closed for the run, as an unreadable one is); `repairFailure`
+  // is SQLite's answer when the new file that was to take its place could not be saved.
   struct DataFileFinding {
     QString file;
     DataFileState state = DataFileState::Missing;
     int code = 0;
     QString keptAs;
+    int repairFailure = 0;
   };
-  // Looks at the five files before any is opened, once a start: a damaged one is put aside (a
-  // new one is made when it is opened), one that cannot be read now is kept closed for the run
-  // (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.
+  // Looks at the five files before any is opened, once a start: a damaged one is kept aside and a new one with what of it still reads takes its place (the tree's,
+  // with the tree, LoadTreeAtStart), again from the kept copy where an earlier start did not
+  // finish that; one that cannot be read now, or whose new one could not be saved, is kept
+  // closed for the run (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.
   void CheckDataFiles();
   // What the start found, in the order of schema::DataFiles(); empty before CheckDataFiles.
   const std::vector<DataFileFinding>& DataFileFindings() const { return m_findings; }
@@ -177,6 +187,8 @@ class CVTMediaData {
   // "Tree2.db" cannot be opened, -100 when a failure interrupted the save (nothing changed).
   // Locked.
   int SaveTree();
+  // The same into `db`: SQLite's answer. Locked.
+  int WriteTree(CVTSqlite* db);
   int SaveChildNodes(IVTNode* node);
   // Inserts the node's TreeNode row: 0, -1 when "Tree2.db" cannot be opened or on an exception.
   int InsertNodeRow(IVTNode* node);
@@ -264,13 +276,24 @@ class CVTMediaData {
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
   DataFileFinding* Finding(const QString& file);
+  // A file found damaged (SQLite's `code`): kept aside and repaired (RepairDamagedFile).
+  void KeepDamagedFile(DataFileFinding& finding, int code);
+  // A damaged file kept aside: a new one with the rows of its kept copy that still read takes
+  // its place (the tree's is made with the tree, LoadTreeAtStart); one that could not be kept,
+  // or whose new one could not be saved, is kept closed for the run.
+  void RepairDamagedFile(DataFileFinding& finding);
   void NoteTreeRead(int rc);
   // Offers a song saved in a list (its TreeList row) to the node: a library or cached song,
   // not a temporary one; nothing for a Gid the library does not know.
   void OfferSavedSong(IVTNode* node, const QString& gid);
-  // The tree of `xmlPath` with the library's songs offered, and the play lists of `kept` (a
-  // tree file put aside); written into a new "Tree2.db" when `save`.
-  void BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save);
+  // The tree of `xmlPath` with the library's songs offered, and the play lists of `kept` (the
+  // name a damaged tree file was kept under); written into a new "Tree2.db" when `save`, which
+  // takes the place of the file that is there only once it is saved: SQLite's answer
+  // (SQLITE_OK too when not asked to save). A tree that could not be saved is shown for the run.
+  int BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save);
+  // Writes the tree built anew, the rows of `restored` lists first in their order, into a new
+  // "Tree2.db" that then takes its place, and opens it. SQLite's answer.
+  int SaveTreeAnew(const std::vector<std::pair<IVTNode*, QStringList>>& restored);
   // Deletes the top-level nodes and with them the tree (before the views know it).
   void DiscardTree();
 

@@ -68,6 +68,12 @@ int CVTSqlite::OpenForReading() { return OpenForOneThread(SQLITE_OPEN_READONLY);
 
 int CVTSqlite::OpenExisting() { return OpenForOneThread(SQLITE_OPEN_READWRITE); }
 
+int CVTSqlite::OpenToMake() {
+  const int rc = OpenForOneThread(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK) sqlite3_exec(m_pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  return rc;
+}
+
 int CVTSqlite::OpenForOneThread(int flags) {
   Close();
   sqlite3* db = nullptr;

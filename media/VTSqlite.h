@@ -32,6 +32,9 @@ class CVTSqlite {
   // Opens an existing file to read and write, for one thread, without the journal settings
   // (never creating it): a look at a file that a connection which only reads cannot take.
   int OpenExisting();
+  // Creates the file (or opens it) for one thread, in SQLite's rollback journal with every
+  // commit synced: a file that is made whole before it takes its name (DataFileRepair.h).
+  int OpenToMake();
   // Leaves the connection closed: every statement fails with `reason` (a file the start kept
   // as it was for this run).
   void LeaveClosed(int reason);

@@ -199,7 +199,8 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
 
 // The tree's file missing, or damaged in one way or another: the tree is built as at a first
 // start and the library's songs are offered to its lists; a damaged file is kept aside, named
-// in a box, and the user's own lists come back from it where its rows can be read.
+// in a box, and the user's own lists come back from it where its rows can be read. A header
+// whose page count alone is wrong is corrected, and the tree stays as it was.
 TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithTheUsersLists) {
   const LibraryState first = StartWithNewSongs(QStringLiteral("song"), 3);
   ASSERT_EQ(first.songs.size(), 3);
@@ -231,20 +232,24 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
   QByteArray hugeHeader = good;
   hugeHeader.replace(28, 4, QByteArray("\xff\xff\xff\xf0", 4));
 
+  // A file whose every page reads, but for a header to correct, is no damaged one: no box, no
+  // copy, and the tree it holds.
+  enum Told { None, Damaged };
   const struct {
     const char* name;
     bool missing;
     QByteArray bytes;
     bool listsReadable;
-  } damages[] = {{"missing", true, {}, false},
-                 {"empty", false, QByteArray(), false},
-                 {"not a database", false, QByteArray(8192, 'x'), false},
-                 {"without a tree", false, DatabaseFileBytes(schema::TreeTables().join(QStringLiteral("; "))), false},
+    Told told;
+  } damages[] = {{"missing", true, {}, false, None},
+                 {"empty", false, QByteArray(), false, Damaged},
+                 {"not a database", false, QByteArray(8192, 'x'), false, Damaged},
+                 {"without a tree", false, DatabaseFileBytes(schema::TreeTables().join(QStringLiteral("; "))), false, Damaged},
                  {"another program's", false, DatabaseFileBytes(QStringLiteral("create table TreeNode (Id integer, Title text);")),
-                  false},
-                 {"cut short", false, good.left(tablesEnd), true},
-                 {"a damaged index", false, badIndex, true},
-                 {"a header of four billion pages", false, hugeHeader, false}};
+                  false, Damaged},
+                 {"cut short", false, good.left(tablesEnd), true, Damaged},
+                 {"a damaged index", false, badIndex, true, Damaged},
+                 {"a header of four billion pages", false, hugeHeader, true, None}};
   QStringList keptSoFar;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -256,7 +261,7 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
     const LibraryState& expected = damage.listsReadable ? withLists : first;
     EXPECT_EQ(Listed(rebuilt.nodes), Listed(expected.nodes));
     for (const QString& row : expected.rows) EXPECT_TRUE(rebuilt.rows.contains(row)) << qPrintable(row);
-    if (damage.missing) {
+    if (damage.told == None) {
       EXPECT_EQ(Listed(boxes), "");
     } else {
       const QStringList told = boxes.filter(QStringLiteral("导航树文件已损坏"));
