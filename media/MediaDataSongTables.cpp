@@ -6,6 +6,7 @@
 #include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/SongRow.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
 #include "media/VTSqlite.h"
@@ -234,25 +235,36 @@ void CVTMediaData::DeleteRowsByGid(CVTSqlite* db, const QString& table, const QS
 
 int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
   if (!song || !song->GetRecord() || !db) return -1;
+  // Committed alone, the row would stand without the mark of the rows it takes (CLibraryBatch).
+  if (db->GroupLost()) {
+    NoteUnsavedSongRow(song, SQLITE_ABORT, db, cache);
+    return SQLITE_ABORT;
+  }
   try {
     CVTStatement insert(db, InsertText(cache), CVTStatement::Reuse::Kept);
     songrow::BindInsert(insert, song);
     const int rc = insert.Run();
-    const bool failed = rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc);
-    if (failed) {
-      m_latestSongWriteFailure = rc;
-      ++m_failedSongWrites;
-    }
-    if (!cache) {
-      if (failed) m_unsavedGids.insert(song->GetRecord()->Gid);
-      else m_unsavedGids.remove(song->GetRecord()->Gid);
-    }
+    if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) NoteUnsavedSongRow(song, rc, db, cache);
+    else if (!cache) m_unsavedGids.remove(song->GetRecord()->Gid);
     return rc;
   } catch (const std::exception&) {
-    ++m_failedSongWrites;
-    if (!cache) m_unsavedGids.insert(song->GetRecord()->Gid);
+    NoteUnsavedSongRow(song, -100, db, cache);
     return -100;
   }
+}
+
+void CVTMediaData::NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db, bool cache) {
+  m_latestSongWriteFailure = rc;
+  ++m_failedSongWrites;
+  if (!cache) m_unsavedGids.insert(song->GetRecord()->Gid);
+  if (rc == -100) CUnsavedChanges::Instance().Failed(UnsavedKind::Library, SaveFailure::WriteError);
+  else NoteFailedWrite(UnsavedKind::Library, rc, db);
+}
+
+void CVTMediaData::NoteUnsavedSong(IMedia* song, int rc) {
+  if (!song || !song->GetRecord()) return;
+  Guard guard(m_lock);
+  NoteUnsavedSongRow(song, rc, CVTConf::GetInstance()->GetAllMusicDb(), false);
 }
 
 bool CVTMediaData::IsUnsaved(IMedia* song) {
@@ -282,8 +294,11 @@ int CVTMediaData::SaveMedia(IMedia* song, CVTSqlite* db) {
   try {
     CVTStatement update(db, UpdateText(inLibrary), CVTStatement::Reuse::Kept);
     songrow::BindUpdate(update, song);
-    return update.Run();
+    const int rc = update.Run();
+    NoteFailedWrite(UnsavedKind::Library, rc, db);
+    return rc;
   } catch (const std::exception&) {
+    CUnsavedChanges::Instance().Failed(UnsavedKind::Library, SaveFailure::WriteError);
     return -100;
   }
 }
@@ -307,9 +322,11 @@ int CVTMediaData::SaveLibrary() {
       songrow::BindInsert(insert, song);
       const int rc = insert.Run();
       // A song stored already keeps its row; any other failure undoes the whole save.
-      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) return rc;
+      if (NoteFailedWrite(UnsavedKind::Library, rc, db)) return rc;
     }
-    return transaction.Commit();
+    const int rc = transaction.Commit();
+    NoteFailedWrite(UnsavedKind::Library, rc, db);
+    return rc;
   } catch (const std::exception&) {
     return -100;
   }

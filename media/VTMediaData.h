@@ -112,6 +112,8 @@ class CVTMediaData {
   // Whether the latest insert of the song's AllMusic row failed so: the song is in the
   // library of this run only. Locked.
   bool IsUnsaved(IMedia* song);
+  // The song's row, inserted, could not be committed (SQLite's `rc`): as a failed insert. Locked.
+  void NoteUnsavedSong(IMedia* song, int rc);
 
   // ---- The database files as the start found them (DataFiles.h) ----
   // One file's finding; `keptAs` is the name a damaged file was put aside under (empty when it
@@ -132,10 +134,14 @@ class CVTMediaData {
 
   // ---- Play statistics ----
   // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
-  // counted. Offers the song to the condition lists afterwards. Locked.
+  // counted. A play the statistics file refuses counts in this run and is written later
+  // (SaveUnsavedPlays). Offers the song to the condition lists afterwards. Locked.
   int RecordPlay(IMedia* song);
   // Inserts one MusicOpt row: 0, or -1 for an empty Gid or a failed insert (row exists).
   int InsertPlayStat(const QString& gid, const PlayStat& stat);
+  // Writes the plays the statistics file refused so far (a full disk), as they stand now: at the
+  // exit, and with every play. Locked.
+  void SaveUnsavedPlays();
   // Start-up: every MusicOpt row into the store's statistics. Always 0.
   int LoadPlayStats();
   // Sets or clears the favourite mark, saves the song and offers it to the condition lists so
@@ -247,6 +253,9 @@ class CVTMediaData {
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
+  // A song row that `db` refused (SQLite's `rc`, -100 for an exception): counted, the library
+  // song kept as unsaved, the user told (CUnsavedChanges).
+  void NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db, bool cache);
   // A library song read at start-up: its rowid, the sort key of its stored AddTime (-1 when
   // the stored text has another form), the song.
   struct LoadedSong {
@@ -259,6 +268,8 @@ class CVTMediaData {
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
+  // Inserts or updates the song's MusicOpt row: SQLite's answer.
+  int WritePlayStat(const QString& gid, const PlayStat& stat);
   DataFileFinding* Finding(const QString& file);
   void NoteTreeRead(int rc);
   // Offers a song saved in a list (its TreeList row) to the node: a library or cached song,
@@ -276,6 +287,7 @@ class CVTMediaData {
   std::function<void(int)> m_cloudListDeleter;
   std::vector<DataFileFinding> m_findings;
   QSet<QString> m_unsavedGids;  // songs whose AllMusic row could not be inserted
+  QSet<QString> m_unsavedPlays;  // songs whose latest play the statistics file refused
   int m_treeReadFailure = 0;
   QSet<QString> m_songFoldersRecorded;  // song folders whose mount folder is in the record
 };

@@ -61,6 +61,12 @@ class CVTSqlite {
   int RollbackTransaction();
   // True while a transaction is open on the connection.
   bool InTransaction() const;
+  // A writer that gathers many statements in one transaction (CLibraryBatch) marks it while it
+  // is open. SQLite may roll such a transaction back on its own at a failure (a full disk); the
+  // statements after it would then each be committed alone, outside what the writer commits
+  // together: GroupLost tells them so. Under the library lock.
+  void SetGroupOpen(bool open) { m_groupOpen = open; }
+  bool GroupLost() const { return m_groupOpen && !InTransaction(); }
   // Rows changed by the latest insert, update or delete on this connection.
   int Changes() const;
 
@@ -108,6 +114,7 @@ class CVTSqlite {
   QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
   int m_openResult;
   int m_journalPages = 0;
+  bool m_groupOpen = false;
   std::mutex m_keptLock;
   QMultiHash<QString, sqlite3_stmt*> m_kept;  // statements given back, by their text
 };

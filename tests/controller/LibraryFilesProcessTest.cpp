@@ -57,6 +57,17 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
       ASSERT_TRUE(WriteFileBytes(path, *bytes));
     }
   }
+  // Copies what each database's journal holds into its file, so that the journal and its
+  // shared-memory file go, as when a start finds the data folder without them.
+  void CloseJournals() {
+    for (const char* name : {"AllMusic2.db", "Tree2.db", "MusicOperate2.db", "TempMusic2.db", "Lyric2.db"}) {
+      const QString path = Data() + QLatin1String(name);
+      if (!QFile::exists(path)) continue;
+      EXPECT_EQ(ExecOn(path, QStringLiteral("pragma wal_checkpoint(truncate)")), 0) << name;
+      EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal"))) << name;
+      EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm"))) << name;
+    }
+  }
   // The copy a box names as the one the damaged file was kept under.
   static QString KeptName(const QString& box) {
     const qsizetype start = box.indexOf(QStringLiteral("已另存为“"));
@@ -68,23 +79,33 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
 
 // A disk with no room, or 16 KB, at a start that finds new songs: no file is taken for damaged,
 // nothing saved before is lost, the user is told once that songs could not be saved and why,
-// and the next start with room saves them with their list rows.
+// and the next start with room saves them with their list rows. With the journals the last stop
+// left, the start's look at the files needs no room; without them, every look fails.
 TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSavesTheRest) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   int files = 0;
-  for (const qint64 room : {qint64(0), qint64(16 * 1024)}) {
-    SCOPED_TRACE(room);
+  const struct {
+    qint64 room;
+    bool journals;
+  } starts[] = {{0, true}, {16 * 1024, true}, {0, false}, {16 * 1024, false}};
+  for (const auto& start : starts) {
+    const qint64 room = start.room;
+    SCOPED_TRACE(QStringLiteral("%1 bytes free, %2").arg(room).arg(start.journals ? "with journals" : "without journals").toStdString());
     FullDisk disk(16);
     SKIP_WITHOUT_FULL_DISK(disk);
     LayOutProgram(disk.Path() + QStringLiteral("program/"));
     files += 20;
-    const LibraryState before = StartWithNewSongs(QStringLiteral("before%1-").arg(room), 20);
+    const QString name = QStringLiteral("%1-%2-").arg(room).arg(start.journals);
+    const LibraryState before = StartWithNewSongs(QStringLiteral("before") + name, 20);
     ASSERT_EQ(before.songs.size(), files);
 
-    MakeScanFiles(QStringLiteral("full%1-").arg(room), 20);
+    MakeScanFiles(QStringLiteral("full") + name, 20);
     files += 20;
+    if (!start.journals) CloseJournals();
     ASSERT_TRUE(disk.FillLeaving(room));
     const QStringList boxes = StartAndStop();
+    // Read with room: a reader of a file without its journals needs some.
+    disk.Free();
     const LibraryState full = ReadLibraryState(Data());
     EXPECT_EQ(Listed(full.unsound), "");
     EXPECT_EQ(Listed(full.orphans), "");
@@ -105,7 +126,6 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
       EXPECT_TRUE(told[0].contains(QStringLiteral("未能保存到音乐库（磁盘已满）"))) << qPrintable(told[0]);
     }
 
-    disk.Free();
     EXPECT_EQ(Listed(StartAndStop()), "");
     const LibraryState after = ReadLibraryState(Data());
     ExpectSound(after);
@@ -113,6 +133,41 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
     EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
     EXPECT_EQ(Listed(KeptAside()), "");
   }
+}
+
+// The disk fills while a scan saves 300 new songs: every song saved has its list rows, or the
+// mark that gives them to it at the next start; no list row is left without its song. The next
+// start with room gives every song its rows.
+TEST_F(LibraryFilesProcessTest, ADiskThatFillsDuringAScanLeavesNoSongWithoutItsRowsOrTheirMark) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  FullDisk disk(8);
+  SKIP_WITHOUT_FULL_DISK(disk);
+  LayOutProgram(disk.Path() + QStringLiteral("program/"));
+  constexpr int kSongs = 300;
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), kSongs);
+  ASSERT_EQ(before.songs.size(), kSongs);
+
+  MakeScanFiles(QStringLiteral("filling"), kSongs);
+  ASSERT_TRUE(disk.FillLeaving(300 * 1024));
+  const QStringList boxes = StartAndStop();
+  disk.Free();
+  const LibraryState filled = ReadLibraryState(Data());
+  EXPECT_EQ(Listed(filled.unsound), "");
+  EXPECT_EQ(Listed(filled.orphans), "");
+  const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
+                                         QStringLiteral("select Gid from AllMusic where exists (select 1 from "
+                                                        "PendingListRows where AllMusic.rowid between First and Last)"));
+  QStringList lost;
+  for (const QString& gid : filled.SongsOutsideTheAddedList())
+    if (!marked.contains(gid)) lost << gid;
+  EXPECT_EQ(Listed(lost), "") << "songs saved without their list rows or the mark";
+  for (const QString& gid : before.songs) EXPECT_TRUE(filled.songs.contains(gid)) << qPrintable(gid);
+  EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
+
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 2 * kSongs);
 }
 
 // Songs that arrive in a watched folder while the disk is full: the user is told once, as the
