@@ -454,6 +454,7 @@ void CMainDlg::Shutdown() {
   SetCurMedia(nullptr);
   m_pLyrics->Clear();
   CVTLog::GetInstance()->Flush();
+  m_mediaData.SaveUnsavedSongs();
   m_mediaData.SaveUnsavedPlays();
   m_mediaData.RememberSongDrives();
   CVTConf::GetInstance()->CloseDatabases();

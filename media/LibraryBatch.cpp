@@ -49,21 +49,6 @@ qint64 LastRowid(CVTSqlite* db, const QString& table) {
   return last.Step() == SQLITE_ROW ? last.Int64(0) : 0;
 }
 
-// Marks the song rows from `first` to `last` as saved before their list rows
-// (schema::kPendingListRows): SQLite's answer, and the mark's rowid in `mark`.
-int MarkPendingListRows(CVTSqlite* db, qint64 first, qint64 last, qint64& mark) {
-  CVTStatement insert(db, QStringLiteral("insert into %1 (First, Last) values (?, ?)").arg(schema::kPendingListRows));
-  const int rc = insert.BindInt64(1, first).BindInt64(2, last).Run();
-  mark = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db->Handle()) : 0;
-  return rc;
-}
-
-// The rowid of a song's row, 0 when it has none.
-qint64 SongRowid(CVTSqlite* db, const QString& gid) {
-  CVTStatement row(db, QStringLiteral("select rowid from AllMusic where Gid = ?"));
-  return row.Bind(1, gid).Step() == SQLITE_ROW ? row.Int64(0) : 0;
-}
-
 // SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
 int CommitOf(CVTTransaction* transaction) {
   if (!transaction) return SQLITE_OK;
@@ -142,7 +127,7 @@ bool CLibraryBatch::CommitSongs(std::vector<qint64>& marks) {
   const qint64 last = LastRowid(songs, QStringLiteral("AllMusic"));
   if (last >= m_firstSongRowid) {
     qint64 mark = 0;
-    if (MarkPendingListRows(songs, m_firstSongRowid, last, mark) != SQLITE_OK) return false;
+    if (CVTMediaData::MarkPendingListRows(songs, m_firstSongRowid, last, &mark) != SQLITE_OK) return false;
     marks.push_back(mark);
   }
   if (group->Commit() == SQLITE_OK) return true;
@@ -151,27 +136,9 @@ bool CLibraryBatch::CommitSongs(std::vector<qint64>& marks) {
 }
 
 bool CLibraryBatch::SaveAlone(IMedia* song, std::vector<qint64>& marks) {
-  CVTSqlite* songs = CVTConf::GetInstance()->GetAllMusicDb();
-  CVTTransaction alone(songs);
-  if (alone.Began() != SQLITE_OK) {
-    m_data.NoteUnsavedSong(song, alone.Began());
-    return false;
-  }
-  const int inserted = m_data.InsertMedia(song);
-  if (inserted != SQLITE_OK && !CVTSqlite::IsConstraintFailure(inserted)) return false;  // noted as unsaved
-  // A row new since the group began takes its list rows from its mark; an older one has them.
-  const qint64 rowid = SongRowid(songs, song->GetRecord()->Gid);
   qint64 mark = 0;
-  if (m_firstSongRowid > 0 && rowid >= m_firstSongRowid) {
-    if (const int rc = MarkPendingListRows(songs, rowid, rowid, mark); rc != SQLITE_OK) {
-      m_data.NoteUnsavedSong(song, rc);
-      return false;
-    }
-  }
-  if (const int rc = alone.Commit(); rc != SQLITE_OK) {
-    m_data.NoteUnsavedSong(song, rc);
-    return false;
-  }
+  // A row new since the group began takes its list rows from its mark; an older one has them.
+  if (!m_data.SaveSongAlone(song, m_firstSongRowid, &mark)) return false;
   if (mark > 0) marks.push_back(mark);
   return true;
 }

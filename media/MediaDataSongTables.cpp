@@ -261,10 +261,55 @@ void CVTMediaData::NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db,
   else NoteFailedWrite(UnsavedKind::Library, rc, db);
 }
 
-void CVTMediaData::NoteUnsavedSong(IMedia* song, int rc) {
-  if (!song || !song->GetRecord()) return;
+int CVTMediaData::MarkPendingListRows(CVTSqlite* db, qint64 first, qint64 last, qint64* mark) {
+  CVTStatement insert(db, QStringLiteral("insert into %1 (First, Last) values (?, ?)").arg(schema::kPendingListRows));
+  const int rc = insert.BindInt64(1, first).BindInt64(2, last).Run();
+  *mark = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db->Handle()) : 0;
+  return rc;
+}
+
+bool CVTMediaData::SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark) {
+  *mark = 0;
+  if (!song || !song->GetRecord()) return false;
   Guard guard(m_lock);
-  NoteUnsavedSongRow(song, rc, CVTConf::GetInstance()->GetAllMusicDb(), false);
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
+  if (!db) return false;
+  CVTTransaction alone(db);
+  if (alone.Began() != SQLITE_OK) {
+    NoteUnsavedSongRow(song, alone.Began(), db, false);
+    return false;
+  }
+  const int inserted = InsertSongRow(song, db, false);
+  if (inserted != SQLITE_OK && !CVTSqlite::IsConstraintFailure(inserted)) return false;  // noted
+  qint64 rowid = 0;
+  {
+    CVTStatement row(db, QStringLiteral("select rowid from AllMusic where Gid = ?"));
+    if (row.Bind(1, song->GetRecord()->Gid).Step() == SQLITE_ROW) rowid = row.Int64(0);
+  }
+  if (markFrom > 0 && rowid >= markFrom) {
+    if (const int rc = MarkPendingListRows(db, rowid, rowid, mark); rc != SQLITE_OK) {
+      NoteUnsavedSongRow(song, rc, db, false);
+      return false;
+    }
+  }
+  if (const int rc = alone.Commit(); rc != SQLITE_OK) {
+    *mark = 0;
+    NoteUnsavedSongRow(song, rc, db, false);
+    return false;
+  }
+  return true;
+}
+
+void CVTMediaData::SaveUnsavedSongs() {
+  Guard guard(m_lock);
+  const QSet<QString> unsaved = m_unsavedGids;
+  for (const QString& gid : unsaved) {
+    IMedia* song = Store()->FindMedia(gid, 0);
+    // A song the user dropped from the library meanwhile stays out.
+    if (!song || (song->GetFlags() & MEDIA_TEMPORARY)) continue;
+    qint64 mark = 0;
+    if (!SaveSongAlone(song, 1, &mark)) return;  // the rest would fail alike
+  }
 }
 
 bool CVTMediaData::IsUnsaved(IMedia* song) {

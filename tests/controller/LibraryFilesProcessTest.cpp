@@ -7,6 +7,7 @@
 #include "PlayerProcessFixture.h"
 
 #include "common/FullDisk.h"
+#include "common/PulledDrive.h"
 #include "common/TestPrivileges.h"
 #include "common/UnchangeableFile.h"
 #include "core/MD5Checksum.h"
@@ -17,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <sys/stat.h>
 
@@ -171,7 +173,8 @@ TEST_F(LibraryFilesProcessTest, ADiskThatFillsDuringAScanLeavesNoSongWithoutItsR
 }
 
 // Songs that arrive in a watched folder while the disk is full: the user is told once, as the
-// start-up's scan tells, however many arrive; the next start with room saves them.
+// start-up's scan tells, however many arrive, and truly: no count told before the last arrives,
+// and the next start's scan of the folder, with room, saves them all.
 TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   FullDisk disk(16);
@@ -196,7 +199,7 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
     const LibraryState before = ReadLibraryState(Data());
 
     ASSERT_TRUE(disk.Fill());
-    constexpr int kArrivals = 5;
+    constexpr int kArrivals = 25;
     MakeScanFiles(QStringLiteral("arrived"), kArrivals);
     for (int i = 0; i < kArrivals; ++i)
       EXPECT_TRUE(player.WaitForTrace(QFile::encodeName(Music() + QStringLiteral("arrived%1.mp3 arrived and could not be saved").arg(i))));
@@ -208,7 +211,10 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
     EXPECT_EQ(Listed(full.songs), Listed(before.songs));
     EXPECT_EQ(Listed(full.rows), Listed(before.rows));
   }
-  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库")).size(), 1) << Listed(boxes);
+  const QStringList told = boxes.filter(QStringLiteral("未能保存到音乐库"));
+  ASSERT_EQ(told.size(), 1) << Listed(boxes);
+  EXPECT_TRUE(told[0].contains(QStringLiteral("扫描的文件夹中没有保存的歌曲，下次启动时会重新加入音乐库"))) << qPrintable(told[0]);
+  EXPECT_FALSE(told[0].contains(QStringLiteral("不会出现"))) << qPrintable(told[0]);
   EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
   EXPECT_EQ(Listed(KeptAside()), "");
 
@@ -216,7 +222,91 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
   EXPECT_EQ(Listed(StartAndStop()), "");
   const LibraryState after = ReadLibraryState(Data());
   ExpectSound(after);
-  EXPECT_EQ(after.songs.size(), 3 + 1 + 5);
+  EXPECT_EQ(after.songs.size(), 3 + 1 + 25);
+}
+
+// Plays while the disk is full count in the run: the user is told once that what is done now is
+// not being saved, and once the disk has room again the plays are written, by the exit at the
+// latest, with the song the library could not take meanwhile.
+TEST_F(LibraryFilesProcessTest, PlaysOnAFullDiskAreToldOnceAndSavedOnceThereIsRoomAgain) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  FullDisk disk(16);
+  SKIP_WITHOUT_FULL_DISK(disk);
+  LayOutProgram(disk.Path() + QStringLiteral("program/"));
+  const QString known = MakeSong(QStringLiteral("known"));
+  const QString added = MakeSong(QStringLiteral("added"));
+  WriteConfig(2, 0, false);
+  const QString plays = Data() + QStringLiteral("MusicOperate2.db");
+  auto totalOf = [&](const QString& song) {
+    return QueryColumn(plays, QStringLiteral("select Totle from MusicOpt where Gid = '%1'").arg(SongKey(song))).value(0);
+  };
+  {
+    PlayerProcess first(m_program, {known});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("Tip known")));
+    StopCleanly(first);
+  }
+  ASSERT_EQ(totalOf(known), QStringLiteral("1"));
+
+  QStringList boxes;
+  {
+    QFile::remove(TraceFilePathA());
+    PlayerProcess running(m_program, {});
+    ASSERT_TRUE(running.WaitForStartupPhase(scan_phase::kEnded, 120000));
+    ASSERT_TRUE(disk.Fill());
+    // The songs reach the running player as a second start hands them over; each plays.
+    for (const QString& song : {known, added, known}) {
+      const qsizetype tips = running.LinesWith(QStringLiteral("Tip ")).size();
+      PlayerProcess second(m_program, {song});
+      EXPECT_EQ(second.WaitForExit(), 0);
+      const auto played = [&] { return running.LinesWith(QStringLiteral("Tip ")).size() > tips; };
+      QDeadlineTimer deadline(30000);
+      while (!played() && !deadline.hasExpired()) running.WaitForLine(QStringLiteral("no such line"), 50);
+      ASSERT_TRUE(played()) << qPrintable(running.Lines().join(u'\n'));
+      EXPECT_EQ(running.LinesWith(QStringLiteral("Tip ")).last(), QStringLiteral("Tip ") + QFileInfo(song).completeBaseName());
+    }
+    ASSERT_TRUE(running.WaitForLineWith(QStringLiteral("未能保存到音乐库（磁盘已满）")));
+    EXPECT_EQ(totalOf(known), QStringLiteral("1"));
+    disk.Free();
+    StopCleanly(running);
+    boxes = running.LinesWith(QStringLiteral("MessageBox "));
+  }
+  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库")).size(), 1) << Listed(boxes);
+  EXPECT_EQ(totalOf(known), QStringLiteral("3"));
+  EXPECT_EQ(totalOf(added), QStringLiteral("1"));
+  EXPECT_TRUE(LibraryKeys().contains(SongKey(added)));
+  // Saved at the exit with the mark of its list rows, which the next start gives it.
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  ExpectSound(ReadLibraryState(Data()));
+}
+
+// The disk of the data folder fails while the player runs (every read and write of it an I/O
+// error): the plays cannot be saved, and the user is told once; the player goes on and stops in
+// order.
+TEST_F(LibraryFilesProcessTest, PlaysOnAFailingDiskAreToldOnce) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  const QString known = MakeSong(QStringLiteral("known"));
+  WriteConfig(2, 0, false);
+  {
+    PlayerProcess first(m_program, {known});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("Tip known")));
+    StopCleanly(first);
+  }
+  PulledDrive drive(m_program, PulledDrive::Access::ReadWrite);
+  SKIP_WITHOUT_PULLED_DRIVE(drive);
+  m_program = drive.Path();
+
+  QFile::remove(TraceFilePathA());
+  PlayerProcess running(m_program, {});
+  ASSERT_TRUE(running.WaitForStartupPhase(scan_phase::kEnded, 120000));
+  ASSERT_TRUE(drive.Pull());
+  for (int play = 0; play < 2; ++play) {
+    PlayerProcess second(m_program, {known});
+    EXPECT_EQ(second.WaitForExit(), 0);
+  }
+  EXPECT_TRUE(running.WaitForLineWith(QStringLiteral("未能保存到音乐库（读写出错）"))) << qPrintable(running.Lines().join(u'\n'));
+  StopCleanly(running);
+  EXPECT_EQ(running.LinesWith(QStringLiteral("Tip known")).size(), 2);
+  EXPECT_EQ(running.LinesWith(QStringLiteral("未能保存到音乐库")).size(), 1) << qPrintable(running.Lines().join(u'\n'));
 }
 
 // Another program holds the library's file with an exclusive lock at a start: the start waits a
