@@ -70,6 +70,7 @@ QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const Q
 
 QString UnsavedChangesText(SaveFailure why, bool rescanned) {
   const QString reason = why == SaveFailure::DiskFull   ? g_UIText.DiskFullReason.Str()
+                         : why == SaveFailure::InUse    ? g_UIText.FileInUseReason.Str()
                          : why == SaveFailure::NoRights ? g_UIText.NoRightsReason.Str()
                                                         : g_UIText.ReadWriteErrorReason.Str();
   const QString advice = why == SaveFailure::DiskFull   ? g_UIText.ChangesNotSavedDiskFullAdvice.Str()

@@ -15,7 +15,7 @@
 #include <mutex>
 
 enum class UnsavedKind { Library, Plays, Settings, UsageLog };
-enum class SaveFailure { DiskFull, NoRights, WriteError };
+enum class SaveFailure { DiskFull, InUse, NoRights, WriteError };
 
 class CUnsavedChanges {
  public:

@@ -9,7 +9,7 @@ SaveFailure SaveFailureOf(int code, const QString& path) {
   switch (FailureOf(code, path)) {
     case FileFailure::DiskFull: return SaveFailure::DiskFull;
     case FileFailure::NoRights: return SaveFailure::NoRights;
-    case FileFailure::InUse:
+    case FileFailure::InUse: return SaveFailure::InUse;
     case FileFailure::Damaged:
     case FileFailure::ReadWriteError: break;
   }

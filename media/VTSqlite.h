@@ -27,7 +27,8 @@ class CVTSqlite {
   // Also sets the write-ahead journal with full sync and a busy timeout. SQLITE_OK on success.
   int Open();
   // Opens an existing file for reading only, for one thread (no mutex of SQLite's), without
-  // the journal settings, which belong to the writing connection. SQLITE_OK on success.
+  // the journal settings, which belong to the writing connection; it waits for a lock another
+  // program holds as long as the busy timeout, and traces that it waits. SQLITE_OK on success.
   int OpenForReading();
   // Opens an existing file to read and write, for one thread, without the journal settings
   // (never creating it): a look at a file that a connection which only reads cannot take.

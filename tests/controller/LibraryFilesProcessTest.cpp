@@ -327,6 +327,8 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
   EXPECT_EQ(holder.exitCode(), 0);
 
   EXPECT_EQ(boxes.filter(QStringLiteral("文件“%1”正被其他程序使用").arg(library)).size(), 1) << qPrintable(boxes.join(u'\n'));
+  // The songs the scan found meanwhile are in this run's library only, and told so once.
+  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库（文件正被其他程序使用）")).size(), 1) << qPrintable(boxes.join(u'\n'));
   EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
   EXPECT_EQ(Listed(KeptAside()), "");
   const LibraryState held = ReadLibraryState(Data());
@@ -339,6 +341,35 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
   const LibraryState after = ReadLibraryState(Data());
   ExpectSound(after);
   EXPECT_EQ(after.songs.size(), 8);
+  EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
+}
+
+// Another program holds the library's file at a start and lets it go while the start waits for
+// it: the start reads the file as it is, tells nothing, and saves the new songs.
+TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramLetsGoWhileTheStartWaitsIsReadAsItIs) {
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), 5);
+  ASSERT_EQ(before.songs.size(), 5);
+  MakeScanFiles(QStringLiteral("held"), 3);
+
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  QProcess holder;
+  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {library});
+  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+  QFile::remove(TraceFilePathA());
+  PlayerProcess player(m_program, {});
+  ASSERT_TRUE(player.WaitForTrace(QFile::encodeName(library) + " is locked; waiting for it"));
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(30000));
+  EXPECT_EQ(holder.exitCode(), 0);
+  WaitForTheScanAndStop(player);
+
+  EXPECT_EQ(Listed(player.LinesWith(QStringLiteral("MessageBox "))), "");
+  EXPECT_EQ(Listed(KeptAside()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 8);
+  for (const QString& row : before.rows) EXPECT_TRUE(after.rows.contains(row)) << qPrintable(row);
   EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
 }
 

@@ -14,6 +14,7 @@ ScanTestController::ScanTestController(std::function<CVTMediaData&()> data) : m_
   // Told on the failing thread, recorded on the user-interface thread, as the player shows it.
   CUnsavedChanges::Instance().SetReport([this](SaveFailure why) {
     const QString call = QStringLiteral("Unsaved %1").arg(why == SaveFailure::DiskFull   ? "disk full"
+                                                          : why == SaveFailure::InUse    ? "in use"
                                                           : why == SaveFailure::NoRights ? "no rights"
                                                                                          : "write error");
     QMetaObject::invokeMethod(&m_reportContext, [this, call] { Record(call); }, Qt::QueuedConnection);
