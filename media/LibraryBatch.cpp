@@ -89,7 +89,6 @@ CLibraryBatch::~CLibraryBatch() { Commit(); }
 
 void CLibraryBatch::WaitForDisk() { m_sync.Wait(); }
 
-
 void CLibraryBatch::Open() {
   if (m_open) return;
   m_data.lock();

@@ -302,14 +302,29 @@ bool CVTMediaData::SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark) {
 
 void CVTMediaData::SaveUnsavedSongs() {
   Guard guard(m_lock);
-  const QSet<QString> unsaved = m_unsavedGids;
-  for (const QString& gid : unsaved) {
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
+  if (!db) return;
+  std::vector<IMedia*> songs;
+  for (const QString& gid : std::as_const(m_unsavedGids)) {
     IMedia* song = Store()->FindMedia(gid, 0);
     // A song the user dropped from the library meanwhile stays out.
-    if (!song || (song->GetFlags() & MEDIA_TEMPORARY)) continue;
-    qint64 mark = 0;
-    if (!SaveSongAlone(song, 1, &mark)) return;  // the rest would fail alike
+    if (song && !(song->GetFlags() & MEDIA_TEMPORARY)) songs.push_back(song);
   }
+  if (songs.empty()) return;
+  // One commit for them all: each song with its mark, or none.
+  CVTTransaction all(db);
+  if (all.Began() != SQLITE_OK) return;
+  int rc = SQLITE_OK;
+  for (IMedia* song : songs) {
+    qint64 mark = 0;
+    if (!SaveSongAlone(song, 1, &mark)) {
+      rc = m_latestSongWriteFailure;
+      break;
+    }
+  }
+  if (rc == SQLITE_OK) rc = all.Commit();
+  if (rc != SQLITE_OK)
+    for (IMedia* song : songs) m_unsavedGids.insert(song->GetRecord()->Gid);
 }
 
 bool CVTMediaData::IsUnsaved(IMedia* song) {

@@ -112,13 +112,14 @@ class CVTMediaData {
   // Whether the latest insert of the song's AllMusic row failed so: the song is in the
   // library of this run only. Locked.
   bool IsUnsaved(IMedia* song);
-  // Inserts the song's AllMusic row in a transaction of its own, with the mark that gives it its
-  // list rows at the next start (schema::kPendingListRows, its rowid in `mark`) when the row's
-  // rowid is `markFrom` or above (0: no mark): false when the row could not be saved (the song
-  // is then unsaved, as after a failed insert). A row that is there already stays. Locked.
+  // Inserts the song's AllMusic row in a transaction of its own (or of the caller's, when one is
+  // open), with the mark that gives it its list rows at the next start (schema::kPendingListRows,
+  // its rowid in `mark`) when the row's rowid is `markFrom` or above (0: no mark): false when the
+  // row could not be saved (the song is then unsaved, as after a failed insert). A row that is
+  // there already stays. Locked.
   bool SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark);
   // Saves the library songs of this run that could not be saved so far (a full disk that has
-  // room again), each with its mark: at the exit. Locked.
+  // room again), each with its mark, in one commit: at the exit. Locked.
   void SaveUnsavedSongs();
   // Marks the song rows from `first` to `last` as saved before their list rows: SQLite's answer,
   // the mark's rowid in `mark`.
