@@ -18,7 +18,6 @@
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
-#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/PlayCore.h"
 #include "online/service/CVTServiceHost.h"
