@@ -83,3 +83,16 @@ QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const Q
                       qUtf8Printable(FailureReasonText(code, path)), qUtf8Printable(texts->holds.Str()),
                       qUtf8Printable(advice));
 }
+
+QString UnsavedChangesText(SaveFailure why, bool rescanned) {
+  const QString reason = why == SaveFailure::DiskFull   ? g_UIText.DiskFullReason.Str()
+                         : why == SaveFailure::InUse    ? g_UIText.FileInUseReason.Str()
+                         : why == SaveFailure::NoRights ? g_UIText.NoRightsReason.Str()
+                                                        : g_UIText.ReadWriteErrorReason.Str();
+  const QString advice = why == SaveFailure::DiskFull   ? g_UIText.ChangesNotSavedDiskFullAdvice.Str()
+                         : why == SaveFailure::NoRights ? g_UIText.ChangesNotSavedRightsAdvice.Str()
+                                                        : g_UIText.ChangesNotSavedErrorAdvice.Str();
+  const QString songs = rescanned ? g_UIText.UnsavedSongsRescanned.Str() : g_UIText.UnsavedSongsAddedAgain.Str();
+  return text::Format(g_UIText.ChangesNotSavedFormat.View(), qUtf8Printable(reason), qUtf8Printable(advice),
+                      qUtf8Printable(songs));
+}

@@ -53,8 +53,13 @@ void FillCommon(UITextTable& t) {
   t.PlaylistNameFormat = u"播放列表%d";
   t.ConfirmClearList = u"你将全部删除当前列表音乐？";
   t.NoticeCaption = u"提示";
-  t.SongsNotSavedFormat = u"有%d首歌曲未能保存到音乐库（%s），下次启动时它们不会出现在音乐库中。";
-  t.SettingsNotSaved = u"设置未能保存（磁盘已满或无法写入），下次启动时将恢复为原来的设置。";
+  t.ChangesNotSavedFormat = u"所做的改动未能保存到音乐库（%s）：从现在起，新加入的歌曲、列表的改动、播放次数和设置"
+                            u"可能都保存不了。%s%s";
+  t.ChangesNotSavedDiskFullAdvice = u"请在退出播放器之前腾出磁盘空间，没有保存的播放次数和设置就会补存。";
+  t.ChangesNotSavedRightsAdvice = u"请检查数据文件夹的读写权限；问题解决后，没有保存的播放次数和设置会在下次保存时补存。";
+  t.ChangesNotSavedErrorAdvice = u"问题解决后，没有保存的播放次数和设置会在下次保存时补存。";
+  t.UnsavedSongsRescanned = u"扫描的文件夹中没有保存的歌曲，下次启动时会重新加入音乐库。";
+  t.UnsavedSongsAddedAgain = u"没有保存的歌曲需要重新添加。";
   t.LibraryUnreadable = u"音乐库文件已损坏。损坏的文件已另存为“%s”；从中能读出的歌曲已经放回音乐库，"
                         u"其余的歌曲重新加入音乐库后会回到原来的列表中。";
   t.TreeUnreadable = u"导航树文件已损坏。损坏的文件已另存为“%s”；导航树已恢复为初始的样子，"

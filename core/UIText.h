@@ -152,8 +152,14 @@ struct UITextTable {
   UITextSlot LyricsBack;  // 381: menu item lyrics half a second back
   UITextSlot LyricsForward;  // 382: menu item lyrics half a second forward
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
-  UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved (count, why)
-  UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
+  // The program's own: what the user does is not being saved (why, what to do, what becomes of
+  // the songs added meanwhile).
+  UITextSlot ChangesNotSavedFormat;
+  UITextSlot ChangesNotSavedDiskFullAdvice;
+  UITextSlot ChangesNotSavedRightsAdvice;
+  UITextSlot ChangesNotSavedErrorAdvice;
+  UITextSlot UnsavedSongsRescanned;
+  UITextSlot UnsavedSongsAddedAgain;
   // The program's own: a database file the start found damaged, kept aside (the name kept) and
   // made anew with what of it still reads, one text for each file.
   UITextSlot LibraryUnreadable;

@@ -1,15 +1,14 @@
 #include "media/DataFiles.h"
 
+#include "core/UnsavedChanges.h"
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
-#include "platform/os/Drives.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -17,10 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Below this much free space a failed read or write is taken for a full disk: a write-ahead
-// journal grows by pages, and a reader needs the shared-memory file of 32 KB.
-constexpr std::uint64_t kNearlyFull = 256 * 1024;
 
 // The column names of a table, in order; empty for a table that is not there. `rc` receives
 // SQLite's failure, SQLITE_OK when the table was read (or is not there).
@@ -176,10 +171,8 @@ FileFailure FailureOf(int code, const QString& path) {
   if (primary == SQLITE_FULL) return FileFailure::DiskFull;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return FileFailure::InUse;
   if (IsDamage(code)) return FileFailure::Damaged;
-  std::uint64_t available = 0;
   // A journal or shared-memory file that cannot grow gives a plain I/O error.
-  if (os::GetDiskFreeSpaceEx(QFileInfo(path).absolutePath(), &available, nullptr, nullptr) && available < kNearlyFull)
-    return FileFailure::DiskFull;
+  if (IsNearlyFull(QFileInfo(path).absolutePath())) return FileFailure::DiskFull;
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH || primary == SQLITE_CANTOPEN)
     return FileFailure::NoRights;
   return FileFailure::ReadWriteError;

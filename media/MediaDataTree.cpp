@@ -7,6 +7,7 @@
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
 #include "media/TreeKeys.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
@@ -338,7 +339,7 @@ int CVTMediaData::InsertNodeRow(IVTNode* node) {
   CVTSqlite* db = OpenedTreeDb();
   if (!db || !node) return -1;
   try {
-    WriteNodeRow(db, node, node->GetName());
+    NoteFailedWrite(UnsavedKind::Library, WriteNodeRow(db, node, node->GetName()), db);
     return 0;
   } catch (const std::exception&) {
     return -1;
@@ -352,7 +353,9 @@ int CVTMediaData::SaveNodeSongs(IVTNode* node) {
   CVTTransaction transaction(db);
   if (transaction.Began() != SQLITE_OK) return transaction.Began();
   WriteListSongs(db, node);
-  return transaction.Commit();
+  const int rc = transaction.Commit();
+  NoteFailedWrite(UnsavedKind::Library, rc, db);
+  return rc;
 }
 
 int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
@@ -360,10 +363,14 @@ int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
   Guard guard(m_lock);
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
+  // Committed alone, outside its group, the row could stand without its song (CLibraryBatch).
+  if (db->GroupLost()) return SQLITE_ABORT;
   CVTStatement statement(db, add ? kInsertListRow
                                  : QStringLiteral("delete from TreeList where Key = ? and Gid = ?"),
                          CVTStatement::Reuse::Kept);
-  return statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();
+  const int rc = statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();
+  NoteFailedWrite(UnsavedKind::Library, rc, db);
+  return rc;
 }
 
 int CVTMediaData::DeleteNodeSongs(IVTNode* node) {
@@ -371,7 +378,7 @@ int CVTMediaData::DeleteNodeSongs(IVTNode* node) {
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db || !node) return -1;
   CVTStatement remove(db, QStringLiteral("delete from TreeList where Key = ?"));
-  return remove.Bind(1, ListKey(node)).Run() == SQLITE_OK ? 0 : -100;
+  return NoteFailedWrite(UnsavedKind::Library, remove.Bind(1, ListKey(node)).Run(), db) ? -100 : 0;
 }
 
 int CVTMediaData::DeleteNodeRows(IVTNode* node) {
@@ -380,6 +387,6 @@ int CVTMediaData::DeleteNodeRows(IVTNode* node) {
   if (!node || !db) return -1;
   if (!FindNodeRow(node)) return 0;
   CVTStatement remove(db, QStringLiteral("delete from TreeNode where Key = ? and Name = ?"));
-  if (remove.Bind(1, RowKey(node)).Bind(2, node->GetName()).Run() != SQLITE_OK) return -100;
+  if (NoteFailedWrite(UnsavedKind::Library, remove.Bind(1, RowKey(node)).Bind(2, node->GetName()).Run(), db)) return -100;
   return DeleteNodeSongs(node);
 }

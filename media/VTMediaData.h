@@ -113,6 +113,18 @@ class CVTMediaData {
   // Whether the latest insert of the song's AllMusic row failed so: the song is in the
   // library of this run only. Locked.
   bool IsUnsaved(IMedia* song);
+  // Inserts the song's AllMusic row in a transaction of its own (or of the caller's, when one is
+  // open), with the mark that gives it its list rows at the next start (schema::kPendingListRows,
+  // its rowid in `mark`) when the row's rowid is `markFrom` or above (0: no mark): false when the
+  // row could not be saved (the song is then unsaved, as after a failed insert). A row that is
+  // there already stays. Locked.
+  bool SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark);
+  // Saves the library songs of this run that could not be saved so far (a full disk that has
+  // room again), each with its mark, in one commit: at the exit. Locked.
+  void SaveUnsavedSongs();
+  // Marks the song rows from `first` to `last` as saved before their list rows: SQLite's answer,
+  // the mark's rowid in `mark`.
+  static int MarkPendingListRows(CVTSqlite* db, qint64 first, qint64 last, qint64* mark);
 
   // ---- The database files as the start found them (DataFiles.h) ----
   // The start-up's load of the library (on its load thread, CLibraryLoad): the files looked at
@@ -142,10 +154,14 @@ class CVTMediaData {
 
   // ---- Play statistics ----
   // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
-  // counted. Offers the song to the condition lists afterwards. Locked.
+  // counted. A play the statistics file refuses counts in this run and is written later
+  // (SaveUnsavedPlays). Offers the song to the condition lists afterwards. Locked.
   int RecordPlay(IMedia* song);
   // Inserts one MusicOpt row: 0, or -1 for an empty Gid or a failed insert (row exists).
   int InsertPlayStat(const QString& gid, const PlayStat& stat);
+  // Writes the plays the statistics file refused so far (a full disk), as they stand now: at the
+  // exit, and with every play. Locked.
+  void SaveUnsavedPlays();
   // Start-up: every MusicOpt row into the store's statistics. Always 0.
   int LoadPlayStats();
   // Sets or clears the favourite mark, saves the song and offers it to the condition lists so
@@ -263,6 +279,9 @@ class CVTMediaData {
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
+  // A song row that `db` refused (SQLite's `rc`, -100 for an exception): counted, the library
+  // song kept as unsaved, the user told (CUnsavedChanges).
+  void NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db, bool cache);
   // A library song read at start-up: its rowid, the sort key of its stored AddTime (-1 when
   // the stored text has another form), the song.
   struct LoadedSong {
@@ -275,6 +294,8 @@ class CVTMediaData {
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
+  // Inserts or updates the song's MusicOpt row: SQLite's answer.
+  int WritePlayStat(const QString& gid, const PlayStat& stat);
   DataFileFinding* Finding(const QString& file);
   // A file found damaged (SQLite's `code`): kept aside and repaired (RepairDamagedFile).
   void KeepDamagedFile(DataFileFinding& finding, int code);
@@ -303,6 +324,7 @@ class CVTMediaData {
   std::function<void(int)> m_cloudListDeleter;
   std::vector<DataFileFinding> m_findings;
   QSet<QString> m_unsavedGids;  // songs whose AllMusic row could not be inserted
+  QSet<QString> m_unsavedPlays;  // songs whose latest play the statistics file refused
   int m_treeReadFailure = 0;
   QSet<QString> m_songFoldersRecorded;  // song folders whose mount folder is in the record
 };
