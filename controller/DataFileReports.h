@@ -1,7 +1,9 @@
 #pragma once
 // What the user is told of the library's database files: what the start found of each
-// (CVTMediaData::CheckDataFiles), and why songs could not be saved.
+// (CVTMediaData::CheckDataFiles), why songs could not be saved, and that what the user does is
+// not being saved (CUnsavedChanges).
 
+#include "core/UnsavedChanges.h"
 #include "media/VTMediaData.h"
 
 #include <QString>
@@ -12,3 +14,7 @@ QString DataFileReportText(const CVTMediaData::DataFileFinding& finding, const Q
 
 // Why a read or write of the file at `path` failed, as the boxes say it (SQLite's answer).
 QString FailureReasonText(int code, const QString& path);
+
+// The box text for changes that are not being saved, given why; `rescanned`: the start-up scan
+// will look at the scanned folders again at the next start.
+QString UnsavedChangesText(SaveFailure why, bool rescanned);

@@ -18,7 +18,6 @@
 #include "controller/VelotuneApp.h"
 #include "media/IMedia.h"
 #include "media/IVTNode.h"
-#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/PlayCore.h"
 #include "online/service/CVTServiceHost.h"
@@ -131,8 +130,8 @@ BOOL CMainDlg::OnInitDialog() {
   CVTTaskHost::SetControllerWindow(m_hWnd);
   CVTTaskHost::SetReport(m_pServiceBridge);
   CVTServiceTasks::SetReport(m_pServiceBridge);
-  CVTConf::GetInstance()->SetSaveFailureReport([this] {
-    os::QueueCall(&m_uiContext, [this] { ReportUnsavedSettings(); });
+  CUnsavedChanges::Instance().SetReport([this](SaveFailure why) {
+    os::QueueCall(&m_uiContext, [this, why] { ReportUnsavedChanges(why); });
   });
   SetTimer(kTimerGroupsSync, kGroupsSyncMs);
   SetTimer(kTimerSession, kSessionMs);
@@ -328,18 +327,15 @@ void CMainDlg::SetControllerTimer(int id, int milliseconds) {
   SetTimer(static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds));
 }
 
-void CMainDlg::ReportUnsavedSongs(int count, int failure) {
-  if (IsExiting()) return;
-  const QString library = CVTConf::GetInstance()->m_strDataPath + schema::kAllMusicFile;
-  m_pViews->ShowMessageBox(TaskBoxOwner::MainView,
-                           text::Format(g_UIText.SongsNotSavedFormat.View(), count,
-                                        qUtf8Printable(FailureReasonText(failure, library))),
-                           g_UIText.NoticeCaption.Str(), TaskBoxButtons::Ok);
-}
-
-void CMainDlg::ReportUnsavedSettings() {
+void CMainDlg::ReportUnsavedChanges(SaveFailure why) {
   if (m_bShutDown) return;
-  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, g_UIText.SettingsNotSaved.Str(), g_UIText.NoticeCaption.Str(),
+  CVTConf* conf = CVTConf::GetInstance();
+  bool rescanned = false;
+  {
+    std::lock_guard<std::recursive_mutex> guard(conf->m_lock);
+    rescanned = conf->m_nShowSearch != 0;
+  }
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, UnsavedChangesText(why, rescanned), g_UIText.NoticeCaption.Str(),
                            TaskBoxButtons::Ok);
 }
 
@@ -441,7 +437,7 @@ void CMainDlg::Shutdown() {
   CVTTaskHost::SetReport(nullptr);
   CVTTaskHost::SetControllerWindow(nullptr);
   CVTServiceTasks::SetReport(nullptr);
-  CVTConf::GetInstance()->SetSaveFailureReport(nullptr);
+  CUnsavedChanges::Instance().SetReport(nullptr);
   CStopSignals::NoteProgress();
   CVTServiceThreads::JoinAll();
   CStopSignals::NoteProgress();
@@ -457,6 +453,8 @@ void CMainDlg::Shutdown() {
   SetCurMedia(nullptr);
   m_pLyrics->Clear();
   CVTLog::GetInstance()->Flush();
+  m_mediaData.SaveUnsavedSongs();
+  m_mediaData.SaveUnsavedPlays();
   m_mediaData.RememberSongDrives();
   CVTConf::GetInstance()->CloseDatabases();
   CStopSignals::NoteFilesClosed();

@@ -19,6 +19,7 @@
 // log and closes the databases, in that order, before the library goes.
 
 #include "controller/ControllerViews.h"
+#include "core/UnsavedChanges.h"
 #include "media/LibraryLoad.h"
 #include "media/MediaContainers.h"
 #include "media/ScanController.h"
@@ -160,10 +161,9 @@ class CMainDlg : public CDialog, public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
-  void ReportUnsavedSongs(int count, int failure) override;
-  // The settings could not be saved: the user is told (the exit's failed save included), on the
-  // user-interface thread; the configuration tells once for a run of failed saves.
-  void ReportUnsavedSettings();
+  // What the user does is not being saved (CUnsavedChanges tells once for a run of failures): the
+  // user is told (the exit's failed save of the settings included), on the user-interface thread.
+  void ReportUnsavedChanges(SaveFailure why);
   // Tells the user, a box for each, what the start found of the database files that it could
   // not use as they were (CVTMediaData::DataFileFindings).
   void ReportDataFileFindings();

@@ -1,6 +1,7 @@
 // "Config.xml": one "config" element under the root, every setting an attribute of it in a
 // fixed order, the two folder lists as its child elements; texts in the ANSI code page.
 
+#include "core/UnsavedChanges.h"
 #include "core/VTConf.h"
 
 #include "core/XmlAnsi.h"
@@ -144,27 +145,18 @@ int CVTConf::SaveConfig() {
     TiXmlElement root("root");
     root.InsertEndChild(config);
     document.InsertEndChild(root);
-    const bool saved = SaveXmlDocument(document, m_strDataPath + QStringLiteral("Config.xml"));
-    NoteSaveResult(saved);
+    const QString path = m_strDataPath + QStringLiteral("Config.xml");
+    const bool saved = SaveXmlDocument(document, path);
+    NoteSaveResult(saved, path);
     return saved ? 0 : -1;
   } catch (...) {
     return -1;
   }
 }
 
-void CVTConf::SetSaveFailureReport(std::function<void()> report) {
-  std::lock_guard lock(m_lock);
-  m_saveFailureReport = std::move(report);
-}
-
-void CVTConf::NoteSaveResult(bool saved) {
-  if (saved) {
-    m_bSaveFailureReported = false;
-    return;
-  }
-  if (m_bSaveFailureReported || !m_saveFailureReport) return;
-  m_bSaveFailureReported = true;
-  m_saveFailureReport();
+void CVTConf::NoteSaveResult(bool saved, const QString& path) {
+  if (saved) CUnsavedChanges::Instance().Saved(UnsavedKind::Settings);
+  else CUnsavedChanges::Instance().Failed(UnsavedKind::Settings, WriteFailureOf(path));
 }
 
 int CVTConf::LoadConfig(const QString& folder) {

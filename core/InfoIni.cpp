@@ -33,6 +33,6 @@ bool CVTConf::SetSkin(int skin) {
   m_nSkin = skin;
   const bool saved =
       os::WritePrivateProfileString(QStringLiteral("info"), QStringLiteral("skin"), QString::number(skin), InfoIniPath());
-  NoteSaveResult(saved);
+  NoteSaveResult(saved, InfoIniPath());
   return saved;
 }

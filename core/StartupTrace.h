@@ -17,6 +17,8 @@ inline constexpr char kStopSignalsTaken[] = "stop signals taken";
 inline constexpr char kConfigLoaded[] = "configuration loaded";
 inline constexpr char kSkinLoaded[] = "skin loaded";
 inline constexpr char kWindowsMade[] = "windows made";
+// Every page of the data files checked (on the library's load thread, while the windows are made).
+inline constexpr char kDataFilesChecked[] = "data files checked";
 inline constexpr char kDatabasesOpened[] = "databases opened";
 inline constexpr char kLibraryLoaded[] = "library loaded";
 inline constexpr char kTreeBuilt[] = "tree built";

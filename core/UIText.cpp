@@ -53,17 +53,26 @@ void FillCommon(UITextTable& t) {
   t.PlaylistNameFormat = u"播放列表%d";
   t.ConfirmClearList = u"你将全部删除当前列表音乐？";
   t.NoticeCaption = u"提示";
-  t.SongsNotSavedFormat = u"有%d首歌曲未能保存到音乐库（%s），下次启动时它们不会出现在音乐库中。";
-  t.SettingsNotSaved = u"设置未能保存（磁盘已满或无法写入），下次启动时将恢复为原来的设置。";
-  t.LibraryUnreadable = u"音乐库文件已损坏，无法读取，其中的歌曲这次没有载入。损坏的文件已另存为“%s”；"
-                        u"列表保持原样，歌曲重新加入音乐库后会回到原来的列表中。";
-  t.TreeUnreadable = u"导航树文件已损坏，无法读取。损坏的文件已另存为“%s”；导航树已恢复为初始的样子，"
+  t.ChangesNotSavedFormat = u"所做的改动未能保存到音乐库（%s）：从现在起，新加入的歌曲、列表的改动、播放次数和设置"
+                            u"可能都保存不了。%s%s";
+  t.ChangesNotSavedDiskFullAdvice = u"请在退出播放器之前腾出磁盘空间，没有保存的播放次数和设置就会补存。";
+  t.ChangesNotSavedRightsAdvice = u"请检查数据文件夹的读写权限；问题解决后，没有保存的播放次数和设置会在下次保存时补存。";
+  t.ChangesNotSavedErrorAdvice = u"问题解决后，没有保存的播放次数和设置会在下次保存时补存。";
+  t.UnsavedSongsRescanned = u"扫描的文件夹中没有保存的歌曲，下次启动时会重新加入音乐库。";
+  t.UnsavedSongsAddedAgain = u"没有保存的歌曲需要重新添加。";
+  t.LibraryUnreadable = u"音乐库文件已损坏。损坏的文件已另存为“%s”；从中能读出的歌曲已经放回音乐库，"
+                        u"其余的歌曲重新加入音乐库后会回到原来的列表中。";
+  t.TreeUnreadable = u"导航树文件已损坏。损坏的文件已另存为“%s”；导航树已恢复为初始的样子，"
                      u"从中能读出的播放列表及其歌曲已经放回。";
-  t.PlayStatsUnreadable = u"播放统计文件已损坏，无法读取，歌曲的播放次数这次没有载入。损坏的文件已另存为“%s”；"
-                          u"播放次数将重新开始统计。";
-  t.SongCacheUnreadable = u"播放记录文件已损坏，无法读取，播放过的音乐库以外的歌曲这次没有载入。"
-                          u"损坏的文件已另存为“%s”；以后播放的歌曲将重新记录。";
-  t.LyricsUnreadable = u"歌词文件已损坏，无法读取。损坏的文件已另存为“%s”；歌词将在播放时重新获取。";
+  t.PlayStatsUnreadable = u"播放统计文件已损坏。损坏的文件已另存为“%s”；从中能读出的播放次数已经放回，"
+                          u"其余的将重新开始统计。";
+  t.SongCacheUnreadable = u"播放记录文件已损坏。损坏的文件已另存为“%s”；从中能读出的播放记录已经放回，"
+                          u"以后播放的歌曲将重新记录。";
+  t.LyricsUnreadable = u"歌词文件已损坏。损坏的文件已另存为“%s”；从中能读出的歌词已经放回，其余的将在播放时重新获取。";
+  t.TreeRepairNotSavedFormat = u"导航树文件已损坏。损坏的文件已另存为“%s”；从中能读出的播放列表这次已经显示，"
+                               u"但未能保存（%s），下次启动时将从另存的文件再次恢复。%s";
+  t.RepairNotSavedFormat = u"文件“%s”已损坏。损坏的文件已另存为“%s”；修复后的文件未能保存（%s），"
+                           u"其中的%s这次没有载入，下次启动时将从另存的文件再次修复。%s";
   t.DataFileInUseFormat = u"文件“%s”正被其他程序使用，其中的%s这次没有载入，文件保持原样。"
                           u"请关闭该程序后重新启动播放器。";
   t.DataFileUnreadableFormat = u"文件“%s”暂时无法读取（%s），其中的%s这次没有载入，文件保持原样。%s";

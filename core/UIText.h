@@ -152,15 +152,26 @@ struct UITextTable {
   UITextSlot LyricsBack;  // 381: menu item lyrics half a second back
   UITextSlot LyricsForward;  // 382: menu item lyrics half a second forward
   UITextSlot CopyLyrics;  // 383: menu item copy lyrics
-  UITextSlot SongsNotSavedFormat;  // the program's own: songs of a scan that could not be saved (count, why)
-  UITextSlot SettingsNotSaved;  // the program's own: the settings could not be saved
-  // The program's own: a database file the start found damaged and kept aside (the name kept),
-  // one text for each file.
+  // The program's own: what the user does is not being saved (why, what to do, what becomes of
+  // the songs added meanwhile).
+  UITextSlot ChangesNotSavedFormat;
+  UITextSlot ChangesNotSavedDiskFullAdvice;
+  UITextSlot ChangesNotSavedRightsAdvice;
+  UITextSlot ChangesNotSavedErrorAdvice;
+  UITextSlot UnsavedSongsRescanned;
+  UITextSlot UnsavedSongsAddedAgain;
+  // The program's own: a database file the start found damaged, kept aside (the name kept) and
+  // made anew with what of it still reads, one text for each file.
   UITextSlot LibraryUnreadable;
   UITextSlot TreeUnreadable;
   UITextSlot PlayStatsUnreadable;
   UITextSlot SongCacheUnreadable;
   UITextSlot LyricsUnreadable;
+  // The program's own: a damaged database file kept aside whose repaired file could not be
+  // saved, to be repaired again at the next start (the tree's: the name kept, why, what to do;
+  // the others': the file, the name kept, why, what it holds, what to do).
+  UITextSlot TreeRepairNotSavedFormat;
+  UITextSlot RepairNotSavedFormat;
   // The program's own: a database file the start kept as it was, not read this time (the
   // file, what it holds; and for one it could not read, why and what to do).
   UITextSlot DataFileInUseFormat;

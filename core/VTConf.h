@@ -55,12 +55,9 @@ class CVTConf {
   // when missing). False when the file could not be written.
   bool SetSkin(int skin);
 
-  // Called, on the saving thread, when a save of the settings ("Config.xml" or the skin in
-  // "Info.ini") fails after the last one succeeded: once for a run of failed saves, so the user
-  // is told once; a save that succeeds again re-arms it. Every save tries the file anew. It
-  // runs with m_lock held, so it only hands the report on (posts it). nullptr removes it
-  // (before what it reaches goes).
-  void SetSaveFailureReport(std::function<void()> report);
+  // A save of the settings ("Config.xml" or the skin in "Info.ini") that fails is told as a change
+  // not saved (CUnsavedChanges, UnsavedKind::Settings); every save tries the file anew, and one
+  // that succeeds again ends it.
 
   // Loads the URL templates and the six host lists of "server.xml" (appending to the lists).
   // 0 on success; -1 when the file cannot be read or parsed or has no root element.
@@ -188,11 +185,8 @@ class CVTConf {
   std::recursive_mutex m_lock;
 
  private:
-  // The outcome of a settings save, for the report above. Holds m_lock.
-  void NoteSaveResult(bool saved);
-
-  std::function<void()> m_saveFailureReport;
-  bool m_bSaveFailureReported = false;
+  // The outcome of a settings save of the file at `path`. Holds m_lock.
+  static void NoteSaveResult(bool saved, const QString& path);
 };
 
 // The program folder without a trailing '/': where "Info.ini" and "clientid.dat" lie.

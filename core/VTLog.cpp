@@ -1,5 +1,7 @@
 #include "core/VTLog.h"
 
+#include "core/UnsavedChanges.h"
+
 #include "core/VTConf.h"
 #include "platform/os/SafeWrite.h"
 #include "platform/text/AnsiText.h"
@@ -90,6 +92,15 @@ void CVTLog::AddLog(int dialogId, int code, int kind, const OperationSong* song,
 
 bool CVTLog::Flush() {
   std::lock_guard lock(m_lock);
+  const bool hadLines = !m_queue.isEmpty();
+  const bool written = WriteQueue();
+  // Lines that could not be written stay queued for the next flush (or the upload).
+  if (!written) CUnsavedChanges::Instance().Failed(UnsavedKind::UsageLog, WriteFailureOf(FilePath(m_conf)));
+  else if (hadLines) CUnsavedChanges::Instance().Saved(UnsavedKind::UsageLog);
+  return written;
+}
+
+bool CVTLog::WriteQueue() {
   const bool fileQueued = m_fileLinesEnd >= 0;
   if (m_queue.isEmpty()) {
     if (fileQueued) {

@@ -62,7 +62,8 @@ class CVTLog {
   // Appends every queued line, in the ANSI code page, to the log file and empties the queue.
   // Does nothing when the queue is empty. Returns false when the lines could not all be
   // written (a full disk, a file that cannot be opened): the file is then left as it was, with
-  // no piece of a line added, and every line stays queued.
+  // no piece of a line added, and every line stays queued; the failure is told as a change not
+  // saved (CUnsavedChanges), which a later flush that writes them ends.
   bool Flush();
   // Queues the whole lines of a left-over log file (a last piece without its line break is
   // dropped) at the end. The file stays as it is until its lines have been sent (LinesSent) or
@@ -88,6 +89,9 @@ class CVTLog {
   static QString FilePath(CVTConf& conf);
 
  private:
+  // Flush under the lock: true when the queue was written (or there was nothing to write).
+  bool WriteQueue();
+
   CVTConf& m_conf;
   QString m_strRunId;
   QStringList m_queue;  // oldest first

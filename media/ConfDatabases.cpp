@@ -2,33 +2,34 @@
 
 #include "core/StartupTrace.h"
 #include "core/VTConf.h"
+#include "media/DataFileRepair.h"
 #include "media/LibrarySchema.h"
 #include "media/VTSqlite.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 // Opens one file of the data folder into an empty `field` and creates its tables. A failed open
 // leaves the wrapper in the field (its statements then fail); a field already set is kept, since
-// other threads may hold its pointer. A file made here whose tables could not be made (a full
-// disk) goes again: an empty file would be taken for a damaged one at the next start.
+// other threads may hold its pointer. A missing file is made whole with its tables before it takes
+// its name, so that no start that ends meanwhile, nor a full disk, leaves a half-made one that the
+// next start would take for a damaged file of the user's.
 void OpenInto(CVTConf* conf, CVTSqlite*& field, const QString& fileName, const QStringList& tables) {
   if (field) return;
   const QString path = conf->m_strDataPath + fileName;
-  const bool existed = QFileInfo::exists(path);
   field = new CVTSqlite(path);
   conf->m_pfnCloseDatabases = [](CVTConf* c) { c->CloseDatabases(); };
-  if (field->Open() != 0) return;
-  int failed = 0;
-  for (const QString& statement : tables) {
-    const int rc = field->Exec(statement);
-    if (rc != 0) failed = rc;
+  if (!QFileInfo::exists(path)) {
+    CReplacementFile made(path, tables);
+    const int rc = made.TakePlace();
+    if (rc != 0) {
+      field->LeaveClosed(rc);
+      return;
+    }
   }
-  if (failed == 0 || existed) return;
-  field->LeaveClosed(failed);
-  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+  if (field->Open() != 0) return;
+  for (const QString& statement : tables) field->Exec(statement);
 }
 
 // The field of a file of the data folder, or nullptr for another name.

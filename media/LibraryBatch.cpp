@@ -4,6 +4,7 @@
 #include "media/IMedia.h"
 #include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTMediaData.h"
 #include "media/VTSqlite.h"
 #include "media/VTStatement.h"
@@ -48,20 +49,18 @@ qint64 LastRowid(CVTSqlite* db, const QString& table) {
   return last.Step() == SQLITE_ROW ? last.Int64(0) : 0;
 }
 
-// Marks the song rows from `first` on as saved before their list rows (schema::kPendingListRows):
-// the mark's rowid, 0 when there are none or it could not be written.
-qint64 MarkPendingListRows(CVTSqlite* db, qint64 first) {
-  const qint64 last = LastRowid(db, QStringLiteral("AllMusic"));
-  if (first <= 0 || last < first) return 0;
-  CVTStatement mark(db, QStringLiteral("insert into %1 (First, Last) values (?, ?)").arg(schema::kPendingListRows));
-  if (mark.BindInt64(1, first).BindInt64(2, last).Run() != SQLITE_OK) return 0;
-  return sqlite3_last_insert_rowid(db->Handle());
-}
-
 // SQLITE_OK for a transaction that was never begun (no database): nothing to lose.
 int CommitOf(CVTTransaction* transaction) {
   if (!transaction) return SQLITE_OK;
   return transaction->Began() == SQLITE_OK ? transaction->Commit() : transaction->Began();
+}
+
+bool Began(const std::unique_ptr<CVTTransaction>& transaction) {
+  return transaction && transaction->Began() == SQLITE_OK;
+}
+
+void SetGroupOpen(CVTSqlite* db, bool open) {
+  if (db) db->SetGroupOpen(open);
 }
 
 // Tests that end the process between the two commits of a group name the group (counted from 1
@@ -99,7 +98,9 @@ void CLibraryBatch::Open() {
   CVTConf* conf = CVTConf::GetInstance();
   m_songs = Begin(conf->GetAllMusicDb());
   m_listRows = Begin(conf->GetTreeDb());
-  m_firstSongRowid = m_songs && m_songs->Began() == SQLITE_OK ? LastRowid(conf->GetAllMusicDb(), QStringLiteral("AllMusic")) + 1 : 0;
+  SetGroupOpen(conf->GetAllMusicDb(), Began(m_songs));
+  SetGroupOpen(conf->GetTreeDb(), Began(m_listRows));
+  m_firstSongRowid = Began(m_songs) ? LastRowid(conf->GetAllMusicDb(), QStringLiteral("AllMusic")) + 1 : 0;
   m_lastListRowid = LastRowid(conf->GetTreeDb(), QStringLiteral("TreeList"));
 }
 
@@ -114,45 +115,78 @@ bool CLibraryBatch::CommitIfDue() {
   return true;
 }
 
+bool CLibraryBatch::CommitSongs(std::vector<qint64>& marks) {
+  const std::unique_ptr<CVTTransaction> group = std::move(m_songs);  // rolled back unless committed
+  // No database (a first start saves its library at its end): nothing is lost.
+  if (!group) return true;
+  CVTSqlite* songs = CVTConf::GetInstance()->GetAllMusicDb();
+  // Not begun, or rolled back by SQLite on its own at a failure (a full disk).
+  if (group->Began() != SQLITE_OK || !songs->InTransaction()) return false;
+  // The songs go with the mark of the rows they take, or not at all.
+  const qint64 last = LastRowid(songs, QStringLiteral("AllMusic"));
+  if (last >= m_firstSongRowid) {
+    qint64 mark = 0;
+    if (CVTMediaData::MarkPendingListRows(songs, m_firstSongRowid, last, &mark) != SQLITE_OK) return false;
+    marks.push_back(mark);
+  }
+  if (group->Commit() == SQLITE_OK) return true;
+  marks.clear();
+  return false;
+}
+
+bool CLibraryBatch::SaveAlone(IMedia* song, std::vector<qint64>& marks) {
+  qint64 mark = 0;
+  // A row new since the group began takes its list rows from its mark; an older one has them.
+  if (!m_data.SaveSongAlone(song, m_firstSongRowid, &mark)) return false;
+  if (mark > 0) marks.push_back(mark);
+  return true;
+}
+
 void CLibraryBatch::Commit() {
   if (!m_open) return;
   CVTConf* conf = CVTConf::GetInstance();
   CVTSqlite* songs = conf->GetAllMusicDb();
+  CVTSqlite* tree = conf->GetTreeDb();
+  SetGroupOpen(songs, false);
+  SetGroupOpen(tree, false);
   // Inserts that failed inside the group (its transaction went on without them).
   const int failedInGroup = m_data.FailedSongWrites() - m_failedWritesAtOpen;
   QStringList unsaved;
-  qint64 mark = m_songs && m_songs->Began() == SQLITE_OK ? MarkPendingListRows(songs, m_firstSongRowid) : 0;
-  if (CommitOf(m_songs.get()) == SQLITE_OK) {
+  std::vector<qint64> marks;
+  if (CommitSongs(marks)) {
     if (failedInGroup > 0)
       for (IMedia* song : m_noted)
         if (m_data.IsUnsaved(song)) unsaved << song->GetRecord()->Gid;
   } else {
-    // The group's song rows are gone: each song is written again on its own, as an addition
-    // outside a group would have been. Rows that exist already stay.
-    m_songs.reset();
-    for (IMedia* song : m_noted) {
-      const int rc = m_data.InsertMedia(song);
-      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) unsaved << song->GetRecord()->Gid;
-    }
-    mark = MarkPendingListRows(songs, m_firstSongRowid);
+    // The group's song rows are gone: each song is written again on its own, with its mark, as
+    // an addition outside a group would have been. Rows that exist already stay.
+    for (IMedia* song : m_noted)
+      if (!SaveAlone(song, marks)) unsaved << song->GetRecord()->Gid;
   }
-  m_songs.reset();
   m_unsaved += static_cast<int>(unsaved.size());
   // The group's list rows of songs that are not saved would stand without their song; rows
   // that stood before the group stay.
-  if (!unsaved.isEmpty() && m_listRows && m_listRows->Began() == SQLITE_OK) {
-    CVTStatement remove(conf->GetTreeDb(), QStringLiteral("delete from TreeList where rowid > ? and Gid = ?"));
+  if (!unsaved.isEmpty() && Began(m_listRows)) {
+    CVTStatement remove(tree, QStringLiteral("delete from TreeList where rowid > ? and Gid = ?"));
     for (const QString& gid : unsaved) {
       remove.Reset();
       remove.BindInt64(1, m_lastListRowid).Bind(2, gid).Run();
     }
   }
   HoldBetweenCommitsIfAsked();
-  if (CommitOf(m_listRows.get()) == SQLITE_OK && mark > 0) {
-    CVTStatement clear(songs, QStringLiteral("delete from %1 where rowid = ?").arg(schema::kPendingListRows));
-    clear.BindInt64(1, mark).Run();
-  }
+  // A transaction SQLite rolled back on its own no longer holds the group's list rows.
+  const int listRows = Began(m_listRows) && !tree->InTransaction() ? SQLITE_ABORT : CommitOf(m_listRows.get());
   m_listRows.reset();
+  if (listRows == SQLITE_OK) {
+    CVTStatement clear(songs, QStringLiteral("delete from %1 where rowid = ?").arg(schema::kPendingListRows));
+    for (const qint64 mark : marks) {
+      clear.Reset();
+      clear.BindInt64(1, mark).Run();
+    }
+  } else {
+    // The songs keep their marks: the next start gives them their rows.
+    NoteFailedWrite(UnsavedKind::Library, listRows, tree);
+  }
   m_noted.clear();
   m_open = false;
   ++m_commits;

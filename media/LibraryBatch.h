@@ -13,11 +13,13 @@
 //
 // A group is one transaction on the song table and one on the tree's list rows (the databases
 // are separate files: SQLite cannot commit them as one). The songs are committed first, with a
-// mark of the rows they take (schema::kPendingListRows), and the list rows after them; the mark
-// goes once the list rows are committed. A kill between the two commits, or list rows that
-// cannot be committed, leave saved songs without their list rows but with the mark, and the
-// next start gives them their rows (CVTMediaData::RestorePendingListRows); no list row ever
-// stands without its song.
+// mark of the rows they take (schema::kPendingListRows) in the same transaction, and the list
+// rows after them; the mark goes once the list rows are committed. A kill between the two
+// commits, or list rows that cannot be committed, leave saved songs without their list rows but
+// with the mark, and the next start gives them their rows (CVTMediaData::RestorePendingListRows);
+// no song is saved without its mark, and no list row stands without its song. A group whose
+// transaction SQLite rolled back on its own (a failure inside it) writes nothing more until its
+// commit (CVTSqlite::GroupLost), which saves its songs one by one, each with its mark.
 //
 // Threading: one batch belongs to one thread.
 
@@ -55,9 +57,9 @@ class CLibraryBatch {
   // thread waits for the library lock; true when it committed.
   bool CommitIfDue();
   // Commits the open group and releases the lock, leaving it free for a moment. When the songs'
-  // commit fails, each noted song's row is written again on its own; the list rows of songs
-  // that are still not saved are taken out of the group before its list rows are committed.
-  // The group reaches the disk afterwards (WaitForDisk).
+  // commit fails, each noted song's row is written again on its own, with its mark; the list
+  // rows of songs that are still not saved are taken out of the group before its list rows are
+  // committed. The group reaches the disk afterwards (WaitForDisk).
   void Commit();
   // Returns once every group committed so far is on the disk.
   void WaitForDisk();
@@ -69,6 +71,13 @@ class CLibraryBatch {
   int UnsavedSongs() const { return m_unsaved; }
 
  private:
+  // Commits the group's songs with their mark (its rowid joins `marks`): false when they were
+  // not saved, the group rolled back.
+  bool CommitSongs(std::vector<qint64>& marks);
+  // Writes one noted song's row with its mark, in a transaction of its own: false when it could
+  // not be saved.
+  bool SaveAlone(IMedia* song, std::vector<qint64>& marks);
+
   CVTMediaData& m_data;
   const std::chrono::milliseconds m_window;
   CJournalSync m_sync;

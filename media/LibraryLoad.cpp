@@ -10,18 +10,13 @@ CLibraryLoad::~CLibraryLoad() { Join(); }
 
 void CLibraryLoad::Start(CVTMediaData& library) {
   if (m_thread.joinable()) return;
-  if (!library.OpenLibraryDatabases()) {
-    library.LoadPlayStats();  // none unless a statistics database is open already
-    return;
-  }
   std::promise<void> locked;
   std::future<void> lockTaken = locked.get_future();
   m_thread = std::thread([&library, &locked] {
     pthread_setname_np(pthread_self(), "library load");
     std::lock_guard<CVTMediaData> guard(library);
     locked.set_value();
-    library.LoadLibraryTables();
-    library.LoadPlayStats();
+    library.LoadAtStart();
   });
   // From here on a locked library operation waits for the read.
   lockTaken.wait();

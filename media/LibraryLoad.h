@@ -1,11 +1,14 @@
 #pragma once
-// The start-up's read of the library (the song tables and the play statistics) on a thread of
-// its own, so that it runs while the windows are made. User-interface thread.
+// The start-up's check and read of the library (the database files, then the song tables and
+// the play statistics, while every page of the files is checked beside them;
+// CVTMediaData::LoadAtStart) on a thread of its own, so that it runs while the windows are made.
+// Start and Join on the user-interface thread.
 //
-// The databases are opened before the thread starts, so no other thread sees CVTConf's
-// connections change. The thread holds the library lock for the whole read, from before Start
-// returns: a locked library operation of another thread waits for the read to end. The
-// windows, which are made meanwhile, do not reach the library; the tree is loaded after Join.
+// The thread checks the files (a damaged one is repaired there) and opens the databases: the
+// windows, which are made meanwhile, reach neither the library nor CVTConf's connections, and no
+// other thread uses them before Join. The thread holds the library lock for its whole run, from
+// before Start returns: a locked library operation of another thread waits for it to end. The
+// tree is loaded after Join.
 
 #include <thread>
 
@@ -19,8 +22,7 @@ class CLibraryLoad {
   CLibraryLoad(const CLibraryLoad&) = delete;
   CLibraryLoad& operator=(const CLibraryLoad&) = delete;
 
-  // A first start (no "AllMusic2.db") reads what statistics an open database holds at once;
-  // else opens the databases and starts the read.
+  // Starts the check and the read (on a first start, without "AllMusic2.db", the check alone).
   void Start(CVTMediaData& library);
   // Waits for the read; at once when none runs.
   void Join();

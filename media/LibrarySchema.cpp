@@ -83,6 +83,12 @@ const std::vector<DataFile>& DataFiles() {
   return files;
 }
 
+const DataFile* DataFileNamed(const QString& name) {
+  for (const DataFile& file : DataFiles())
+    if (file.name == name) return &file;
+  return nullptr;
+}
+
 const QStringList& SongColumns() {
   static const QStringList names = [] {
     QStringList out;

@@ -31,6 +31,8 @@ struct DataFile {
 };
 // The five, in the order CVTConf::OpenDatabases opens them.
 const std::vector<DataFile>& DataFiles();
+// The one of that file name, or nullptr.
+const DataFile* DataFileNamed(const QString& name);
 
 // AllMusic2.db's record of the songs that a group of additions saved before its list rows were
 // committed (CLibraryBatch): rowid ranges of AllMusic, First to Last. A start gives those

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFilterConditionLists = 4;
 constexpr int kFilterAnyList = -1;
+constexpr int kFilterLocalLists = -2;
 
 bool IsExistingFile(const QString& path) {
   struct stat st {};
@@ -90,11 +91,15 @@ IMedia* FileLocalFile(CVTMediaData& data, LocalFileRead& read, int noListUpdate,
     song->Release();
     return nullptr;
   }
-  // A song whose row could not be written is in this run's library only: its list rows would
-  // stand without it.
-  if (filed == 1 && !noListUpdate && !data.IsUnsaved(song)) {
-    if (stampDate) data.UpdateMediaInAllNodes(song, kFilterConditionLists);
-    data.UpdateMediaInAllNodes(song, kFilterAnyList);
+  if (filed == 1 && !noListUpdate) {
+    if (data.IsUnsaved(song)) {
+      // A song whose row could not be written is in this run's library only: list rows would
+      // stand without it. The list of all local songs, which writes none, shows it all the same.
+      data.UpdateMediaInAllNodes(song, kFilterLocalLists);
+    } else {
+      if (stampDate) data.UpdateMediaInAllNodes(song, kFilterConditionLists);
+      data.UpdateMediaInAllNodes(song, kFilterAnyList);
+    }
   }
   return song;
 }

@@ -3,6 +3,7 @@
 #include "core/VTConf.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
 #include "media/VTSqlite.h"
@@ -48,6 +49,25 @@ int CVTMediaData::InsertPlayStat(const QString& gid, const PlayStat& stat) {
   return insert.Run() == SQLITE_OK ? 0 : -1;
 }
 
+int CVTMediaData::WritePlayStat(const QString& gid, const PlayStat& stat) {
+  CVTConf* conf = CVTConf::GetInstance();
+  if (!conf->GetMusicOptDb()) conf->OpenMusicOptDb();
+  CVTSqlite* db = conf->GetMusicOptDb();
+  const QDateTime last = LocalTime(stat.LastPlay);
+  CVTStatement insert(db, QStringLiteral("insert into MusicOpt (Gid, Rank, Totle, Year, Month, Day, Hour, Minute) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?)"));
+  insert.Bind(1, gid).Bind(2, stat.Rank).Bind(3, stat.Totle).Bind(4, last.date().year())
+      .Bind(5, last.date().month()).Bind(6, last.date().day()).Bind(7, last.time().hour())
+      .Bind(8, last.time().minute());
+  const int inserted = insert.Run();
+  if (!CVTSqlite::IsConstraintFailure(inserted)) return inserted;
+  CVTStatement update(db, QStringLiteral("update MusicOpt set Rank = ?, Totle = ?, Year = ?, Month = ?, Day = ?, "
+                                         "Hour = ?, Minute = ? where Gid = ?"));
+  update.Bind(1, stat.Rank).Bind(2, stat.Totle).Bind(3, last.date().year()).Bind(4, last.date().month())
+      .Bind(5, last.date().day()).Bind(6, last.time().hour()).Bind(7, last.time().minute()).Bind(8, gid);
+  return update.Run();
+}
+
 int CVTMediaData::RecordPlay(IMedia* song) {
   if (!song || !song->GetRecord()) return -1;
   Guard guard(m_lock);
@@ -62,22 +82,31 @@ int CVTMediaData::RecordPlay(IMedia* song) {
   stat.LastPlay = QDateTime::currentSecsSinceEpoch();
   stat.Rank = stat.Rank < 0 ? 1 : stat.Rank + 1;
   stat.Totle += 1;
-
-  CVTConf* conf = CVTConf::GetInstance();
-  if (!conf->GetMusicOptDb()) conf->OpenMusicOptDb();
-  if (InsertPlayStat(gid, stat) == -1) {
-    const QDateTime last = LocalTime(stat.LastPlay);
-    CVTStatement update(conf->GetMusicOptDb(),
-                        QStringLiteral("update MusicOpt set Rank = ?, Totle = ?, Year = ?, Month = ?, Day = ?, "
-                                       "Hour = ?, Minute = ? where Gid = ?"));
-    update.Bind(1, stat.Rank).Bind(2, stat.Totle).Bind(3, last.date().year()).Bind(4, last.date().month())
-        .Bind(5, last.date().day()).Bind(6, last.time().hour()).Bind(7, last.time().minute()).Bind(8, gid);
-    update.Run();
-  }
+  // The play counts in this run whatever is written; one the file refuses is written with the
+  // next play that it takes, or at the exit.
   store->SetPlayStat(gid, stat);
+  m_unsavedPlays.insert(gid);
+  SaveUnsavedPlays();
   song->GetRecord()->PlayCount = stat.Totle;
   UpdateMediaInAllNodes(song, kConditionListsFilter);
   return 0;
+}
+
+void CVTMediaData::SaveUnsavedPlays() {
+  Guard guard(m_lock);
+  if (m_unsavedPlays.isEmpty()) return;
+  CVTMediaStore* store = Store();
+  for (auto it = m_unsavedPlays.begin(); it != m_unsavedPlays.end();) {
+    PlayStat stat;
+    store->GetPlayStat(*it, &stat);
+    const int rc = WritePlayStat(*it, stat);
+    if (rc != SQLITE_OK) {
+      NoteFailedWrite(UnsavedKind::Plays, rc, CVTConf::GetInstance()->GetMusicOptDb());
+      return;  // the rest would fail alike
+    }
+    it = m_unsavedPlays.erase(it);
+  }
+  CUnsavedChanges::Instance().Saved(UnsavedKind::Plays);
 }
 
 int CVTMediaData::LoadPlayStats() {

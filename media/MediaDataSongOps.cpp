@@ -7,6 +7,7 @@
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
 #include "media/TreeKeys.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
@@ -143,9 +144,10 @@ int CVTMediaData::SaveNodeRow(IVTNode* node, const QString& name) {
                                              "IconId = ? where Key = ? and Name = ?"));
       update.Bind(1, node->GetId()).Bind(2, stored).Bind(3, node->GetCondition()).Bind(4, node->GetEdit())
           .Bind(5, node->GetType()).Bind(6, node->GetIconId()).Bind(7, treekeys::RowKey(node))
-          .Bind(8, node->GetName()).Run();
+          .Bind(8, node->GetName());
+      NoteFailedWrite(UnsavedKind::Library, update.Run(), db);
     } else {
-      WriteNodeRow(db, node, stored);
+      NoteFailedWrite(UnsavedKind::Library, WriteNodeRow(db, node, stored), db);
     }
   } catch (const std::exception&) {
     return -100;

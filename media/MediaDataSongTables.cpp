@@ -6,6 +6,7 @@
 #include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
 #include "media/SongRow.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
 #include "media/VTSqlite.h"
@@ -234,25 +235,96 @@ void CVTMediaData::DeleteRowsByGid(CVTSqlite* db, const QString& table, const QS
 
 int CVTMediaData::InsertSongRow(IMedia* song, CVTSqlite* db, bool cache) {
   if (!song || !song->GetRecord() || !db) return -1;
+  // Committed alone, the row would stand without the mark of the rows it takes (CLibraryBatch).
+  if (db->GroupLost()) {
+    NoteUnsavedSongRow(song, SQLITE_ABORT, db, cache);
+    return SQLITE_ABORT;
+  }
   try {
     CVTStatement insert(db, InsertText(cache), CVTStatement::Reuse::Kept);
     songrow::BindInsert(insert, song);
     const int rc = insert.Run();
-    const bool failed = rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc);
-    if (failed) {
-      m_latestSongWriteFailure = rc;
-      ++m_failedSongWrites;
-    }
-    if (!cache) {
-      if (failed) m_unsavedGids.insert(song->GetRecord()->Gid);
-      else m_unsavedGids.remove(song->GetRecord()->Gid);
-    }
+    if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) NoteUnsavedSongRow(song, rc, db, cache);
+    else if (!cache) m_unsavedGids.remove(song->GetRecord()->Gid);
     return rc;
   } catch (const std::exception&) {
-    ++m_failedSongWrites;
-    if (!cache) m_unsavedGids.insert(song->GetRecord()->Gid);
+    NoteUnsavedSongRow(song, -100, db, cache);
     return -100;
   }
+}
+
+void CVTMediaData::NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db, bool cache) {
+  m_latestSongWriteFailure = rc;
+  ++m_failedSongWrites;
+  if (!cache) m_unsavedGids.insert(song->GetRecord()->Gid);
+  if (rc == -100) CUnsavedChanges::Instance().Failed(UnsavedKind::Library, SaveFailure::WriteError);
+  else NoteFailedWrite(UnsavedKind::Library, rc, db);
+}
+
+int CVTMediaData::MarkPendingListRows(CVTSqlite* db, qint64 first, qint64 last, qint64* mark) {
+  CVTStatement insert(db, QStringLiteral("insert into %1 (First, Last) values (?, ?)").arg(schema::kPendingListRows));
+  const int rc = insert.BindInt64(1, first).BindInt64(2, last).Run();
+  *mark = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db->Handle()) : 0;
+  return rc;
+}
+
+bool CVTMediaData::SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark) {
+  *mark = 0;
+  if (!song || !song->GetRecord()) return false;
+  Guard guard(m_lock);
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
+  if (!db) return false;
+  CVTTransaction alone(db);
+  if (alone.Began() != SQLITE_OK) {
+    NoteUnsavedSongRow(song, alone.Began(), db, false);
+    return false;
+  }
+  const int inserted = InsertSongRow(song, db, false);
+  if (inserted != SQLITE_OK && !CVTSqlite::IsConstraintFailure(inserted)) return false;  // noted
+  qint64 rowid = 0;
+  {
+    CVTStatement row(db, QStringLiteral("select rowid from AllMusic where Gid = ?"));
+    if (row.Bind(1, song->GetRecord()->Gid).Step() == SQLITE_ROW) rowid = row.Int64(0);
+  }
+  if (markFrom > 0 && rowid >= markFrom) {
+    if (const int rc = MarkPendingListRows(db, rowid, rowid, mark); rc != SQLITE_OK) {
+      NoteUnsavedSongRow(song, rc, db, false);
+      return false;
+    }
+  }
+  if (const int rc = alone.Commit(); rc != SQLITE_OK) {
+    *mark = 0;
+    NoteUnsavedSongRow(song, rc, db, false);
+    return false;
+  }
+  return true;
+}
+
+void CVTMediaData::SaveUnsavedSongs() {
+  Guard guard(m_lock);
+  CVTSqlite* db = CVTConf::GetInstance()->GetAllMusicDb();
+  if (!db) return;
+  std::vector<IMedia*> songs;
+  for (const QString& gid : std::as_const(m_unsavedGids)) {
+    IMedia* song = Store()->FindMedia(gid, 0);
+    // A song the user dropped from the library meanwhile stays out.
+    if (song && !(song->GetFlags() & MEDIA_TEMPORARY)) songs.push_back(song);
+  }
+  if (songs.empty()) return;
+  // One commit for them all: each song with its mark, or none.
+  CVTTransaction all(db);
+  if (all.Began() != SQLITE_OK) return;
+  int rc = SQLITE_OK;
+  for (IMedia* song : songs) {
+    qint64 mark = 0;
+    if (!SaveSongAlone(song, 1, &mark)) {
+      rc = m_latestSongWriteFailure;
+      break;
+    }
+  }
+  if (rc == SQLITE_OK) rc = all.Commit();
+  if (rc != SQLITE_OK)
+    for (IMedia* song : songs) m_unsavedGids.insert(song->GetRecord()->Gid);
 }
 
 bool CVTMediaData::IsUnsaved(IMedia* song) {
@@ -282,8 +354,11 @@ int CVTMediaData::SaveMedia(IMedia* song, CVTSqlite* db) {
   try {
     CVTStatement update(db, UpdateText(inLibrary), CVTStatement::Reuse::Kept);
     songrow::BindUpdate(update, song);
-    return update.Run();
+    const int rc = update.Run();
+    NoteFailedWrite(UnsavedKind::Library, rc, db);
+    return rc;
   } catch (const std::exception&) {
+    CUnsavedChanges::Instance().Failed(UnsavedKind::Library, SaveFailure::WriteError);
     return -100;
   }
 }
@@ -307,9 +382,11 @@ int CVTMediaData::SaveLibrary() {
       songrow::BindInsert(insert, song);
       const int rc = insert.Run();
       // A song stored already keeps its row; any other failure undoes the whole save.
-      if (rc != SQLITE_OK && !CVTSqlite::IsConstraintFailure(rc)) return rc;
+      if (NoteFailedWrite(UnsavedKind::Library, rc, db)) return rc;
     }
-    return transaction.Commit();
+    const int rc = transaction.Commit();
+    NoteFailedWrite(UnsavedKind::Library, rc, db);
+    return rc;
   } catch (const std::exception&) {
     return -100;
   }

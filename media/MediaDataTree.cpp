@@ -7,6 +7,7 @@
 #include "media/MusicRecord.h"
 #include "media/NodeTypes.h"
 #include "media/TreeKeys.h"
+#include "media/UnsavedWrites.h"
 #include "media/VTCommonNode.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
@@ -98,19 +99,20 @@ QSet<QString> StoredListGids(CVTSqlite* db, const QString& key) {
   return gids;
 }
 
-// Inserts a row for every saved song of the node that has none, in Gid order. A failed row
-// is skipped.
+// Inserts a row for every saved song of the node that has none, in the order of its list (the
+// order its rows give it back). A failed row is skipped.
 void WriteListSongs(CVTSqlite* db, IVTNode* node) {
   const QString key = ListKey(node);
   const QSet<QString> stored = StoredListGids(db, key);
-  QStringList gids;
-  for (const auto& [gid, song] : *node->GetMediaMap())
-    if (!stored.contains(gid) && !(song->GetFlags() & MEDIA_TEMPORARY)) gids << gid;
-  gids.sort();
+  const MediaMap& saved = *node->GetMediaMap();
   CVTStatement insert(db, kInsertListRow);
-  for (const QString& gid : gids) {
+  for (IMedia* song : *node->GetMediaList()) {
+    const MusicRecord* record = song ? song->GetRecord() : nullptr;
+    if (!record || stored.contains(record->Gid) || (song->GetFlags() & MEDIA_TEMPORARY)) continue;
+    const auto entry = saved.find(record->Gid);
+    if (entry == saved.end() || entry->second != song) continue;
     insert.Reset();
-    insert.Bind(1, key).Bind(2, gid).Run();
+    insert.Bind(1, key).Bind(2, record->Gid).Run();
   }
 }
 
@@ -301,23 +303,27 @@ int CVTMediaData::FindNodeRow(IVTNode* node) {
 int CVTMediaData::SaveTree() {
   CVTSqlite* db = OpenedTreeDb();
   if (!db) return -1;
+  return WriteTree(db) == SQLITE_OK ? 0 : -100;
+}
+
+int CVTMediaData::WriteTree(CVTSqlite* db) {
   Guard guard(m_lock);
   try {
     CVTTransaction transaction(db);
-    if (transaction.Began() != SQLITE_OK) return -100;
+    if (transaction.Began() != SQLITE_OK) return transaction.Began();
     // The rows written replace every stored node row, so a second save duplicates nothing and
     // rows of nodes that are gone go too.
-    if (CVTStatement(db, QStringLiteral("delete from TreeNode")).Run() != SQLITE_OK) return -100;
+    int rc = CVTStatement(db, QStringLiteral("delete from TreeNode")).Run();
     QSet<QString> listKeys;
     for (IVTNode* root : *Store()->GetRoots()) {
-      if (WriteNodeRow(db, root, root->GetName()) != SQLITE_OK) return -100;
+      if (rc == SQLITE_OK) rc = WriteNodeRow(db, root, root->GetName());
       listKeys.insert(ListKey(root));
-      if (root->GetType() != NODE_GROUP_UNSAVED && WriteSubtree(db, root, listKeys) != SQLITE_OK) return -100;
+      if (rc == SQLITE_OK && root->GetType() != NODE_GROUP_UNSAVED) rc = WriteSubtree(db, root, listKeys);
     }
-    if (DeleteRowsOfOtherLists(db, listKeys) != SQLITE_OK) return -100;
-    return transaction.Commit() == SQLITE_OK ? 0 : -100;
+    if (rc == SQLITE_OK) rc = DeleteRowsOfOtherLists(db, listKeys);
+    return rc == SQLITE_OK ? transaction.Commit() : rc;
   } catch (const std::exception&) {
-    return -100;
+    return SQLITE_ERROR;
   }
 }
 
@@ -333,7 +339,7 @@ int CVTMediaData::InsertNodeRow(IVTNode* node) {
   CVTSqlite* db = OpenedTreeDb();
   if (!db || !node) return -1;
   try {
-    WriteNodeRow(db, node, node->GetName());
+    NoteFailedWrite(UnsavedKind::Library, WriteNodeRow(db, node, node->GetName()), db);
     return 0;
   } catch (const std::exception&) {
     return -1;
@@ -347,7 +353,9 @@ int CVTMediaData::SaveNodeSongs(IVTNode* node) {
   CVTTransaction transaction(db);
   if (transaction.Began() != SQLITE_OK) return transaction.Began();
   WriteListSongs(db, node);
-  return transaction.Commit();
+  const int rc = transaction.Commit();
+  NoteFailedWrite(UnsavedKind::Library, rc, db);
+  return rc;
 }
 
 int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
@@ -355,10 +363,14 @@ int CVTMediaData::SetNodeSong(IVTNode* node, IMedia* song, int add) {
   Guard guard(m_lock);
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db) return -1;
+  // Committed alone, outside its group, the row could stand without its song (CLibraryBatch).
+  if (db->GroupLost()) return SQLITE_ABORT;
   CVTStatement statement(db, add ? kInsertListRow
                                  : QStringLiteral("delete from TreeList where Key = ? and Gid = ?"),
                          CVTStatement::Reuse::Kept);
-  return statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();
+  const int rc = statement.Bind(1, ListKey(node)).Bind(2, song->GetRecord()->Gid).Run();
+  NoteFailedWrite(UnsavedKind::Library, rc, db);
+  return rc;
 }
 
 int CVTMediaData::DeleteNodeSongs(IVTNode* node) {
@@ -366,7 +378,7 @@ int CVTMediaData::DeleteNodeSongs(IVTNode* node) {
   CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
   if (!db || !node) return -1;
   CVTStatement remove(db, QStringLiteral("delete from TreeList where Key = ?"));
-  return remove.Bind(1, ListKey(node)).Run() == SQLITE_OK ? 0 : -100;
+  return NoteFailedWrite(UnsavedKind::Library, remove.Bind(1, ListKey(node)).Run(), db) ? -100 : 0;
 }
 
 int CVTMediaData::DeleteNodeRows(IVTNode* node) {
@@ -375,6 +387,6 @@ int CVTMediaData::DeleteNodeRows(IVTNode* node) {
   if (!node || !db) return -1;
   if (!FindNodeRow(node)) return 0;
   CVTStatement remove(db, QStringLiteral("delete from TreeNode where Key = ? and Name = ?"));
-  if (remove.Bind(1, RowKey(node)).Bind(2, node->GetName()).Run() != SQLITE_OK) return -100;
+  if (NoteFailedWrite(UnsavedKind::Library, remove.Bind(1, RowKey(node)).Bind(2, node->GetName()).Run(), db)) return -100;
   return DeleteNodeSongs(node);
 }

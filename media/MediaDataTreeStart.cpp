@@ -4,6 +4,7 @@
 #include "core/Trace.h"
 #include "core/VTConf.h"
 #include "media/DataBuilders.h"
+#include "media/DataFileRepair.h"
 #include "media/DataFiles.h"
 #include "media/IMedia.h"
 #include "media/LibrarySchema.h"
@@ -55,31 +56,23 @@ int CVTMediaData::LoadTreeAtStart(const QString& xmlPath) {
   CheckDataFiles();
   CVTConf* conf = CVTConf::GetInstance();
   DataFileFinding* tree = Finding(schema::kTreeFile);
-  const QString path = conf->m_strDataPath + schema::kTreeFile;
   switch (tree->state) {
     case DataFileState::Usable:
       conf->OpenTreeDb();
       if (LoadTree() == -100 && IsDamage(m_treeReadFailure)) {
-        // Damaged where the check did not look: what was read of it goes, and it is put aside
+        // Damaged where the check did not look: what was read of it goes, and it is kept aside
         // as the check would have.
         DiscardTree();
         conf->CloseDatabase(schema::kTreeFile);
-        tree->state = DataFileState::Damaged;
-        tree->code = m_treeReadFailure;
-        tree->keptAs = PutAside(path);
-        TraceA("library: %s is damaged (SQLite %d), kept as \"%s\"", qPrintable(tree->file), tree->code,
-               qPrintable(tree->keptAs));
-        if (tree->keptAs.isEmpty()) conf->KeepDatabaseClosed(schema::kTreeFile, tree->code);
-        BuildTreeAnew(xmlPath, tree->keptAs.isEmpty() ? QString() : conf->m_strDataPath + tree->keptAs,
-                      !tree->keptAs.isEmpty());
+        KeepDamagedFile(*tree, m_treeReadFailure);
+        tree->repairFailure = BuildTreeAnew(xmlPath, tree->keptAs, !tree->keptAs.isEmpty());
       }
       break;
     case DataFileState::Missing:
       BuildTreeAnew(xmlPath, QString(), true);
       break;
     case DataFileState::Damaged:
-      BuildTreeAnew(xmlPath, tree->keptAs.isEmpty() ? QString() : conf->m_strDataPath + tree->keptAs,
-                    !tree->keptAs.isEmpty());
+      tree->repairFailure = BuildTreeAnew(xmlPath, tree->keptAs, !tree->keptAs.isEmpty());
       break;
     case DataFileState::InUse:
     case DataFileState::Unreadable:
@@ -92,16 +85,18 @@ int CVTMediaData::LoadTreeAtStart(const QString& xmlPath) {
   return 0;
 }
 
-void CVTMediaData::BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save) {
+int CVTMediaData::BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save) {
+  CVTConf* conf = CVTConf::GetInstance();
   if (LoadTreeXml(xmlPath) != 0 || Store()->GetRoots()->empty()) {
     // No tree to write ("tree.xml" missing or unreadable): a file without one would show an
     // empty tree at every start. The next start is a first start of the tree again.
-    if (save) CVTConf::GetInstance()->KeepDatabaseClosed(schema::kTreeFile, SQLITE_CANTOPEN);
-    return;
+    if (save) conf->KeepDatabaseClosed(schema::kTreeFile, SQLITE_CANTOPEN);
+    return save ? SQLITE_CANTOPEN : SQLITE_OK;
   }
   std::vector<std::pair<IVTNode*, QStringList>> restored;
+  int unread = SQLITE_OK;
   if (IVTNode* root = GetPlaylistsRoot(); root && !kept.isEmpty()) {
-    for (SalvagedList& list : SalvageUserLists(kept)) {
+    for (SalvagedList& list : SalvageUserLists(conf->m_strDataPath + kept, &unread)) {
       IVTNode* node = PlaceUserList(root, list);
       if (!node) continue;
       for (const QString& gid : list.gids) OfferSavedSong(node, gid);
@@ -110,27 +105,49 @@ void CVTMediaData::BuildTreeAnew(const QString& xmlPath, const QString& kept, bo
   }
   {
     // As the songs came to the library: the lists whose rule they meet take them. The tree's
-    // file is not open yet, so the rows are written with the tree, in one transaction.
+    // file is not open yet, so the rows are written with the tree.
     Guard guard(m_lock);
     for (IMedia* song : *Store()->GetLocalMediaList()) UpdateMediaInAllNodes(song, kFilterAnyList);
   }
-  if (!save) return;
-  CVTConf::GetInstance()->OpenTreeDb();
-  if (SaveTree() != 0) return;
-  // The rows of songs the library does not hold (now) stay too: such a song that comes back
-  // returns to its list.
-  Guard guard(m_lock);
-  CVTSqlite* db = CVTConf::GetInstance()->GetTreeDb();
-  CVTTransaction transaction(db);
-  CVTStatement insert(db, QStringLiteral("insert or ignore into TreeList (Key, Gid) values (?, ?)"));
-  for (const auto& [node, gids] : restored) {
-    const QString key = treekeys::ListKey(node);
-    for (const QString& gid : gids) {
-      insert.Reset();
-      insert.Bind(1, key).Bind(2, gid).Run();
-    }
+  if (!save) return SQLITE_OK;
+  // A kept file that could not be read now is not given up for a tree without its lists.
+  const int rc = unread != SQLITE_OK ? unread : SaveTreeAnew(restored);
+  if (rc != SQLITE_OK) {
+    // The file stays as it was: missing, or damaged beside its kept copy, to be made again at
+    // the next start; this run shows the tree built here.
+    conf->KeepDatabaseClosed(schema::kTreeFile, rc);
+    TraceA("library: the new %s could not be saved (SQLite %d)", qPrintable(schema::kTreeFile), rc);
   }
-  transaction.Commit();
+  return rc;
+}
+
+int CVTMediaData::SaveTreeAnew(const std::vector<std::pair<IVTNode*, QStringList>>& restored) {
+  CReplacementFile replacement(CVTConf::GetInstance()->m_strDataPath + schema::kTreeFile, schema::TreeTables());
+  int rc = replacement.Result();
+  if (rc != SQLITE_OK) return rc;
+  CVTSqlite* db = &replacement.Db();
+  {
+    // The lists kept from the damaged file first, in the order the user gave their songs, also
+    // the rows of songs the library does not hold (now): such a song that comes back returns to
+    // its place. The tree's save adds the songs the lists took beside them.
+    Guard guard(m_lock);
+    CVTTransaction transaction(db);
+    rc = transaction.Began();
+    CVTStatement insert(db, QStringLiteral("insert or ignore into TreeList (Key, Gid) values (?, ?)"));
+    for (const auto& [node, gids] : restored) {
+      const QString key = treekeys::ListKey(node);
+      for (const QString& gid : gids) {
+        if (rc != SQLITE_OK) break;
+        insert.Reset();
+        rc = insert.Bind(1, key).Bind(2, gid).Run();
+      }
+    }
+    if (rc == SQLITE_OK) rc = transaction.Commit();
+  }
+  if (rc == SQLITE_OK) rc = WriteTree(db);
+  if (rc == SQLITE_OK) rc = replacement.TakePlace();
+  if (rc == SQLITE_OK) CVTConf::GetInstance()->OpenTreeDb();
+  return rc;
 }
 
 void CVTMediaData::DiscardTree() {

@@ -67,10 +67,6 @@ class IScanController {
   // The scan notice of the main window: its visibility and its text line.
   virtual void ShowScanNotice(bool show) = 0;
   virtual void SetScanNoticeText(const QString& text) = 0;
-  // Tells the user that `count` songs a scan added, or that arrived in a watched place, could
-  // not be saved (they are in the library of this run only); `failure` is SQLite's answer to
-  // the latest write that failed.
-  virtual void ReportUnsavedSongs(int count, int failure) = 0;
   // Sets a timer of the controller (re-arming an id restarts it).
   virtual void SetControllerTimer(int id, int milliseconds) = 0;
   // The current song (CMainDlg::m_pCurMedia) or nullptr, and CMainDlg::StopPlay.

@@ -53,14 +53,6 @@ void SetSearchDone() {
   conf->m_nSearch = kFirstScanDone;
 }
 
-// Tells the user when songs of a scan are in the library of this run only.
-void ReportUnsaved(const CScanHost& host, const CLibraryBatch& batch) {
-  if (const int unsaved = batch.UnsavedSongs(); unsaved > 0) {
-    const int failure = host.Controller()->MediaData().LatestSongWriteFailure();
-    host.Post([unsaved, failure](IScanController& c) { c.ReportUnsavedSongs(unsaved, failure); });
-  }
-}
-
 // The latest song an add-all scan added, handed to the window after each commit: the window
 // shows the song being added, so one hand-over per group tells it all it shows.
 class LatestAddedSong {
@@ -218,14 +210,13 @@ class StartupScan {
   }
 
   // Files what was found: false when it was cancelled or the program exits. The library
-  // writes go in groups of a few milliseconds (one durable commit each), the notice follows
-  // the count without making the thread wait for the window, and songs that could not be
-  // saved are reported.
+  // writes go in groups of a few milliseconds (one durable commit each), and the notice follows
+  // the count without making the thread wait for the window (songs that could not be saved are
+  // told as changes not saved, CUnsavedChanges).
   bool Add() {
     CLibraryBatch batch(m_controller.MediaData());
     const bool done = AddFound(batch);
     batch.Commit();
-    ReportUnsaved(m_host, batch);
     return done;
   }
 
@@ -407,7 +398,6 @@ int ScanAllDisksThreadProc(const CScanHost& host, int mode) {
     }
     batch.Commit();
     latest.HandOver();
-    ReportUnsaved(host, batch);
   }
   host.Post([stampDate](IScanController& c) { c.OnAddProgress(kAddProgressDone, nullptr, stampDate); });
   return 0;

@@ -59,18 +59,9 @@ void CShellChangeHandler::OnCreated(const QString& path) {
 
 void CShellChangeHandler::NoteArrival(IMedia* song, const QString& path) {
   CVTMediaData& data = m_controller.MediaData();
-  if (!data.IsUnsaved(song)) {
-    m_unsavedArrivals = 0;
-    m_unsavedTold = false;
-    return;
-  }
-  TraceA("library: %s arrived and could not be saved (SQLite %d)", qPrintable(path), data.LatestSongWriteFailure());
-  ++m_unsavedArrivals;
-  if (m_unsavedTold) return;
-  m_unsavedTold = true;
-  os::QueueCall(&m_reportContext, [this] {
-    m_controller.ReportUnsavedSongs(m_unsavedArrivals, m_controller.MediaData().LatestSongWriteFailure());
-  });
+  // The user is told of it as a change not saved (CUnsavedChanges), once with what came before.
+  if (data.IsUnsaved(song))
+    TraceA("library: %s arrived and could not be saved (SQLite %d)", qPrintable(path), data.LatestSongWriteFailure());
 }
 
 void CShellChangeHandler::OnDeleted(const QString& path) {

@@ -3,8 +3,8 @@
 // the setting "autoaddmusic" is on, a music file created in the user's places (WatchedPlaces.h)
 // is added to the library; a deleted one is marked missing, an added drive is written to the
 // operation log (and not searched). Other events change nothing. Songs that arrive while
-// their rows cannot be written (a full disk) are told once, with the songs that came with
-// them, until a song is saved again.
+// their rows cannot be written (a full disk) are in this run's library only, and told as
+// changes not saved (CUnsavedChanges).
 // And the relay that turns the notifications of every drive into calls of the handler on
 // the user-interface thread.
 //
@@ -43,17 +43,12 @@ class CShellChangeHandler {
  private:
   void OnCreated(const QString& path);
   void OnDeleted(const QString& path);
-  // A new song that arrived: saved, or in this run's library only.
+  // A new song that arrived: saved, or in this run's library only (traced).
   void NoteArrival(IMedia* song, const QString& path);
 
   IScanController& m_controller;
   QString m_strLastDeleted;
   WatchedPlaces m_places;
-  // The arrivals not saved since the last one that was; told once, after the arrivals queued
-  // with the first (its queued report goes with the handler).
-  int m_unsavedArrivals = 0;
-  bool m_unsavedTold = false;
-  QObject m_reportContext;
 };
 
 // Owns one shell change registration and hands its events, in order, to `handler` on the

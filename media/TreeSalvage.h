@@ -16,5 +16,6 @@ struct SalvagedList {
 };
 
 // The play lists (node type -1) directly below a top-level node of the file at `path`, in
-// table order; nothing for a file that cannot be read at all.
-std::vector<SalvagedList> SalvageUserLists(const QString& path);
+// table order; nothing for a file that holds none that reads. `failure` receives why the kept
+// file could not be read now (CKeptFileReader), SQLITE_OK otherwise.
+std::vector<SalvagedList> SalvageUserLists(const QString& path, int* failure);

@@ -16,6 +16,7 @@
 
 #include "media/DataFiles.h"
 #include "media/LibraryLock.h"
+#include "media/LibrarySchema.h"
 #include "media/MediaContainers.h"
 #include "media/PlayStat.h"
 
@@ -112,19 +113,40 @@ class CVTMediaData {
   // Whether the latest insert of the song's AllMusic row failed so: the song is in the
   // library of this run only. Locked.
   bool IsUnsaved(IMedia* song);
+  // Inserts the song's AllMusic row in a transaction of its own (or of the caller's, when one is
+  // open), with the mark that gives it its list rows at the next start (schema::kPendingListRows,
+  // its rowid in `mark`) when the row's rowid is `markFrom` or above (0: no mark): false when the
+  // row could not be saved (the song is then unsaved, as after a failed insert). A row that is
+  // there already stays. Locked.
+  bool SaveSongAlone(IMedia* song, qint64 markFrom, qint64* mark);
+  // Saves the library songs of this run that could not be saved so far (a full disk that has
+  // room again), each with its mark, in one commit: at the exit. Locked.
+  void SaveUnsavedSongs();
+  // Marks the song rows from `first` to `last` as saved before their list rows: SQLite's answer,
+  // the mark's rowid in `mark`.
+  static int MarkPendingListRows(CVTSqlite* db, qint64 first, qint64 last, qint64* mark);
 
   // ---- The database files as the start found them (DataFiles.h) ----
-  // One file's finding; `keptAs` is the name a damaged file was put aside under (empty when it
-  // could not be renamed: it is then kept closed for the run, as an unreadable one is).
+  // The start-up's load of the library (on its load thread, CLibraryLoad): the files looked at
+  // (CheckDataFiles), the song tables read (when "AllMusic2.db" exists) while every page of
+  // the usable files is checked beside the read (CPageCheck), and the play statistics. A file
+  // whose pages are damaged is kept aside and made anew as CheckDataFiles does; what was read of
+  // the songs, the cached songs or the statistics goes and is read again.
+  void LoadAtStart();
+  // One file's finding; `keptAs` is the name a damaged file was kept under (empty when it could
+  // not be kept: it is then kept closed for the run, as an unreadable one is); `repairFailure`
+  // is SQLite's answer when the new file that was to take its place could not be saved.
   struct DataFileFinding {
     QString file;
     DataFileState state = DataFileState::Missing;
     int code = 0;
     QString keptAs;
+    int repairFailure = 0;
   };
-  // Looks at the five files before any is opened, once a start: a damaged one is put aside (a
-  // new one is made when it is opened), one that cannot be read now is kept closed for the run
-  // (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.
+  // Looks at the five files before any is opened, once a start: a damaged one is kept aside and a new one with what of it still reads takes its place (the tree's,
+  // with the tree, LoadTreeAtStart), again from the kept copy where an earlier start did not
+  // finish that; one that cannot be read now, or whose new one could not be saved, is kept
+  // closed for the run (CVTConf::KeepDatabaseClosed). "Tree2.db" must also hold a tree.
   void CheckDataFiles();
   // What the start found, in the order of schema::DataFiles(); empty before CheckDataFiles.
   const std::vector<DataFileFinding>& DataFileFindings() const { return m_findings; }
@@ -132,10 +154,14 @@ class CVTMediaData {
 
   // ---- Play statistics ----
   // Counts one play of a library or cached song (not a temporary one): 0, or -1 when not
-  // counted. Offers the song to the condition lists afterwards. Locked.
+  // counted. A play the statistics file refuses counts in this run and is written later
+  // (SaveUnsavedPlays). Offers the song to the condition lists afterwards. Locked.
   int RecordPlay(IMedia* song);
   // Inserts one MusicOpt row: 0, or -1 for an empty Gid or a failed insert (row exists).
   int InsertPlayStat(const QString& gid, const PlayStat& stat);
+  // Writes the plays the statistics file refused so far (a full disk), as they stand now: at the
+  // exit, and with every play. Locked.
+  void SaveUnsavedPlays();
   // Start-up: every MusicOpt row into the store's statistics. Always 0.
   int LoadPlayStats();
   // Sets or clears the favourite mark, saves the song and offers it to the condition lists so
@@ -177,6 +203,8 @@ class CVTMediaData {
   // "Tree2.db" cannot be opened, -100 when a failure interrupted the save (nothing changed).
   // Locked.
   int SaveTree();
+  // The same into `db`: SQLite's answer. Locked.
+  int WriteTree(CVTSqlite* db);
   int SaveChildNodes(IVTNode* node);
   // Inserts the node's TreeNode row: 0, -1 when "Tree2.db" cannot be opened or on an exception.
   int InsertNodeRow(IVTNode* node);
@@ -251,6 +279,9 @@ class CVTMediaData {
   CVTMediaStore* Store() const;
   // Inserts a song row through a prepared insert; `cache` tells TempMusic from AllMusic.
   int InsertSongRow(IMedia* song, CVTSqlite* db, bool cache);
+  // A song row that `db` refused (SQLite's `rc`, -100 for an exception): counted, the library
+  // song kept as unsaved, the user told (CUnsavedChanges).
+  void NoteUnsavedSongRow(IMedia* song, int rc, const CVTSqlite* db, bool cache);
   // A library song read at start-up: its rowid, the sort key of its stored AddTime (-1 when
   // the stored text has another form), the song.
   struct LoadedSong {
@@ -263,14 +294,27 @@ class CVTMediaData {
   void FileNewestFirst(CVTSqlite* db, std::vector<LoadedSong>& songs, bool regularTimes);
   // Keeps the mount folder of a filed song's local file in the record, once per song folder.
   void RememberSongDrive(IMedia* song);
+  // Inserts or updates the song's MusicOpt row: SQLite's answer.
+  int WritePlayStat(const QString& gid, const PlayStat& stat);
   DataFileFinding* Finding(const QString& file);
+  // A file found damaged (SQLite's `code`): kept aside and repaired (RepairDamagedFile).
+  void KeepDamagedFile(DataFileFinding& finding, int code);
+  // A damaged file kept aside: a new one with the rows of its kept copy that still read takes
+  // its place (the tree's is made with the tree, LoadTreeAtStart); one that could not be kept,
+  // or whose new one could not be saved, is kept closed for the run.
+  void RepairDamagedFile(DataFileFinding& finding);
   void NoteTreeRead(int rc);
   // Offers a song saved in a list (its TreeList row) to the node: a library or cached song,
   // not a temporary one; nothing for a Gid the library does not know.
   void OfferSavedSong(IVTNode* node, const QString& gid);
-  // The tree of `xmlPath` with the library's songs offered, and the play lists of `kept` (a
-  // tree file put aside); written into a new "Tree2.db" when `save`.
-  void BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save);
+  // The tree of `xmlPath` with the library's songs offered, and the play lists of `kept` (the
+  // name a damaged tree file was kept under); written into a new "Tree2.db" when `save`, which
+  // takes the place of the file that is there only once it is saved: SQLite's answer
+  // (SQLITE_OK too when not asked to save). A tree that could not be saved is shown for the run.
+  int BuildTreeAnew(const QString& xmlPath, const QString& kept, bool save);
+  // Writes the tree built anew, the rows of `restored` lists first in their order, into a new
+  // "Tree2.db" that then takes its place, and opens it. SQLite's answer.
+  int SaveTreeAnew(const std::vector<std::pair<IVTNode*, QStringList>>& restored);
   // Deletes the top-level nodes and with them the tree (before the views know it).
   void DiscardTree();
 
@@ -280,6 +324,7 @@ class CVTMediaData {
   std::function<void(int)> m_cloudListDeleter;
   std::vector<DataFileFinding> m_findings;
   QSet<QString> m_unsavedGids;  // songs whose AllMusic row could not be inserted
+  QSet<QString> m_unsavedPlays;  // songs whose latest play the statistics file refused
   int m_treeReadFailure = 0;
   QSet<QString> m_songFoldersRecorded;  // song folders whose mount folder is in the record
 };

@@ -168,6 +168,17 @@ int CVTMediaStore::AddCachedMedia(IMedia* song) {
   return 1;
 }
 
+void CVTMediaStore::ForgetSongs() {
+  m_localList.clear();
+  m_localMap.Clear();
+  m_cacheMap.Clear();
+  m_temporaryList.clear();
+  m_temporaryMap.Clear();
+  m_serviceKeyMap.clear();
+  m_playStats.clear();
+  m_frequentList.clear();
+}
+
 IMedia* CVTMediaStore::FindCachedMedia(const QString& gid) { return gid.isEmpty() ? nullptr : m_cacheMap.Find(gid); }
 
 MediaList* CVTMediaStore::GetLocalMediaList() { return &m_localList; }

@@ -55,6 +55,10 @@ class CVTMediaStore {
   int AddCachedMedia(IMedia* song);
   IMedia* FindCachedMedia(const QString& gid);
   MediaList* GetLocalMediaList();
+  // Lets go of every song filed, cached and counted so far (a start-up load read from a file
+  // found damaged afterwards, before the tree and the views know any): the songs' references
+  // stay held until the store goes.
+  void ForgetSongs();
   // The display text of a release time: ReleaseTime itself unless a display text is known.
   QString ReleaseTimeDisplay(const QString& releaseTime) const;
 

@@ -1,14 +1,28 @@
 #include "media/VTSqlite.h"
 
+#include "core/Trace.h"
 #include "platform/text/AnsiText.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 // A writer that finds the file locked (another connection checkpointing) waits this long.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyStepMs = 10;
+
+// The wait of a look at a file (a connection of one thread) for a lock another program holds:
+// as long as the busy timeout, traced once, so that a wait that ends can be told from one that
+// gives up.
+int WaitForLock(void* self, int attempts) {
+  if (attempts == 0) TraceA("library: %s is locked; waiting for it", static_cast<CVTSqlite*>(self)->Path().constData());
+  if (attempts * kBusyStepMs >= kBusyTimeoutMs) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+  return 1;
+}
 }
 
 void CVTSqlite::SyncJournal(const QByteArray& path) {
@@ -68,6 +82,12 @@ int CVTSqlite::OpenForReading() { return OpenForOneThread(SQLITE_OPEN_READONLY);
 
 int CVTSqlite::OpenExisting() { return OpenForOneThread(SQLITE_OPEN_READWRITE); }
 
+int CVTSqlite::OpenToMake() {
+  const int rc = OpenForOneThread(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc == SQLITE_OK) sqlite3_exec(m_pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  return rc;
+}
+
 int CVTSqlite::OpenForOneThread(int flags) {
   Close();
   sqlite3* db = nullptr;
@@ -78,7 +98,7 @@ int CVTSqlite::OpenForOneThread(int flags) {
     return rc;
   }
   m_pDb = db;
-  sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+  sqlite3_busy_handler(m_pDb, &WaitForLock, this);
   return SQLITE_OK;
 }
 

@@ -27,11 +27,15 @@ class CVTSqlite {
   // Also sets the write-ahead journal with full sync and a busy timeout. SQLITE_OK on success.
   int Open();
   // Opens an existing file for reading only, for one thread (no mutex of SQLite's), without
-  // the journal settings, which belong to the writing connection. SQLITE_OK on success.
+  // the journal settings, which belong to the writing connection; it waits for a lock another
+  // program holds as long as the busy timeout, and traces that it waits. SQLITE_OK on success.
   int OpenForReading();
   // Opens an existing file to read and write, for one thread, without the journal settings
   // (never creating it): a look at a file that a connection which only reads cannot take.
   int OpenExisting();
+  // Creates the file (or opens it) for one thread, in SQLite's rollback journal with every
+  // commit synced: a file that is made whole before it takes its name (DataFileRepair.h).
+  int OpenToMake();
   // Leaves the connection closed: every statement fails with `reason` (a file the start kept
   // as it was for this run).
   void LeaveClosed(int reason);
@@ -61,6 +65,12 @@ class CVTSqlite {
   int RollbackTransaction();
   // True while a transaction is open on the connection.
   bool InTransaction() const;
+  // A writer that gathers many statements in one transaction (CLibraryBatch) marks it while it
+  // is open. SQLite may roll such a transaction back on its own at a failure (a full disk); the
+  // statements after it would then each be committed alone, outside what the writer commits
+  // together: GroupLost tells them so. Under the library lock.
+  void SetGroupOpen(bool open) { m_groupOpen = open; }
+  bool GroupLost() const { return m_groupOpen && !InTransaction(); }
   // Rows changed by the latest insert, update or delete on this connection.
   int Changes() const;
 
@@ -108,6 +118,7 @@ class CVTSqlite {
   QByteArray m_szPath;  // UTF-8, any length (SQLite itself opens up to 512 bytes)
   int m_openResult;
   int m_journalPages = 0;
+  bool m_groupOpen = false;
   std::mutex m_keptLock;
   QMultiHash<QString, sqlite3_stmt*> m_kept;  // statements given back, by their text
 };

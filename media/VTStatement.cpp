@@ -42,6 +42,11 @@ CVTStatement& CVTStatement::BindInt64(int index, qint64 value) {
   return *this;
 }
 
+CVTStatement& CVTStatement::BindColumn(int index, const CVTStatement& row, int column) {
+  if (m_statement && row.m_statement) sqlite3_bind_value(m_statement, index, sqlite3_column_value(row.m_statement, column));
+  return *this;
+}
+
 int CVTStatement::Step() { return m_statement ? m_db->Step(m_statement) : m_prepareResult; }
 
 int CVTStatement::Run() {

@@ -32,6 +32,8 @@ class CVTStatement {
   CVTStatement& Bind(int index, const QString& text);
   CVTStatement& Bind(int index, int value);
   CVTStatement& BindInt64(int index, qint64 value);
+  // The value of a column of the row `row` stands on, as it is stored (a row copied whole).
+  CVTStatement& BindColumn(int index, const CVTStatement& row, int column);
 
   // One step: SQLITE_ROW while rows come, SQLITE_DONE at the end, else the error.
   int Step();

@@ -37,7 +37,8 @@ qint64 ImageBytes(const QString& contents) {
 
 }  // namespace
 
-PulledDrive::PulledDrive(const QString& contents) {
+PulledDrive::PulledDrive(const QString& contents, Access access) {
+  const bool writable = access == Access::ReadWrite;
   if (::geteuid() != 0) {
     m_unavailable = QStringLiteral("a loop device needs root");
     ADD_FAILURE() << "a pulled-drive test starts with RUN_TEST_AS(TestPrivilege::OwnMounts)";
@@ -66,19 +67,19 @@ PulledDrive::PulledDrive(const QString& contents) {
     m_unavailable = Reason("loop devices need root of the machine (/dev/loop-control)");
     return;
   }
-  const int image = ::open(QFile::encodeName(m_image).constData(), O_RDONLY | O_CLOEXEC);
+  const int image = ::open(QFile::encodeName(m_image).constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   int device = -1;
   // Another program may take the free device first: try again with the next.
   for (int attempt = 0; attempt < 8 && device < 0; ++attempt) {
     const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
     if (number < 0) break;
     m_device = QStringLiteral("/dev/loop%1").arg(number);
-    const int fd = ::open(QFile::encodeName(m_device).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(m_device).constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) continue;
     loop_config config{};
     config.fd = static_cast<__u32>(image);
-    // Read-only, and gone once nothing holds it any more (the mount, or this test's end).
-    config.info.lo_flags = LO_FLAGS_READ_ONLY | LO_FLAGS_AUTOCLEAR;
+    // Gone once nothing holds it any more (the mount, or this test's end).
+    config.info.lo_flags = (writable ? 0 : LO_FLAGS_READ_ONLY) | LO_FLAGS_AUTOCLEAR;
     if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) device = fd;
     else ::close(fd);
   }
@@ -90,7 +91,7 @@ PulledDrive::PulledDrive(const QString& contents) {
   }
   QDir().mkpath(m_dir.filePath(QStringLiteral("mount")));
   const bool mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(Path()).constData(), "ext2",
-                               MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+                               (writable ? 0 : MS_RDONLY) | MS_NOSUID | MS_NODEV, nullptr) == 0;
   if (!mounted) m_unavailable = Reason("cannot mount the loop device");
   ::close(device);  // the mount holds it now
   m_mounted = mounted;

@@ -1,9 +1,10 @@
 #pragma once
 // A drive whose disk can be pulled while its files are open: an ext2 file system made from a
-// folder of the test's own, on a loop device, mounted read-only. Pull cuts the device down to
-// its first block and drops what the system keeps of the files in memory, so every later read
-// of their contents fails with an I/O error, as on a USB stick pulled out or a share that gave
-// up. The device goes with the mount when the object goes.
+// folder of the test's own, on a loop device, mounted read-only (or, to be written, read-write).
+// Pull cuts the device down to its first block and drops what the system keeps of the files in
+// memory, so every later read of their contents fails with an I/O error, and so does every write
+// once it is to reach the disk, as on a USB stick pulled out, a share that gave up or a failing
+// disk. The device goes with the mount when the object goes.
 //
 // Loop devices need root of the machine: such a test starts with
 // RUN_TEST_AS(TestPrivilege::OwnMounts) and skips (SKIP_WITHOUT_PULLED_DRIVE) where they cannot
@@ -14,8 +15,9 @@
 
 class PulledDrive {
  public:
+  enum class Access { ReadOnly, ReadWrite };
   // The drive holds what `contents` holds now.
-  explicit PulledDrive(const QString& contents);
+  explicit PulledDrive(const QString& contents, Access access = Access::ReadOnly);
   ~PulledDrive();
   PulledDrive(const PulledDrive&) = delete;
   PulledDrive& operator=(const PulledDrive&) = delete;

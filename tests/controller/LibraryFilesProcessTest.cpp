@@ -7,6 +7,7 @@
 #include "PlayerProcessFixture.h"
 
 #include "common/FullDisk.h"
+#include "common/PulledDrive.h"
 #include "common/TestPrivileges.h"
 #include "common/UnchangeableFile.h"
 #include "core/MD5Checksum.h"
@@ -17,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <sys/stat.h>
 
@@ -57,6 +59,17 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
       ASSERT_TRUE(WriteFileBytes(path, *bytes));
     }
   }
+  // Copies what each database's journal holds into its file, so that the journal and its
+  // shared-memory file go, as when a start finds the data folder without them.
+  void CloseJournals() {
+    for (const char* name : {"AllMusic2.db", "Tree2.db", "MusicOperate2.db", "TempMusic2.db", "Lyric2.db"}) {
+      const QString path = Data() + QLatin1String(name);
+      if (!QFile::exists(path)) continue;
+      EXPECT_EQ(ExecOn(path, QStringLiteral("pragma wal_checkpoint(truncate)")), 0) << name;
+      EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal"))) << name;
+      EXPECT_FALSE(QFile::exists(path + QStringLiteral("-shm"))) << name;
+    }
+  }
   // The copy a box names as the one the damaged file was kept under.
   static QString KeptName(const QString& box) {
     const qsizetype start = box.indexOf(QStringLiteral("已另存为“"));
@@ -68,23 +81,33 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
 
 // A disk with no room, or 16 KB, at a start that finds new songs: no file is taken for damaged,
 // nothing saved before is lost, the user is told once that songs could not be saved and why,
-// and the next start with room saves them with their list rows.
+// and the next start with room saves them with their list rows. With the journals the last stop
+// left, the start's look at the files needs no room; without them, every look fails.
 TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSavesTheRest) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   int files = 0;
-  for (const qint64 room : {qint64(0), qint64(16 * 1024)}) {
-    SCOPED_TRACE(room);
+  const struct {
+    qint64 room;
+    bool journals;
+  } starts[] = {{0, true}, {16 * 1024, true}, {0, false}, {16 * 1024, false}};
+  for (const auto& start : starts) {
+    const qint64 room = start.room;
+    SCOPED_TRACE(QStringLiteral("%1 bytes free, %2").arg(room).arg(start.journals ? "with journals" : "without journals").toStdString());
     FullDisk disk(16);
     SKIP_WITHOUT_FULL_DISK(disk);
     LayOutProgram(disk.Path() + QStringLiteral("program/"));
     files += 20;
-    const LibraryState before = StartWithNewSongs(QStringLiteral("before%1-").arg(room), 20);
+    const QString name = QStringLiteral("%1-%2-").arg(room).arg(start.journals);
+    const LibraryState before = StartWithNewSongs(QStringLiteral("before") + name, 20);
     ASSERT_EQ(before.songs.size(), files);
 
-    MakeScanFiles(QStringLiteral("full%1-").arg(room), 20);
+    MakeScanFiles(QStringLiteral("full") + name, 20);
     files += 20;
+    if (!start.journals) CloseJournals();
     ASSERT_TRUE(disk.FillLeaving(room));
     const QStringList boxes = StartAndStop();
+    // Read with room: a reader of a file without its journals needs some.
+    disk.Free();
     const LibraryState full = ReadLibraryState(Data());
     EXPECT_EQ(Listed(full.unsound), "");
     EXPECT_EQ(Listed(full.orphans), "");
@@ -105,7 +128,6 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
       EXPECT_TRUE(told[0].contains(QStringLiteral("未能保存到音乐库（磁盘已满）"))) << qPrintable(told[0]);
     }
 
-    disk.Free();
     EXPECT_EQ(Listed(StartAndStop()), "");
     const LibraryState after = ReadLibraryState(Data());
     ExpectSound(after);
@@ -115,8 +137,44 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
   }
 }
 
+// The disk fills while a scan saves 300 new songs: every song saved has its list rows, or the
+// mark that gives them to it at the next start; no list row is left without its song. The next
+// start with room gives every song its rows.
+TEST_F(LibraryFilesProcessTest, ADiskThatFillsDuringAScanLeavesNoSongWithoutItsRowsOrTheirMark) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  FullDisk disk(8);
+  SKIP_WITHOUT_FULL_DISK(disk);
+  LayOutProgram(disk.Path() + QStringLiteral("program/"));
+  constexpr int kSongs = 300;
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), kSongs);
+  ASSERT_EQ(before.songs.size(), kSongs);
+
+  MakeScanFiles(QStringLiteral("filling"), kSongs);
+  ASSERT_TRUE(disk.FillLeaving(300 * 1024));
+  const QStringList boxes = StartAndStop();
+  disk.Free();
+  const LibraryState filled = ReadLibraryState(Data());
+  EXPECT_EQ(Listed(filled.unsound), "");
+  EXPECT_EQ(Listed(filled.orphans), "");
+  const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
+                                         QStringLiteral("select Gid from AllMusic where exists (select 1 from "
+                                                        "PendingListRows where AllMusic.rowid between First and Last)"));
+  QStringList lost;
+  for (const QString& gid : filled.SongsOutsideTheAddedList())
+    if (!marked.contains(gid)) lost << gid;
+  EXPECT_EQ(Listed(lost), "") << "songs saved without their list rows or the mark";
+  for (const QString& gid : before.songs) EXPECT_TRUE(filled.songs.contains(gid)) << qPrintable(gid);
+  EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
+
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 2 * kSongs);
+}
+
 // Songs that arrive in a watched folder while the disk is full: the user is told once, as the
-// start-up's scan tells, however many arrive; the next start with room saves them.
+// start-up's scan tells, however many arrive, and truly: no count told before the last arrives,
+// and the next start's scan of the folder, with room, saves them all.
 TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
   RUN_TEST_AS(TestPrivilege::OwnMounts);
   FullDisk disk(16);
@@ -141,7 +199,7 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
     const LibraryState before = ReadLibraryState(Data());
 
     ASSERT_TRUE(disk.Fill());
-    constexpr int kArrivals = 5;
+    constexpr int kArrivals = 25;
     MakeScanFiles(QStringLiteral("arrived"), kArrivals);
     for (int i = 0; i < kArrivals; ++i)
       EXPECT_TRUE(player.WaitForTrace(QFile::encodeName(Music() + QStringLiteral("arrived%1.mp3 arrived and could not be saved").arg(i))));
@@ -153,7 +211,10 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
     EXPECT_EQ(Listed(full.songs), Listed(before.songs));
     EXPECT_EQ(Listed(full.rows), Listed(before.rows));
   }
-  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库")).size(), 1) << Listed(boxes);
+  const QStringList told = boxes.filter(QStringLiteral("未能保存到音乐库"));
+  ASSERT_EQ(told.size(), 1) << Listed(boxes);
+  EXPECT_TRUE(told[0].contains(QStringLiteral("扫描的文件夹中没有保存的歌曲，下次启动时会重新加入音乐库"))) << qPrintable(told[0]);
+  EXPECT_FALSE(told[0].contains(QStringLiteral("不会出现"))) << qPrintable(told[0]);
   EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
   EXPECT_EQ(Listed(KeptAside()), "");
 
@@ -161,7 +222,91 @@ TEST_F(LibraryFilesProcessTest, SongsArrivingOnAFullDiskAreToldOnce) {
   EXPECT_EQ(Listed(StartAndStop()), "");
   const LibraryState after = ReadLibraryState(Data());
   ExpectSound(after);
-  EXPECT_EQ(after.songs.size(), 3 + 1 + 5);
+  EXPECT_EQ(after.songs.size(), 3 + 1 + 25);
+}
+
+// Plays while the disk is full count in the run: the user is told once that what is done now is
+// not being saved, and once the disk has room again the plays are written, by the exit at the
+// latest, with the song the library could not take meanwhile.
+TEST_F(LibraryFilesProcessTest, PlaysOnAFullDiskAreToldOnceAndSavedOnceThereIsRoomAgain) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  FullDisk disk(16);
+  SKIP_WITHOUT_FULL_DISK(disk);
+  LayOutProgram(disk.Path() + QStringLiteral("program/"));
+  const QString known = MakeSong(QStringLiteral("known"));
+  const QString added = MakeSong(QStringLiteral("added"));
+  WriteConfig(2, 0, false);
+  const QString plays = Data() + QStringLiteral("MusicOperate2.db");
+  auto totalOf = [&](const QString& song) {
+    return QueryColumn(plays, QStringLiteral("select Totle from MusicOpt where Gid = '%1'").arg(SongKey(song))).value(0);
+  };
+  {
+    PlayerProcess first(m_program, {known});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("Tip known")));
+    StopCleanly(first);
+  }
+  ASSERT_EQ(totalOf(known), QStringLiteral("1"));
+
+  QStringList boxes;
+  {
+    QFile::remove(TraceFilePathA());
+    PlayerProcess running(m_program, {});
+    ASSERT_TRUE(running.WaitForStartupPhase(scan_phase::kEnded, 120000));
+    ASSERT_TRUE(disk.Fill());
+    // The songs reach the running player as a second start hands them over; each plays.
+    for (const QString& song : {known, added, known}) {
+      const qsizetype tips = running.LinesWith(QStringLiteral("Tip ")).size();
+      PlayerProcess second(m_program, {song});
+      EXPECT_EQ(second.WaitForExit(), 0);
+      const auto played = [&] { return running.LinesWith(QStringLiteral("Tip ")).size() > tips; };
+      QDeadlineTimer deadline(30000);
+      while (!played() && !deadline.hasExpired()) running.WaitForLine(QStringLiteral("no such line"), 50);
+      ASSERT_TRUE(played()) << qPrintable(running.Lines().join(u'\n'));
+      EXPECT_EQ(running.LinesWith(QStringLiteral("Tip ")).last(), QStringLiteral("Tip ") + QFileInfo(song).completeBaseName());
+    }
+    ASSERT_TRUE(running.WaitForLineWith(QStringLiteral("未能保存到音乐库（磁盘已满）")));
+    EXPECT_EQ(totalOf(known), QStringLiteral("1"));
+    disk.Free();
+    StopCleanly(running);
+    boxes = running.LinesWith(QStringLiteral("MessageBox "));
+  }
+  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库")).size(), 1) << Listed(boxes);
+  EXPECT_EQ(totalOf(known), QStringLiteral("3"));
+  EXPECT_EQ(totalOf(added), QStringLiteral("1"));
+  EXPECT_TRUE(LibraryKeys().contains(SongKey(added)));
+  // Saved at the exit with the mark of its list rows, which the next start gives it.
+  EXPECT_EQ(Listed(StartAndStop()), "");
+  ExpectSound(ReadLibraryState(Data()));
+}
+
+// The disk of the data folder fails while the player runs (every read and write of it an I/O
+// error): the plays cannot be saved, and the user is told once; the player goes on and stops in
+// order.
+TEST_F(LibraryFilesProcessTest, PlaysOnAFailingDiskAreToldOnce) {
+  RUN_TEST_AS(TestPrivilege::OwnMounts);
+  const QString known = MakeSong(QStringLiteral("known"));
+  WriteConfig(2, 0, false);
+  {
+    PlayerProcess first(m_program, {known});
+    ASSERT_TRUE(first.WaitForLine(QStringLiteral("Tip known")));
+    StopCleanly(first);
+  }
+  PulledDrive drive(m_program, PulledDrive::Access::ReadWrite);
+  SKIP_WITHOUT_PULLED_DRIVE(drive);
+  m_program = drive.Path();
+
+  QFile::remove(TraceFilePathA());
+  PlayerProcess running(m_program, {});
+  ASSERT_TRUE(running.WaitForStartupPhase(scan_phase::kEnded, 120000));
+  ASSERT_TRUE(drive.Pull());
+  for (int play = 0; play < 2; ++play) {
+    PlayerProcess second(m_program, {known});
+    EXPECT_EQ(second.WaitForExit(), 0);
+  }
+  EXPECT_TRUE(running.WaitForLineWith(QStringLiteral("未能保存到音乐库（读写出错）"))) << qPrintable(running.Lines().join(u'\n'));
+  StopCleanly(running);
+  EXPECT_EQ(running.LinesWith(QStringLiteral("Tip known")).size(), 2);
+  EXPECT_EQ(running.LinesWith(QStringLiteral("未能保存到音乐库")).size(), 1) << qPrintable(running.Lines().join(u'\n'));
 }
 
 // Another program holds the library's file with an exclusive lock at a start: the start waits a
@@ -182,6 +327,8 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
   EXPECT_EQ(holder.exitCode(), 0);
 
   EXPECT_EQ(boxes.filter(QStringLiteral("文件“%1”正被其他程序使用").arg(library)).size(), 1) << qPrintable(boxes.join(u'\n'));
+  // The songs the scan found meanwhile are in this run's library only, and told so once.
+  EXPECT_EQ(boxes.filter(QStringLiteral("未能保存到音乐库（文件正被其他程序使用）")).size(), 1) << qPrintable(boxes.join(u'\n'));
   EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
   EXPECT_EQ(Listed(KeptAside()), "");
   const LibraryState held = ReadLibraryState(Data());
@@ -197,9 +344,39 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
   EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
 }
 
+// Another program holds the library's file at a start and lets it go while the start waits for
+// it: the start reads the file as it is, tells nothing, and saves the new songs.
+TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramLetsGoWhileTheStartWaitsIsReadAsItIs) {
+  const LibraryState before = StartWithNewSongs(QStringLiteral("before"), 5);
+  ASSERT_EQ(before.songs.size(), 5);
+  MakeScanFiles(QStringLiteral("held"), 3);
+
+  const QString library = Data() + QStringLiteral("AllMusic2.db");
+  QProcess holder;
+  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {library});
+  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+  QFile::remove(TraceFilePathA());
+  PlayerProcess player(m_program, {});
+  ASSERT_TRUE(player.WaitForTrace(QFile::encodeName(library) + " is locked; waiting for it"));
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(30000));
+  EXPECT_EQ(holder.exitCode(), 0);
+  WaitForTheScanAndStop(player);
+
+  EXPECT_EQ(Listed(player.LinesWith(QStringLiteral("MessageBox "))), "");
+  EXPECT_EQ(Listed(KeptAside()), "");
+  const LibraryState after = ReadLibraryState(Data());
+  ExpectSound(after);
+  EXPECT_EQ(after.songs.size(), 8);
+  for (const QString& row : before.rows) EXPECT_TRUE(after.rows.contains(row)) << qPrintable(row);
+  EXPECT_EQ(Listed(after.nodes), Listed(before.nodes));
+}
+
 // The tree's file missing, or damaged in one way or another: the tree is built as at a first
 // start and the library's songs are offered to its lists; a damaged file is kept aside, named
-// in a box, and the user's own lists come back from it where its rows can be read.
+// in a box, and the user's own lists come back from it where its rows can be read. A header
+// whose page count alone is wrong is corrected, and the tree stays as it was.
 TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithTheUsersLists) {
   const LibraryState first = StartWithNewSongs(QStringLiteral("song"), 3);
   ASSERT_EQ(first.songs.size(), 3);
@@ -231,20 +408,24 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
   QByteArray hugeHeader = good;
   hugeHeader.replace(28, 4, QByteArray("\xff\xff\xff\xf0", 4));
 
+  // A file whose every page reads, but for a header to correct, is no damaged one: no box, no
+  // copy, and the tree it holds.
+  enum Told { None, Damaged };
   const struct {
     const char* name;
     bool missing;
     QByteArray bytes;
     bool listsReadable;
-  } damages[] = {{"missing", true, {}, false},
-                 {"empty", false, QByteArray(), false},
-                 {"not a database", false, QByteArray(8192, 'x'), false},
-                 {"without a tree", false, DatabaseFileBytes(schema::TreeTables().join(QStringLiteral("; "))), false},
+    Told told;
+  } damages[] = {{"missing", true, {}, false, None},
+                 {"empty", false, QByteArray(), false, Damaged},
+                 {"not a database", false, QByteArray(8192, 'x'), false, Damaged},
+                 {"without a tree", false, DatabaseFileBytes(schema::TreeTables().join(QStringLiteral("; "))), false, Damaged},
                  {"another program's", false, DatabaseFileBytes(QStringLiteral("create table TreeNode (Id integer, Title text);")),
-                  false},
-                 {"cut short", false, good.left(tablesEnd), true},
-                 {"a damaged index", false, badIndex, true},
-                 {"a header of four billion pages", false, hugeHeader, false}};
+                  false, Damaged},
+                 {"cut short", false, good.left(tablesEnd), true, Damaged},
+                 {"a damaged index", false, badIndex, true, Damaged},
+                 {"a header of four billion pages", false, hugeHeader, true, None}};
   QStringList keptSoFar;
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -256,7 +437,7 @@ TEST_F(LibraryFilesProcessTest, AMissingOrDamagedTreeFileGivesTheTreeBackWithThe
     const LibraryState& expected = damage.listsReadable ? withLists : first;
     EXPECT_EQ(Listed(rebuilt.nodes), Listed(expected.nodes));
     for (const QString& row : expected.rows) EXPECT_TRUE(rebuilt.rows.contains(row)) << qPrintable(row);
-    if (damage.missing) {
+    if (damage.told == None) {
       EXPECT_EQ(Listed(boxes), "");
     } else {
       const QStringList told = boxes.filter(QStringLiteral("导航树文件已损坏"));

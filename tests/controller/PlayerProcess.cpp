@@ -1,5 +1,6 @@
 #include "PlayerProcess.h"
 
+#include "common/TestEnv.h"
 #include "core/Trace.h"
 #include "platform/text/AnsiText.h"
 
@@ -148,6 +149,37 @@ int ExecOn(const QString& databasePath, const QString& sql) {
   }
   sqlite3_close(db);
   return rc;
+}
+
+bool FoldJournal(const QString& databasePath) {
+  if (ExecOn(databasePath, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) != SQLITE_OK) return false;
+  for (const char* end : {"-wal", "-shm"}) QFile::remove(databasePath + QLatin1String(end));
+  return true;
+}
+
+bool ReplaceDatabaseFile(const QString& databasePath, const QByteArray& bytes) {
+  for (const char* end : {"-wal", "-shm"}) QFile::remove(databasePath + QLatin1String(end));
+  return WriteFileBytes(databasePath, bytes);
+}
+
+QByteArray ZeroPage(const QString& databasePath, qint64 page) {
+  if (!FoldJournal(databasePath)) return QByteArray();
+  const qint64 pageSize = QueryColumn(databasePath, QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+  QFile file(databasePath);
+  if (pageSize <= 0 || page < 1 || !file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize) ||
+      file.write(QByteArray(pageSize, '\0')) != pageSize)
+    return QByteArray();
+  file.close();
+  return ReadFileBytes(databasePath);
+}
+
+QList<qint64> LeafPagesOf(const QString& databasePath, const QString& tableOrIndex) {
+  QList<qint64> pages;
+  const QStringList found = QueryColumn(
+      databasePath,
+      QStringLiteral("select pageno from dbstat where name = '%1' and pagetype = 'leaf' order by pageno").arg(tableOrIndex));
+  for (const QString& page : found) pages << page.toLongLong();
+  return pages;
 }
 
 QByteArray DatabaseFileBytes(const QString& sql) {

@@ -63,6 +63,16 @@ QStringList QueryAnsiColumn(const QString& databasePath, const QString& sql);
 QString AnsiLiteral(const QString& text);
 // Runs statements on a database file with a connection of the test's own: SQLite's answer.
 int ExecOn(const QString& databasePath, const QString& sql);
+// Brings what the write-ahead journal of a database file holds into the file and removes the
+// journal, so that the file's bytes are the whole database: false when it could not be done.
+bool FoldJournal(const QString& databasePath);
+// Puts `bytes` in place of a database file, its journal removed.
+bool ReplaceDatabaseFile(const QString& databasePath, const QByteArray& bytes);
+// Writes zeros over one page (counted from 1) of a database file, once its journal is folded in:
+// the damaged file's bytes, empty when it could not be done.
+QByteArray ZeroPage(const QString& databasePath, qint64 page);
+// The pages of a table or index of a database file that hold its rows (the leaves of its tree).
+QList<qint64> LeafPagesOf(const QString& databasePath, const QString& tableOrIndex);
 // The bytes of a database file that `sql` makes (a file of another program, say).
 QByteArray DatabaseFileBytes(const QString& sql);
 // True when a sanitizer reported a fault in `errors`.

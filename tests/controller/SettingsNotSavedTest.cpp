@@ -1,5 +1,5 @@
 // Settings that cannot be saved are told to the user once for a run of failed saves, the
-// exit's save included, and every save tries again.
+// exit's save included, as changes not saved, and every save tries again.
 
 #include "ControllerFixture.h"
 
@@ -8,13 +8,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
 using SettingsNotSavedTest = ControllerTest;
 
+// The boxes that told of changes not saved.
 qsizetype Told(const QStringList& calls) {
-  return calls.count(QStringLiteral("MessageBox ") + g_UIText.SettingsNotSaved.Str());
+  const QString notice = g_UIText.ChangesNotSavedFormat.Str().section(u'%', 0, 0);
+  return std::count_if(calls.begin(), calls.end(), [&notice](const QString& call) {
+    return call.startsWith(QStringLiteral("MessageBox ") + notice);
+  });
 }
 
 TEST_F(SettingsNotSavedTest, TheUserIsToldOnceUntilASaveSucceedsAgain) {

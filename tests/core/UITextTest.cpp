@@ -40,7 +40,7 @@ TEST(UIText, EveryNamedSlotIsFilled) {
   SelectUIText(936);
   const auto* slots = reinterpret_cast<const UITextSlot*>(&g_UIText);
   const size_t count = sizeof(UITextTable) / sizeof(UITextSlot);
-  EXPECT_EQ(count, 168u);
+  EXPECT_EQ(count, 174u);
   for (size_t i = 0; i < count; ++i) EXPECT_FALSE(slots[i].IsEmpty()) << i;
 }
 

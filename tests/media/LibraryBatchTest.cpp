@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,21 @@ class LibraryBatchTest : public LibraryTest {
   static void FailWrites(sqlite3* db, bool fail) {
     sqlite3_commit_hook(db, fail ? +[](void*) { return 1; } : nullptr, nullptr);
     ASSERT_EQ(sqlite3_exec(db, fail ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  // From now on only the commits on `db` that `allowed` picks (counted from 1) go through, the
+  // others are rolled back, as on a disk whose room comes and goes; nullptr: all go through.
+  static void AllowCommits(sqlite3* db, std::function<bool(int commit)>* allowed) {
+    static int commits = 0;
+    commits = 0;
+    sqlite3_commit_hook(db, allowed ? +[](void* pick) {
+      return (*static_cast<std::function<bool(int)>*>(pick))(++commits) ? 0 : 1;
+    } : nullptr, allowed);
+  }
+  // Every saved song has a row in a list, once the next start has given the marked ones theirs.
+  void ExpectEverySavedSongInAListAfterARestart(const QStringList& saved) {
+    Restart();
+    const QStringList rows = ListRowGids();
+    for (const QString& gid : saved) EXPECT_TRUE(rows.contains(gid)) << "a song saved without its list rows or their mark: " << qPrintable(gid);
   }
   int Rows() { return static_cast<int>(SongGids().size()); }
   QStringList SongGids() { return RawColumn(QStringLiteral("AllMusic2.db"), QStringLiteral("SELECT Gid FROM AllMusic")); }
@@ -270,6 +286,52 @@ TEST_F(LibraryBatchTest, SongsWhoseListRowsCouldNotBeCommittedGetThemAtTheNextSt
   const QStringList rows = ListRowGids();
   for (const QString& gid : songs) EXPECT_EQ(rows.count(gid), 1) << qPrintable(gid);
   EXPECT_EQ(rows.size(), songs.size());
+}
+
+// The songs' commit fails and each song is written again on its own while room comes and goes
+// (a journal whose room is taken again): a song saved so is saved with the mark that gives it
+// the list rows the tree could not take.
+TEST_F(LibraryBatchTest, ASongSavedOnItsOwnAfterAFailedCommitIsSavedWithTheMarkOfItsListRows) {
+  sqlite3* songs = CVTConf::GetInstance()->GetAllMusicDb()->Handle();
+  sqlite3* tree = CVTConf::GetInstance()->GetTreeDb()->Handle();
+  std::function<bool(int)> second = [](int commit) { return commit == 2; };
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("alone%1").arg(i)), nullptr);
+    AllowCommits(songs, &second);
+    FailWrites(tree, true);
+    batch.Commit();
+    EXPECT_EQ(batch.UnsavedSongs(), 2);
+  }
+  AllowCommits(songs, nullptr);
+  FailWrites(tree, false);
+  const QStringList saved = SongGids();
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_TRUE(ListRowGids().isEmpty());
+  ExpectEverySavedSongInAListAfterARestart(saved);
+}
+
+// SQLite rolls the group's transaction back on its own at a failure inside it (a full disk): the
+// songs filed after it are not committed one by one outside the group, without their mark; the
+// group's commit saves what it can, each song with its mark.
+TEST_F(LibraryBatchTest, AGroupThatSqliteRolledBackSavesNoSongWithoutItsMark) {
+  sqlite3* songs = CVTConf::GetInstance()->GetAllMusicDb()->Handle();
+  sqlite3* tree = CVTConf::GetInstance()->GetTreeDb()->Handle();
+  std::function<bool(int)> firstTwo = [](int commit) { return commit <= 2; };
+  {
+    CLibraryBatch batch(Data(), std::chrono::hours(1));
+    ASSERT_NE(AddNew(batch, QStringLiteral("before")), nullptr);
+    ASSERT_EQ(sqlite3_exec(songs, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    AllowCommits(songs, &firstTwo);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(AddNew(batch, QStringLiteral("after%1").arg(i)), nullptr);
+    FailWrites(tree, true);
+    batch.Commit();
+  }
+  AllowCommits(songs, nullptr);
+  FailWrites(tree, false);
+  const QStringList saved = SongGids();
+  ASSERT_EQ(saved.size(), 2);
+  ExpectEverySavedSongInAListAfterARestart(saved);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ScanTestController.h"
 
+#include "core/UnsavedChanges.h"
 #include "media/IMedia.h"
 #include "media/LocalFileAdder.h"
 #include "media/MusicRecord.h"
@@ -8,6 +9,19 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <thread>
+
+ScanTestController::ScanTestController(std::function<CVTMediaData&()> data) : m_data(std::move(data)) {
+  // Told on the failing thread, recorded on the user-interface thread, as the player shows it.
+  CUnsavedChanges::Instance().SetReport([this](SaveFailure why) {
+    const QString call = QStringLiteral("Unsaved %1").arg(why == SaveFailure::DiskFull   ? "disk full"
+                                                          : why == SaveFailure::InUse    ? "in use"
+                                                          : why == SaveFailure::NoRights ? "no rights"
+                                                                                         : "write error");
+    QMetaObject::invokeMethod(&m_reportContext, [this, call] { Record(call); }, Qt::QueuedConnection);
+  });
+}
+
+ScanTestController::~ScanTestController() { CUnsavedChanges::Instance().SetReport(nullptr); }
 
 IMedia* ScanTestController::AddLocalFile(const QString& path, int noListUpdate, int stampDate) {
   LocalFileRead read = std::move(ReadLocalFiles(QStringList{path}, stampDate).front());
@@ -48,7 +62,6 @@ void ScanTestController::SetControllerTimer(int id, int milliseconds) {
   Record(QStringLiteral("Timer %1 %2").arg(id).arg(milliseconds));
 }
 
-void ScanTestController::ReportUnsavedSongs(int count, int) { Record(QStringLiteral("Unsaved %1").arg(count)); }
 
 IMedia* ScanTestController::GetCurMedia() {
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) offThread << QStringLiteral("GetCurMedia");

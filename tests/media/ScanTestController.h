@@ -5,6 +5,7 @@
 #include "media/ScanController.h"
 #include "media/ScanFolder.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -17,7 +18,9 @@ class CVTMediaData;
 class ScanTestController : public IScanController {
  public:
   // `data` gives the library of the moment (a test may restart it).
-  explicit ScanTestController(std::function<CVTMediaData&()> data) : m_data(std::move(data)) {}
+  // Records, as "Unsaved <why>", what CUnsavedChanges tells of changes not saved.
+  explicit ScanTestController(std::function<CVTMediaData&()> data);
+  ~ScanTestController() override;
 
   IMedia* AddLocalFile(const QString& path, int noListUpdate, int stampDate) override;
   std::vector<LocalFileRead> ReadLocalFiles(const QStringList& paths, int stampDate) override;
@@ -34,7 +37,6 @@ class ScanTestController : public IScanController {
   void ShowScanNotice(bool show) override;
   void SetScanNoticeText(const QString& text) override;
   void SetControllerTimer(int id, int milliseconds) override;
-  void ReportUnsavedSongs(int count, int failure) override;
   IMedia* GetCurMedia() override;
   void StopPlay() override;
 
@@ -55,6 +57,7 @@ class ScanTestController : public IScanController {
   void Record(const QString& call);
 
   std::function<CVTMediaData&()> m_data;
+  QObject m_reportContext;  // the queued records go with the controller
 };
 
 // Drives given by a test: root folder -> drive type and bus; a drive with home folders stands

@@ -333,9 +333,10 @@ TEST_F(AddAllTest, SongsTheDiskHadNoRoomForAreReportedNotLost) {
   CVTConf::GetInstance()->m_nSearch = 2;
   CVTConf::GetInstance()->m_arrAutoScanPaths = {Folder() + QStringLiteral("later/")};
   EXPECT_EQ(Startup(), 0);
-  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), QStringList{QStringLiteral("Unsaved 2")});
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), QStringList{QStringLiteral("Unsaved disk full")});
+  // Told once for the run: the songs of this run not saved stay so.
   EXPECT_EQ(AddAll(1), 0);
-  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), (QStringList{QStringLiteral("Unsaved 2"), QStringLiteral("Unsaved 3")}));
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")), QStringList{QStringLiteral("Unsaved disk full")});
   EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), songRows), QStringLiteral("0"));
   EXPECT_EQ(RawText(QStringLiteral("Tree2.db"), QStringLiteral("select count(*) from TreeList")), QStringLiteral("0"))
       << "no list row of a song that was not saved";
@@ -344,7 +345,7 @@ TEST_F(AddAllTest, SongsTheDiskHadNoRoomForAreReportedNotLost) {
   ASSERT_EQ(db->Exec(QStringLiteral("PRAGMA max_page_count = 1000000")), SQLITE_OK);
   Make(QStringLiteral("later/c.mp3"));
   EXPECT_EQ(Startup(), 0);
-  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")).size(), 2);
+  EXPECT_EQ(CallsStartingWith(QStringLiteral("Unsaved")).size(), 1);
   EXPECT_EQ(RawText(QStringLiteral("AllMusic2.db"), songRows), QStringLiteral("1"));
 }
 

@@ -1,8 +1,8 @@
 // Measures the library's database work on a library of 50,000 songs in a temporary data
-// folder: the bulk save of 50,000 new songs, the start-up load (median of warm runs, and
-// resident memory per song) beside a bare read of the same rows into strings (runs
-// interleaved), the tree load of a later start, and adding one song to the full library and
-// tree with a durable commit.
+// folder: the bulk save of 50,000 new songs, the start-up's check of every page of the data
+// files and the start-up load (medians of warm runs, and resident memory per song) beside a
+// bare read of the same rows into strings (runs interleaved), the tree load of a later start,
+// and adding one song to the full library and tree with a durable commit.
 
 #include "BenchKit.h"
 #include "BenchLibrary.h"
@@ -11,7 +11,9 @@
 #include "core/VTConf.h"
 #include "media/DayNumber.h"
 #include "media/IMedia.h"
+#include "media/LibrarySchema.h"
 #include "media/MusicRecord.h"
+#include "media/PageCheck.h"
 #include "media/VTMediaData.h"
 #include "media/VTMediaStore.h"
 
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
   data.reset();
 
   // Start-up loads on a warm cache, each after a bare read of the same rows.
+  std::vector<double> checks;
+  std::vector<double> checkWalls;
   std::vector<double> loads;
   std::vector<double> loadWalls;
   std::vector<double> bareReads;
@@ -112,6 +116,15 @@ int main(int argc, char** argv) {
     CVTMediaStore::GetInstance();
     malloc_trim(0);  // what the previous run freed must not hide this run's growth
     const long before = ResidentBytes(getpid());
+    // The check of every page that the start runs beside the load, on a thread of its own.
+    timer.restart();
+    const double checkStart = ProcessCpuSeconds();
+    QStringList files;
+    for (const schema::DataFile& file : schema::DataFiles())
+      if (QFile::exists(dataPath + file.name)) files << dataPath + file.name;
+    CPageCheck(files).Damaged();
+    checks.push_back(ProcessCpuSeconds() - checkStart);
+    checkWalls.push_back(timer.nsecsElapsed() / 1e9);
     timer.restart();
     // The load reads on several threads: all of the process's CPU counts.
     const double start = ProcessCpuSeconds();
@@ -163,6 +176,10 @@ int main(int argc, char** argv) {
   const double bare = Median(std::vector<double>(bareReads.begin() + 1, bareReads.end()));
   std::printf("LoadLibrary, median of %d warm:  %.3f s CPU of all threads, %.3f s wall (%zu songs loaded)\n",
               loadRuns - 1, load, Median(std::vector<double>(loadWalls.begin() + 1, loadWalls.end())), loaded);
+  const double check = Median(std::vector<double>(checks.begin() + 1, checks.end()));
+  std::printf("check of every page of the data files, median: %.3f s CPU, %.3f s wall (beside the load, on a "
+              "thread of its own): %.2fx the load's CPU\n",
+              check, Median(std::vector<double>(checkWalls.begin() + 1, checkWalls.end())), load > 0 ? check / load : 0.0);
   std::printf("bare read of the rows, median:  %.3f s CPU (%zu rows into strings)\n", bare, bareRows);
   std::printf("load / bare read:               %.2fx (goal: within 3x)\n", bare > 0 ? load / bare : 0.0);
   std::printf("resident memory per loaded song: %ld bytes\n", perSongBytes);

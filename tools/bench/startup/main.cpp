@@ -246,6 +246,23 @@ int main(int argc, char** argv) {
           << (fromClock ? "" : " (its trace gives no clock: moved by the first paint as seen, within a few ms)") << ":"
           << PhasesOf(program.starts[k]) << "\n";
     }
+    // The check of every page of the data files runs on the library's load thread while the
+    // windows are made: the window waits for it only where it ends after them.
+    for (int k = 0; k < 2; ++k) {
+      std::vector<double> checked, made, loaded;
+      for (const Start& start : program.starts[k]) {
+        const auto at = [&start](const char* phase) {
+          const auto found = start.phases.find(QString::fromLatin1(phase));
+          return found == start.phases.end() ? 0.0 : found->second;
+        };
+        checked.push_back(at(startup_phase::kDataFilesChecked));
+        made.push_back(at(startup_phase::kWindowsMade));
+        loaded.push_back(at(startup_phase::kLibraryLoaded));
+      }
+      out << program.label << ", " << (k == 0 ? QStringLiteral("empty library") : full) << ": data files checked at "
+          << Ms(Median(checked)) << " ms, windows made at " << Ms(Median(made)) << " ms, library loaded at "
+          << Ms(Median(loaded)) << " ms\n";
+    }
     bool ignored = false;
     const double perSong =
         (MediansOf(program.starts[1], &ignored).resident - MediansOf(program.starts[0], &ignored).resident) / songs;
