@@ -23,8 +23,9 @@ class QWidget;
 // transient activation).
 inline constexpr qint64 kUserActivationLifespanMs = 5000;
 // How long the report of where the user's input landed may come after the chooser it opened:
-// the browser hands both over separately.
-inline constexpr std::chrono::milliseconds kInputReportWait {2000};
+// the browser hands both over separately, and on a busy machine the report can lag by seconds.
+// Only a document that sends none (one that runs no script) waits it out, and is refused.
+inline constexpr std::chrono::milliseconds kInputReportWait {10000};
 
 // The files the user chose for `page`, whose dialogs belong to `view`, in `mode`, starting at
 // `oldFiles`; empty when the chooser was cancelled or refused. `lastInputAt`: when the user last

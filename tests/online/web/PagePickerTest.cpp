@@ -13,6 +13,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,13 @@
 namespace {
 
 int TraceLines(const QString& text) { return int(QString::fromUtf8(ReadFileBytes(TraceFilePathW())).count(text)); }
+
+// The trace's lines of the file choosers, for a failure's message.
+QString ChooserTrace() {
+  QStringList lines = QString::fromUtf8(ReadFileBytes(TraceFilePathW())).split(u'\n');
+  lines.removeIf([](const QString& line) { return !line.contains(QLatin1String("file chooser")); });
+  return lines.join(u'\n');
+}
 
 // A document whose top left 300 x 200 pixels open its file input (or colour input) when the
 // user presses a mouse button there, as an advertisement does; what was chosen goes to
@@ -125,7 +133,7 @@ TEST_F(PagePickerTest, APagesFileChooserHoldsOnlyItsViewAndGivesThePageTheFileCh
   });
   ASSERT_TRUE(ShowPage("/pages/upload.html", Chooser("file")));
   PressInTheTopLeft();
-  ASSERT_TRUE(WaitInPage(QStringLiteral("window.chosen !== undefined")));
+  ASSERT_TRUE(WaitInPage(QStringLiteral("window.chosen !== undefined"))) << qPrintable(ChooserTrace());
   EXPECT_EQ(Eval(QStringLiteral("window.chosen")).toString(), QStringLiteral("song.mp3"));
   EXPECT_EQ(m_choosers, 1);
   EXPECT_TRUE(m_view->GetBrowser()->isEnabled());
@@ -166,7 +174,8 @@ TEST_F(PagePickerTest, AFrameOfAnotherOriginThatTheUserClickedGetsNoFileChooser)
   for (int click = 1; click <= 3; ++click) {
     const int before = TraceLines(refused);
     PressInTheTopLeft();
-    EXPECT_TRUE(webtest::PumpUntil([&] { return TraceLines(refused) == before + 1 || m_choosers > 0; }));
+    EXPECT_TRUE(webtest::PumpUntil([&] { return TraceLines(refused) == before + 1 || m_choosers > 0; }))
+        << "click " << click << ":\n" << qPrintable(ChooserTrace());
   }
   EXPECT_EQ(m_choosers, 0);
 }
