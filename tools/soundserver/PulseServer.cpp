@@ -69,9 +69,11 @@ PulseServer::~PulseServer() {
   }
 }
 
-QProcessEnvironment PulseServer::Environment() const {
+bool PulseServer::Installed() { return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty(); }
+
+QProcessEnvironment PulseServer::Environment(Output output) const {
   QProcessEnvironment environment;
-  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
+  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), output == Output::Sdl ? QStringLiteral("pulseaudio") : QString());
   environment.insert(QStringLiteral("PULSE_SERVER"), m_address);
   return environment;
 }
