@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 
+#include "online/web/PageLifecycle.h"
 #include "online/web/PageWindow.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPag
   options->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
                    [this](QWebEngineNewWindowRequest& request) { OpenWindow(request); });
+  FreezeWhileHidden(*this);
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
