@@ -26,6 +26,8 @@ class PulseServer {
   qint64 Pid() const { return m_process ? m_process->processId() : 0; }
   // "unix:PATH", for PULSE_SERVER and mpd's pulse output.
   QString Address() const { return m_address; }
+  // The name of its one sink (its monitor is "<name>.monitor").
+  static QString Sink() { return QStringLiteral("bench"); }
   // The engine's two outputs: a stream of its own on the server per stream, or SDL's device on
   // SDL's pulseaudio driver.
   enum class Output { Server, Sdl };
