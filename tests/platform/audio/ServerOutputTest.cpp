@@ -71,6 +71,13 @@ bool Playing(const Held& s) { return !s.corked && s.bufferUs >= kHeldUs; }
 
 class ServerOutput : public ServerOutputTest {
  protected:
+  // The long song, playing with a second and more held on the server; 0 when it did not come.
+  HSTREAM PlayLongSong() {
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+    if (stream && BASS_ChannelPlay(stream, FALSE) && WaitForStream(Playing)) return stream;
+    if (stream) BASS_StreamFree(stream);
+    return 0;
+  }
   // Paused on the server, the engine's position is what it handed less what the server holds.
   testing::AssertionResult PositionIsTheServers(HSTREAM stream, const Handed& handed) {
     std::int64_t position = 0, given = 0, held = 0;
@@ -152,10 +159,8 @@ TEST_F(ServerOutput, ASeekAStopAndAnEqualiserChangeHaveTheServerDropWhatItHolds)
 
 TEST_F(ServerOutput, AVolumeChangeSetsTheStreamsOwnVolume) {
   Handed handed;
-  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  const HSTREAM stream = PlayLongSong();
   ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
-  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
-  ASSERT_TRUE(WaitForStream(Playing));
   EXPECT_EQ(ServerStream()->volume, SinkInputProbe::VolumeOf(1.0));
   const double full = handed.LastLevel();
   ASSERT_GT(full, 0);
@@ -171,10 +176,8 @@ TEST_F(ServerOutput, AVolumeChangeSetsTheStreamsOwnVolume) {
 
 TEST_F(ServerOutput, ThePositionIsWhatTheServerSaysItHasPlayed) {
   Handed handed;
-  const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+  const HSTREAM stream = PlayLongSong();
   ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
-  ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
-  ASSERT_TRUE(WaitForStream(Playing));
   // Playing, a second and more of what was handed is still to be heard.
   EXPECT_LT(PositionFrames(stream), handed.Frames() - FramesOfUs(kHeldUs));
   ASSERT_TRUE(BASS_ChannelPause(stream));
@@ -208,9 +211,7 @@ TEST_F(ServerOutput, ASongEndsOnceTheServerHasPlayedItsLastFrame) {
     EXPECT_TRUE(BASS_StreamFree(stream));
     ASSERT_TRUE(WaitUntil([this] { return !ServerStream(); }));
   }
-  const HSTREAM next = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
-  ASSERT_TRUE(BASS_ChannelPlay(next, FALSE));
-  EXPECT_TRUE(WaitForStream(Playing));
+  EXPECT_NE(PlayLongSong(), 0u) << "a song plays after them";
 }
 
 TEST_F(ServerOutput, AnAutoFreeStreamGoesOnceItHasPlayedOut) {

@@ -1,5 +1,7 @@
 #include "StrawberryRun.h"
 
+#include "BenchKit.h"
+
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -17,15 +19,6 @@ constexpr int kPollMs = 100;
 const QString kService = QStringLiteral("org.mpris.MediaPlayer2.strawberry");
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-
-void Stop(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) return;
-  process.terminate();
-  if (!process.waitForFinished(10000)) {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-}
 
 }  // namespace
 
@@ -74,10 +67,10 @@ StrawberryPlaying::StrawberryPlaying(const QString& program, const QString& fold
 }
 
 StrawberryPlaying::~StrawberryPlaying() {
-  Stop(m_process);
+  StopProcess(m_process);
   m_connection.reset();
   QDBusConnection::disconnectFromBus(QStringLiteral("bench-strawberry"));
-  Stop(m_bus);
+  StopProcess(m_bus);
 }
 
 bool StrawberryPlaying::Call(const QString& method, const QList<QVariant>& arguments) {
