@@ -2,6 +2,7 @@
 
 #include "core/Trace.h"
 
+#include "online/web/PageLifecycle.h"
 #include "online/web/PageWindow.h"
 #include "online/web/ServiceFrameCheck.h"
 #include "online/web/ServicePages.h"
@@ -85,6 +86,7 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent, std::shared_ptr<CPag
   QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
                    [this](QWebEngineNewWindowRequest& request) { OpenWindow(request); });
   QObject::connect(this, &QWebEnginePage::certificateError, this, &CWebPage::OnCertificateError);
+  FreezeWhileHidden(*this);
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
