@@ -9,6 +9,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-webengine-dev qt6-we
   libxcb1-dev  # the window manager's task-bar hints
   libxcb-xtest0-dev  # the journeys' clicks on a real desktop, as the X server's own input
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libsdl2-dev libcurl4-openssl-dev
+  libpulse-dev  # the output to the desktop's sound server
+  pulseaudio pulseaudio-utils  # a private sound server with a null sink for the tests and bench_sound
   libsqlite3-dev libtinyxml-dev libtag1-dev libsodium-dev libcpp-httplib-dev libgtest-dev
   fonts-wqy-microhei ffmpeg
   libssl-dev openssl  # the tests' own TLS server and certificates

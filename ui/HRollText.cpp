@@ -38,9 +38,10 @@ void CHRollText::SetBackImage(const QString& path) {
 }
 
 void CHRollText::StopTimers() {
-  KillTimer(kStepTimer);
-  KillTimer(kStartPauseTimer);
-  KillTimer(kEndPauseTimer);
+  for (UINT_PTR timer : {kStepTimer, kStartPauseTimer, kEndPauseTimer}) {
+    KillTimer(timer);
+    m_offScreen.Forget(timer);
+  }
 }
 
 BOOL CHRollText::SetText(const QString& text) {
@@ -83,6 +84,8 @@ void CHRollText::StartScroll() {
 }
 
 void CHRollText::OnTimer(UINT_PTR nIDEvent) {
+  const bool mine = nIDEvent == kStartPauseTimer || nIDEvent == kEndPauseTimer || nIDEvent == kStepTimer;
+  if (mine && m_offScreen.Hold(*this, nIDEvent, IsOnScreen(m_hWnd))) return;
   switch (nIDEvent) {
     case kStartPauseTimer:
       KillTimer(kStartPauseTimer);
@@ -153,6 +156,10 @@ BOOL CHRollText::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CHRollText::OnPaint() {
+  // Back on screen after a held timer: the text starts its cycle again.
+  bool held = false;
+  for (UINT_PTR timer : {kStepTimer, kStartPauseTimer, kEndPauseTimer}) held = m_offScreen.Release(timer) || held;
+  if (held) StartScroll();
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);

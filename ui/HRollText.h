@@ -3,7 +3,8 @@
 // centred; a wider one scrolls left one step per interval, pauses three seconds at each end and
 // starts over. An empty text (after trimming) hides the control. With SetTransparent the
 // background is a snapshot of what the parent painted beneath the control, taken at the first
-// erase after the snapshot was cleared.
+// erase after the snapshot was cleared. Off screen its timers are held; its next paint starts
+// the cycle again.
 //
 // User-interface thread only.
 
@@ -11,6 +12,7 @@
 
 #include "platform/win/AfxGdi.h"
 #include "platform/win/Wnd.h"
+#include "ui/OffScreen.h"
 
 // What configures the marquee; the control reads the size, the two colours and the font.
 struct RollTextParams {
@@ -89,4 +91,5 @@ class CHRollText : public CWnd {
   BOOL m_bTransparent = FALSE;
   BOOL m_bSnapshotTaken = FALSE;
   CBitmap m_bmpSnapshot;
+  OffScreenHold m_offScreen;
 };

@@ -1,5 +1,7 @@
 #include "ui/PictureEx.h"
 
+#include "ui/OffScreen.h"
+
 #include <QWidget>
 
 #include <QFile>
@@ -496,10 +498,7 @@ long long CPictureEx::RecoloredPixels() const {
   return m_animation->recolored;
 }
 
-bool CPictureEx::OnScreen() const {
-  const QWidget* widget = GetWidget();
-  return widget && widget->isVisible();
-}
+bool CPictureEx::OnScreen() const { return IsOnScreen(m_hWnd); }
 
 LRESULT CPictureEx::OnFrameDrawn(WPARAM, LPARAM) {
   // A frame nobody can see holds the animation; the next paint, once the control or its

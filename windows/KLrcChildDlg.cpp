@@ -111,7 +111,31 @@ void CKLrcChildDlg::ShowLyrics(int nCmdShow) {
     return;
   }
   SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  if (m_offScreen.Release(kParentTimer)) {
+    FollowParent();
+    SetTimer(kParentTimer, kParentIntervalMs);
+  }
+  if (m_offScreen.Release(kSungTimer)) {
+    qint64 position = 0;
+    if (m_position && m_position(position)) FollowPosition(position);
+    SetTimer(kSungTimer, kSungIntervalMs);
+  }
   OnNcMouseMove(0, CPoint(0, 0));
+  Redraw();
+  if (m_shown) m_shown();
+}
+
+void CKLrcChildDlg::FollowPosition(qint64 positionMs) {
+  if (m_bStopped || !HasEntries()) return;
+  const int line = m_pLyrics->m_nCurLine;
+  if (line < 0 || line >= m_pLyrics->m_arrLines.size()) return;
+  StartLine();
+  // The steps the timer takes from the line's start on, each with the scroll of its redraw (the
+  // last one's is this redraw's).
+  const qint64 steps = (positionMs - m_pLyrics->m_arrLines[line].nTime) / kSungIntervalMs;
+  const int cw = ClientWidth();
+  for (qint64 step = 1; step <= steps && AddSungStep(); ++step)
+    if (step < steps && m_bScrolling) ScrollText(cw);
   Redraw();
 }
 
@@ -167,15 +191,19 @@ void CKLrcChildDlg::EndHover() {
 void CKLrcChildDlg::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kHoverTimer) {
     EndHover();
-  } else if (nIDEvent == kParentTimer) {
-    // While the picture window is hidden, the lyrics window is moved by dragging it; while it
-    // shows, it places the lyrics window itself.
-    CWnd* parent = GetParent();
-    m_bDragOnHit = !parent || !parent->IsWindowVisible();
-  } else if (nIDEvent == kSungTimer) {
-    GrowSungPart();
+  } else if (nIDEvent == kParentTimer || nIDEvent == kSungTimer) {
+    if (m_offScreen.Hold(*this, nIDEvent, IsOnScreen(m_hWnd))) return;
+    if (nIDEvent == kParentTimer) FollowParent();
+    else GrowSungPart();
   }
   CDialog::OnTimer(nIDEvent);
+}
+
+void CKLrcChildDlg::FollowParent() {
+  // While the picture window is hidden, the lyrics window is moved by dragging it; while it
+  // shows, it places the lyrics window itself.
+  CWnd* parent = GetParent();
+  m_bDragOnHit = !parent || !parent->IsWindowVisible();
 }
 
 LRESULT CKLrcChildDlg::OnNcHitTest(CPoint point) {
@@ -232,6 +260,7 @@ LRESULT CKLrcChildDlg::OnKlrcStart(WPARAM, LPARAM) {
 LRESULT CKLrcChildDlg::OnKlrcStop(WPARAM, LPARAM) {
   m_bStopped = 1;
   KillTimer(kSungTimer);
+  m_offScreen.Forget(kSungTimer);
   Redraw();
   m_fTextX = 0;
   m_nSungWidth = 0;
@@ -240,6 +269,7 @@ LRESULT CKLrcChildDlg::OnKlrcStop(WPARAM, LPARAM) {
 
 LRESULT CKLrcChildDlg::OnKlrcPause(WPARAM, LPARAM) {
   if (m_bStopped) return 0;
+  m_offScreen.Forget(kSungTimer);
   if (!m_bPaused) {
     m_bStopped = 1;
     m_bPaused = 1;
@@ -254,11 +284,15 @@ LRESULT CKLrcChildDlg::OnKlrcPause(WPARAM, LPARAM) {
 LRESULT CKLrcChildDlg::OnKlrcLine(WPARAM wParam, LPARAM) {
   if (m_pLyrics && wParam <= static_cast<WPARAM>(static_cast<unsigned>(m_pLyrics->m_nLastIndex)))
     m_pLyrics->m_nCurLine = static_cast<int>(wParam);
+  StartLine();
+  Redraw();
+  return 0;
+}
+
+void CKLrcChildDlg::StartLine() {
   m_nSungWidth = 0;
   m_bScrolling = 0;
   const float width = Measure();
   const int cw = ClientWidth();
   m_fTextX = static_cast<int>(width) + 1 > cw ? 0 : (static_cast<float>(cw) - width) / 2;
-  Redraw();
-  return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/win/AfxGdi.h"
 #include "platform/win/AfxWin.h"
 #include "platform/win/GdiPlus.h"
+#include "ui/OffScreen.h"
 
 class CFloatLrcCtrlBar;
 class CLyrics;
@@ -42,6 +43,8 @@ class CKLrcChildDlg : public CDialog {
   // The length of the current song in whole seconds (CMainDlg::GetSongLength): FALSE when
   // unknown.
   using SongLengthSource = std::function<BOOL(int& seconds)>;
+  // The play position in milliseconds (CMainDlg::GetPlayPosition): FALSE when there is none.
+  using PositionSource = std::function<BOOL(qint64& milliseconds)>;
 
   explicit CKLrcChildDlg(CWnd* pParent = nullptr);
   ~CKLrcChildDlg() override;
@@ -50,14 +53,20 @@ class CKLrcChildDlg : public CDialog {
   // comes from, and whether the "_win7" layout is in use (it measures text smaller).
   void SetLyrics(CLyrics* pLyrics) { m_pLyrics = pLyrics; }
   void SetSongLengthSource(SongLengthSource source) { m_songLength = std::move(source); }
+  void SetPositionSource(PositionSource source) { m_position = std::move(source); }
+  // Called when the window shows: the main window's lyric line may wait for it.
+  void SetShownHandler(std::function<void()> shown) { m_shown = std::move(shown); }
   void SetWin7Layout(BOOL bWin7) { m_bWin7Layout = bWin7; }
   CLyrics* GetLyrics() const { return m_pLyrics; }
 
   BOOL OnInitDialog() override;
 
   // Shows or hides the window with its toolbar; SW_SHOW also makes it top-most, hovered and
-  // drawn.
+  // drawn, and what waited while it was hidden goes on in step with the position played.
   void ShowLyrics(int nCmdShow);
+  // The sung part and the scroll of the current line as the timer would have left them at
+  // `positionMs`, drawn.
+  void FollowPosition(qint64 positionMs);
   // Centres the toolbar above `rect` (screen coordinates), its bottom on the rectangle's top;
   // hides it while this window is hidden.
   void PlaceToolBar(const CRect& rect);
@@ -116,8 +125,14 @@ class CKLrcChildDlg : public CDialog {
   // The hover look: panel and frame, the toolbar, the focus and the end-of-hover timer.
   void Hover(bool redraw);
   void EndHover();
-  // Timer 8: the sung part grows by the pace of the current line.
+  // Timer 8: the sung part grows by the pace of the current line (AddSungStep), drawn.
   void GrowSungPart();
+  // One step of the sung part; false without a current line to grow.
+  bool AddSungStep();
+  // The current line from its start: nothing sung, the text centred or at the left edge.
+  void StartLine();
+  // Timer 121: whether the window drags by itself follows the picture window's visibility.
+  void FollowParent();
   // Before a redraw of a scrolling line: the text moves left towards its end.
   void ScrollText(int clientWidth);
   // Milliseconds from the current (last) entry to the end of the song.
@@ -161,6 +176,9 @@ class CKLrcChildDlg : public CDialog {
 
   CLyrics* m_pLyrics = nullptr;
   SongLengthSource m_songLength;
+  PositionSource m_position;
+  std::function<void()> m_shown;
+  OffScreenHold m_offScreen;
   BOOL m_bWin7Layout = FALSE;
   TextLayers m_textLayers;
   // The last measure: the same text in the same face, size and scale measures the same, so a

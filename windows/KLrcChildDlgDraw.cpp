@@ -62,11 +62,15 @@ qint64 CKLrcChildDlg::RestOfSong(int line) const {
 }
 
 void CKLrcChildDlg::GrowSungPart() {
-  if (!m_pLyrics || m_pLyrics->m_arrLines.size() <= 1) return;
+  if (AddSungStep()) Redraw();
+}
+
+bool CKLrcChildDlg::AddSungStep() {
+  if (!m_pLyrics || m_pLyrics->m_arrLines.size() <= 1) return false;
   const int line = m_pLyrics->m_nCurLine;
-  if (line < 0 || line >= m_pLyrics->m_arrLines.size()) return;
+  if (line < 0 || line >= m_pLyrics->m_arrLines.size()) return false;
   const int cw = ClientWidth();
-  if (cw <= 0) return;
+  if (cw <= 0) return false;
   const REAL width = m_rcText.Width;
   const int W = static_cast<int>(width) + 1;
   if (line + 1 < m_pLyrics->m_arrLines.size()) {
@@ -82,7 +86,7 @@ void CKLrcChildDlg::GrowSungPart() {
     m_nSungWidth = static_cast<int>((steps > 0 ? grown / static_cast<REAL>(steps) : grown) + static_cast<REAL>(m_nSungWidth));
   }
   if (W > cw && m_nSungWidth > cw / 2) m_bScrolling = 1;
-  Redraw();
+  return true;
 }
 
 void CKLrcChildDlg::ScrollText(int cw) {

@@ -100,8 +100,10 @@ int CVTLyrics::LastIndex() const {
   return std::min(m_pLyrics->m_nLastIndex, static_cast<int>(m_pLyrics->m_arrLines.size()) - 1);
 }
 
+int CVTLyrics::CurrentLineTop() const { return HalfHeight() + 4 - (m_pLyrics ? Pitch() * m_pLyrics->m_nCurLine : 0); }
+
 void CVTLyrics::Reposition() {
-  m_nTop = HalfHeight() + 4 - (m_pLyrics ? Pitch() * m_pLyrics->m_nCurLine : 0);
+  m_nTop = CurrentLineTop();
   Invalidate();
 }
 
@@ -199,6 +201,7 @@ void CVTLyrics::CopyLyrics() {
 
 void CVTLyrics::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kScrollTimer) {
+    if (m_offScreen.Hold(*this, kScrollTimer, IsOnScreen(m_hWnd))) return;
     if (!m_bHalted) m_nTop -= TakeWholePixels();
     Invalidate();
   }
@@ -234,6 +237,7 @@ LRESULT CVTLyrics::OnLyricsStop(WPARAM, LPARAM) {
     m_nAdjustment = 0;
   }
   KillTimer(kScrollTimer);
+  m_offScreen.Forget(kScrollTimer);
   m_bHalted = 1;
   m_strCurText.clear();
   m_nFadeStep = 0;
@@ -249,6 +253,7 @@ LRESULT CVTLyrics::OnLyricsStop(WPARAM, LPARAM) {
 
 LRESULT CVTLyrics::OnLyricsPause(WPARAM, LPARAM) {
   if (m_bHalted) return 0;
+  m_offScreen.Forget(kScrollTimer);
   if (!m_bPaused) {
     m_bHalted = 1;
     m_bPaused = 1;
@@ -280,6 +285,13 @@ BOOL CVTLyrics::OnMouseWheel(UINT, short zDelta, CPoint) {
 }
 
 void CVTLyrics::OnPaint() {
+  if (m_offScreen.Release(kScrollTimer)) {
+    // Back on screen: the scroll goes on from the current line, as after a seek.
+    m_nTop = CurrentLineTop();
+    m_fScrollRest = 0;
+    SetTimer(kScrollTimer, kScrollIntervalMs);
+  }
+  if (m_painted) m_painted();
   CPaintDC dc(this);
   m_dcMem.CreateCompatibleDC(&dc);
   if (m_pLyrics) DrawPicture(dc);

@@ -6,12 +6,17 @@
 // (context menu, wheel) and copies the lyrics; a stop after such a move stores the adjusted text.
 //
 // Driven by the main window with WM_VT_LYRICS_START, _STOP, _PAUSE and _LINE (sent), which
-// return 0 (LINE: 1 when the view has lines). Threading: user-interface thread only.
+// return 0 (LINE: 1 when the view has lines). Off screen the scroll timer is held; at the next
+// paint the current line stands at mid-height again and the scroll goes on from there.
+// Threading: user-interface thread only.
+
+#include <functional>
 
 #include <QString>
 
 #include "platform/win/AfxGdi.h"
 #include "platform/win/AfxWin.h"
+#include "ui/OffScreen.h"
 
 class CLyrics;
 
@@ -43,6 +48,8 @@ class CVTLyrics : public CWnd {
   void SetBackColor(COLORREF color) { m_crBack = color; }
   void SetLineColor(COLORREF color) { m_crText = color; }
   void SetHighlightColor(COLORREF color) { m_crHighlight = color; }
+  // Called at each paint: the view is on screen (the main window's lyric line may wait for it).
+  void SetPaintedHandler(std::function<void()> painted) { m_painted = std::move(painted); }
 
   // After a seek of the main window: makes the line current at `time` ms. -1 without lines or
   // when no line qualifies, 0 before the first or after the last line (the lines stand still),
@@ -114,6 +121,8 @@ class CVTLyrics : public CWnd {
   int HalfHeight() const { return m_rcDraw.Height() / 2; }
   // The current line's top at mid-height; invalidates.
   void Reposition();
+  // m_nTop with the current line's top at mid-height.
+  int CurrentLineTop() const;
   // The pace of line `index` (index < the last index).
   void SetSpeedFor(int index);
   // One move of the scroll: the rest grows by the speed, its whole pixels move m_nTop.
@@ -126,4 +135,6 @@ class CVTLyrics : public CWnd {
   int DraggedTop() const;
 
   HWND m_hMainWnd = nullptr;
+  OffScreenHold m_offScreen;
+  std::function<void()> m_painted;
 };

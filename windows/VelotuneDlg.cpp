@@ -218,6 +218,8 @@ CVelotuneDlg::CVelotuneDlg(CMainDlg& controller, CWnd* pParent)
 }
 
 CVelotuneDlg::~CVelotuneDlg() {
+  // The picture window's desktop lyrics outlive this window.
+  if (CKLrcChildDlg* desktop = DesktopLyrics()) desktop->SetShownHandler(nullptr);
   // The children go with the window, before the objects that own them.
   if (m_hWnd) DestroyWindow();
   if (m_hBkBitmap) ::DeleteObject(m_hBkBitmap);
@@ -340,10 +342,12 @@ BOOL CVelotuneDlg::OnInitDialog() {
   if (CVTLyrics* view = LyricView()) {
     view->SetLyrics(m_controller.m_pLyrics.get());
     view->SetMainWindow(m_hWnd);
+    view->SetPaintedHandler([this] { QueueCatchUpOnScreen(); });
     view->Invalidate();
   }
+  if (CKLrcChildDlg* desktop = DesktopLyrics()) desktop->SetShownHandler([this] { QueueCatchUpOnScreen(); });
 
-  SetTimer(kTimerListCount, 3000);
+  SetTimer(kTimerListCount, kListCountMs);
   m_bInitDone = TRUE;
 
   const CRect windowRect = EntryRect(IDD);
@@ -353,7 +357,7 @@ BOOL CVelotuneDlg::OnInitDialog() {
 
   SetLyricsCollapsed(TRUE);
   if (!m_pMusicInfoWnd->IsWindowVisible()) m_btnLyrics->SetCheck(0);
-  SetTimer(kTimerLyricsButton, 1000);
+  SetTimer(kTimerLyricsButton, kLyricsButtonMs);
 
   CRect splitWindow;
   m_splitMain->GetWindowRect(&splitWindow);

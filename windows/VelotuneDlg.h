@@ -10,6 +10,7 @@
 //   VelotuneDlgPlayback.cpp  playback display, transport, lyric displays, rating and like
 //   VelotuneDlgMenus.cpp     main menu, colour themes, display modes, tray icon
 //   VelotuneDlgFrame.cpp     painting, hit tests, theme reload, timers, exit
+//   VelotuneDlgOnScreen.cpp  what waits while the window is off screen, and its catching up
 //   VelotuneDlgTree.cpp      building the tree and dispatching its selections
 //   VelotuneDlgPlaylists.cpp play lists, the tree menu, the list-info bar's buttons
 //   VelotuneDlgSongList.cpp  song list rows, menu, cell actions, search
@@ -27,6 +28,7 @@
 #include "platform/win/AfxWin.h"
 #include "ui/DirectUIHost.h"
 #include "ui/SongListHost.h"
+#include "ui/OffScreen.h"
 #include "ui/UIFont.h"  // CreateUIFont, shared by the player windows
 
 #include <QString>
@@ -132,6 +134,16 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   static constexpr UINT kIconResource = 127;
   // The window's colour key (COLORREF of red 0x73, green 0x72, blue 0x71).
   static constexpr COLORREF kColorKey = 0x717273;
+  // The window's timers of what it shows: the lyric line step, the caption's rotation, the
+  // song list's count and the lyrics button's check.
+  static constexpr UINT_PTR kTimerLyricLine = 2;
+  static constexpr UINT kLyricLineMs = 50;
+  static constexpr UINT_PTR kTimerCaption = 34;
+  static constexpr UINT kCaptionMs = 5000;
+  static constexpr UINT_PTR kTimerListCount = 41;
+  static constexpr UINT kListCountMs = 3000;
+  static constexpr UINT_PTR kTimerLyricsButton = 51;
+  static constexpr UINT kLyricsButtonMs = 1000;
 
   // `controller` owns this object and outlives it.
   explicit CVelotuneDlg(CMainDlg& controller, CWnd* pParent = nullptr);
@@ -207,6 +219,22 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   // The lyric view of the lyrics panel and the desktop-lyrics window; null while missing.
   CVTLyrics* LyricView() const;
   CKLrcChildDlg* DesktopLyrics() const;
+
+  // ---- Off screen (VelotuneDlgOnScreen.cpp) ----
+  // The lyric line steps while a lyric display is on screen; the caption, the list count, the
+  // lyrics button, the progress slider and the times of this window while this window is. A
+  // timer that fires off screen is held (OffScreen.h).
+  bool LyricDisplayOnScreen() const;
+  // From OnTimer: true when `timer` is held, its tick not run.
+  bool HeldOffScreen(UINT_PTR timer);
+  // Once this window or a lyric display is drawn again: the held work starts again, in step with
+  // what played meanwhile (queued: it runs after the paint or the showing that brings it).
+  void QueueCatchUpOnScreen();
+  void CatchUpOnScreen();
+  // The current line becomes the one of the position played, both displays told.
+  void CatchUpLyricLines();
+  void SyncListCount();
+  void SyncLyricsButton();
 
   // ---- Menus, colour themes, display modes, tray (VelotuneDlgMenus.cpp) ----
   afx_msg void OnMenuButton();
@@ -342,6 +370,10 @@ class CVelotuneDlg : public CDialog, public ISongListHost, public IDirectUIHost 
   HBITMAP m_hBkBitmap = nullptr;
   HBITMAP m_hTitleBitmap = nullptr;
   int m_nCaptionTick = 0;
+  OffScreenHold m_offScreen;
+  // A progress report came while this window was off screen: its slider and times wait.
+  bool m_bProgressHeld = false;
+  bool m_bCatchUpQueued = false;
   CFont m_fontNormal;  // 22 pixels
   CFont m_fontBold;    // 25 pixels, bold
   std::vector<IMedia*> m_searchResults;     // no references held

@@ -26,11 +26,7 @@
 
 namespace {
 
-constexpr UINT kTimerLyricLine = 2;
 constexpr UINT kTimerSearchBox = 5;
-constexpr UINT kTimerCaption = 34;
-constexpr UINT kTimerListCount = 41;
-constexpr UINT kTimerLyricsButton = 51;
 
 constexpr int kLogClose = 834;
 constexpr UINT kCloseControl = 1761;
@@ -74,6 +70,7 @@ BOOL CVelotuneDlg::OnEraseBkgnd(CDC* pDC) {
 void CVelotuneDlg::OnPaint() {
   // Minimised, the window is not drawn by the desktop here; otherwise the dialog paints.
   if (IsIconic()) return;
+  QueueCatchUpOnScreen();
   CDialog::OnPaint();
   TraceStartupPhaseOnce(startup_phase::kFirstPaint);
   m_controller.OnMainWindowPainted();
@@ -182,23 +179,15 @@ void CVelotuneDlg::OnSysColorChange() {
 // ---- Timers --------------------------------------------------------------------------------
 
 void CVelotuneDlg::OnTimer(UINT_PTR nIDEvent) {
-  switch (nIDEvent) {
-    case kTimerLyricLine: StepLyricLine(); break;
-    case kTimerSearchBox: KillTimer(kTimerSearchBox); break;
-    case kTimerCaption: RotateCaption(); break;
-    case kTimerListCount: {
-      const MediaList* shown = m_controller.m_pShowList;
-      const int count = LockedCount(m_controller.m_mediaData, shown);
-      if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != count) {
-        m_pSongList->SetItemCountEx(count, LVSICF_NOSCROLL);
-        SyncPlayingRow();
-      }
-      break;
+  if (!HeldOffScreen(nIDEvent)) {
+    switch (nIDEvent) {
+      case kTimerLyricLine: StepLyricLine(); break;
+      case kTimerSearchBox: KillTimer(kTimerSearchBox); break;
+      case kTimerCaption: RotateCaption(); break;
+      case kTimerListCount: SyncListCount(); break;
+      case kTimerLyricsButton: SyncLyricsButton(); break;
+      default: break;
     }
-    case kTimerLyricsButton:
-      m_btnLyrics->SetCheck(m_pMusicInfoWnd->m_hWnd && m_pMusicInfoWnd->IsWindowVisible());
-      break;
-    default: break;
   }
   CDialog::OnTimer(nIDEvent);
 }

@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr UINT kTimerLyricLine = 2;
-constexpr UINT kLyricLineMs = 50;
-constexpr UINT kTimerCaption = 34;
-constexpr UINT kCaptionMs = 5000;
 constexpr UINT kSeekSliderLogId = 1764;
 constexpr UINT kVolumeSliderLogId = 1781;
 
@@ -245,6 +241,7 @@ void CVelotuneDlg::OnSongStarted() {
   const int liked = record->Default1 == 1;
   m_btnLike->SetCheck(liked);
   if (CViewMiniDlg* mini = MiniOf(m_pPictureView)) mini->m_pBtnLike->SetCheck(liked);
+  m_offScreen.Forget(kTimerCaption);
   SetTimer(kTimerCaption, kCaptionMs);
   if (m_controller.m_pPlayList == &m_controller.m_tempList) OnLyricsReady(0, 0);
   const QString marquee = SongCaption(record->Song, record->Artist, u" - ");
@@ -253,14 +250,19 @@ void CVelotuneDlg::OnSongStarted() {
 }
 
 LRESULT CVelotuneDlg::OnProgress(WPARAM, LPARAM lParam) {
-  qint64 position = 0;
-  m_controller.GetPlayPosition(position);
-  int length = 0;
-  m_controller.GetSongLength(length);
-  // While a slider is dragged, its thumb and the times stay where the user holds them.
+  // While a slider is dragged, its thumb and the times stay where the user holds them. Off
+  // screen the times wait for the window to show; the sliders keep the position, which the
+  // controller reads back.
   if (!::GetCapture()) {
     SetProgressSliders(static_cast<int>(lParam));
-    ShowTimes(position, length, true);
+    m_bProgressHeld = !IsOnScreen(m_hWnd);
+    if (!m_bProgressHeld) {
+      qint64 position = 0;
+      m_controller.GetPlayPosition(position);
+      int length = 0;
+      m_controller.GetSongLength(length);
+      ShowTimes(position, length, true);
+    }
   }
   SetControlText(&m_stcPlayStatus, QString());
   m_btnPlay->SetCheck(1);
@@ -284,6 +286,8 @@ LRESULT CVelotuneDlg::OnStopped(WPARAM, LPARAM) {
   SetProgressSliders(0);
   StopLyrics();
   KillTimer(kTimerCaption);
+  m_offScreen.Forget(kTimerCaption);
+  m_bProgressHeld = false;
   return 0;
 }
 
@@ -313,12 +317,14 @@ LRESULT CVelotuneDlg::OnLyricsReady(WPARAM, LPARAM) {
   lyrics->m_nCurLine = 0;
   if (view) view->SendMessage(WM_VT_LYRICS_START, 0, 0);
   if (CKLrcChildDlg* desktop = DesktopLyrics()) desktop->SendMessage(WM_VT_KLRC_START, 0, 0);
+  m_offScreen.Forget(kTimerLyricLine);
   SetTimer(kTimerLyricLine, kLyricLineMs);
   return 1;
 }
 
 void CVelotuneDlg::StopLyrics() {
   KillTimer(kTimerLyricLine);
+  m_offScreen.Forget(kTimerLyricLine);
   if (CVTLyrics* view = LyricView()) {
     view->SendMessage(WM_VT_LYRICS_STOP, 0, 0);
     view->Invalidate();

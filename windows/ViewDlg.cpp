@@ -8,6 +8,7 @@
 #include "ui/BitmapSlider.h"
 #include "ui/HRollText.h"
 #include "ui/HoverButtonEx.h"
+#include "ui/OffScreen.h"
 #include "ui/PicView.h"
 #include "ui/SkinPosManage.h"
 #include "ui/VTSkinEngine.h"
@@ -136,6 +137,7 @@ BOOL CViewDlg::OnInitDialog() {
 void CViewDlg::CreateControls() {
   m_pLrcDlg->SetLyrics(m_host.GetLyrics());
   m_pLrcDlg->SetSongLengthSource([this](int& seconds) { return m_host.GetSongLength(seconds); });
+  m_pLrcDlg->SetPositionSource([this](qint64& milliseconds) { return m_host.GetPlayPosition(milliseconds); });
   m_pLrcDlg->SetWin7Layout(m_host.IsWin7Layout());
 
   CVTUIRender render;
@@ -180,6 +182,7 @@ BOOL CViewDlg::ShowView(int nCmdShow) {
     PlaceMiniDlg();
     PlaceLrcDlg();
     m_pLrcDlg->ShowLyrics(SW_SHOW);
+    CatchUpTimes();
   }
   if (nCmdShow == SW_HIDE) m_pMiniDlg->ShowMini(SW_HIDE);
   m_pMiniDlg->m_pBtnPicture->SetCheck(0);
@@ -326,12 +329,19 @@ void CViewDlg::SetPlayButtons(int checked) {
 
 LRESULT CViewDlg::OnProgress(WPARAM, LPARAM) {
   SetPlayButtons(1);
+  // Nobody sees the time: it waits for one of the two windows to show.
+  m_bTimesHeld = !IsOnScreen(m_hWnd) && !IsOnScreen(m_pMiniDlg->m_hWnd);
+  if (m_bTimesHeld) return 0;
   qint64 position = 0;
   m_host.GetPlayPosition(position);
   const QString text = ElapsedTimeText(position);
   m_pMiniDlg->SetControlText(&m_pMiniDlg->m_stTime, text);
   SetTextOverParent(*this, &m_stTime, text);
   return 0;
+}
+
+void CViewDlg::CatchUpTimes() {
+  if (m_bTimesHeld) OnProgress(0, 0);
 }
 
 LRESULT CViewDlg::OnPlayPause(WPARAM wParam, LPARAM) {
@@ -341,6 +351,7 @@ LRESULT CViewDlg::OnPlayPause(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CViewDlg::OnStopped(WPARAM, LPARAM) {
+  m_bTimesHeld = false;
   m_pPicView->SetImage(QString());
   return 0;
 }

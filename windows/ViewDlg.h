@@ -47,6 +47,9 @@ class CViewDlg : public CDialog, public ViewTransport {
   // lyrics and places the compact bar (which stays hidden) and the lyrics; hiding also hides
   // the compact bar and leaves visible desktop lyrics on the screen.
   BOOL ShowView(int nCmdShow);
+  // Once this window or the compact bar shows: the time label, held while neither was on
+  // screen, shows the position played.
+  void CatchUpTimes();
   // The compact bar at its size: 10 pixels right of this window's left edge, its top 50
   // pixels above this window's bottom edge.
   void PlaceMiniDlg();
@@ -67,6 +70,7 @@ class CViewDlg : public CDialog, public ViewTransport {
 
   // ---- Members, in the order of their description; the windows and controls are owned ----
   int m_bPaused = 0;  // 1 after WM_VT_PLAY_PAUSE reported a pause
+  bool m_bTimesHeld = false;  // a progress report came while neither window was on screen
   std::unique_ptr<CKLrcChildDlg> m_pLrcDlg;
   std::unique_ptr<CPicView> m_pPicView;      // 1166: the cover picture, no transition
   std::unique_ptr<CViewMiniDlg> m_pMiniDlg;

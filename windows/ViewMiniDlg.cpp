@@ -118,7 +118,9 @@ void CViewMiniDlg::CreateControls() {
 BOOL CViewMiniDlg::ShowMini(int nCmdShow) {
   CWnd* owner = GetParent();
   SetDragAnywhere(owner && owner->IsWindowVisible() ? FALSE : TRUE);
-  return ShowWindow(nCmdShow);
+  const BOOL shown = ShowWindow(nCmdShow);
+  if (nCmdShow == SW_SHOW) m_view.CatchUpTimes();
+  return shown;
 }
 
 void CViewMiniDlg::SetControlText(CWnd* control, const QString& text) { SetTextOverParent(*this, control, text); }

@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 
 #include "online/web/PageInput.h"
+#include "online/web/PageLifecycle.h"
 #include "online/web/PagePickers.h"
 #include "online/web/PageWindow.h"
 #include "online/web/ServiceFrameCheck.h"
@@ -88,6 +89,7 @@ CWebPage::CWebPage(IWebPageClient* client, QObject* parent, const CWebPage* open
   QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
                    [this](QWebEngineNewWindowRequest& request) { OpenWindow(request); });
   QObject::connect(this, &QWebEnginePage::certificateError, this, &CWebPage::OnCertificateError);
+  FreezeWhileHidden(*this);
 }
 
 bool CWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {

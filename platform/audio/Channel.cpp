@@ -23,6 +23,8 @@ Channel::Channel(DWORD handle, DWORD flags, std::unique_ptr<Decoder> decoder)
 
 Channel::~Channel() { Shutdown(); }
 
+void Channel::SetVoice(std::unique_ptr<ChannelVoice> voice) { m_voice = std::move(voice); }
+
 void Channel::StartDecoding() { m_thread = std::thread(&Channel::DecodeLoop, this); }
 
 void Channel::Shutdown() {
@@ -35,6 +37,7 @@ void Channel::Shutdown() {
     m_state = State::Stopped;
     m_wake.notify_all();
   }
+  if (m_voice) m_voice->Close();
   m_decoder->Interrupt();
   if (m_thread.joinable()) m_thread.join();
   m_decoder->Shutdown();
@@ -105,44 +108,62 @@ std::int64_t Channel::LengthFramesLocked() const {
   return m_exactFrames >= 0 ? m_exactFrames : m_lengthEstimate;
 }
 
+int Channel::Followed(int error) {
+  if (error != BASS_OK || !m_voice) return error;
+  return m_voice->Follow() ? BASS_OK : BASS_ERROR_DEVICE;
+}
+
 int Channel::Play(bool restart) {
-  std::lock_guard lock(m_mutex);
-  if (m_freed) return BASS_ERROR_HANDLE;
-  if (m_ended || (restart && m_position > 0)) {
-    if (!m_seekable) return BASS_ERROR_NOTAVAIL;
-    SeekLocked(0);
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+    if (m_ended || (restart && m_position > 0)) {
+      if (!m_seekable) return BASS_ERROR_NOTAVAIL;
+      SeekLocked(0);
+    }
+    // From a stop, output begins once a little is decoded, not after the first few frames.
+    if (m_state == State::Stopped) m_stalled = true;
+    m_state = State::Playing;
   }
-  // From a stop, output begins once a little is decoded, not after the first few frames.
-  if (m_state == State::Stopped) m_stalled = true;
-  m_state = State::Playing;
-  return BASS_OK;
+  return Followed(BASS_OK);
 }
 
 int Channel::Pause() {
-  std::lock_guard lock(m_mutex);
-  if (m_freed) return BASS_ERROR_HANDLE;
-  if (m_state == State::Paused) return BASS_ERROR_ALREADY;
-  if (m_state != State::Playing) return BASS_ERROR_NOPLAY;
-  m_state = State::Paused;
-  m_lastMixed = 0;  // the device plays it out
-  return BASS_OK;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+    if (m_state == State::Paused) return BASS_ERROR_ALREADY;
+    if (m_state != State::Playing) return BASS_ERROR_NOPLAY;
+    m_state = State::Paused;
+    m_lastMixed = 0;  // the device plays it out
+  }
+  return Followed(BASS_OK);
 }
 
 int Channel::Stop() {
-  std::lock_guard lock(m_mutex);
-  if (m_freed) return BASS_ERROR_HANDLE;
-  m_state = State::Stopped;
-  m_stalled = false;
-  m_lastMixed = 0;
-  return BASS_OK;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+    m_state = State::Stopped;
+    m_stalled = false;
+    m_lastMixed = 0;
+  }
+  // The server drops what it holds, and the position stays at the frame heard.
+  return Followed(BASS_OK);
 }
 
 int Channel::Activity(DWORD* active) {
-  std::lock_guard lock(m_mutex);
-  *active = BASS_ACTIVE_STOPPED;
-  if (m_freed) return BASS_ERROR_HANDLE;
-  if (m_state == State::Playing) *active = m_stalled ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
-  else if (m_state == State::Paused) *active = BASS_ACTIVE_PAUSED;
+  bool waiting = false;  // for data
+  {
+    std::lock_guard lock(m_mutex);
+    *active = BASS_ACTIVE_STOPPED;
+    if (m_freed) return BASS_ERROR_HANDLE;
+    if (m_state == State::Playing) *active = m_stalled ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
+    else if (m_state == State::Paused) *active = BASS_ACTIVE_PAUSED;
+    waiting = *active == BASS_ACTIVE_STALLED;
+  }
+  // On the server it plays on what it holds: the stall is heard once that has played.
+  if (waiting && m_voice && !m_voice->AllHeard()) *active = BASS_ACTIVE_PLAYING;
   return BASS_OK;
 }
 
@@ -152,6 +173,12 @@ bool Channel::WantsOutput() {
 }
 
 int Channel::Position(QWORD* bytes) {
+  if (m_voice) {
+    std::int64_t frame = 0;
+    if (!m_voice->HeardFrame(&frame)) return BASS_ERROR_HANDLE;
+    *bytes = static_cast<QWORD>(frame) * kBytesPerFrame;
+    return BASS_OK;
+  }
   std::lock_guard lock(m_mutex);
   if (m_freed) return BASS_ERROR_HANDLE;
   // While it plays, what went into the latest device buffer is still to be heard; paused,
@@ -162,14 +189,16 @@ int Channel::Position(QWORD* bytes) {
 }
 
 int Channel::SetPosition(QWORD bytes) {
-  std::lock_guard lock(m_mutex);
-  if (m_freed) return BASS_ERROR_HANDLE;
-  const std::int64_t length = LengthFramesLocked();
-  if (length < 0 || !m_seekable) return BASS_ERROR_NOTAVAIL;
-  const QWORD frame = bytes / kBytesPerFrame;
-  if (frame > static_cast<QWORD>(length)) return BASS_ERROR_POSITION;
-  SeekLocked(static_cast<std::int64_t>(frame));
-  return BASS_OK;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+    const std::int64_t length = LengthFramesLocked();
+    if (length < 0 || !m_seekable) return BASS_ERROR_NOTAVAIL;
+    const QWORD frame = bytes / kBytesPerFrame;
+    if (frame > static_cast<QWORD>(length)) return BASS_ERROR_POSITION;
+    SeekLocked(static_cast<std::int64_t>(frame));
+  }
+  return Followed(BASS_OK);
 }
 
 int Channel::Length(QWORD* bytes) {
@@ -220,10 +249,12 @@ int Channel::FilePosition(DWORD mode, QWORD* bytes) {
 }
 
 int Channel::SetVolume(float volume) {
-  std::lock_guard lock(m_mutex);
-  if (m_freed) return BASS_ERROR_HANDLE;
-  m_volume = volume;
-  return BASS_OK;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_freed) return BASS_ERROR_HANDLE;
+    m_volume = volume;
+  }
+  return Followed(BASS_OK);
 }
 
 int Channel::AddEffect(std::shared_ptr<PeakEq> effect, int priority) {
@@ -235,20 +266,15 @@ int Channel::AddEffect(std::shared_ptr<PeakEq> effect, int priority) {
   return BASS_OK;
 }
 
-bool Channel::MixInto(std::int32_t* mix, int frames) {
-  std::lock_guard lock(m_mutex);
-  m_lastMixed = 0;
-  if (m_state != State::Playing) return false;
+int Channel::TakeLocked(std::int16_t* into, int frames) {
   if (m_stalled) {
-    if (m_ringFill < kResumeFrames && !m_decodeEnded) return false;
+    if (m_ringFill < kResumeFrames && !m_decodeEnded) return 0;
     m_stalled = false;
   }
   const int take = std::min(frames, m_ringFill);
-  m_lastMixed = take;
-  m_scratch.resize(static_cast<std::size_t>(take) * kOutputChannels);
   for (int done = 0; done < take;) {
     const int run = std::min(take - done, kRingFrames - m_ringRead);
-    std::memcpy(m_scratch.data() + static_cast<std::size_t>(done) * kOutputChannels,
+    std::memcpy(into + static_cast<std::size_t>(done) * kOutputChannels,
                 m_ring.data() + static_cast<std::size_t>(m_ringRead) * kOutputChannels,
                 static_cast<std::size_t>(run) * kBytesPerFrame);
     done += run;
@@ -256,7 +282,23 @@ bool Channel::MixInto(std::int32_t* mix, int frames) {
   }
   m_ringFill -= take;
   m_position += take;
-  for (const Effect& effect : m_effects) effect.eq->Process(m_scratch.data(), take);
+  for (const Effect& effect : m_effects) effect.eq->Process(into, take);
+  if (FreeFramesLocked() >= kChunkFrames) m_wake.notify_all();
+  if (take < frames && !m_decodeEnded) m_stalled = true;  // waiting for data
+  return take;
+}
+
+void Channel::EffectsChanged() {
+  if (m_voice) m_voice->Retract();
+}
+
+bool Channel::MixInto(std::int32_t* mix, int frames) {
+  std::lock_guard lock(m_mutex);
+  m_lastMixed = 0;
+  if (m_state != State::Playing) return false;
+  m_scratch.resize(static_cast<std::size_t>(frames) * kOutputChannels);
+  const int take = TakeLocked(m_scratch.data(), frames);
+  m_lastMixed = take;
 
   const std::size_t samples = static_cast<std::size_t>(take) * kOutputChannels;
   if (m_volume == 1.0f) {
@@ -266,13 +308,39 @@ bool Channel::MixInto(std::int32_t* mix, int frames) {
       mix[i] += static_cast<std::int32_t>(std::lrint(m_scratch[i] * m_volume));
     }
   }
-  if (FreeFramesLocked() >= kChunkFrames) m_wake.notify_all();
+  if (take == frames || !m_decodeEnded) return false;
+  m_state = State::Stopped;
+  m_ended = true;
+  return true;
+}
 
-  if (take == frames) return false;
-  if (!m_decodeEnded) {
-    m_stalled = true;  // waiting for data
-    return false;
-  }
+Channel::Look Channel::Current() {
+  std::lock_guard lock(m_mutex);
+  return Look{m_freed, m_state, m_seekGeneration, m_position, m_volume};
+}
+
+Channel::Rendered Channel::Render(std::int16_t* out, int frames, std::uint64_t generation) {
+  std::lock_guard lock(m_mutex);
+  Rendered rendered;
+  if (m_freed || m_state != State::Playing || generation != m_seekGeneration) return rendered;
+  rendered.frames = TakeLocked(out, frames);
+  rendered.ranOut = m_decodeEnded && m_ringFill == 0;
+  rendered.wantsMore = rendered.frames < frames && !rendered.ranOut;
+  return rendered;
+}
+
+bool Channel::RewindTo(std::int64_t frame, std::uint64_t* generation) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed || !m_seekable || *generation != m_seekGeneration) return false;
+  SeekLocked(frame);
+  *generation = m_seekGeneration;
+  return true;
+}
+
+bool Channel::FinishPlayback(std::uint64_t generation) {
+  std::lock_guard lock(m_mutex);
+  if (m_freed || m_state != State::Playing || generation != m_seekGeneration) return false;
+  if (!m_decodeEnded || m_ringFill != 0) return false;
   m_state = State::Stopped;
   m_ended = true;
   return true;

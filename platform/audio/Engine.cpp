@@ -5,6 +5,7 @@
 #include "platform/audio/HttpDownload.h"
 #include "platform/audio/OutputFormat.h"
 #include "platform/audio/Plugins.h"
+#include "platform/audio/ServerVoice.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -137,8 +138,11 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
   if (freq != static_cast<DWORD>(kOutputRate)) return BASS_ERROR_FORMAT;
   if (flags != 0) return BASS_ERROR_ILLPARAM;
 
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
+  std::shared_ptr<ServerConnection> server = ServerConnection::Wanted() ? ServerConnection::Connect() : nullptr;
+  if (!server) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
+  }
   // The device opens when a stream first plays (and a play fails when it cannot): an open one,
   // even paused, has SDL's thread writing silence to the sound server.
   m_reaperStop = false;
@@ -147,6 +151,7 @@ int Engine::Init(int device, DWORD freq, DWORD flags) {
     std::lock_guard lock(m_mutex);
     m_initialized = true;
     ++m_epoch;
+    m_server = std::move(server);
   }
   return BASS_OK;
 }
@@ -197,6 +202,7 @@ void Engine::CloseIdleOutput() {
 int Engine::Free() {
   std::lock_guard life(m_lifeMutex);
   std::map<DWORD, std::shared_ptr<Channel>> channels;
+  std::shared_ptr<ServerConnection> server;
   SDL_AudioDeviceID device = 0;
   {
     std::lock_guard lock(m_mutex);
@@ -204,6 +210,7 @@ int Engine::Free() {
     m_initialized = false;
     ++m_epoch;
     channels.swap(m_channels);
+    server = std::move(m_server);
     m_effects.clear();
     device = m_device;
     m_device = 0;
@@ -242,7 +249,9 @@ int Engine::Free() {
     std::lock_guard preload(m_preloadMutex);
     if (m_preload.joinable()) m_preload.join();
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Streams still held elsewhere keep the connection, closed, until they go.
+  if (server) server->Close();
+  else SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return BASS_OK;
 }
 
@@ -275,19 +284,26 @@ DWORD Engine::NextHandleLocked() {
 int Engine::Register(std::unique_ptr<Decoder> decoder, DWORD flags, std::uint64_t epoch,
                      HSTREAM* stream) {
   DWORD handle = 0;
+  std::shared_ptr<ServerConnection> server;
   {
     std::lock_guard lock(m_mutex);
     if (!m_initialized || m_epoch != epoch) return BASS_ERROR_INIT;
     handle = NextHandleLocked();
+    server = m_server;
   }
   auto channel = std::make_shared<Channel>(handle, flags, std::move(decoder));
+  if (server) {
+    channel->SetVoice(std::make_unique<ServerVoice>(*channel, server, [this, handle, autoFree = channel->AutoFree()] {
+      if (autoFree) QueueReap(handle);
+    }));
+  }
   channel->StartDecoding();
   {
     std::lock_guard lock(m_mutex);
     if (m_initialized && m_epoch == epoch) {
       m_channels.emplace(handle, channel);
       std::lock_guard mixing(m_mixMutex);
-      m_mixing.push_back(channel);
+      if (!server) m_mixing.push_back(channel);
       *stream = handle;
       return BASS_OK;
     }
@@ -394,6 +410,7 @@ int Engine::StopStream(DWORD handle) {
 DWORD Engine::OutputState() const {
   std::lock_guard output(m_outputMutex);
   std::lock_guard lock(m_mutex);
+  if (m_server) return m_server->State();
   if (m_device == 0) return BASS_ACTIVE_STOPPED;
   return m_outputRunning ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_PAUSED;
 }
@@ -499,14 +516,19 @@ int Engine::SetEffect(DWORD handle, DWORD type, int priority, HFX* fx) {
 
 int Engine::SetEffectParameters(HFX fx, const void* params) {
   std::shared_ptr<PeakEq> eq;
+  DWORD channelHandle = 0;
   {
     std::lock_guard lock(m_mutex);
     const auto it = m_effects.find(fx);
     if (it == m_effects.end()) return BASS_ERROR_HANDLE;
     eq = it->second.eq;
+    channelHandle = it->second.channel;
   }
   if (!params) return BASS_ERROR_ILLPARAM;
-  return eq->SetBand(*static_cast<const BASS_BFX_PEAKEQ*>(params));
+  const int error = eq->SetBand(*static_cast<const BASS_BFX_PEAKEQ*>(params));
+  if (error != BASS_OK) return error;
+  if (const std::shared_ptr<Channel> channel = Find(channelHandle)) channel->EffectsChanged();
+  return BASS_OK;
 }
 
 int Engine::DeviceFrames() const {
@@ -528,11 +550,7 @@ void Engine::Mix(std::int16_t* out, int frames) {
   std::fill_n(m_mixBuffer.begin(), samples, 0);
   bool playing = false;
   for (const auto& channel : m_mixing) {
-    if (channel->MixInto(m_mixBuffer.data(), frames) && channel->AutoFree()) {
-      std::lock_guard reap(m_reapMutex);
-      m_reapQueue.push_back(channel->Handle());
-      m_reapWake.notify_one();
-    }
+    if (channel->MixInto(m_mixBuffer.data(), frames) && channel->AutoFree()) QueueReap(channel->Handle());
     playing = playing || channel->WantsOutput();
   }
   // Nothing plays since the last buffer (a stream played to its end, or was paused or stopped),
@@ -547,6 +565,12 @@ void Engine::Mix(std::int16_t* out, int frames) {
   for (std::size_t i = 0; i < samples; ++i) {
     out[i] = static_cast<std::int16_t>(std::clamp(m_mixBuffer[i], -32768, 32767));
   }
+}
+
+void Engine::QueueReap(DWORD handle) {
+  std::lock_guard reap(m_reapMutex);
+  m_reapQueue.push_back(handle);
+  m_reapWake.notify_one();
 }
 
 void Engine::ReaperLoop() {

@@ -1,13 +1,19 @@
 #pragma once
-// The engine behind the API: the output device and its mixer, the table of streams and
-// effects, the streams being opened, and the thread that frees auto-free streams.
+// The engine behind the API: the output, the table of streams and effects, the streams being
+// opened, and the thread that frees auto-free streams.
 //
-// Every member may be called from any thread; the device's callback runs on SDL's audio
-// thread and only reads the mixer list. Methods return a BASS error code (BASS_OK on success).
+// The output is the desktop's sound server where one answers and SDL_AUDIODRIVER names none of
+// SDL's drivers: each stream is a stream of its own there (ServerVoice.h). Otherwise it is SDL's
+// device with the engine's mixer; the device's callback runs on SDL's audio thread and only
+// reads the mixer list.
+//
+// Every member may be called from any thread but SDL's audio thread and the sound server
+// connection's. Methods return a BASS error code (BASS_OK on success).
 
 #include "platform/audio/Bass.h"
 #include "platform/audio/Channel.h"
 #include "platform/audio/NetTimeouts.h"
+#include "platform/audio/ServerConnection.h"
 
 #include <atomic>
 #include <chrono>
@@ -56,8 +62,10 @@ class Engine {
   // The output device: BASS_ACTIVE_PLAYING while a stream plays, BASS_ACTIVE_PAUSED once none
   // does, BASS_ACTIVE_STOPPED before a stream first plays, once it has been closed (after the
   // idle time: a paused SDL device still runs its thread) or when the engine is not initialised.
+  // On the sound server: PLAYING while a stream plays, PAUSED while one is open (a corked
+  // stream costs the server nothing), STOPPED before.
   DWORD OutputState() const;
-  // Frames of one buffer of the open device; 0 while none is open.
+  // Frames of one buffer of SDL's open device; 0 while none is open (or on the sound server).
   int DeviceFrames() const;
   void SetIdleCloseMs(int milliseconds);
   int IdleCloseMs() const;
@@ -88,6 +96,8 @@ class Engine {
   void Mix(std::int16_t* out, int frames);
   static void OnDeviceCallback(void* self, std::uint8_t* stream, int length);
   void ReaperLoop();
+  // The reaper frees the auto-free stream, which has played to its end.
+  void QueueReap(DWORD handle);
   // Runs the device while a stream plays (opening it when it is closed) and pauses it
   // otherwise. False when it could not be opened.
   bool UpdateOutput();
@@ -110,6 +120,7 @@ class Engine {
   std::vector<PendingOpen*> m_pending;
   std::condition_variable m_pendingDone;
   NetTimeouts m_timeouts;
+  std::shared_ptr<ServerConnection> m_server;  // while the sound server is the output
   std::uint32_t m_device = 0;  // SDL_AudioDeviceID
 
   std::mutex m_mixMutex;  // the streams the output mixes; held for a whole callback

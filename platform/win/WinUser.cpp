@@ -635,6 +635,11 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   return TRUE;
 }
 
+bool win::test::TimerRunning(HWND hwnd, UINT_PTR id) {
+  const WindowRecord* record = RecordOf(hwnd);
+  return record && record->timers.count(id) != 0;
+}
+
 HWND WindowFromPoint(POINT screenPoint) {
   if (!OnUiThread()) return nullptr;
   return HandleOf(NearestRecord(QApplication::widgetAt(ToQPoint(screenPoint))));

@@ -131,6 +131,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 // Returns the id (0 for failure: no window, id 0, or another thread).
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+namespace win::test {
+// Test hook: whether timer `id` of `hwnd` runs.
+bool TimerRunning(HWND hwnd, UINT_PTR id);
+}  // namespace win::test
 
 // High bit set while the key is down (modifier keys, mouse buttons, and keys seen by this
 // program's windows).

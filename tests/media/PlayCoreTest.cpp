@@ -182,12 +182,13 @@ class PlayCoreOnDisk : public PlayCoreTest {
     qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("out.raw")).toUtf8());
     qputenv("SDL_DISKAUDIODELAY", "23");  // about twice real time
     // The output stays open while idle: opened again, it would start the capture anew.
+    m_savedIdleCloseMs = BASS_GetConfig(BASS_CONFIG_IDLE_CLOSE);
     BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kNeverIdleCloseMs);
     PlayCoreTest::SetUp();
   }
   void TearDown() override {
     PlayCoreTest::TearDown();
-    BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kDefaultIdleCloseMs);
+    BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, m_savedIdleCloseMs);
     qputenv("SDL_AUDIODRIVER", m_savedDriver);
     qunsetenv("SDL_DISKAUDIOFILE");
     qunsetenv("SDL_DISKAUDIODELAY");
@@ -201,6 +202,7 @@ class PlayCoreOnDisk : public PlayCoreTest {
 
   QTemporaryDir m_capture;
   QByteArray m_savedDriver;
+  DWORD m_savedIdleCloseMs = 0;
 };
 
 TEST_F(PlayCoreOnDisk, VolumeScalesWhatIsPlayed) {

@@ -13,9 +13,8 @@ namespace testaudio {
 constexpr int kToneHz = 1000;
 constexpr double kToneAmplitude = 0.5;  // of full scale
 constexpr double kToneSeconds = 2.0;
-// The engine's idle close (BASS_CONFIG_IDLE_CLOSE): its default (the device closes once it has
-// played out what it held), and one no test reaches.
-constexpr unsigned kDefaultIdleCloseMs = 0;
+// An idle close (BASS_CONFIG_IDLE_CLOSE) no test reaches. (The player never sets one: a test of
+// its output leaves the engine's own.)
 constexpr unsigned kNeverIdleCloseMs = 600000;
 
 // 2 s of a 1000 Hz sine at half of full scale, stereo, 44100 Hz, 192 kbit/s MP3.

@@ -6,18 +6,19 @@ namespace {
 constexpr const char* kFastDiskDelayMs = "3";
 }
 
-DiskOutput::DiskOutput(DiskPace pace, unsigned idleCloseMs) : m_savedDriver(qgetenv("SDL_AUDIODRIVER")) {
+DiskOutput::DiskOutput(DiskPace pace, std::optional<unsigned> idleCloseMs)
+    : m_savedDriver(qgetenv("SDL_AUDIODRIVER")), m_savedIdleCloseMs(BASS_GetConfig(BASS_CONFIG_IDLE_CLOSE)) {
   qputenv("SDL_AUDIODRIVER", "disk");
   qputenv("SDL_DISKAUDIOFILE", CapturePath().toUtf8());
   if (pace == DiskPace::Fast) qputenv("SDL_DISKAUDIODELAY", kFastDiskDelayMs);
   else qunsetenv("SDL_DISKAUDIODELAY");
-  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, idleCloseMs);
+  if (idleCloseMs) BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, *idleCloseMs);
   m_ready = BASS_Init(BASS_DEVICE_DEFAULT, 44100, 0, nullptr, nullptr) != FALSE;
 }
 
 DiskOutput::~DiskOutput() {
   if (!m_finished) Finish();
-  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, testaudio::kDefaultIdleCloseMs);
+  BASS_SetConfig(BASS_CONFIG_IDLE_CLOSE, m_savedIdleCloseMs);
   qputenv("SDL_AUDIODRIVER", m_savedDriver);
   qunsetenv("SDL_DISKAUDIOFILE");
   qunsetenv("SDL_DISKAUDIODELAY");

@@ -9,17 +9,19 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 // How fast SDL's disk output takes its buffers: faster than real time, or as a sound card does.
 enum class DiskPace { Fast, RealTime };
 
 // Runs the engine on SDL's disk output. The output stays open while idle (by default: opened
-// again, it would start the capture anew). Finish frees the engine and returns every sample
-// played.
+// again, it would start the capture anew); with no idle close given, it closes as the player's
+// does, by the engine's own. Finish frees the engine and returns every sample played.
 class DiskOutput {
  public:
-  explicit DiskOutput(DiskPace pace = DiskPace::Fast, unsigned idleCloseMs = testaudio::kNeverIdleCloseMs);
+  explicit DiskOutput(DiskPace pace = DiskPace::Fast,
+                      std::optional<unsigned> idleCloseMs = testaudio::kNeverIdleCloseMs);
   ~DiskOutput();
   bool Ready() const { return m_ready; }
   // The file the device writes, from its opening on.
@@ -29,6 +31,7 @@ class DiskOutput {
  private:
   QTemporaryDir m_folder;
   QByteArray m_savedDriver;
+  DWORD m_savedIdleCloseMs = 0;
   bool m_ready = false;
   bool m_finished = false;
 };

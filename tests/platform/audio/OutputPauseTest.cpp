@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -19,6 +20,16 @@ using OutputPause = EngineTest;
 
 bool Started() { return BASS_IsStarted() == BASS_ACTIVE_PLAYING; }
 bool Closed() { return BASS_IsStarted() == BASS_ACTIVE_STOPPED; }
+
+// The engine's own idle close, as the player has it.
+constexpr std::optional<unsigned> kPlayersIdleClose = std::nullopt;
+
+// The frames after the last sample other than 0.
+std::size_t SilentFramesAtTheEnd(const testaudio::Samples& samples) {
+  std::size_t frames = samples.size() / 2;
+  while (frames > 0 && samples[frames * 2 - 1] == 0 && samples[frames * 2 - 2] == 0) --frames;
+  return samples.size() / 2 - frames;
+}
 
 TEST_F(OutputPause, TheDeviceRunsOnlyWhileAStreamPlays) {
   EXPECT_FALSE(Started());
@@ -125,7 +136,7 @@ TEST_F(OutputPause, APauseDoesNotWaitForTheDeviceToOpen) {
 // Nothing opens the device, which would keep SDL's thread writing silence to the sound server,
 // until a stream plays: not the engine's start, nor a stream opened.
 TEST(OutputPauseLifecycle, NothingOpensTheOutputBeforeAStreamPlays) {
-  DiskOutput output(DiskPace::Fast, testaudio::kDefaultIdleCloseMs);
+  DiskOutput output(DiskPace::Fast, kPlayersIdleClose);
   ASSERT_TRUE(output.Ready());
   EXPECT_TRUE(Closed());
   const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::ToneMp3().c_str(), 0, 0, 0);
@@ -137,8 +148,11 @@ TEST(OutputPauseLifecycle, NothingOpensTheOutputBeforeAStreamPlays) {
   EXPECT_TRUE(QFile::exists(output.CapturePath()));
 }
 
-// Stopped, paused or played to its end, the last stream leaves the device to write out what it
-// holds, a few buffers of silence, and close: at a sound card's pace, well within a second.
+// Stopped, paused or played to its end, the last stream leaves the device to play out what it
+// and the sound server hold (closed sooner, the server would drop that: the end of a song, the
+// moment before a pause), a few buffers of silence, and close, as the player's does: with the
+// engine's own idle close, which the player never sets. At a sound card's pace, well within a
+// second.
 TEST(OutputPauseLifecycle, TheOutputClosesOnceItHasPlayedOutWhatItHeld) {
   struct Case {
     const char* name;
@@ -154,17 +168,20 @@ TEST(OutputPauseLifecycle, TheOutputClosesOnceItHasPlayedOutWhatItHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DiskOutput output(DiskPace::RealTime, testaudio::kDefaultIdleCloseMs);
+    DiskOutput output(DiskPace::RealTime, kPlayersIdleClose);
     ASSERT_TRUE(output.Ready());
     const HSTREAM stream = BASS_StreamCreateFile(FALSE, c.song.c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0; }));
+    const std::size_t buffer = static_cast<std::size_t>(audio::Engine::Instance().DeviceFrames());
+    ASSERT_GT(buffer, 0u);
     ASSERT_TRUE(c.end(stream));
-    const qint64 written = QFileInfo(output.CapturePath()).size();
     ASSERT_TRUE(WaitUntil(Closed));
-    const qint64 afterwards = QFileInfo(output.CapturePath()).size() - written;
-    EXPECT_LT(afterwards, 44100 * 4) << afterwards / 4 << " frames after the stream";
+    const std::size_t silence = SilentFramesAtTheEnd(testaudio::LoadCapture(output.CapturePath()));
+    // The buffer it was writing, the one it had given, and the one the server plays.
+    EXPECT_GE(silence, 3 * buffer) << silence << " frames of silence, buffers of " << buffer;
+    EXPECT_LT(silence, 44100u) << silence << " frames of silence";
   }
 }
 

@@ -103,6 +103,24 @@ TEST_F(RollTextTest, BlankTextHidesTheControlAndNothingMovesWithoutASpeed) {
   EXPECT_EQ(still.GetTextWidth(), 0);  // not even measured
 }
 
+TEST_F(RollTextTest, OffScreenItsTimersWaitAndItsNextPaintStartsTheCycleAgain) {
+  text.SetText(kLongText);
+  Tick(CHRollText::kStartPauseTimer);
+  Tick(CHRollText::kStepTimer);
+  Tick(CHRollText::kStepTimer);
+  ASSERT_EQ(text.GetOffset(), -2);
+  host.ShowWindow(SW_HIDE);
+  Tick(CHRollText::kStepTimer);
+  EXPECT_EQ(text.GetOffset(), -2) << "no step is taken while nobody sees it";
+  EXPECT_FALSE(win::test::TimerRunning(text.m_hWnd, CHRollText::kStepTimer)) << "the step waits";
+
+  host.ShowWindow(SW_SHOW);
+  Shot(host);  // its paint
+  EXPECT_EQ(text.GetOffset(), 0) << "shown, the text starts its cycle again";
+  EXPECT_TRUE(win::test::TimerRunning(text.m_hWnd, CHRollText::kStartPauseTimer));
+  EXPECT_FALSE(win::test::TimerRunning(text.m_hWnd, CHRollText::kStepTimer));
+}
+
 TEST_F(RollTextTest, PaintsTheTextOverItsBackgroundImage) {
   PictureFolder folder;
   text.SetBackImage(folder.Write("roll.bmp", Strip(8, 8, {0x805000})));

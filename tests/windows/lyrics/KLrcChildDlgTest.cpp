@@ -14,6 +14,7 @@
 #include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/WindowSystem.h"
 #include "windows/FloatLrcCtrlBar.h"
 #include "windows/KLrcChildDlg.h"
@@ -201,6 +202,36 @@ TEST_F(KLrcChildDlgTest, TickByTickTheSungPartLooksAsWhenTheWholeWindowIsDrawn) 
       }
     }
   }
+}
+
+TEST_F(KLrcChildDlgTest, HiddenTheSungPartWaitsAndShownAgainIsWhereItsStepsWouldHaveTakenIt) {
+  lyrics.LoadText(u"[00:01.00]天空之城 在云端\n[00:03.00]下一行\n"_qs);
+  qint64 position = 1000;
+  dlg.SetPositionSource([&](qint64& milliseconds) {
+    milliseconds = position;
+    return TRUE;
+  });
+  dlg.SendMessage(WM_VT_KLRC_START, 0, 0);
+  Line(0);
+  ASSERT_TRUE(win::test::TimerRunning(dlg.m_hWnd, CKLrcChildDlg::kSungTimer));
+  dlg.ShowLyrics(SW_HIDE);
+  dlg.SendMessage(WM_TIMER, CKLrcChildDlg::kSungTimer, 0);
+  EXPECT_EQ(dlg.m_nSungWidth, 0) << "nothing is sung while nobody sees it";
+  EXPECT_FALSE(win::test::TimerRunning(dlg.m_hWnd, CKLrcChildDlg::kSungTimer)) << "the steps wait";
+
+  // The same line sung for twelve steps while shown.
+  CKLrcChildDlg shown;
+  ASSERT_TRUE(Open(shown, 200));
+  shown.SendMessage(WM_VT_KLRC_START, 0, 0);
+  shown.SendMessage(WM_VT_KLRC_LINE, 0, 0);
+  for (int tick = 0; tick < 12; ++tick) shown.SendMessage(WM_TIMER, CKLrcChildDlg::kSungTimer, 0);
+  ASSERT_GT(shown.m_nSungWidth, 0);
+
+  position = 1000 + 12 * CKLrcChildDlg::kSungIntervalMs + 50;
+  dlg.ShowLyrics(SW_SHOW);
+  EXPECT_EQ(dlg.m_nSungWidth, shown.m_nSungWidth) << "shown, the sung part is as far as the line has played";
+  EXPECT_TRUE(win::test::TimerRunning(dlg.m_hWnd, CKLrcChildDlg::kSungTimer));
+  shown.DestroyWindow();
 }
 
 TEST_F(KLrcChildDlgTest, WideLineScrollsLeftAsItIsSungUntilItsEndMeetsTheEdge) {

@@ -12,6 +12,7 @@
 #include "ui/BitmapSlider.h"
 #include "ui/HoverButtonEx.h"
 #include "ui/PicView.h"
+#include "windows/ElapsedTime.h"
 #include "windows/ViewMiniDlg.h"
 
 namespace viewstest {
@@ -144,6 +145,7 @@ TEST_F(ViewCommandsTest, ProgressShowsTheElapsedTimeInBothWindows) {
   // Before the first progress both read as the main window's time does.
   EXPECT_EQ(TextOf(view->m_stTime), QStringLiteral("00:00"));
   EXPECT_EQ(TextOf(mini->m_stTime), QStringLiteral("00:00"));
+  view->ShowView(SW_SHOW);  // a time nobody sees waits (the next test)
   struct Case {
     qint64 position;
     const char* shown;
@@ -164,6 +166,29 @@ TEST_F(ViewCommandsTest, ProgressShowsTheElapsedTimeInBothWindows) {
     EXPECT_EQ(TextOf(mini->m_stTime), QString::fromUtf8(c.shown));
     EXPECT_EQ(view->m_pBtnPlay->GetCheck(), 1);
     EXPECT_EQ(mini->m_pBtnPlay->GetCheck(), 1);
+  }
+}
+
+TEST_F(ViewCommandsTest, ProgressOffScreenWaitsForEitherWindowToShow) {
+  // Each way a window comes on screen: the picture window, the compact bar.
+  const std::function<void()> shows[] = {[&] { view->ShowView(SW_SHOW); }, [&] { mini->ShowMini(SW_SHOW); }};
+  qint64 position = 60'000;
+  for (const auto& show : shows) {
+    view->ShowView(SW_HIDE);
+    ASSERT_FALSE(view->IsWindowVisible());
+    ASSERT_FALSE(mini->IsWindowVisible());
+    const QString before = TextOf(view->m_stTime);
+    host.position = position += 23'000;
+    view->m_pBtnPlay->SetCheck(0);
+    EXPECT_EQ(view->SendMessage(WM_VT_PROGRESS, 0, 0), 0);
+    EXPECT_EQ(view->m_pBtnPlay->GetCheck(), 1) << "the play state is kept for when it shows";
+    EXPECT_EQ(TextOf(view->m_stTime), before) << "the time is not written while nobody sees it";
+    EXPECT_EQ(TextOf(mini->m_stTime), before);
+
+    show();
+    const QString now = ElapsedTimeText(position);
+    EXPECT_EQ(TextOf(view->m_stTime), now) << "shown, the time is the position played";
+    EXPECT_EQ(TextOf(mini->m_stTime), now);
   }
 }
 

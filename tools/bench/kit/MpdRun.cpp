@@ -245,3 +245,9 @@ MpdPlaying::MpdPlaying(const QString& mpd, const QString& workFolder, const QStr
 MpdPlaying::~MpdPlaying() { StopDaemon(m_daemon->process); }
 
 qint64 MpdPlaying::Pid() const { return m_daemon->process.processId(); }
+
+bool MpdPlaying::Command(const QByteArray& command) {
+  bool ok = false;
+  m_daemon->client.Command(command, &ok);
+  return ok;
+}

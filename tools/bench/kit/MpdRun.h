@@ -52,6 +52,9 @@ class MpdPlaying {
   // Whether it reported the song's audio format.
   bool Playing() const { return m_playing; }
   qint64 Pid() const;
+  // Sends `command` of mpd's protocol ("pause 1", "setvol 10", "seekcur 90"); whether mpd
+  // answered OK.
+  bool Command(const QByteArray& command);
 
  private:
   struct Daemon;

@@ -17,9 +17,9 @@ PlayerHome::PlayerHome(const QString& work) : m_home(work + QStringLiteral("/hom
   if (QDir().mkpath(m_music)) m_program = program;
 }
 
-QString PlayerHome::AddSong(const QString& file, const QString& title, int seconds, bool lyrics) const {
+QString PlayerHome::AddSong(const QString& file, const QString& title, int seconds, bool lyrics, int silentTail) const {
   const QString path = m_music + file;
-  if (!MakeMusicLikeSong(path, seconds, title)) return QString();
+  if (!MakeMusicLikeSong(path, seconds, title, silentTail)) return QString();
   if (lyrics && !StoreLyrics(m_program, path, ToneLyrics(seconds))) return QString();
   return path;
 }

@@ -23,8 +23,8 @@ class PlayerHome {
   const QString& Music() const { return m_music; }
   // A music-like song of `seconds` seconds (MakeMusicLikeSong) titled `title`, in Music() as
   // `file`, with lyrics of a line every two seconds where the player looks for them first when
-  // `lyrics`. Its path, empty when it cannot be made.
-  QString AddSong(const QString& file, const QString& title, int seconds, bool lyrics = false) const;
+  // `lyrics`, its last `silentTail` seconds silent. Its path, empty when it cannot be made.
+  QString AddSong(const QString& file, const QString& title, int seconds, bool lyrics = false, int silentTail = 0) const;
 
  private:
   QString m_home;

@@ -67,16 +67,18 @@ bool MakeLibraryMusic(const QString& musicFolder, int songs) {
   return written;
 }
 
-bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title) {
+bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title, int silentTail) {
   QProcess ffmpeg;
   const QString d = QString::number(seconds);
+  const QString silence =
+      silentTail > 0 ? QStringLiteral(",volume=volume=0:enable='gte(t,%1)'").arg(seconds - silentTail) : QString();
   ffmpeg.start(QStringLiteral("ffmpeg"),
                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anoisesrc=color=pink:amplitude=0.25:duration=") + d,
                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=220:duration=") + d,
                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=277:duration=") + d,
                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=") + d,
-                QStringLiteral("-filter_complex"), QStringLiteral("[0][1][2][3]amix=inputs=4,aecho=0.8:0.7:60:0.4"),
+                QStringLiteral("-filter_complex"), QStringLiteral("[0][1][2][3]amix=inputs=4,aecho=0.8:0.7:60:0.4") + silence,
                 QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100"),
                 QStringLiteral("-b:a"), QStringLiteral("320k"), QStringLiteral("-metadata"), QStringLiteral("title=") + title,
                 QStringLiteral("-metadata"), QStringLiteral("artist=Bench Ensemble"), QStringLiteral("-metadata"),

@@ -26,5 +26,6 @@ bool WriteTaggedSong(const QString& templatePath, const QString& path, const Son
 bool MakeLibraryMusic(const QString& musicFolder, int songs);
 // A song of `seconds` seconds at 320 kbit/s, which costs to decode what a real song does: pink
 // noise under a chord, tagged with `title` by "Bench Ensemble" on "Desktop Session". False with
-// a message on stderr when ffmpeg fails.
-bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title);
+// a message on stderr when ffmpeg fails. Its last `silentTail` seconds are silence (a place for
+// a seek that the sound shows).
+bool MakeMusicLikeSong(const QString& path, int seconds, const QString& title, int silentTail = 0);

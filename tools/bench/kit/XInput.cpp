@@ -102,6 +102,14 @@ bool XInput::Click(QPoint at, const QString& modifiers) const {
   return Run(arguments);
 }
 
+bool XInput::MoveTo(QPoint at) const {
+  QThread::msleep(kClickGapMs);
+  const QPoint screen = m_origin + at;
+  return Run({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())});
+}
+
+bool XInput::Click() const { return Run({QStringLiteral("click"), QStringLiteral("1")}); }
+
 bool XInput::Wheel(QPoint at, bool down) const {
   const QPoint screen = m_origin + at;
   return Run({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()), QStringLiteral("click"),
@@ -119,7 +127,7 @@ bool XInput::Shot(const QString& file) const {
   return import.waitForFinished(kTimeoutMs) && import.exitCode() == 0;
 }
 
-bool SkinControlCentre(const QString& layout, int window, int control, QPoint* centre, QSize* windowSize) {
+bool SkinControlRect(const QString& layout, int window, int control, QRect* place, QSize* windowSize) {
   QFile file(layout);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QString text = QString::fromLatin1(file.readAll());
@@ -139,8 +147,15 @@ bool SkinControlCentre(const QString& layout, int window, int control, QPoint* c
   int align = 0, ignored = 0;
   if (!entry(window, &own, &ignored) || !entry(control, &rect, &align)) return false;
   const int left = align == 1 ? own.width() - rect.x() : rect.x();
-  *centre = QPoint(left + rect.width() / 2, rect.y() + rect.height() / 2);
+  *place = QRect(left, rect.y(), rect.width(), rect.height());
   if (windowSize) *windowSize = own.size();
+  return true;
+}
+
+bool SkinControlCentre(const QString& layout, int window, int control, QPoint* centre, QSize* windowSize) {
+  QRect rect;
+  if (!SkinControlRect(layout, window, control, &rect, windowSize)) return false;
+  *centre = QPoint(rect.x() + rect.width() / 2, rect.y() + rect.height() / 2);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // player found, clicked, typed at; and the places of the skin's controls, read from its layout.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ class XInput {
   // Waits at most `timeoutMs` until `pid` shows no window of `size`.
   bool WaitUntilNoWindowOfSize(qint64 pid, QSize size, int timeoutMs) const;
   bool Click(QPoint at, const QString& modifiers = QString()) const;
+  // The pointer to `at`, and a click where it is (at once, with no pause before it).
+  bool MoveTo(QPoint at) const;
+  bool Click() const;
   bool Wheel(QPoint at, bool down) const;
   bool Key(const QString& keys) const;
   // The screen into `file` (ImageMagick's import), to look at.
@@ -39,6 +43,8 @@ class XInput {
 // "pos.xml"), in the window's coordinates at its layout size, and that size; false when the
 // layout does not hold both. Controls aligned to the right count from the right edge.
 bool SkinControlCentre(const QString& layout, int window, int control, QPoint* centre, QSize* windowSize = nullptr);
+// The same control's rectangle.
+bool SkinControlRect(const QString& layout, int window, int control, QRect* rect, QSize* windowSize = nullptr);
 
 // Hides player `pid` in the tray as a user does: a click on the minimise button of its main
 // window (placed by the skin's layout file `layout`), then waits at most `timeoutMs` until the

@@ -41,7 +41,7 @@ PulseServer::PulseServer(const QString& folder) : m_folder(folder) {
   // No configuration file (-n): the one sink, and the socket the players are pointed at.
   m_process->start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
-                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=bench rate=44100 channels=2"),
+                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=%1 rate=44100 channels=2").arg(Sink()),
                                 QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
   if (!m_process->waitForStarted(kStartTimeoutMs)) {
     m_failure = QStringLiteral("pulseaudio did not start");
@@ -69,9 +69,11 @@ PulseServer::~PulseServer() {
   }
 }
 
-QProcessEnvironment PulseServer::Environment() const {
+bool PulseServer::Installed() { return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty(); }
+
+QProcessEnvironment PulseServer::Environment(Output output) const {
   QProcessEnvironment environment;
-  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("pulseaudio"));
+  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), output == Output::Sdl ? QStringLiteral("pulseaudio") : QString());
   environment.insert(QStringLiteral("PULSE_SERVER"), m_address);
   return environment;
 }
