@@ -15,6 +15,7 @@
 #include <iterator>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -111,7 +112,17 @@ CStopSignals::CStopSignals() {
   }
   // The handler never blocks; the thread does, in its read.
   ::fcntl(m_pipe[1], F_SETFL, ::fcntl(m_pipe[1], F_GETFL) | O_NONBLOCK);
+  // The thread never takes the signals itself (it is made with them blocked): the system hands
+  // a process's signal to any thread that does not block it, and a handler put off until the
+  // thread's read returns, as the thread sanitizer puts it off, would wait for its own byte.
+  sigset_t stops;
+  sigset_t previousMask;
+  sigemptyset(&stops);
+  for (const int stop : kStopSignals) sigaddset(&stops, stop);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &previousMask);
   m_reader = std::thread(ReadStops, m_pipe[0]);
+  ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  ::pthread_setname_np(m_reader.native_handle(), kReaderThreadName);
   g_wakeFd = m_pipe[1];
   struct sigaction action {};
   action.sa_handler = OnStopSignal;

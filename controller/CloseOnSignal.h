@@ -50,6 +50,8 @@ class CStopSignals {
   static constexpr int kExitStallMs = 4000;
   // The exit code of a process that had to be ended so.
   static constexpr int kStalledExitCode = 3;
+  // The name of the thread that reads the stops, which never takes the signals itself.
+  static constexpr char kReaderThreadName[] = "stop signals";
 
  private:
   int m_pipe[2] = {-1, -1};

@@ -4,6 +4,7 @@
 #include "core/UIText.h"
 #include "platform/win/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -31,6 +32,15 @@ long long LengthMilliseconds(HSTREAM stream, QWORD bytes) {
   const double seconds = BASS_ChannelBytes2Seconds(stream, bytes);
   if (BASS_ErrorGetCode() != BASS_OK) return 0;
   return static_cast<long long>(seconds * 1000);
+}
+
+// Whether `stream` holds its whole file: a download that has come to the length its server
+// gave (a local file always does).
+bool HoldsWholeFile(HSTREAM stream) {
+  constexpr QWORD kNoPosition = static_cast<QWORD>(-1);
+  const QWORD end = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END);
+  const QWORD held = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DOWNLOAD);
+  return end != kNoPosition && held != kNoPosition && held >= end;
 }
 
 }  // namespace
@@ -73,6 +83,8 @@ int CVTPlayCore::Play(const QString& source, const QStringList& fallbacks) {
     // The phase is the new request's from now on: the song before it has started, this one not.
     m_phase = kPhaseOpening;
   }
+  // Until its stream is open the new song has no position of its own, not the end of the last.
+  m_heardStream = 0;
   WithdrawOlderRequests();
   Worker& worker = m_workers.emplace_back();
   worker.thread = std::thread([this, &worker, generation, source, fallbacks] {
@@ -138,7 +150,19 @@ int CVTPlayCore::GetPosition() {
   const HSTREAM stream = m_stream;
   const QWORD bytes = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
   const float seconds = static_cast<float>(BASS_ChannelBytes2Seconds(stream, bytes));
-  return TruncateMilliseconds(seconds * 1000.0f);
+  const int error = BASS_ErrorGetCode();
+  const int position = TruncateMilliseconds(seconds * 1000.0f);
+  if (!stream) return position;
+  if (error == BASS_OK) {
+    // A stream that holds its whole file plays to the file's end: a later read of that stream
+    // may find it freed there, before anyone saw it stop.
+    const long long length =
+        HoldsWholeFile(stream) ? LengthMilliseconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE)) : 0;
+    m_heardStream = stream;
+    m_heardEndMs = static_cast<int>(std::max<long long>(position, length));
+    return position;
+  }
+  return error == BASS_ERROR_HANDLE && stream == m_heardStream ? m_heardEndMs : position;
 }
 
 int CVTPlayCore::SetPosition(int ms) {

@@ -79,7 +79,10 @@ class CVTPlayCore {
   int GetPhase() const { return m_phase; }
   // The latest request's stream has started (phase 1 or 2); it may have ended since.
   bool HasStarted() const { return m_phase != kPhaseOpening; }
-  // The play position in whole milliseconds; the engine's error (-1 s) passes through.
+  // The play position in whole milliseconds; the engine's error (-1 s) passes through, except
+  // for a stream that freed itself (a network stream does once it has played what it holds):
+  // it reads where it ended, as far as it was read while it lived: its length when its whole
+  // file had come, else the position read last.
   int GetPosition();
   // Seeks to `ms`. 1 when the engine moved the position, else 0.
   int SetPosition(int ms);
@@ -155,6 +158,9 @@ class CVTPlayCore {
   std::atomic<HSTREAM> m_stream{0};
   std::atomic<int> m_state{kStopped};
   std::atomic<int> m_phase{kPhaseOpening};
+  // Where the stream read last by GetPosition ends, should it free itself (user-interface thread).
+  HSTREAM m_heardStream = 0;
+  int m_heardEndMs = 0;
   HFX m_equalizer = 0;        // m_coreLock
   std::mutex m_wakeMutex;     // with m_wake: a pre-buffering round ends early when withdrawn
   std::condition_variable m_wake;

@@ -3,17 +3,20 @@
 
 #include "ControllerFixture.h"
 #include "PlayerProcess.h"
+#include "StandinServer.h"
 
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "media/AudioFixtures.h"
 #include "media/IMedia.h"
 #include "media/MusicRecord.h"
+#include "media/PlayCore.h"
 #include "platform/audio/AudioFixtures.h"
 #include "platform/audio/LoopbackServer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
 #include <cstdlib>
@@ -291,6 +294,62 @@ TEST_F(PlaybackTest, ANetworkSongStillOpeningIsWaitedFor) {
   ASSERT_TRUE(WaitForStarts(2));
   EXPECT_EQ(m_controller->m_pCurMedia, network);
   m_controller->StopPlay();  // before the server goes
+}
+
+// Playback with the log address on a stand-in service, set before the controller starts and
+// given back once it has stopped.
+class PlaybackLogTest : public PlaybackTest {
+ protected:
+  void SetUp() override {
+    CVTConf& conf = *CVTConf::GetInstance();
+    m_urls = conf.m_mapUrls;
+    m_hosts = conf.m_arrDefaultUrls[5];
+    ASSERT_GT(m_service.Start(), 0);
+    conf.m_mapUrls[QStringLiteral("logserverurl")] = QStringLiteral("http://%s") + QLatin1String(standin::kLogPath);
+    conf.m_arrDefaultUrls[5] = QStringList{QStringLiteral("127.0.0.1:%1").arg(m_service.Port())};
+    PlaybackTest::SetUp();
+  }
+  void TearDown() override {
+    if (m_controller) PlaybackTest::TearDown();
+    StopController();  // its threads read the addresses
+    CVTConf& conf = *CVTConf::GetInstance();
+    conf.m_mapUrls = m_urls;
+    conf.m_arrDefaultUrls[5] = m_hosts;
+  }
+
+  standin::StandinServer m_service;
+  QMap<QString, QString> m_urls;
+  QStringList m_hosts;
+};
+
+// A network song that plays to its end logs where it ended, as a local song does: its engine
+// stream has freed itself by the time the monitor sees it stopped.
+TEST_F(PlaybackLogTest, ANetworkSongPlayedToItsEndLogsThatItEnded) {
+  CVTConf::GetInstance()->m_nRollType = 0;  // the song's end ends the playing
+  const std::string body = testaudio::ReadAll(testaudio::LongMp3()).toStdString();
+  LoopbackServer server(body);
+  IMedia* song = m_controller->AddUrlSong(QString::fromStdString(server.Url("/file")), QStringLiteral("net"), {}, {}, 0);
+  ASSERT_NE(song, nullptr);
+  m_list = {song};
+  PlayEntry(0);
+  ASSERT_TRUE(WaitForStarts(1));
+  // The whole song has come and the monitor has looked at it since; then on to its last seconds.
+  ASSERT_TRUE(PumpUntil([&] { return m_controller->m_pPlayCore->GetBufferPercent() >= 100.0f; }, 30000));
+  const size_t progress = m_relay->Count(WM_VT_PROGRESS);
+  ASSERT_TRUE(PumpUntil([&] { return m_relay->Count(WM_VT_PROGRESS) > progress; }, 30000));
+  ASSERT_TRUE(m_controller->SetPlayPosition(static_cast<int>(testaudio::kLongSeconds * 1000) - 1500));
+  ASSERT_TRUE(PumpUntil([&] { return m_controller->m_pCurMedia == nullptr; }, 30000));
+
+  ASSERT_TRUE(PumpUntil([&] { return !m_service.Logs("bufferlog").empty(); }, 30000));
+  const std::vector<standin::ReceivedLog> logs = m_service.Logs("bufferlog");
+  ASSERT_EQ(logs.size(), 1u);
+  const QStringList fields = QString::fromStdString(logs[0].record).split(u'\t');
+  ASSERT_GT(fields.size(), 13) << logs[0].record;
+  auto field = [&fields](int index) { return fields[index].toStdString(); };
+  EXPECT_EQ(field(3), field(4));  // the position: its length
+  EXPECT_EQ(field(4), "01:41");   // 101 s
+  EXPECT_EQ(field(6), "2");       // played to the end
+  EXPECT_EQ(field(13), "1");      // from the network
 }
 
 TEST_F(PlaybackTest, FailedOpensMoveOnUntilEveryEntryFailed) {

@@ -133,27 +133,35 @@ TEST_F(PlayerProcessTest, StopSignalEndsItInOrderFromEveryPointOfTheStartUp) {
   }
 }
 
-// A stop while a later start's scan adds songs with their dates: every song that was saved has
-// its row in the list of songs added lately ("最近添加", the only list such a song joins), so
-// the next start shows it there.
+// A stop or a kill while a later start's scan adds songs with their dates: every song that was
+// saved has its row in the list of songs added lately ("最近添加", the only list such a song
+// joins) when the next start shows the lists. A stop commits the open group whole; a kill may
+// fall between a group's two commits, which leaves its songs marked for the next start to give
+// them their rows, so after a kill the lists are read after a start that does not scan.
 TEST_F(PlayerProcessTest, SongsSavedBeforeAStopKeepTheirListRows) {
-  WriteConfig(2, 1, true);
   for (const bool kill : {false, true}) {
+    SCOPED_TRACE(kill ? "kill" : "stop");
+    WriteConfig(2, 1, true);
     const qsizetype saved = LibraryKeys().size();
     for (int i = 0; i < 1500; ++i) MakeScanFile(QStringLiteral("%1-%2").arg(kill ? "kill" : "stop").arg(i));
-    PlayerProcess player(m_program, {});
-    ASSERT_TRUE(player.Started());
-    QDeadlineTimer deadline(60000);
-    while (LibraryKeys().size() <= saved && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 20);
-    ASSERT_GT(LibraryKeys().size(), saved) << (kill ? "kill" : "stop");
-    if (kill) player.Kill();
-    else StopCleanly(player);
+    {
+      PlayerProcess player(m_program, {});
+      ASSERT_TRUE(player.Started());
+      QDeadlineTimer deadline(60000);
+      while (LibraryKeys().size() <= saved && !deadline.hasExpired()) player.WaitForLine(QStringLiteral("no such line"), 20);
+      ASSERT_GT(LibraryKeys().size(), saved);
+      if (kill) player.Kill();
+      else StopCleanly(player);
+    }
+    if (kill) {
+      WriteConfig(2, 0, true);
+      QFile::remove(TraceFilePathA());
+      PlayerProcess next(m_program, {});
+      WaitForTheScanAndStop(next);
+    }
 
-    const QStringList songs = LibraryKeys();
-    const QStringList rows = QueryColumn(Data() + QStringLiteral("Tree2.db"), QStringLiteral("select Gid from TreeList"));
-    qsizetype missing = 0;
-    for (const QString& gid : songs) missing += rows.contains(gid) ? 0 : 1;
-    EXPECT_EQ(missing, 0) << (kill ? "kill: " : "stop: ") << songs.size() << " songs saved";
+    const LibraryState state = ReadLibraryState(Data());
+    EXPECT_EQ(Listed(state.SongsOutsideTheAddedList()), "") << "songs outside the list, of " << state.songs.size() << " saved";
   }
 }
 

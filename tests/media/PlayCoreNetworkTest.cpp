@@ -192,6 +192,42 @@ TEST_F(PlayCoreNetwork, ANewRequestHasNotStartedUntilItsStreamStarts) {
   EXPECT_EQ(m_core->GetPhase(), CVTPlayCore::kPhaseOpening);
 }
 
+// A network stream frees itself once it has played what it holds; it then reads where it ended:
+// at the song's end when its whole file had come, else where it was read last (a download that
+// broke off halfway). The next request reads no position of it.
+TEST_F(PlayCoreNetwork, AStreamThatEndedReadsWhereItEnded) {
+  const std::string body = Bytes(testaudio::LongMp3());
+  LoopbackServer server(body);
+  const struct {
+    const char* path;
+    bool whole;
+    float heldPercent;  // what has come once the download is over
+    double endMs;       // where the stream ends
+  } cases[] = {{"/file", true, 100.0f, testaudio::kLongSeconds * 1000},
+               {"/broken", false, 49.0f, testaudio::kLongSeconds * 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(m_core->Play(ToQ(server.Url(c.path)), {}), 1);
+    EXPECT_LT(m_core->GetPosition(), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      return m_core->GetState() == CVTPlayCore::kPlaying && m_core->GetBufferPercent() >= c.heldPercent;
+    }));
+    // On to the last seconds of what the stream holds.
+    ASSERT_EQ(m_core->SetPosition(static_cast<int>(c.endMs) - 1500), 1);
+    int heard = m_core->GetPosition();
+    const int sought = heard;
+    ASSERT_TRUE(PumpUntil([&] {
+      heard = m_core->GetPosition();
+      return m_core->GetState() == CVTPlayCore::kStopped;
+    }));
+    const int ended = m_core->GetPosition();
+    EXPECT_GE(ended, sought);
+    if (c.whole) EXPECT_NEAR(ended, c.endMs, 200);
+    else EXPECT_EQ(ended, heard);
+    EXPECT_LE(ended, c.endMs + 250);
+  }
+}
+
 // The one way a stream stays opened: the notify window went away while it pre-buffered.
 TEST_F(PlayCoreNetwork, PauseLeavesAnOpenedStreamAsItIs) {
   const std::string body = Bytes(testaudio::LongMp3());
