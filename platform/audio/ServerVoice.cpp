@@ -163,7 +163,7 @@ void ServerVoice::CloseStreamLocked() {
 std::int64_t ServerVoice::HeardLocked(const Channel::Look& look) {
   if (!m_ready || look.generation != m_generation) return look.handed;
   const std::int64_t last = std::max(m_base, look.handed);
-  if (m_corked || m_playing) return ServerHeardLocked(look);
+  if (m_corked || PlayingLocked()) return ServerHeardLocked(look);
   if (!m_runningOut) return m_base;  // not yet started since it was made or flushed
   const auto since = std::chrono::steady_clock::now() - m_runOutAt;
   const std::int64_t played = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * kOutputRate / 1000000;
@@ -187,8 +187,19 @@ std::int64_t ServerVoice::ServerHeardLocked(const Channel::Look& look) {
   return std::clamp(look.handed - unheard, m_base, std::max(m_base, look.handed));
 }
 
+bool ServerVoice::PlayingLocked() {
+  if (m_playing) return true;
+  if (m_corked || m_runningOut || !m_ready) return false;
+  // A flush while it plays may leave the server nothing to run dry on (it plays on from what it
+  // rendered ahead): then no "started" comes, and its timing, fresh since the flush, says it plays.
+  const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+  if (!timing || timing->read_index_corrupt || timing->write_index_corrupt || !timing->playing) return false;
+  m_playing = true;
+  return true;
+}
+
 void ServerVoice::OnUnderflow() {
-  if (!m_playing) return;
+  if (!PlayingLocked()) return;
   m_playing = false;
   m_runningOut = true;
   m_runOutFrame = ServerHeardLocked(m_channel.Current());
@@ -346,7 +357,7 @@ bool ServerVoice::AllHeard() {
   ServerConnection::Lock lock(*m_server);
   if (!m_ready || m_corked) return true;
   const Channel::Look look = m_channel.Current();
-  return !m_playing && HeardLocked(look) >= look.handed;
+  return !PlayingLocked() && HeardLocked(look) >= look.handed;
 }
 
 void ServerVoice::Retract() {

@@ -54,6 +54,9 @@ class ServerVoice final : public ChannelVoice {
   std::int64_t HeardLocked(const Channel::Look& look);
   // What the server says is heard: what it was handed less what it has still to play.
   std::int64_t ServerHeardLocked(const Channel::Look& look);
+  // Whether the server plays what it was handed since it was made or flushed (m_playing, set
+  // here too when only its timing says so).
+  bool PlayingLocked();
   // The server ran out, or plays again.
   void OnUnderflow();
   void OnStarted();

@@ -185,6 +185,26 @@ TEST_F(ServerOutput, ThePositionIsWhatTheServerSaysItHasPlayed) {
   EXPECT_TRUE(BASS_StreamFree(stream));
 }
 
+// A seek while it plays: the server plays on from the new place without running dry (it holds
+// sound rendered ahead), and the position goes on from there with what it plays.
+TEST_F(ServerOutput, AfterASeekWhilePlayingThePositionGoesOnWithWhatTheServerPlays) {
+  constexpr double kSeekSeconds = 30;
+  const HSTREAM stream = PlayLongSong();
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  // Played a while: the sink has rendered ahead of what is heard.
+  ASSERT_TRUE(WaitUntil([&] { return PositionFrames(stream) > 2 * 44100; }));
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, kSeekSeconds), BASS_POS_BYTE));
+  const std::int64_t target = static_cast<std::int64_t>(kSeekSeconds * 44100);
+  std::int64_t position = 0;
+  // Half a second played from the new place; the song has more than a minute left.
+  EXPECT_TRUE(WaitUntil([&] {
+    position = PositionFrames(stream);
+    return position > target + 44100 / 2;
+  })) << "position " << position << " after the seek to " << target;
+  EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+  EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
 // A song ends, from a file or an address, once the server has played what it was handed: then
 // its position is its length and the server holds nothing of it. The next one plays.
 TEST_F(ServerOutput, ASongEndsOnceTheServerHasPlayedItsLastFrame) {
