@@ -205,6 +205,31 @@ TEST_F(ServerOutput, AfterASeekWhilePlayingThePositionGoesOnWithWhatTheServerPla
   EXPECT_TRUE(BASS_StreamFree(stream));
 }
 
+// The server goes away while a song plays (it is killed): the song waits, as for data, at the
+// frame heard, and once a server answers at the address again it plays on there from that frame.
+// The engine tries again as the player looks at the song's activity.
+TEST_F(ServerOutput, ASongWaitsForAServerThatWentAwayAndPlaysOnOnceOneAnswersAgain) {
+  const HSTREAM stream = PlayLongSong();
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(WaitUntil([&] { return PositionFrames(stream) > 44100; }));
+  KillServer();
+  EXPECT_TRUE(WaitUntil([&] { return BASS_ChannelIsActive(stream) == BASS_ACTIVE_STALLED; }));
+  const std::int64_t waiting = PositionFrames(stream);
+  EXPECT_GT(waiting, 44100);
+
+  ASSERT_TRUE(StartServerAgain());
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::optional<Held> held = ServerStream();
+    return BASS_ChannelIsActive(stream) == BASS_ACTIVE_PLAYING && held && !held->corked;
+  }));
+  std::int64_t position = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    position = PositionFrames(stream);
+    return position > waiting + 44100 / 2;
+  })) << "position " << position << ", waiting at " << waiting;
+  EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
 // A song ends, from a file or an address, once the server has played what it was handed: then
 // its position is its length and the server holds nothing of it. The next one plays.
 TEST_F(ServerOutput, ASongEndsOnceTheServerHasPlayedItsLastFrame) {
