@@ -154,6 +154,7 @@ int Channel::Stop() {
 
 int Channel::Activity(DWORD* active) {
   bool waiting = false;  // for data
+  bool playing = false;
   {
     std::lock_guard lock(m_mutex);
     *active = BASS_ACTIVE_STOPPED;
@@ -161,9 +162,12 @@ int Channel::Activity(DWORD* active) {
     if (m_state == State::Playing) *active = m_stalled ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
     else if (m_state == State::Paused) *active = BASS_ACTIVE_PAUSED;
     waiting = *active == BASS_ACTIVE_STALLED;
+    playing = m_state == State::Playing;
   }
   // On the server it plays on what it holds: the stall is heard once that has played.
   if (waiting && m_voice && !m_voice->AllHeard()) *active = BASS_ACTIVE_PLAYING;
+  // A server gone away plays nothing: the channel waits, as for data, until one answers again.
+  if (playing && m_voice && m_voice->Lost()) *active = BASS_ACTIVE_STALLED;
   return BASS_OK;
 }
 

@@ -24,6 +24,9 @@ class ChannelVoice {
   // True when the server has played everything it was handed (a channel waiting for data is
   // heard to stall only then).
   virtual bool AllHeard() = 0;
+  // True while the server has ended the stream (it went away) and no new one could be made; a
+  // new one is tried now and then, and the channel plays on there from the frame heard.
+  virtual bool Lost() = 0;
   // The effects changed: what the server holds and has not played is taken back, so that what
   // is heard next has them.
   virtual void Retract() = 0;

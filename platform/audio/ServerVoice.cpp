@@ -104,12 +104,15 @@ bool ServerVoice::OpenLocked(const Channel::Look& look) {
   m_volume = look.volume;
   m_generation = look.generation;
   m_base = look.handed;
+  m_serverHeard = m_base;
   m_server->CountStreams(1, 1);
   pa_stream_set_state_callback(
       stream,
       [](pa_stream* s, void* self) {
         auto* voice = static_cast<ServerVoice*>(self);
-        voice->m_ready = pa_stream_get_state(s) == PA_STREAM_READY;
+        const pa_stream_state_t state = pa_stream_get_state(s);
+        if (!PA_STREAM_IS_GOOD(state)) voice->OnLost();
+        voice->m_ready = state == PA_STREAM_READY;
         voice->m_server->SignalLocked();
       },
       this);
@@ -138,6 +141,7 @@ bool ServerVoice::OpenLocked(const Channel::Look& look) {
   pa_stream_ref(stream);
   while (!m_closed && m_stream == stream && pa_stream_get_state(stream) == PA_STREAM_CREATING) m_server->WaitLocked();
   const bool made = !m_closed && m_stream == stream && m_ready;
+  if (made) m_lost = false;
   pa_stream_unref(stream);
   if (!made && m_stream == stream) CloseStreamLocked();
   return made;
@@ -163,7 +167,7 @@ void ServerVoice::CloseStreamLocked() {
 std::int64_t ServerVoice::HeardLocked(const Channel::Look& look) {
   if (!m_ready || look.generation != m_generation) return look.handed;
   const std::int64_t last = std::max(m_base, look.handed);
-  if (m_corked || m_playing) return ServerHeardLocked(look);
+  if (m_corked || PlayingLocked()) return ServerHeardLocked(look);
   if (!m_runningOut) return m_base;  // not yet started since it was made or flushed
   const auto since = std::chrono::steady_clock::now() - m_runOutAt;
   const std::int64_t played = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * kOutputRate / 1000000;
@@ -172,8 +176,10 @@ std::int64_t ServerVoice::HeardLocked(const Channel::Look& look) {
 
 std::int64_t ServerVoice::ServerHeardLocked(const Channel::Look& look) {
   const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
-  // No timing yet since the stream was made or flushed: nothing of what followed is heard yet.
-  if (!timing || timing->read_index_corrupt || timing->write_index_corrupt) return m_base;
+  // No timing yet since the stream was made or flushed (nothing of what followed is heard yet),
+  // none until the next answer (after a cork), or none any more (the server ended the stream):
+  // what it said last.
+  if (!timing || timing->read_index_corrupt || timing->write_index_corrupt) return m_serverHeard;
   // What the stream's queue holds (its write index counts what was handed since), and, unless
   // corked (then the sink gave back what it held), what the sink holds, less what it played
   // since it said so.
@@ -184,16 +190,39 @@ std::int64_t ServerVoice::ServerHeardLocked(const Channel::Look& look) {
     if (timing->playing) unheardUs -= static_cast<std::int64_t>(pa_timeval_age(&timing->timestamp) + timing->transport_usec);
   }
   const std::int64_t unheard = FramesOf(static_cast<pa_usec_t>(std::max<std::int64_t>(unheardUs, 0)));
-  return std::clamp(look.handed - unheard, m_base, std::max(m_base, look.handed));
+  m_serverHeard = std::clamp(look.handed - unheard, m_base, std::max(m_base, look.handed));
+  return m_serverHeard;
+}
+
+bool ServerVoice::PlayingLocked() {
+  if (m_playing) return true;
+  if (m_corked || m_runningOut || !m_ready) return false;
+  // A flush while it plays may leave the server nothing to run dry on (it plays on from what it
+  // rendered ahead): then no "started" comes, and its timing, fresh since the flush, says it plays.
+  const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+  if (!timing || timing->read_index_corrupt || timing->write_index_corrupt || !timing->playing) return false;
+  m_playing = true;
+  return true;
 }
 
 void ServerVoice::OnUnderflow() {
-  if (!m_playing) return;
+  if (!PlayingLocked()) return;
   m_playing = false;
   m_runningOut = true;
   m_runOutFrame = ServerHeardLocked(m_channel.Current());
   m_runOutAt = std::chrono::steady_clock::now();
   ScheduleEndLocked();
+}
+
+void ServerVoice::OnLost() {
+  if (!m_ready || m_closed) return;  // one being made: its opener sees it fail
+  m_lost = true;
+  m_nextRevival = std::chrono::steady_clock::now();
+  // What the server held and had not played is gone with it: the channel goes back to the frame
+  // heard, where a new stream goes on from.
+  const Channel::Look look = m_channel.Current();
+  std::uint64_t generation = look.generation;
+  m_channel.RewindTo(HeardLocked(look), &generation);
 }
 
 void ServerVoice::OnStarted() {
@@ -217,6 +246,7 @@ void ServerVoice::FlushLocked(std::int64_t base, std::uint64_t generation) {
   CancelDrainLocked();
   Release(pa_stream_flush(m_stream, nullptr, nullptr));
   m_base = base;
+  m_serverHeard = base;
   m_generation = generation;
   m_playing = false;  // it starts again once it has enough
   m_runningOut = false;
@@ -314,6 +344,7 @@ void ServerVoice::FinishLocked() {
   if (!m_channel.FinishPlayback(m_drainGeneration)) return;
   const Channel::Look look = m_channel.Current();
   m_base = look.handed;  // all of it heard
+  m_serverHeard = m_base;
   CorkLocked(true);
   m_ended();
 }
@@ -342,11 +373,22 @@ bool ServerVoice::HeardFrame(std::int64_t* frame) {
   return true;
 }
 
+bool ServerVoice::Lost() {
+  ServerConnection::Lock lock(*m_server);
+  if (!m_lost || m_closed) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < m_nextRevival) return true;
+  m_nextRevival = now + kRevivalInterval;
+  // A stream on a server that answers again: the channel plays on there.
+  FollowLocked();
+  return m_lost;
+}
+
 bool ServerVoice::AllHeard() {
   ServerConnection::Lock lock(*m_server);
   if (!m_ready || m_corked) return true;
   const Channel::Look look = m_channel.Current();
-  return !m_playing && HeardLocked(look) >= look.handed;
+  return !PlayingLocked() && HeardLocked(look) >= look.handed;
 }
 
 void ServerVoice::Retract() {

@@ -33,6 +33,8 @@ class ServerVoice final : public ChannelVoice {
   static constexpr int kRequestMs = 500;
   // What it waits for before it plays (at the start, and again after running dry).
   static constexpr int kStartMs = 100;
+  // How often a stream the server ended is tried again while the channel plays.
+  static constexpr std::chrono::seconds kRevivalInterval{1};
 
   // `ended` runs on the connection's thread, its lock held, once the channel has played to its
   // end (that is, the server has played its last frame).
@@ -44,6 +46,7 @@ class ServerVoice final : public ChannelVoice {
   bool Follow() override;
   bool HeardFrame(std::int64_t* frame) override;
   bool AllHeard() override;
+  bool Lost() override;
   void Retract() override;
   void Close() override;
 
@@ -54,6 +57,12 @@ class ServerVoice final : public ChannelVoice {
   std::int64_t HeardLocked(const Channel::Look& look);
   // What the server says is heard: what it was handed less what it has still to play.
   std::int64_t ServerHeardLocked(const Channel::Look& look);
+  // Whether the server plays what it was handed since it was made or flushed (m_playing, set
+  // here too when only its timing says so).
+  bool PlayingLocked();
+  // The server ended the stream that played (it went away): the channel goes back to the frame
+  // heard, and a new stream is tried from the next look at the channel's activity on.
+  void OnLost();
   // The server ran out, or plays again.
   void OnUnderflow();
   void OnStarted();
@@ -82,6 +91,8 @@ class ServerVoice final : public ChannelVoice {
   bool m_closed = false;
   pa_stream* m_stream = nullptr;  // from the channel's first play
   bool m_ready = false;           // the server has made the stream
+  bool m_lost = false;            // the server ended it once made, and no new one is made yet
+  std::chrono::steady_clock::time_point m_nextRevival;
   bool m_corked = false;
   // The server plays what it was handed: from its start (once it had enough) to its running out.
   bool m_playing = false;
@@ -93,6 +104,7 @@ class ServerVoice final : public ChannelVoice {
   float m_volume = 1.0f;          // the stream's
   std::uint64_t m_generation = 0;  // the channel's seek generation of what the server holds
   std::int64_t m_base = 0;         // the channel's frame that the server's data begins with
+  std::int64_t m_serverHeard = 0;  // the frame heard, as the server said last (from m_base on)
   pa_operation* m_drain = nullptr;  // asked for once the channel handed over its last frame
   std::uint64_t m_drainGeneration = 0;
   pa_time_event* m_endCheck = nullptr;  // when the frame heard reaches the last one

@@ -4,6 +4,7 @@
 #include "platform/audio/Bass.h"
 
 #include <QCoreApplication>
+#include <csignal>
 
 void ServerOutputTest::SetUp() {
   if (!PulseServer::Installed()) GTEST_SKIP() << "pulseaudio is not installed (Debian: pulseaudio)";
@@ -37,4 +38,18 @@ bool ServerOutputTest::WaitForStream(const std::function<bool(const SinkInputPro
     const std::optional<SinkInputProbe::Stream> stream = ServerStream();
     return stream && holds(*stream);
   });
+}
+
+void ServerOutputTest::KillServer() {
+  m_probe.reset();
+  if (m_server && m_server->Pid() > 0) ::kill(static_cast<pid_t>(m_server->Pid()), SIGKILL);
+  m_server.reset();
+}
+
+testing::AssertionResult ServerOutputTest::StartServerAgain() {
+  m_server = std::make_unique<PulseServer>(m_folder.path());
+  if (!m_server->Ready()) return testing::AssertionFailure() << m_server->Failure().toStdString();
+  m_probe = std::make_unique<SinkInputProbe>(m_server->Address());
+  if (!m_probe->Ready()) return testing::AssertionFailure() << "no probe on the new server";
+  return testing::AssertionSuccess();
 }

@@ -23,6 +23,9 @@ class ServerOutputTest : public testing::Test {
   std::optional<SinkInputProbe::Stream> ServerStream();
   // Waits until the server says `holds` of the stream (false after a guard against a hang).
   bool WaitForStream(const std::function<bool(const SinkInputProbe::Stream&)>& holds);
+  // The server goes away (killed), and a new one answers at its address.
+  void KillServer();
+  testing::AssertionResult StartServerAgain();
 
  private:
   QTemporaryDir m_folder;

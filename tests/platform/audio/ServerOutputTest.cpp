@@ -185,6 +185,71 @@ TEST_F(ServerOutput, ThePositionIsWhatTheServerSaysItHasPlayed) {
   EXPECT_TRUE(BASS_StreamFree(stream));
 }
 
+// A seek or an equaliser change while it plays: the server drops what it holds and plays on
+// from the new place without running dry (it holds sound rendered ahead), and the position goes
+// on from there with what it plays.
+TEST_F(ServerOutput, AfterAFlushWhilePlayingThePositionGoesOnWithWhatTheServerPlays) {
+  constexpr double kSeekSeconds = 30;
+  struct Case {
+    const char* name;
+    std::function<BOOL(HSTREAM, HFX)> act;
+    bool moves;  // to kSeekSeconds; else it goes on from the frame heard
+  };
+  const Case cases[] = {
+      {"seek", [](HSTREAM s, HFX) { return BASS_ChannelSetPosition(s, BASS_ChannelSeconds2Bytes(s, kSeekSeconds), BASS_POS_BYTE); }, true},
+      {"equaliser", [](HSTREAM, HFX fx) {
+         const BASS_BFX_PEAKEQ band{0, 2.5f, 0, 440, 6, BASS_BFX_CHANALL};
+         return BASS_FXSetParameters(fx, &band);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+    const HFX fx = BASS_ChannelSetFX(stream, BASS_FX_BFX_PEAKEQ, 0);
+    ASSERT_NE(fx, 0u);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    // Played a while: the sink has rendered ahead of what is heard.
+    ASSERT_TRUE(WaitUntil([&] { return PositionFrames(stream) > 2 * 44100; }));
+    const std::int64_t heard = PositionFrames(stream);
+    ASSERT_TRUE(c.act(stream, fx));
+    const std::int64_t from = c.moves ? static_cast<std::int64_t>(kSeekSeconds * 44100) : heard;
+    std::int64_t position = 0;
+    // Half a second played from there; the song has more than a minute left.
+    EXPECT_TRUE(WaitUntil([&] {
+      position = PositionFrames(stream);
+      return position > from + 44100 / 2;
+    })) << "position " << position << ", played on from " << from;
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+    EXPECT_TRUE(BASS_StreamFree(stream));
+  }
+}
+
+// The server goes away while a song plays (it is killed): the song waits, as for data, at the
+// frame heard, and once a server answers at the address again it plays on there from that frame.
+// The engine tries again as the player looks at the song's activity.
+TEST_F(ServerOutput, ASongWaitsForAServerThatWentAwayAndPlaysOnOnceOneAnswersAgain) {
+  const HSTREAM stream = PlayLongSong();
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(WaitUntil([&] { return PositionFrames(stream) > 44100; }));
+  KillServer();
+  EXPECT_TRUE(WaitUntil([&] { return BASS_ChannelIsActive(stream) == BASS_ACTIVE_STALLED; }));
+  const std::int64_t waiting = PositionFrames(stream);
+  EXPECT_GT(waiting, 44100);
+
+  ASSERT_TRUE(StartServerAgain());
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::optional<Held> held = ServerStream();
+    return BASS_ChannelIsActive(stream) == BASS_ACTIVE_PLAYING && held && !held->corked;
+  }));
+  std::int64_t position = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    position = PositionFrames(stream);
+    return position > waiting + 44100 / 2;
+  })) << "position " << position << ", waiting at " << waiting;
+  EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
 // A song ends, from a file or an address, once the server has played what it was handed: then
 // its position is its length and the server holds nothing of it. The next one plays.
 TEST_F(ServerOutput, ASongEndsOnceTheServerHasPlayedItsLastFrame) {
