@@ -339,6 +339,12 @@ void CMainDlg::ReportUnsavedChanges(SaveFailure why) {
                            TaskBoxButtons::Ok);
 }
 
+void CMainDlg::ReportNoOutputDevice() {
+  if (m_bShutDown || IsExiting()) return;
+  m_pViews->ShowMessageBox(TaskBoxOwner::MainView, g_UIText.DeviceInitFailed.Str(), g_UIText.NoticeCaption.Str(),
+                           TaskBoxButtons::Ok);
+}
+
 void CMainDlg::ReportDataFileFindings() {
   const QString dataPath = CVTConf::GetInstance()->m_strDataPath;
   for (const CVTMediaData::DataFileFinding& finding : m_mediaData.DataFileFindings()) {

@@ -164,6 +164,8 @@ class CMainDlg : public CDialog, public IScanController {
   // What the user does is not being saved (CUnsavedChanges tells once for a run of failures): the
   // user is told (the exit's failed save of the settings included), on the user-interface thread.
   void ReportUnsavedChanges(SaveFailure why);
+  // No song can sound: the output device could not be opened. Told once a run; every try stops.
+  void ReportNoOutputDevice();
   // Tells the user, a box for each, what the start found of the database files that it could
   // not use as they were (CVTMediaData::DataFileFindings).
   void ReportDataFileFindings();
@@ -296,6 +298,7 @@ class CMainDlg : public CDialog, public IScanController {
   // list may hold a song twice).
   int m_nTempQueued = -1;
   int m_nFailedInRow = 0;
+  bool m_bNoOutputTold = false;
   // The entries the playing list had when the failures in a row began, and that list.
   int m_nFailedPassEntries = 0;
   const MediaList* m_pFailedList = nullptr;

@@ -19,6 +19,7 @@
 #include "online/service/CoverImage.h"
 #include "online/service/PlayBufferLog.h"
 #include "online/service/SongTasks.h"
+#include "platform/os/QueuedCall.h"
 #include "platform/win/WinThread.h"
 #include "media/Lyrics.h"
 
@@ -43,6 +44,7 @@ constexpr WPARAM kStatusConnecting = 0;
 constexpr WPARAM kStatusBuffering = 1;
 constexpr WPARAM kStatusStarted = 2;
 constexpr WPARAM kStatusOpenFailed = 3;
+constexpr WPARAM kStatusNoOutputDevice = 5;
 
 // The shuffle history's length.
 constexpr size_t kShuffleHistory = 5;
@@ -401,6 +403,16 @@ LRESULT CMainDlg::OnPlayStatus(WPARAM wParam, LPARAM lParam) {
       else m_nFailedInRow = 0;
       break;
     }
+    case kStatusNoOutputDevice:
+      // Every other song would fail the same way: nothing moves on.
+      m_dwStartTick = GetTickCount();
+      StopPlay();
+      m_nFailedInRow = 0;
+      if (!m_bNoOutputTold) {
+        m_bNoOutputTold = true;
+        os::QueueCall(&m_uiContext, [this] { ReportNoOutputDevice(); });
+      }
+      break;
     default:
       break;
   }

@@ -9,6 +9,8 @@
 //   2 the stream has started
 //   3 no stream could be opened (from the address, any fallback, or the local file)
 //   4 the server gave no length for an HTTP stream; the request ends without playing
+//   5 the output device could not be opened for an open stream; the request ends without
+//     playing (the engine opens its output at the first play, not in Init)
 // A newer request, or Stop, makes the older one stale: an open it is blocked in is aborted,
 // it releases what it created and posts nothing more.
 //

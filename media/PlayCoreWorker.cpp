@@ -39,7 +39,17 @@ int CVTPlayCore::StartPlayback(int generation, std::unique_lock<std::mutex>& sta
   const BOOL played = BASS_ChannelPlay(stream, FALSE);
   started.lock();
   // A stop meanwhile has freed the stream and moved the generation on.
-  if (!played || !IsSlotActive(generation) || m_stream != stream) return 0;
+  if (!IsSlotActive(generation) || m_stream != stream) return 0;
+  if (!played) {
+    // Without an output the song would wait for a start that never comes.
+    if (BASS_ErrorGetCode() == BASS_ERROR_DEVICE) {
+      TracePlayError("output device could not be opened");
+      StopLocked();
+      m_requests[generation] = StreamSlot{generation, 0, 0};  // its stream went with the stop
+      PostPlayStatus(5, 0);
+    }
+    return 0;
+  }
   PostPlayStatus(2, 0);
   m_state = kPlaying;
   m_phase = kPhaseStarted;

@@ -225,6 +225,7 @@ LRESULT CVelotuneDlg::OnPlayStatus(WPARAM wParam, LPARAM lParam) {
     case 2: OnSongStarted(); break;
     case 3: status = g_UIText.PlayFailed; break;
     case 4: status = g_UIText.InvalidData; break;
+    case 5: status = g_UIText.DeviceInitFailed; break;
     default: break;
   }
   SetControlText(&m_stcPlayStatus, status);

@@ -5,6 +5,7 @@
 #include "PlayerProcess.h"
 #include "StandinServer.h"
 
+#include "core/UIText.h"
 #include "core/VTConf.h"
 #include "core/VTMessages.h"
 #include "media/AudioFixtures.h"
@@ -389,6 +390,45 @@ TEST_F(PlaybackTest, FailedOpensStopAfterOnePassOverAListThatGrows) {
   EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
   EXPECT_EQ(m_controller->m_nPlayIndex, 2);
   EXPECT_EQ(StatusCount(3), 3u);
+}
+
+// SDL's disk output on a file that cannot be made: an output device that does not open, as on
+// a system without a sound card or server.
+class NoOutputDevicePlaybackTest : public PlaybackTest {
+ protected:
+  void SetUp() override {
+    m_savedDriver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", (m_home.Path() + QStringLiteral("no-such-folder/out.raw")).toUtf8());
+    m_onMessageBox = [this](CMainDlg&, const QString& text) { m_boxes.push_back(text); };
+    PlaybackTest::SetUp();
+  }
+  void TearDown() override {
+    PlaybackTest::TearDown();
+    StopController();
+    qputenv("SDL_AUDIODRIVER", m_savedDriver);
+    qunsetenv("SDL_DISKAUDIOFILE");
+  }
+  QByteArray m_savedDriver;
+  QStringList m_boxes;
+};
+
+TEST_F(NoOutputDevicePlaybackTest, TheSongStopsTheUserIsToldOnceAndNothingMovesOn) {
+  PlayEntry(0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_boxes.empty(); }, 15000));
+  EXPECT_EQ(m_boxes, QStringList{g_UIText.DeviceInitFailed.Str()});
+  EXPECT_EQ(StatusCount(5), 1u);
+  EXPECT_EQ(m_controller->m_pCurMedia, nullptr);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 0);
+
+  // The next try stops as well, told in the status line only.
+  PlayEntry(1);
+  ASSERT_TRUE(PumpUntil([&] { return StatusCount(5) == 2; }, 15000));
+  PumpFor(500);
+  EXPECT_EQ(m_boxes.size(), 1);
+  EXPECT_EQ(StatusCount(2), 0u);
+  EXPECT_EQ(StatusCount(3), 0u);
+  EXPECT_EQ(m_controller->m_nPlayIndex, 1);
 }
 
 TEST_F(PlaybackTest, PlayingTheCurrentSongPausesAndResumesIt) {

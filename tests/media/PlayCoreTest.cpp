@@ -205,6 +205,24 @@ class PlayCoreOnDisk : public PlayCoreTest {
   DWORD m_savedIdleCloseMs = 0;
 };
 
+// On an output that cannot open (SDL's disk output on a file that cannot be made, as a sound
+// card that is not there): the song ends at once, told, and plays once the output can open.
+TEST_F(PlayCoreOnDisk, ASongWithoutAnOutputDeviceEndsToldAndPlaysOnceThereIsOne) {
+  qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("no-such-folder/out.raw")).toUtf8());
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
+  ASSERT_TRUE(WaitForStatus(5)) << Trace().toStdString();
+  WaitForWorker();
+  EXPECT_EQ(Statuses(), StatusList{5});
+  EXPECT_EQ(m_core->GetState(), CVTPlayCore::kStopped);
+  EXPECT_TRUE(Trace().contains(QStringLiteral("playcore output device could not be opened\t(code:%1)\n").arg(BASS_ERROR_DEVICE)))
+      << Trace().toStdString();
+
+  qputenv("SDL_DISKAUDIOFILE", m_capture.filePath(QStringLiteral("out.raw")).toUtf8());
+  m_recorder.Clear();
+  ASSERT_EQ(m_core->Play(ToQ(testaudio::LongMp3()), {}), 1);
+  EXPECT_TRUE(WaitForStatus(2));
+}
+
 TEST_F(PlayCoreOnDisk, VolumeScalesWhatIsPlayed) {
   ASSERT_EQ(m_core->Play(ToQ(testaudio::ToneMp3()), {}), 1);
   ASSERT_TRUE(WaitForStatus(2));
