@@ -309,6 +309,23 @@ TEST_F(LibraryFilesProcessTest, PlaysOnAFailingDiskAreToldOnce) {
   EXPECT_EQ(running.LinesWith(QStringLiteral("未能保存到音乐库")).size(), 1) << qPrintable(running.Lines().join(u'\n'));
 }
 
+namespace {
+
+// Another program's exclusive lock on `file`, held until LetGo.
+void HoldExclusively(QProcess& holder, const QString& file) {
+  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {file});
+  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+}
+
+void LetGo(QProcess& holder) {
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(30000));
+  EXPECT_EQ(holder.exitCode(), 0);
+}
+
+}  // namespace
+
 // Another program holds the library's file with an exclusive lock at a start: the start waits a
 // moment, says the file is in use and leaves it as it is; the next start has every song.
 TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldToBeInUse) {
@@ -318,13 +335,9 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramHoldsIsLeftAsItIsAndToldTo
 
   const QString library = Data() + QStringLiteral("AllMusic2.db");
   QProcess holder;
-  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {library});
-  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
-  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+  ASSERT_NO_FATAL_FAILURE(HoldExclusively(holder, library));
   const QStringList boxes = StartAndStop();
-  holder.closeWriteChannel();
-  ASSERT_TRUE(holder.waitForFinished(30000));
-  EXPECT_EQ(holder.exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(LetGo(holder));
 
   EXPECT_EQ(boxes.filter(QStringLiteral("文件“%1”正被其他程序使用").arg(library)).size(), 1) << qPrintable(boxes.join(u'\n'));
   // The songs the scan found meanwhile are in this run's library only, and told so once.
@@ -353,15 +366,11 @@ TEST_F(LibraryFilesProcessTest, ALibraryAnotherProgramLetsGoWhileTheStartWaitsIs
 
   const QString library = Data() + QStringLiteral("AllMusic2.db");
   QProcess holder;
-  holder.start(QStringLiteral(SONVIA_SQLITE_LOCK_HOLDER), {library});
-  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
-  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("held"));
+  ASSERT_NO_FATAL_FAILURE(HoldExclusively(holder, library));
   QFile::remove(TraceFilePathA());
   PlayerProcess player(m_program, {});
   ASSERT_TRUE(player.WaitForTrace(QFile::encodeName(library) + " is locked; waiting for it"));
-  holder.closeWriteChannel();
-  ASSERT_TRUE(holder.waitForFinished(30000));
-  EXPECT_EQ(holder.exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(LetGo(holder));
   WaitForTheScanAndStop(player);
 
   EXPECT_EQ(Listed(player.LinesWith(QStringLiteral("MessageBox "))), "");

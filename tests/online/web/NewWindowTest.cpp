@@ -116,6 +116,18 @@ class NewWindowTest : public WebViewTest {
     return windows;
   }
 
+  // A service page whose frame of another origin opens windows until they are refused; the
+  // page's window.made gets how many it could open each time it is asked.
+  void ShowAFrameThatKeepsOpeningWindows() {
+    m_foreign.SetFile("/pages/many.html", kManyWindows, "text/html");
+    ASSERT_TRUE(ShowPage("/pages/service.html",
+                         "<!DOCTYPE html><html><body><script>window.made = [];"
+                         "window.addEventListener('message', function (e) { window.made.push(e.data); });</script>"
+                         "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/many.html\"></iframe></body></html>"));
+    ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 1")));
+    EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
+  }
+
   // Waits until a shown window of the page shows `text`.
   bool WaitForWindowShowing(const QString& text) {
     // The answers may come after the wait: they go into what they share with it.
@@ -212,13 +224,7 @@ TEST_F(NewWindowTest, AWrittenCopyTooLargeToShowSaysSoInTheTrace) {
 TEST_F(NewWindowTest, APageThatKeepsOpeningWindowsGetsAFewAndTheRestAreRefused) {
   const QString said = QStringLiteral("refused from now on");
   const int before = TraceLines(said);
-  m_foreign.SetFile("/pages/many.html", kManyWindows, "text/html");
-  ASSERT_TRUE(ShowPage("/pages/service.html",
-                       "<!DOCTYPE html><html><body><script>window.made = [];"
-                       "window.addEventListener('message', function (e) { window.made.push(e.data); });</script>"
-                       "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/many.html\"></iframe></body></html>"));
-  ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 1")));
-  EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
+  ASSERT_NO_FATAL_FAILURE(ShowAFrameThatKeepsOpeningWindows());
   EXPECT_LE(PageWindows().size(), size_t(kMaxOpenPageWindows));
   EXPECT_EQ(TraceLines(said), before + 1);
   EXPECT_TRUE(WaitForWindowShowing(QStringLiteral("window %1").arg(kMaxOpenPageWindows - 1)));
@@ -232,14 +238,8 @@ TEST_F(NewWindowTest, APageThatKeepsOpeningWindowsGetsAFewAndTheRestAreRefused) 
 }
 
 TEST_F(NewWindowTest, AnotherOriginsWindowsNeverTakeTheServicesWindows) {
-  m_foreign.SetFile("/pages/many.html", kManyWindows, "text/html");
   m_server.SetFile("/pages/mine.html", "<!DOCTYPE html><html><body>mine</body></html>", "text/html");
-  ASSERT_TRUE(ShowPage("/pages/service.html",
-                       "<!DOCTYPE html><html><body><script>window.made = [];"
-                       "window.addEventListener('message', function (e) { window.made.push(e.data); });</script>"
-                       "<iframe src=\"" + m_foreign.BaseUrl() + "/pages/many.html\"></iframe></body></html>"));
-  ASSERT_TRUE(WaitInPage(QStringLiteral("window.made.length === 1")));
-  EXPECT_EQ(Eval(QStringLiteral("window.made[0]")).toInt(), kMaxOpenPageWindows);
+  ASSERT_NO_FATAL_FAILURE(ShowAFrameThatKeepsOpeningWindows());
   ASSERT_TRUE(WaitForWindowShowing(QStringLiteral("window %1").arg(kMaxOpenPageWindows - 1)));
   // The frame's windows are as many as may be; the service page opens its own, by address and
   // written, as many as it may.

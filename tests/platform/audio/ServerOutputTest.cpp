@@ -93,6 +93,22 @@ class ServerOutput : public ServerOutputTest {
   }
 };
 
+// What makes the output drop what it holds while a stream plays.
+constexpr double kSeekSeconds = 30;
+struct DropCase {
+  const char* name;
+  std::function<BOOL(HSTREAM, HFX)> act;
+  bool moves;  // to kSeekSeconds; else the position stays with the frame heard
+};
+const DropCase kSeek{"seek", [](HSTREAM s, HFX) {
+                       return BASS_ChannelSetPosition(s, BASS_ChannelSeconds2Bytes(s, kSeekSeconds), BASS_POS_BYTE);
+                     }, true};
+const DropCase kStop{"stop", [](HSTREAM s, HFX) { return BASS_ChannelStop(s); }, false};
+const DropCase kEqualiser{"equaliser", [](HSTREAM, HFX fx) {
+                            const BASS_BFX_PEAKEQ band{0, 2.5f, 0, 440, 6, BASS_BFX_CHANALL};
+                            return BASS_FXSetParameters(fx, &band);
+                          }, false};
+
 TEST_F(ServerOutput, APauseCorksTheStreamWithWhatItHoldsAndAPlayUncorksIt) {
   const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
   ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
@@ -116,21 +132,7 @@ TEST_F(ServerOutput, APauseCorksTheStreamWithWhatItHoldsAndAPlayUncorksIt) {
 // Paused with a deep buffer on the server, so that nothing is played or handed meanwhile: each
 // has the server drop what it holds, and the position is where the play goes on from.
 TEST_F(ServerOutput, ASeekAStopAndAnEqualiserChangeHaveTheServerDropWhatItHolds) {
-  constexpr double kSeekSeconds = 30;
-  struct Case {
-    const char* name;
-    std::function<BOOL(HSTREAM, HFX)> act;
-    bool moves;  // to kSeekSeconds; else it stays at the frame heard
-  };
-  const Case cases[] = {
-      {"seek", [](HSTREAM s, HFX) { return BASS_ChannelSetPosition(s, BASS_ChannelSeconds2Bytes(s, kSeekSeconds), BASS_POS_BYTE); }, true},
-      {"stop", [](HSTREAM s, HFX) { return BASS_ChannelStop(s); }, false},
-      {"equaliser", [](HSTREAM, HFX fx) {
-         const BASS_BFX_PEAKEQ band{0, 2.5f, 0, 440, 6, BASS_BFX_CHANALL};
-         return BASS_FXSetParameters(fx, &band);
-       }, false},
-  };
-  for (const Case& c : cases) {
+  for (const DropCase& c : {kSeek, kStop, kEqualiser}) {
     SCOPED_TRACE(c.name);
     Handed handed;
     const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
@@ -189,20 +191,7 @@ TEST_F(ServerOutput, ThePositionIsWhatTheServerSaysItHasPlayed) {
 // from the new place without running dry (it holds sound rendered ahead), and the position goes
 // on from there with what it plays.
 TEST_F(ServerOutput, AfterAFlushWhilePlayingThePositionGoesOnWithWhatTheServerPlays) {
-  constexpr double kSeekSeconds = 30;
-  struct Case {
-    const char* name;
-    std::function<BOOL(HSTREAM, HFX)> act;
-    bool moves;  // to kSeekSeconds; else it goes on from the frame heard
-  };
-  const Case cases[] = {
-      {"seek", [](HSTREAM s, HFX) { return BASS_ChannelSetPosition(s, BASS_ChannelSeconds2Bytes(s, kSeekSeconds), BASS_POS_BYTE); }, true},
-      {"equaliser", [](HSTREAM, HFX fx) {
-         const BASS_BFX_PEAKEQ band{0, 2.5f, 0, 440, 6, BASS_BFX_CHANALL};
-         return BASS_FXSetParameters(fx, &band);
-       }, false},
-  };
-  for (const Case& c : cases) {
+  for (const DropCase& c : {kSeek, kEqualiser}) {
     SCOPED_TRACE(c.name);
     const HSTREAM stream = BASS_StreamCreateFile(FALSE, testaudio::LongMp3().c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
