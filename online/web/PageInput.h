@@ -28,7 +28,6 @@ class CPageInputFilter : public QObject {
   // milliseconds.
   bool UserActedWithin(qint64 withinMs) const;
   // When the user last acted on the page (QElapsedTimer::msecsSinceReference); -1 never.
-  qint64 LastInputAt() const { return m_lastInput.isValid() ? m_lastInput.msecsSinceReference() : -1; }
   // The filter of `browser`, or null.
   static const CPageInputFilter* Of(const QWidget* browser);
 

@@ -56,16 +56,13 @@ class CColourPickerWatch : public QObject {
 
 void KeepPagePickersToTheirPage(QWebEngineView* browser) { new CColourPickerWatch(browser); }
 
-QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view, qint64 lastInputAt,
+QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
                             QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles) {
   TraceW("file chooser of %ls", qUtf16Printable(page.url().toString()));
   if (!PageDialogsShow()) return {};
-  // Where the input that opened it landed is known once its report has come.
-  if (!WaitForPage(view, [&] { return trust.LastInputReportAt() >= lastInputAt; }, kInputReportWait)) {
-    TraceW("file chooser refused: no document of %ls reported the user's input that asked for it",
-           qUtf16Printable(page.url().toString()));
-    return {};
-  }
+  // A frame of another origin stops its own chooser (pagetrust.js); this holds where it could
+  // not. The report of the input that opened the chooser may still be on its way, and nothing of
+  // the page's comes while this runs: what is known by now decides.
   if (const QString frame = trust.FrameInputWithin(kUserActivationLifespanMs); !frame.isEmpty()) {
     TraceW("file chooser refused: the user's input was in a frame of another origin (%ls) of %ls",
            qUtf16Printable(frame), qUtf16Printable(page.url().toString()));

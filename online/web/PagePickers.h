@@ -13,7 +13,6 @@
 
 #include <QStringList>
 #include <QWebEnginePage>
-#include <chrono>
 
 class CPageTrust;
 class QWebEngineView;
@@ -22,15 +21,10 @@ class QWidget;
 // How long the browser lets a frame that the user acted in open a file chooser (the engine's
 // transient activation).
 inline constexpr qint64 kUserActivationLifespanMs = 5000;
-// How long the report of where the user's input landed may come after the chooser it opened:
-// the browser hands both over separately, and on a busy machine the report can lag by seconds.
-// Only a document that sends none (one that runs no script) waits it out, and is refused.
-inline constexpr std::chrono::milliseconds kInputReportWait {10000};
 
 // The files the user chose for `page`, whose dialogs belong to `view`, in `mode`, starting at
-// `oldFiles`; empty when the chooser was cancelled or refused. `lastInputAt`: when the user last
-// acted in the view (QElapsedTimer::msecsSinceReference), -1 when not known.
-QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view, qint64 lastInputAt,
+// `oldFiles`; empty when the chooser was cancelled or refused.
+QStringList ChoosePageFiles(const QWebEnginePage& page, const CPageTrust& trust, QWidget* view,
                             QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles);
 
 // Keeps the colour pickers that `browser` shows for its pages from holding its window.

@@ -44,7 +44,7 @@ bool CPageTrust::TakeReport(const QString& message) {
   const QString kind = report.left(space);
   const QString address = space < 0 ? QString() : report.mid(space + 1);
   if (kind.endsWith(QLatin1String("input"))) {
-    m_lastInputReport.start();
+    m_frameInputLast = kind == QLatin1String("frame-input");
     if (kind == QLatin1String("input")) m_lastServiceInput.start();
     if (kind == QLatin1String("frame-input")) {
       m_lastFrameInput.start();
@@ -61,6 +61,9 @@ bool CPageTrust::TakeReport(const QString& message) {
     m_otherServiceFrame = true;
   } else if (kind == QLatin1String("hidden")) {
     TraceW("service page below a page of another origin not run: %ls", qUtf16Printable(address));
+  } else if (kind == QLatin1String("frame-chooser")) {
+    TraceW("file chooser refused: the user's input was in a frame of another origin (%ls) of %ls",
+           qUtf16Printable(address), qUtf16Printable(m_pPage->url().toString()));
   } else if (kind == QLatin1String("opener")) {
     TraceW("window without its opener: %ls (not a service page that a service page opened)",
            qUtf16Printable(address));
@@ -73,7 +76,7 @@ bool CPageTrust::ServiceInputWithin(qint64 withinMs) const {
 }
 
 QString CPageTrust::FrameInputWithin(qint64 withinMs) const {
-  return m_lastFrameInput.isValid() && m_lastFrameInput.elapsed() <= withinMs ? m_strFrameInput : QString();
+  return m_frameInputLast && m_lastFrameInput.elapsed() <= withinMs ? m_strFrameInput : QString();
 }
 
 bool CPageTrust::TakeTopNavigation(const QUrl& url) {

@@ -32,12 +32,9 @@ class CPageTrust {
   // The user pressed a key, a mouse button or touched a service page of the view within the
   // last `withinMs` milliseconds.
   bool ServiceInputWithin(qint64 withinMs) const;
-  // The address of the frame of another origin than the top document's that the user's input
-  // landed in within the last `withinMs` milliseconds; empty when there is none.
+  // The address of the frame of another origin than the top document's that the user's last
+  // reported input landed in, within the last `withinMs` milliseconds; empty when there is none.
   QString FrameInputWithin(qint64 withinMs) const;
-  // When the last report of the user's input came, wherever it landed
-  // (QElapsedTimer::msecsSinceReference); -1 before the first.
-  qint64 LastInputReportAt() const { return m_lastInputReport.isValid() ? m_lastInputReport.msecsSinceReference() : -1; }
 
   // The top document reported a navigation to `url` that it or a document of its origin started,
   // not taken yet: taken now. Reports last as long as the document that made them.
@@ -54,7 +51,7 @@ class CPageTrust {
   QStringList m_origins;  // what the script was made with
   QElapsedTimer m_lastServiceInput;
   QElapsedTimer m_lastFrameInput;
-  QElapsedTimer m_lastInputReport;
+  bool m_frameInputLast = false;  // the last input reported landed in such a frame
   QString m_strFrameInput;  // the frame it landed in
   std::deque<QUrl> m_topNavigations;  // the newest last
   quint64 m_topDocuments = 0;

@@ -2,7 +2,6 @@
 
 #include "core/Trace.h"
 
-#include "online/web/PageInput.h"
 #include "online/web/PageLifecycle.h"
 #include "online/web/PagePickers.h"
 #include "online/web/PageWindow.h"
@@ -185,6 +184,5 @@ bool CWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& messa
 }
 
 QStringList CWebPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList&) {
-  const CPageInputFilter* input = CPageInputFilter::Of(ShowingWidget());
-  return ChoosePageFiles(*this, m_trust, ShowingWidget(), input ? input->LastInputAt() : -1, mode, oldFiles);
+  return ChoosePageFiles(*this, m_trust, ShowingWidget(), mode, oldFiles);
 }

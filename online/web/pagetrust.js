@@ -74,3 +74,16 @@ var inputKind = servicePage ? 'input' : foreignFrame ? 'frame-input' : 'page-inp
     if (event.isTrusted) report(inputKind);
   }, true);
 });
+
+// A frame of another origin opens no file chooser: the browser would let it, on the user's click
+// in it, under the name of the service's page. Its own document stops it, since the report of
+// where the input landed may reach the player only after the chooser has.
+if (foreignFrame) {
+  window.addEventListener('click', function (event) {
+    var target = event.target;
+    if (target instanceof HTMLInputElement && target.type === 'file') {
+      event.preventDefault();
+      report('frame-chooser');
+    }
+  }, true);
+}

@@ -7,6 +7,8 @@
 #include "StandinServer.h"
 #include "common/TestEnv.h"
 #include "core/Trace.h"
+#include "online/web/PagePickers.h"
+#include "online/web/PageTrust.h"
 #include "platform/win/ModalScope.h"
 
 #include <QApplication>
@@ -137,6 +139,22 @@ TEST_F(PagePickerTest, APagesFileChooserHoldsOnlyItsViewAndGivesThePageTheFileCh
   EXPECT_EQ(Eval(QStringLiteral("window.chosen")).toString(), QStringLiteral("song.mp3"));
   EXPECT_EQ(m_choosers, 1);
   EXPECT_TRUE(m_view->GetBrowser()->isEnabled());
+}
+
+// The browser hands the chooser over apart from the report of the input that opened it, which
+// may come after it, and runs nothing of the page's while the chooser is asked for: the chooser
+// shows without waiting for the report.
+TEST_F(PagePickerTest, AChooserAskedForBeforeTheReportOfTheInputHasComeShows) {
+  OnEveryChooser([&](QFileDialog* chooser) {
+    chooser->selectFile(m_song);
+    static_cast<QDialog*>(chooser)->accept();
+  });
+  ASSERT_TRUE(ShowPage("/pages/upload.html", Chooser("file")));
+  const CPageTrust nothingReported(m_view->GetPage());
+  const QStringList chosen = ChoosePageFiles(*m_view->GetPage(), nothingReported, m_view->GetBrowser(),
+                                             QWebEnginePage::FileSelectOpen, {});
+  EXPECT_EQ(chosen, QStringList{m_song}) << qPrintable(ChooserTrace());
+  EXPECT_EQ(m_choosers, 1);
 }
 
 TEST_F(PagePickerTest, AStopEndsAPagesFileChooserAsCancelledAndThePageGetsNoMore) {
