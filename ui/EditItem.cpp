@@ -53,8 +53,15 @@ void CEditItem::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   MoveWindow(&rect);
 }
 
+void CEditItem::Abandon() {
+  m_bEnded = TRUE;
+  DestroyWindow();
+}
+
 void CEditItem::OnKillFocus(CWnd* newWindow) {
   CEdit::OnKillFocus(newWindow);
+  if (m_bEnded) return;
+  m_bEnded = TRUE;
   CWnd* list = GetParent();
   CWnd* owner = list ? list->GetParent() : nullptr;
   if (owner) {

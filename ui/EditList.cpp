@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CEditList, CListCtrl)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_MESSAGE(WM_SETFONT, &CEditList::OnSetFont)
+  ON_MESSAGE(LVM_SETITEMCOUNT, &CEditList::OnSetItemCount)
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
@@ -86,6 +87,16 @@ LRESULT CEditList::OnSetFont(WPARAM, LPARAM) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER};
   SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return result;
+}
+
+LRESULT CEditList::OnSetItemCount(WPARAM, LPARAM) {
+  // The rows are made anew (another list shown, songs added or removed): a row number of before
+  // may now be another song, so an edit open or due on one ends storing nothing, and the click
+  // before counts as no first click on the new rows.
+  KillTimer(kEditTimer);
+  m_nLastClickRow = -1;
+  if (auto* editor = dynamic_cast<CEditItem*>(GetDlgItem(kEditorId))) editor->Abandon();
+  return Default();
 }
 
 void CEditList::FitFillerColumn() {

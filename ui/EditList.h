@@ -73,6 +73,7 @@ class CEditList : public CListCtrl {
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetItemCount(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnTimer(UINT_PTR id);

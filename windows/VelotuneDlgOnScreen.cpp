@@ -9,12 +9,14 @@
 
 #include "core/VTMessages.h"
 #include "controller/MainDlg.h"
+#include "media/IVTNode.h"
 #include "media/LockedLists.h"
 #include "media/Lyrics.h"
 #include "ui/EditList.h"
 #include "ui/HoverButtonEx.h"
 #include "windows/KLrcChildDlg.h"
 #include "windows/LyricDlg.h"
+#include "windows/SongListRows.h"
 #include "windows/VTLyrics.h"
 
 bool CVelotuneDlg::LyricDisplayOnScreen() const {
@@ -91,6 +93,9 @@ void CVelotuneDlg::SyncListCount() {
   if (shown && m_pSongList && m_pSongList->m_hWnd && m_pSongList->GetItemCount() != count) {
     m_pSongList->SetItemCountEx(count, LVSICF_NOSCROLL);
     SyncPlayingRow();
+    // The label counts the list's songs too (songs the watch filed meanwhile).
+    IVTNode* node = m_controller.GetCurNode();
+    if (node && node->GetMediaList() == shown) WriteListCount(*this, node->GetName(), node);
   }
 }
 

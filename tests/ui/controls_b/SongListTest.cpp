@@ -1,6 +1,8 @@
 // The song list: link and icon clicks, the delayed cell edit, row colours, icons and stars, the
 // drag block, and its keys.
 
+#include <algorithm>
+
 #include <QMimeData>
 #include <QtEndian>
 #include <QTest>
@@ -152,6 +154,38 @@ TEST_F(SongListTest, EscapeCancelsTheEditAndStoresNothing) {
   ASSERT_TRUE(PumpUntil([&] { return Editor() == nullptr; }));
   EXPECT_EQ(owner.songs[2]->GetRecord()->Artist, QStringLiteral("Ar2"));
   EXPECT_EQ(owner.saves, 0);
+}
+
+// The shown list changes under an edit (another list chosen, songs arriving at the top): the row
+// the edit was opened on may now be another song, which must not take its text.
+TEST_F(SongListTest, NewRowsEndAnOpenOrPendingEditAndStoreNothing) {
+  const CPoint title = Cell(1, 1).CenterPoint();
+  Click(list, title);
+  Click(list, title);
+  ASSERT_TRUE(PumpUntil([&] { return Editor() != nullptr; }, 2000));
+  Editor()->SetWindowText(QStringLiteral("Renamed"));
+  std::reverse(owner.songs.begin(), owner.songs.end());
+  list.SetItemCount(static_cast<int>(owner.songs.size()));
+  PumpFor(20);
+  EXPECT_EQ(Editor(), nullptr) << "the edit of a row that changed stays open";
+  list.SetFocus();
+  PumpFor(20);
+  EXPECT_EQ(owner.songs[1]->GetRecord()->Song, QStringLiteral("Title 6"));
+  EXPECT_EQ(owner.songs[6]->GetRecord()->Song, QStringLiteral("Title 1"));
+  EXPECT_EQ(owner.saves, 0);
+
+  // A second click whose editor is still to come, and a first click on the new rows where the
+  // last click was on the old ones: neither opens an editor.
+  const CPoint artist = Cell(2, 2).CenterPoint() + CPoint(40, 0);
+  Click(list, artist);
+  Click(list, artist);
+  list.SetItemCount(static_cast<int>(owner.songs.size()));
+  PumpFor(500);
+  EXPECT_EQ(Editor(), nullptr) << "an edit opened on a row of the rows before";
+  list.SetItemCount(static_cast<int>(owner.songs.size()));
+  Click(list, artist);
+  PumpFor(500);
+  EXPECT_EQ(Editor(), nullptr) << "a first click on the new rows edits";
 }
 
 TEST_F(SongListTest, ADoubleClickOrAServiceSongOpensNoEditor) {

@@ -59,6 +59,19 @@ TEST_F(AddSongsTest, AddFilesShowsTheLocalMusicAndKeepsAKnownTemporarySong) {
   EXPECT_EQ(StatusText(), QStringLiteral("本地音乐/总数:2/2"));
 }
 
+// Songs that join while a list shows (the watch of the music folders files them) reach its rows
+// at the next count check, and its label counts them with the rows.
+TEST_F(AddSongsTest, SongsJoiningWhileAListShowsAreCountedInItsLabel) {
+  AddSong(QStringLiteral("first.mp3"));
+  Select(1, 0);
+  EXPECT_EQ(StatusText(), QStringLiteral("本地音乐/总数:1/1"));
+  AddSong(QStringLiteral("second.mp3"));
+  AddSong(QStringLiteral("third.mp3"));
+  Main().SendMessage(WM_TIMER, CVelotuneDlg::kTimerListCount, 0);
+  EXPECT_EQ(Main().m_pSongList->GetItemCount(), 3);
+  EXPECT_EQ(StatusText(), QStringLiteral("本地音乐/总数:3/3"));
+}
+
 TEST_F(AddSongsTest, AddFilesTakesEveryFileOfNamesTypedTogether) {
   MakeFile(QStringLiteral("one.mp3"));
   MakeFile(QStringLiteral("two.wma"));
