@@ -86,16 +86,19 @@ BOOL CSettingDlg::OnInitDialog() {
 
 void CSettingDlg::OnApply() {
   LogCommand(IDD, kApplyCode, kApplyButton);
-  CVTConf& conf = *CVTConf::GetInstance();
   if (m_wndTab.GetCurSel() == kManageTab) {
     LogCommand(IDD, kApplyManageCode, kApplyManageControl);
-    m_pManagePage->StorePaths();
-    if (CMainDlg* controller = TheController()) controller->FollowWatchedFolders();
+    ApplyManagePage();
   } else if (m_wndTab.GetCurSel() == kLyricsTab) {
     LogCommand(IDD, kApplyLyricsCode, kApplyLyricsControl);
     m_pLyricsPage->ApplyToLyrics();
   }
-  conf.SaveConfig();
+  CVTConf::GetInstance()->SaveConfig();
+}
+
+void CSettingDlg::ApplyManagePage() {
+  m_pManagePage->StorePaths();
+  if (CMainDlg* controller = TheController()) controller->FollowWatchedFolders();
 }
 
 void CSettingDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
@@ -105,6 +108,10 @@ void CSettingDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 void CSettingDlg::OnOK() {
   LogCommand(IDD, kOkOrCancelCode, IDOK);
+  // The page not shown is taken as well: the folders the user chose there would be lost, while
+  // the dialog still lists them.
+  if (m_wndTab.GetCurSel() == kLyricsTab) ApplyManagePage();
+  else m_pLyricsPage->ApplyToLyrics();
   OnApply();
   ShowWindow(SW_HIDE);
 }

@@ -39,6 +39,8 @@ class CSettingDlg : public CDialog {
 
  protected:
   afx_msg void OnApply();
+  // The library page's folders into the settings, and the watch after them.
+  void ApplyManagePage();
   afx_msg void OnClose();
   // Shown: the library page follows folders chosen elsewhere meanwhile.
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);

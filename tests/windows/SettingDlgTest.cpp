@@ -372,6 +372,30 @@ TEST_F(SettingDialog, LyricsChoiceIsKeptInTheConfigurationWithoutDesktopLyrics) 
   EXPECT_EQ(stored.m_nColorScheme, 2);
 }
 
+// OK takes what either page shows, whichever tab is selected: the folders added on the library
+// page are not lost because the user pressed OK on the desktop lyrics' page, nor the lyrics'
+// choice the other way round.
+TEST_F(SettingDialog, OkTakesBothPagesWhicheverTabIsSelected) {
+  for (const auto& [tab, scheme] : {std::pair{int(CSettingDlg::kLyricsTab), 2}, std::pair{int(CSettingDlg::kManageTab), 1}}) {
+    SCOPED_TRACE(tab);
+    CSettingDlg& dialog = Open();
+    const QString picked = m_home.Path() + QStringLiteral("picked%1").arg(tab);
+    ASSERT_TRUE(QDir().mkpath(picked));
+    {
+      FolderPickerAnswer picker(picked);
+      Click(Manage(), kAddButton);
+    }
+    Choose(kSchemeCombo, scheme);
+    dialog.m_wndTab.SetCurSel(tab);
+    Click(dialog, IDOK);
+    EXPECT_TRUE(CVTConf::GetInstance()->m_arrAutoScanPaths.contains(picked));
+    EXPECT_TRUE(SavedPaths().contains(picked));
+    CVTConf stored;
+    ASSERT_EQ(stored.LoadConfig(DataFolder()), 0);
+    EXPECT_EQ(stored.m_nColorScheme, scheme);
+  }
+}
+
 // The columns of the preview holding a pixel that `looks` accepts.
 std::vector<int> ColumnsWhere(const QImage& image, const std::function<bool(const QColor&)>& looks) {
   std::vector<int> columns;
