@@ -44,8 +44,8 @@ int CVTPlayCore::StartPlayback(int generation, std::unique_lock<std::mutex>& sta
     // Without an output the song would wait for a start that never comes.
     if (BASS_ErrorGetCode() == BASS_ERROR_DEVICE) {
       TracePlayError("output device could not be opened");
-      StopLocked();
-      m_requests[generation] = StreamSlot{generation, 0, 0};  // its stream went with the stop
+      StopLocked();  // frees the request's stream
+      RemoveSlot(generation);
       PostPlayStatus(5, 0);
     }
     return 0;

@@ -52,6 +52,17 @@ class LibraryFilesProcessTest : public PlayerProcessFixture {
     EXPECT_EQ(Listed(state.orphans), "") << "list rows without their songs";
     EXPECT_EQ(Listed(state.SongsOutsideTheAddedList()), "") << "songs without their list rows";
   }
+  // The songs of `state` saved without their list rows and without the mark that gives them
+  // their rows at the next start.
+  QStringList SongsWithoutRowsOrMark(const LibraryState& state) {
+    const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
+                                           QStringLiteral("select Gid from AllMusic where exists (select 1 from "
+                                                          "PendingListRows where AllMusic.rowid between First and Last)"));
+    QStringList lost;
+    for (const QString& gid : state.SongsOutsideTheAddedList())
+      if (!marked.contains(gid)) lost << gid;
+    return lost;
+  }
   // The user replaces a database file (or deletes it, for no `bytes`), with its journal.
   static void ReplaceFile(const QString& path, const QByteArray* bytes) {
     for (const QString& end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + end);
@@ -112,10 +123,7 @@ TEST_F(LibraryFilesProcessTest, AFullDiskLosesNothingAndTheNextStartWithRoomSave
     EXPECT_EQ(Listed(full.unsound), "");
     EXPECT_EQ(Listed(full.orphans), "");
     // Songs saved whose list rows could not be: marked for the next start, which gives them rows.
-    const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
-                                           QStringLiteral("select Gid from AllMusic where exists (select 1 from "
-                                                          "PendingListRows where AllMusic.rowid between First and Last)"));
-    for (const QString& gid : full.SongsOutsideTheAddedList()) EXPECT_TRUE(marked.contains(gid)) << qPrintable(gid);
+    EXPECT_EQ(Listed(SongsWithoutRowsOrMark(full)), "");
     EXPECT_EQ(Listed(KeptAside()), "");
     for (const QString& gid : before.songs) EXPECT_TRUE(full.songs.contains(gid)) << qPrintable(gid);
     for (const QString& row : before.rows) EXPECT_TRUE(full.rows.contains(row)) << qPrintable(row);
@@ -156,13 +164,7 @@ TEST_F(LibraryFilesProcessTest, ADiskThatFillsDuringAScanLeavesNoSongWithoutItsR
   const LibraryState filled = ReadLibraryState(Data());
   EXPECT_EQ(Listed(filled.unsound), "");
   EXPECT_EQ(Listed(filled.orphans), "");
-  const QStringList marked = QueryColumn(Data() + QStringLiteral("AllMusic2.db"),
-                                         QStringLiteral("select Gid from AllMusic where exists (select 1 from "
-                                                        "PendingListRows where AllMusic.rowid between First and Last)"));
-  QStringList lost;
-  for (const QString& gid : filled.SongsOutsideTheAddedList())
-    if (!marked.contains(gid)) lost << gid;
-  EXPECT_EQ(Listed(lost), "") << "songs saved without their list rows or the mark";
+  EXPECT_EQ(Listed(SongsWithoutRowsOrMark(filled)), "") << "songs saved without their list rows or the mark";
   for (const QString& gid : before.songs) EXPECT_TRUE(filled.songs.contains(gid)) << qPrintable(gid);
   EXPECT_EQ(Listed(boxes.filter(QStringLiteral("已损坏"))), "");
 

@@ -70,6 +70,14 @@ Journey EndsAndGoesOn(Player& p, int row, int next) {
   co_await UntilPlays(p, following, kSongEndWaitMs);
 }
 
+// A list of two that plays in a loop: the first row to its end, the second to its end, then the
+// first again.
+Journey BothEndAndTheListGoesRound(Player& p) {
+  co_await EndsAndGoesOn(p, 0, 1);
+  const QString first = p.ShownRows().value(0).section(u'|', 0, 0);
+  co_await UntilPlays(p, first, kSongEndWaitMs);
+}
+
 // The search page shown for 晴天.
 Journey ShowTheSearchPage(Player& p) {
   co_await Search(p, QStringLiteral("网络搜索"), QStringLiteral("晴天"));
@@ -108,9 +116,7 @@ TEST_F(SongEndsJourney, ThePagesSongsPlayToTheirEndsAndOn) {
     co_await ClickTreeEntry(p, QStringLiteral("随便听听"));
     const QStringList offered{QStringLiteral("短曲1|测试乐团|短曲集"), QStringLiteral("短曲2|测试乐团|短曲集")};
     co_await p.UntilSees("the random songs", [&p] { return Sorted(p.ShownRows()); }, offered);
-    co_await EndsAndGoesOn(p, 0, 1);
-    const QString first = p.ShownRows().value(0).section(u'|', 0, 0);
-    co_await UntilPlays(p, first, kSongEndWaitMs);
+    co_await BothEndAndTheListGoesRound(p);
 
     co_await ExitThePlayer(p);
   });
@@ -147,9 +153,7 @@ TEST_F(SongEndsJourney, APagesSongInAUserListAndASongByAddressPlayToTheirEndsAnd
     co_await p.UntilSees("the user list's songs", [&p] { return Sorted(p.ShownRows()); }, listed);
 
     // Each to its end and on: the first row, the second, then the first again.
-    co_await EndsAndGoesOn(p, 0, 1);
-    const QString first = p.ShownRows().value(0).section(u'|', 0, 0);
-    co_await UntilPlays(p, first, kSongEndWaitMs);
+    co_await BothEndAndTheListGoesRound(p);
 
     co_await ExitThePlayer(p);
   });
